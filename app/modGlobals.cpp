@@ -1,0 +1,5 @@
+#include "app/modGlobals.h"
+
+namespace kalvor {
+QString OptionsFilePath;
+}

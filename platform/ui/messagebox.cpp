@@ -1,0 +1,46 @@
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace kalvor::ui {
+
+int ExecMessageBox(const MessageBoxRequest& request, QWidget* owner)
+{
+    QMessageBox box(owner ? owner : QApplication::activeWindow());
+    box.setWindowTitle(request.title);
+    box.setText(request.text);
+    switch (request.icon()) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    const QList<int> ids = request.buttons();
+    const int defaultId = request.defaultResult();
+    QList<QPair<QAbstractButton*, int>> made;
+    for (int id : ids) {
+        QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
+        if (id == vbCancel || id == vbNo || id == vbAbort) role = QMessageBox::RejectRole;
+        QPushButton* b = box.addButton(request.caption(id), role);
+        made.append({b, id});
+        if (id == defaultId) box.setDefaultButton(b);
+        if (id == vbCancel || ids.size() == 1) box.setEscapeButton(b);
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (const auto& [b, id] : made)
+        if (b == clicked) return id;
+    return ids.contains(vbCancel) ? int(vbCancel) : (ids.isEmpty() ? 0 : ids.first());
+}
+
+void InstallMessageBoxes(QWidget* owner)
+{
+    QPointer<QWidget> o(owner);
+    SetMessageHandler([o](const MessageBoxRequest& r) { return ExecMessageBox(r, o.data()); });
+}
+
+} // namespace kalvor::ui

@@ -1,0 +1,12 @@
+#include "platform/sys/msgbox.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    kalvor::MessageRecorder quiet; // no box may wait for a user
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,43 @@
+#include "tests/common/testutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kalvor::test {
+
+ProgramFolderFixture::ProgramFolderFixture()
+    : m_oldHome(qgetenv("KALVOR_HOME")), m_oldUnc(qgetenv("KALVOR_UNC_ROOT")),
+      m_oldDrive(qgetenv("KALVOR_DRIVE_ROOT"))
+{
+    qputenv("KALVOR_HOME", m_dir.path().toUtf8());
+    qunsetenv("KALVOR_UNC_ROOT");
+    qunsetenv("KALVOR_DRIVE_ROOT");
+}
+
+ProgramFolderFixture::~ProgramFolderFixture()
+{
+    auto restore = [](const char* name, const QByteArray& v) {
+        if (v.isEmpty()) qunsetenv(name);
+        else qputenv(name, v);
+    };
+    restore("KALVOR_HOME", m_oldHome);
+    restore("KALVOR_UNC_ROOT", m_oldUnc);
+    restore("KALVOR_DRIVE_ROOT", m_oldDrive);
+}
+
+void ProgramFolderFixture::write(const QString& relative, const QByteArray& bytes) const
+{
+    const QString p = file(relative);
+    QDir().mkpath(QFileInfo(p).path());
+    QFile f(p);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+QByteArray ProgramFolderFixture::read(const QString& relative) const
+{
+    QFile f(file(relative));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace kalvor::test

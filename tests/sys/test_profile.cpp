@@ -1,0 +1,52 @@
+#include "platform/sys/profile.h"
+#include "tests/common/testutil.h"
+
+#include <gtest/gtest.h>
+
+using namespace kalvor;
+
+namespace {
+QString get(const QString& s, const QString& k, const QString& file, int size = 255)
+{
+    QString buf;
+    sys::GetPrivateProfileString(s, k, QString(), buf, size, file);
+    return buf;
+}
+} // namespace
+
+TEST(PrivateProfile, NamesIgnoreCaseValuesDoNot)
+{
+    test::ProgramFolderFixture pf;
+    pf.write("a.ini", "[Cale]\r\nSoldInitLoca=\\X\r\n  Spatii =  cu blanc  \r\n\r\n[Retea]\r\nLocal=nu\r\nCitat=\"Da\"\r\n");
+    const QString f = pf.path() + "\\A.INI";
+    EXPECT_EQ(get("cale", "SoldInitloca", f), "\\X");
+    EXPECT_EQ(get("Cale", "spatii", f), "cu blanc");
+    EXPECT_EQ(get("RETEA", "Local", f), "nu");
+    EXPECT_EQ(get("Retea", "Citat", f), "Da");
+    EXPECT_EQ(get("Retea", "SoldInitLoca", f), ""); // the key of another section
+    EXPECT_EQ(get("Lipsa", "X", f), "");
+    EXPECT_EQ(get("Cale", "X", pf.path() + "\\nu-exista.ini"), "");
+    QString buf;
+    EXPECT_EQ(sys::GetPrivateProfileString("Cale", "SoldInitLoca", "", buf, 2, f), 1);
+    EXPECT_EQ(buf, "\\");
+}
+
+TEST(PrivateProfile, WritesReplaceInPlaceAddKeysSectionsAndFiles)
+{
+    test::ProgramFolderFixture pf;
+    pf.write("b.ini", "[Cale]\r\nMajorariLoca=vechi\r\nAlta=1\r\n\r\n[Retea]\r\nLocal=Nu\r\n");
+    const QString f = pf.path() + "\\b.ini";
+    EXPECT_NE(sys::WritePrivateProfileString("Cale", "MajorariLOca", "nou", f), 0);
+    EXPECT_NE(sys::WritePrivateProfileString("cale", "Noua", "v", f), 0);
+    EXPECT_NE(sys::WritePrivateProfileString("Optiuni", "Plecati", "Da", f), 0);
+    EXPECT_EQ(pf.read("b.ini"),
+              QByteArray("[Cale]\r\nMajorariLoca=nou\r\nAlta=1\r\nNoua=v\r\n\r\n[Retea]\r\nLocal=Nu\r\n"
+                         "\r\n[Optiuni]\r\nPlecati=Da\r\n"));
+
+    EXPECT_NE(sys::WritePrivateProfileString("S", "K", "Ştiinţă", pf.path() + "\\nou.ini"), 0);
+    EXPECT_EQ(pf.read("nou.ini"), QByteArray("[S]\r\nK=\xAAtiin\xFE\xE3\r\n"));
+    EXPECT_EQ(get("S", "K", pf.path() + "\\nou.ini"), QStringLiteral("Ştiinţă"));
+
+    // A folder that does not exist: the write fails and says so.
+    EXPECT_EQ(sys::WritePrivateProfileString("S", "K", "v", pf.path() + "\\lipsa\\x.ini"), 0);
+}
