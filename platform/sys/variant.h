@@ -99,4 +99,56 @@ private:
     std::variant<std::monostate, std::int64_t, double, QString, QByteArray> m_v;
 };
 
+// Calendar conversions of the date serial, used by every layer that stores or
+// shows dates (proleptic Gregorian, as the Basic runtime counts).
+struct CivilDateTime {
+    int year = 1899, month = 12, day = 30;
+    int hour = 0, minute = 0, second = 0;
+};
+
+// Day number of a calendar date (30.12.1899 is 0); no range checks.
+inline std::int64_t DaysFromCivil(int y, int m, int d)
+{
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * unsigned(m + (m > 2 ? -3 : 9)) + 2) / 5 + unsigned(d) - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + std::int64_t(doe) - 719468 + 25569; // 1970-01-01 is day 25569
+}
+
+inline VbDate ToVbDate(const CivilDateTime& c)
+{
+    const double days = double(DaysFromCivil(c.year, c.month, c.day));
+    const double frac = (c.hour * 3600.0 + c.minute * 60.0 + c.second) / 86400.0;
+    // Before 30.12.1899 the time fraction counts away from zero.
+    return {days < 0 ? days - frac : days + frac};
+}
+
+// Splits a serial into its fields, the time rounded to the second.
+inline CivilDateTime FromVbDate(VbDate date)
+{
+    double whole = date.serial < 0 ? -static_cast<double>(static_cast<std::int64_t>(-date.serial))
+                                   : static_cast<double>(static_cast<std::int64_t>(date.serial));
+    double frac = date.serial - whole;
+    if (frac < 0) frac = -frac;
+    std::int64_t secs = static_cast<std::int64_t>(frac * 86400.0 + 0.5);
+    std::int64_t z = static_cast<std::int64_t>(whole);
+    if (secs >= 86400) { secs -= 86400; z += (date.serial < 0 ? -1 : 1); }
+    z += 719468 - 25569;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    CivilDateTime c;
+    c.day = int(doy - (153 * mp + 2) / 5 + 1);
+    c.month = int(mp < 10 ? mp + 3 : mp - 9);
+    c.year = int(std::int64_t(yoe) + era * 400 + (c.month <= 2));
+    c.hour = int(secs / 3600);
+    c.minute = int(secs / 60 % 60);
+    c.second = int(secs % 60);
+    return c;
+}
+
 } // namespace kalvor
