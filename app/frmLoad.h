@@ -1,0 +1,26 @@
+// The shared wait window, shown around long work with three lines of text.
+#pragma once
+
+#include "platform/ui/kalvorform.h"
+
+class QLabel;
+
+namespace kalvor {
+
+class frmLoad : public ui::KalvorForm {
+    Q_OBJECT
+public:
+    frmLoad();
+    QLabel* lblAntet;
+    QLabel* lblTitlu;
+    QLabel* lblMesaj;
+};
+
+// Shows the wait window (loading it when needed); an empty argument keeps its
+// line. Lets pending events run so that it is painted before the work starts.
+void AfiseazaMesaj(const QString& Antet = {}, const QString& Titlu = {}, const QString& Mesaj = {});
+
+// Closes the wait window when it is open.
+void UnloadWaitWindow();
+
+} // namespace kalvor

@@ -1,0 +1,52 @@
+#include "app/modErrors.h"
+
+#include "app/modGlobals.h"
+#include "platform/sys/codepage.h"
+#include "platform/sys/msgbox.h"
+#include "platform/sys/programfolder.h"
+#include "platform/sys/winpath.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace kalvor {
+
+QString ErrorLogPath() { return sys::ProgramFolder() + QStringLiteral("\\Erori.log"); }
+
+QString ErrorBoxTitle()
+{
+    const QStringList v = AppVersion.split(u'.');
+    // Numbers written with the blank the runtime reserves for the sign.
+    auto str = [](const QString& n) { return u' ' + QString::number(n.toInt()); };
+    return QStringLiteral("Eroare! Versiune program: ") + str(v.value(0)) + u'.' + str(v.value(1)) +
+           u'.' + QStringLiteral("%1").arg(v.value(2).toInt(), 4, 10, QLatin1Char('0'));
+}
+
+void ReportError(const QString& module, const QString& procedure, int number,
+                 const QString& description)
+{
+    try {
+        const QString when =
+            QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        const QString entry = QStringLiteral("*** Eroare ") + when + QStringLiteral(" ***\r\n") +
+                              QStringLiteral("Eroare   : ") + QString::number(number) + "\r\n" +
+                              QStringLiteral("Modulul  : ") + module + "\r\n" +
+                              QStringLiteral("Descriere: ") + description + "\r\n" +
+                              QStringLiteral("Procedura: ") + procedure + "\r\n" + "\r\n";
+        QFile log(sys::MapPath(ErrorLogPath()));
+        if (log.open(QIODevice::Append)) log.write(sys::Encode(entry));
+    } catch (...) {
+        // The box below is what matters to the user.
+    }
+    const QString text = QStringLiteral("Eroare: ") + description + "\r\n" +
+                         QStringLiteral("Procedura: ") + procedure + "\r\n" +
+                         QStringLiteral("Modulul: ") + module + "\r\n" + "\r\n" +
+                         QStringLiteral("Anuntati va rog administratorul ") + "\r\n" +
+                         QStringLiteral("despre aceasta eroare aparuta. ") + "\r\n" +
+                         QStringLiteral("Va rog notati informatiile afisate ") + "\r\n" +
+                         QStringLiteral("mai sus in aceasta fereastra ") + "\r\n" +
+                         QStringLiteral("si furnizati-le atunci cand anuntati eroarea.");
+    MsgBox(text, vbCritical | vbOKOnly, ErrorBoxTitle());
+}
+
+} // namespace kalvor

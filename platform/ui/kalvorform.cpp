@@ -1,0 +1,108 @@
+#include "platform/ui/kalvorform.h"
+
+#include "platform/sys/vberror.h"
+#include "platform/ui/mdihost.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+
+#include <exception>
+
+namespace kalvor::ui {
+namespace {
+ErrorReporter g_reporter;
+}
+
+void SetErrorReporter(ErrorReporter reporter) { g_reporter = std::move(reporter); }
+
+void ReportFormError(const QString& module, const QString& procedure, int number,
+                     const QString& description)
+{
+    if (g_reporter) g_reporter(module, procedure, number, description);
+}
+
+bool Trap(const QString& module, const QString& procedure, const std::function<void()>& f)
+{
+    try {
+        f();
+        return true;
+    } catch (const VbError& e) {
+        ReportFormError(module, procedure, e.number(), e.description());
+    } catch (const std::exception& e) {
+        ReportFormError(module, procedure, 0, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+KalvorForm::KalvorForm(int widthTwips, int heightTwips, QWidget* parent)
+    : QWidget(parent), m_widthTwips(widthTwips), m_heightTwips(heightTwips)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+KalvorForm::~KalvorForm() = default;
+
+void KalvorForm::Run()
+{
+    MdiHost* host = MdiHost::instance();
+    if (!m_loaded) {
+        if (host) {
+            // Shown hidden first so that sizing works on its frame.
+            host->RunForm(this);
+        } else {
+            show();
+        }
+        load();
+        return;
+    }
+    if (host) host->RunForm(this);
+    else {
+        show();
+        raise();
+    }
+}
+
+void KalvorForm::load()
+{
+    m_loaded = true;
+    MdiHost* host = MdiHost::instance();
+    if (host) host->ChildModal(this, true, true, false);
+    SizeAndCenterForm(m_widthTwips, m_heightTwips, this, host);
+    Trap(objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName(),
+         QStringLiteral("Form_Load()"), [this] { Form_Load(); });
+}
+
+void KalvorForm::closeEvent(QCloseEvent* e)
+{
+    if (!QueryUnload()) {
+        e->ignore();
+        return;
+    }
+    Form_Unload();
+    if (m_loaded) {
+        if (MdiHost* host = MdiHost::instance()) host->ChildModal(this, false, true, false);
+    }
+    e->accept();
+}
+
+void KalvorForm::keyPressEvent(QKeyEvent* e)
+{
+    if (m_escCloses && e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    // A field that does not use Enter itself passes it up here.
+    if (m_enterAsTab && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        e->modifiers() == Qt::NoModifier) {
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+
+} // namespace kalvor::ui

@@ -1,0 +1,97 @@
+// The base of every module form. It carries what every form repeats: on load
+// it disables the other child windows (ChildModal) and takes its size in
+// twips, centred in the main window; on unload it enables them again; Esc
+// closes it; Enter moves on like Tab where the form asks for it; an error
+// of its load handler goes to the one error report and the program goes on.
+//
+// A module form states only what is its own: its controls in the
+// constructor, its data in Form_Load, its checks in QueryUnload.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace kalvor::ui {
+
+class MdiHost;
+
+// The error report the forms hand their trapped errors to (module, procedure,
+// number, description). The application installs it.
+using ErrorReporter = std::function<void(const QString& module, const QString& procedure, int number,
+                                         const QString& description)>;
+void SetErrorReporter(ErrorReporter reporter);
+void ReportFormError(const QString& module, const QString& procedure, int number,
+                     const QString& description);
+
+// Runs f; a VbError or any other exception goes to the error report with the
+// module and procedure names. Answers whether f ran to its end.
+bool Trap(const QString& module, const QString& procedure, const std::function<void()>& f);
+
+class KalvorForm : public QWidget {
+    Q_OBJECT
+public:
+    // The form's size in twips, as its design gives it.
+    KalvorForm(int widthTwips, int heightTwips, QWidget* parent = nullptr);
+    ~KalvorForm() override;
+
+    // Shows the form through the main window: loads it on first use (ChildModal,
+    // size and centre, Form_Load), otherwise only brings it forward.
+    void Run();
+    bool isLoaded() const { return m_loaded; }
+
+    int designWidth() const { return m_widthTwips; }
+    int designHeight() const { return m_heightTwips; }
+
+protected:
+    // The form's own load; errors are trapped and reported as "Form_Load()".
+    virtual void Form_Load() {}
+    // Answers false to keep the form open.
+    virtual bool QueryUnload() { return true; }
+    virtual void Form_Unload() {}
+
+    // Enter in a field moves the focus on, as Tab does (data-entry forms).
+    void setEnterAsTab(bool on) { m_enterAsTab = on; }
+    // Esc closes the form (on by default).
+    void setEscCloses(bool on) { m_escCloses = on; }
+
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void load();
+
+    int m_widthTwips;
+    int m_heightTwips;
+    bool m_loaded = false;
+    bool m_enterAsTab = false;
+    bool m_escCloses = true;
+};
+
+// The shared instance of a form class, created on first use and gone when the
+// form is closed, as module forms are.
+template <class F> QPointer<F>& SharedFormSlot()
+{
+    static QPointer<F> instance;
+    return instance;
+}
+template <class F> F* SharedForm()
+{
+    QPointer<F>& slot = SharedFormSlot<F>();
+    if (!slot) slot = new F();
+    return slot.data();
+}
+// The shared instance when it exists, without creating it.
+template <class F> F* ExistingForm() { return SharedFormSlot<F>().data(); }
+
+// The hourglass pointer for the lifetime of the object.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace kalvor::ui

@@ -1,0 +1,84 @@
+#include "app/frmLoad.h"
+#include "app/modErrors.h"
+#include "platform/sys/codepage.h"
+#include "platform/sys/msgbox.h"
+#include "platform/ui/mdihost.h"
+#include "tests/common/testutil.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace kalvor;
+
+TEST(ErrorReport, BoxAndLogEntry)
+{
+    test::ProgramFolderFixture pf;
+    MessageRecorder rec;
+    ReportError("frmIncasari", "Form_Load()", 3021, "No current record.");
+    ReportError("frmX", "cmd_Click()", 0, "");
+    ASSERT_EQ(rec.boxes().size(), 2);
+    const MessageBoxRequest& box = rec.boxes()[0];
+    EXPECT_EQ(box.title, "Eroare! Versiune program:  16. 4.0001");
+    EXPECT_EQ(box.icon(), vbCritical);
+    EXPECT_EQ(box.buttons(), QList<int>{vbOK});
+    EXPECT_EQ(box.text, "Eroare: No current record.\r\nProcedura: Form_Load()\r\nModulul: frmIncasari\r\n\r\n"
+                        "Anuntati va rog administratorul \r\ndespre aceasta eroare aparuta. \r\n"
+                        "Va rog notati informatiile afisate \r\nmai sus in aceasta fereastra \r\n"
+                        "si furnizati-le atunci cand anuntati eroarea.");
+    EXPECT_TRUE(rec.boxes()[1].text.startsWith("Eroare: \r\n"));
+
+    const QString log = sys::Decode(pf.read("Erori.log"));
+    const QStringList lines = log.split("\r\n");
+    ASSERT_EQ(lines.size(), 13); // two entries of six lines, then the end
+    EXPECT_TRUE(QRegularExpression(R"(^\*\*\* Eroare \d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d \*\*\*$)")
+                    .match(lines[0])
+                    .hasMatch());
+    EXPECT_EQ(lines.mid(1, 5),
+              (QStringList{"Eroare   : 3021", "Modulul  : frmIncasari", "Descriere: No current record.",
+                           "Procedura: Form_Load()", ""}));
+    EXPECT_EQ(lines[7], "Eroare   : 0");
+    EXPECT_EQ(lines[9], "Descriere: ");
+}
+
+TEST(ErrorReport, AnUnusableLogStillShowsTheBox)
+{
+    test::ProgramFolderFixture pf;
+    QDir().mkpath(pf.file("Erori.log")); // a folder where the file should be
+    MessageRecorder rec;
+    ReportError("m", "p", 5, "d");
+    ASSERT_EQ(rec.boxes().size(), 1);
+    EXPECT_EQ(rec.boxes()[0].title, ErrorBoxTitle());
+}
+
+TEST(WaitWindow, DesignTextsAndTheOtherChildrenDisabled)
+{
+    ui::MdiHost host;
+    host.resize(1000, 700);
+    host.show();
+    QWidget* caller = new QWidget;
+    host.RunForm(caller);
+    AfiseazaMesaj("Incasari ");
+    frmLoad* w = ui::ExistingForm<frmLoad>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->lblAntet->text(), "Incasari ");
+    EXPECT_EQ(w->lblTitlu->text(), "ASTEPTATI !");
+    EXPECT_EQ(w->lblMesaj->text(), "Se prelucreaza datele .........");
+    EXPECT_FALSE(host.subWindowOf(caller)->isEnabled());
+    EXPECT_EQ(host.subWindowOf(w)->size(), QSize(840, 559));
+    UnloadWaitWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(host.subWindowOf(caller)->isEnabled());
+    // The next use starts from the design texts again.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AfiseazaMesaj("", "", "Alt mesaj");
+    w = ui::ExistingForm<frmLoad>();
+    EXPECT_EQ(w->lblAntet->text(), "Informatii ");
+    EXPECT_EQ(w->lblMesaj->text(), "Alt mesaj");
+    UnloadWaitWindow();
+    host.mdiArea()->closeAllSubWindows();
+}

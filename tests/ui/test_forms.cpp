@@ -1,0 +1,130 @@
+#include "platform/sys/vberror.h"
+#include "platform/ui/kalvorform.h"
+#include "platform/ui/mdihost.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace kalvor;
+using namespace kalvor::ui;
+
+namespace {
+struct Probe : KalvorForm {
+    explicit Probe(const QString& name, int w = 6000, int h = 4500) : KalvorForm(w, h)
+    {
+        setObjectName(name);
+    }
+    int loads = 0;
+    bool fail = false;
+    void Form_Load() override
+    {
+        ++loads;
+        if (fail) throw VbError(3021, "No current record.");
+    }
+};
+
+bool usable(MdiHost& host, QWidget* form)
+{
+    QMdiSubWindow* s = host.subWindowOf(form);
+    return s && s->isEnabled();
+}
+} // namespace
+
+TEST(Forms, ChildModalWithThreeNestedForms)
+{
+    MdiHost host;
+    host.resize(1200, 800);
+    host.show();
+    auto* a = new Probe("A");
+    auto* b = new Probe("B");
+    auto* c = new Probe("C");
+    a->Run();
+    b->Run();
+    EXPECT_FALSE(usable(host, a));
+    c->Run();
+    EXPECT_FALSE(usable(host, a));
+    EXPECT_FALSE(usable(host, b));
+    EXPECT_TRUE(usable(host, c));
+    c->close();
+    QApplication::processEvents();
+    // No nesting count: both A and B are usable again, B still open.
+    EXPECT_TRUE(usable(host, a));
+    EXPECT_TRUE(usable(host, b));
+    EXPECT_EQ(host.childForms().size(), 2);
+    host.mdiArea()->closeAllSubWindows();
+}
+
+TEST(Forms, RunFormOnAnOpenFormOnlyBringsItForward)
+{
+    MdiHost host;
+    host.resize(1200, 800);
+    host.show();
+    auto* a = new Probe("A");
+    auto* b = new Probe("B");
+    a->Run();
+    b->Run();
+    a->Run(); // already loaded: no second load, still disabled by B
+    EXPECT_EQ(a->loads, 1);
+    EXPECT_EQ(host.mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), host.subWindowOf(a));
+    EXPECT_FALSE(usable(host, a));
+    QTest::keyClick(b, Qt::Key_Escape); // Esc closes
+    QApplication::processEvents();
+    EXPECT_TRUE(usable(host, a));
+    host.mdiArea()->closeAllSubWindows();
+}
+
+TEST(Forms, LoadErrorsGoToTheReportAndTheFormStays)
+{
+    MdiHost host;
+    host.show();
+    QStringList reports;
+    SetErrorReporter([&](const QString& m, const QString& p, int n, const QString& d) {
+        reports << QStringLiteral("%1|%2|%3|%4").arg(m, p).arg(n).arg(d);
+    });
+    auto* f = new Probe("frmProba");
+    f->fail = true;
+    f->Run();
+    EXPECT_EQ(reports, QStringList{"frmProba|Form_Load()|3021|No current record."});
+    EXPECT_TRUE(f->isVisible());
+    SetErrorReporter({});
+    host.mdiArea()->closeAllSubWindows();
+}
+
+TEST(Forms, SizeAndCenterInTwips)
+{
+    MdiHost host;
+    host.resize(1000, 700);
+    host.show();
+    auto* f = new Probe("A", 13005, 7605);
+    f->Run();
+    QMdiSubWindow* s = host.subWindowOf(f);
+    EXPECT_EQ(s->size(), QSize(867, 507));
+    const QSize client = host.mdiArea()->viewport()->size();
+    EXPECT_EQ(s->pos().x(), int(client.width() / 2.0f - 867 / 2.0f));
+    // Taller than the client area: a negative top.
+    auto* tall = new Probe("T", 3000, 15 * (client.height() + 200));
+    tall->Run();
+    EXPECT_EQ(host.subWindowOf(tall)->pos().y(), -100);
+    host.mdiArea()->closeAllSubWindows();
+}
+
+TEST(Forms, SharedFormIsMadeOnceAndGoneAfterClose)
+{
+    MdiHost host;
+    host.show();
+    struct One : Probe {
+        One() : Probe("frmUnu") {}
+    };
+    One* first = SharedForm<One>();
+    EXPECT_EQ(SharedForm<One>(), first);
+    first->Run();
+    first->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ExistingForm<One>(), nullptr);
+}
