@@ -12,6 +12,7 @@ void PrintTo(const Variant& v, std::ostream* os)
     *os << "VarType " << int(v.type());
     if (!v.isNull() && v.type() != VarType::Binary) *os << " " << CStr(v).toStdString();
 }
+void PrintTo(VbDate d, std::ostream* os) { *os << CStr(d).toStdString() << " (" << d.serial << ")"; }
 } // namespace kalvor
 
 namespace kalvor::test {

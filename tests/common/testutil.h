@@ -15,6 +15,7 @@
 void PrintTo(const QString& s, std::ostream* os);
 namespace kalvor {
 void PrintTo(const Variant& v, std::ostream* os);
+void PrintTo(VbDate d, std::ostream* os);
 }
 
 namespace kalvor::test {
