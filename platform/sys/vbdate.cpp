@@ -80,10 +80,10 @@ Variant integerOf(int value)
     return Variant(std::int16_t(value));
 }
 
-template <typename F> Variant part(const Variant& date, F field)
+Variant part(const Variant& date, int CivilDateTime::*field)
 {
     if (date.isNull()) return Variant::Null();
-    return integerOf(field(FromVbDate(CDate(date))));
+    return integerOf(FromVbDate(CDate(date)).*field);
 }
 
 VbDate checked(double serial)
@@ -252,30 +252,12 @@ Variant Weekday(const Variant& date, int firstDayOfWeek)
     return integerOf(WeekdayOf(CDate(date), firstDay));
 }
 
-Variant Year(const Variant& date)
-{
-    return part(date, [](const CivilDateTime& c) { return c.year; });
-}
-Variant Month(const Variant& date)
-{
-    return part(date, [](const CivilDateTime& c) { return c.month; });
-}
-Variant Day(const Variant& date)
-{
-    return part(date, [](const CivilDateTime& c) { return c.day; });
-}
-Variant Hour(const Variant& date)
-{
-    return part(date, [](const CivilDateTime& c) { return c.hour; });
-}
-Variant Minute(const Variant& date)
-{
-    return part(date, [](const CivilDateTime& c) { return c.minute; });
-}
-Variant Second(const Variant& date)
-{
-    return part(date, [](const CivilDateTime& c) { return c.second; });
-}
+Variant Year(const Variant& date) { return part(date, &CivilDateTime::year); }
+Variant Month(const Variant& date) { return part(date, &CivilDateTime::month); }
+Variant Day(const Variant& date) { return part(date, &CivilDateTime::day); }
+Variant Hour(const Variant& date) { return part(date, &CivilDateTime::hour); }
+Variant Minute(const Variant& date) { return part(date, &CivilDateTime::minute); }
+Variant Second(const Variant& date) { return part(date, &CivilDateTime::second); }
 
 QString MonthName(int month, bool abbreviated)
 {

@@ -350,110 +350,58 @@ QString two(int v)
     return QString::number(v).rightJustified(2, u'0');
 }
 
+QString formatDate(VbDate date, const QString& section, int firstDay, int firstWeek);
+
+// The text of one piece of a date pattern.
+QString pieceText(const DatePiece& p, VbDate date, bool twelveHour, int firstDay, int firstWeek)
+{
+    const CivilDateTime c = FromVbDate(date);
+    const int hour = twelveHour && c.hour % 12 == 0 ? 12 : twelveHour ? c.hour % 12 : c.hour;
+    const bool pm = c.hour >= 12;
+    const RegionalSettings& r = Regional();
+    using enum DateToken;
+    switch (p.kind) {
+    case Literal: return p.text;
+    case Day: return QString::number(c.day);
+    case Day2: return two(c.day);
+    case DayShort: return WeekdayName(WeekdayOf(date), true);
+    case DayLong: return WeekdayName(WeekdayOf(date), false);
+    case ShortDate: return formatDate(date, r.shortDate, firstDay, firstWeek);
+    case LongDate: return formatDate(date, r.longDate, firstDay, firstWeek);
+    case LongTime: return formatDate(date, r.longTime, firstDay, firstWeek);
+    case General: return CStr(date);
+    case Weekday: return QString::number(WeekdayOf(date, firstDay));
+    case Week: return QString::number(WeekOfYear(date, firstDay, firstWeek));
+    case Month: return QString::number(c.month);
+    case Month2: return two(c.month);
+    case MonthShort: return MonthName(c.month, true);
+    case MonthLong: return MonthName(c.month, false);
+    case Quarter: return QString::number((c.month - 1) / 3 + 1);
+    case DayOfYear:
+        return QString::number(DaysFromCivil(c.year, c.month, c.day) - DaysFromCivil(c.year, 1, 1) + 1);
+    case Year2: return two(c.year % 100);
+    case Year4: return QString::number(c.year);
+    case Hour: return QString::number(hour);
+    case Hour2: return two(hour);
+    case Minute: return QString::number(c.minute);
+    case Minute2: return two(c.minute);
+    case Second: return QString::number(c.second);
+    case Second2: return two(c.second);
+    case AmPm:
+        if (p.text.size() == 3) return p.text[pm ? 2 : 0];                  // A/P
+        if (p.text.size() == 5) return pm ? p.text.mid(3) : p.text.left(2); // AM/PM as written
+        return pm ? QStringLiteral("PM") : QStringLiteral("AM");
+    }
+    return {};
+}
+
 QString formatDate(VbDate date, const QString& section, int firstDay, int firstWeek)
 {
     const QList<DatePiece> pieces = dateTokens(section);
     bool twelveHour = false;
-    for (const auto& p : pieces)
-        twelveHour = twelveHour || p.kind == DateToken::AmPm;
-    const CivilDateTime c = FromVbDate(date);
-    const int hour12 = c.hour % 12 == 0 ? 12 : c.hour % 12;
-    const int hour = twelveHour ? hour12 : c.hour;
-    const RegionalSettings& r = Regional();
-
+    for (const auto& p : pieces) twelveHour = twelveHour || p.kind == DateToken::AmPm;
     QString out;
-    for (const DatePiece& p : pieces) {
-        using enum DateToken;
-        switch (p.kind) {
-        case Literal:
-            out += p.text;
-            break;
-        case Day:
-            out += QString::number(c.day);
-            break;
-        case Day2:
-            out += two(c.day);
-            break;
-        case DayShort:
-            out += WeekdayName(WeekdayOf(date), true);
-            break;
-        case DayLong:
-            out += WeekdayName(WeekdayOf(date), false);
-            break;
-        case ShortDate:
-            out += formatDate(date, r.shortDate, firstDay, firstWeek);
-            break;
-        case LongDate:
-            out += formatDate(date, r.longDate, firstDay, firstWeek);
-            break;
-        case LongTime:
-            out += formatDate(date, r.longTime, firstDay, firstWeek);
-            break;
-        case General:
-            out += CStr(date);
-            break;
-        case Weekday:
-            out += QString::number(WeekdayOf(date, firstDay));
-            break;
-        case Week:
-            out += QString::number(WeekOfYear(date, firstDay, firstWeek));
-            break;
-        case Month:
-            out += QString::number(c.month);
-            break;
-        case Month2:
-            out += two(c.month);
-            break;
-        case MonthShort:
-            out += MonthName(c.month, true);
-            break;
-        case MonthLong:
-            out += MonthName(c.month, false);
-            break;
-        case Quarter:
-            out += QString::number((c.month - 1) / 3 + 1);
-            break;
-        case DayOfYear:
-            out += QString::number(DaysFromCivil(c.year, c.month, c.day) -
-                                   DaysFromCivil(c.year, 1, 1) + 1);
-            break;
-        case Year2:
-            out += two(c.year % 100);
-            break;
-        case Year4:
-            out += QString::number(c.year);
-            break;
-        case Hour:
-            out += QString::number(hour);
-            break;
-        case Hour2:
-            out += two(hour);
-            break;
-        case Minute:
-            out += QString::number(c.minute);
-            break;
-        case Minute2:
-            out += two(c.minute);
-            break;
-        case Second:
-            out += QString::number(c.second);
-            break;
-        case Second2:
-            out += two(c.second);
-            break;
-        case AmPm: {
-            const bool pm = c.hour >= 12;
-            if (p.text.size() == 3) { // A/P
-                out += p.text[pm ? 2 : 0];
-            } else if (p.text.size() == 5) { // AM/PM as written
-                out += pm ? p.text.mid(3) : p.text.left(2);
-            } else {
-                out += pm ? QStringLiteral("PM") : QStringLiteral("AM");
-            }
-            break;
-        }
-        }
-    }
+    for (const DatePiece& p : pieces) out += pieceText(p, date, twelveHour, firstDay, firstWeek);
     return out;
 }
 

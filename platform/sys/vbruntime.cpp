@@ -619,86 +619,58 @@ Variant Str(const Variant& v)
 }
 
 namespace {
-// Int (down) and Fix (toward zero), keeping the value's kind.
-Variant wholePart(const Variant& v, bool down)
+// Rounds a value, keeping its kind: whole numbers pass as they are, Boolean
+// and Empty become Integer, text becomes Double; Null gives Null.
+template <typename F, typename C>
+Variant roundKeepingKind(const Variant& v, F onDouble, C onCurrency)
 {
-    const auto f = [down](double x) { return down ? std::floor(x) : std::trunc(x); };
     switch (v.type()) {
-    case VarType::Null:
-        return Variant::Null();
-    case VarType::Empty:
-        return Variant(std::int16_t(0));
-    case VarType::Boolean:
-        return Variant(std::int16_t(v.intValue()));
+    case VarType::Null: return Variant::Null();
+    case VarType::Empty: return Variant(std::int16_t(0));
+    case VarType::Boolean: return Variant(std::int16_t(v.intValue()));
     case VarType::Byte:
     case VarType::Integer:
-    case VarType::Long:
-        return v;
-    case VarType::Single:
-        return Variant(float(f(v.doubleValue())));
-    case VarType::Double:
-        return Variant(f(v.doubleValue()));
-    case VarType::Date:
-        return Variant(VbDate{f(v.dateValue().serial)});
-    case VarType::Currency: {
-        const std::int64_t scaled = v.currencyValue().scaled;
-        std::int64_t whole = scaled / 10000;
-        if (down && scaled % 10000 < 0) --whole;
-        return Variant(VbCurrency{whole * 10000});
+    case VarType::Long: return v;
+    case VarType::Single: return Variant(float(onDouble(v.doubleValue())));
+    case VarType::Double: return Variant(onDouble(v.doubleValue()));
+    case VarType::Date: return Variant(VbDate{onDouble(v.dateValue().serial)});
+    case VarType::Currency: return Variant(onCurrency(v.currencyValue().scaled));
+    case VarType::String: return Variant(onDouble(CDbl(v)));
+    default: typeMismatch();
     }
-    case VarType::String:
-        return Variant(f(CDbl(v)));
-    default:
-        typeMismatch();
-    }
+}
+
+// Int (down) and Fix (toward zero).
+Variant wholePart(const Variant& v, bool down)
+{
+    return roundKeepingKind(
+        v, [down](double x) { return down ? std::floor(x) : std::trunc(x); },
+        [down](std::int64_t scaled) {
+            std::int64_t whole = scaled / 10000;
+            if (down && scaled % 10000 < 0) --whole;
+            return VbCurrency{whole * 10000};
+        });
 }
 } // namespace
 
-Variant Int(const Variant& v)
-{
-    return wholePart(v, true);
-}
-Variant Fix(const Variant& v)
-{
-    return wholePart(v, false);
-}
+Variant Int(const Variant& v) { return wholePart(v, true); }
+Variant Fix(const Variant& v) { return wholePart(v, false); }
 
 Variant Round(const Variant& v, int decimals)
 {
     if (decimals < 0) RaiseVbError(vberr::InvalidProcedureCall);
-    const auto round = [decimals](double x) {
-        return RoundDecimal(ToDecimal(x), decimals, HalfRule::Even).toDouble();
-    };
-    switch (v.type()) {
-    case VarType::Null:
-        return Variant::Null();
-    case VarType::Empty:
-        return Variant(std::int16_t(0));
-    case VarType::Boolean:
-        return Variant(std::int16_t(v.intValue()));
-    case VarType::Byte:
-    case VarType::Integer:
-    case VarType::Long:
-        return v;
-    case VarType::Single:
-        return Variant(float(round(v.doubleValue())));
-    case VarType::Double:
-        return Variant(round(v.doubleValue()));
-    case VarType::Date:
-        return Variant(VbDate{round(v.dateValue().serial)});
-    case VarType::Currency: {
-        const auto r =
-            RoundDecimal(ToDecimal(v.currencyValue()), std::min(decimals, 4), HalfRule::Even);
-        const std::int64_t whole = r.whole.isEmpty() ? 0 : r.whole.toLongLong();
-        const QString frac = r.fraction + QString(4 - r.fraction.size(), u'0');
-        const std::int64_t scaled = whole * 10000 + frac.toLongLong();
-        return Variant(VbCurrency{r.negative ? -scaled : scaled});
-    }
-    case VarType::String:
-        return Variant(round(CDbl(v)));
-    default:
-        typeMismatch();
-    }
+    return roundKeepingKind(
+        v,
+        [decimals](double x) {
+            return RoundDecimal(ToDecimal(x), decimals, HalfRule::Even).toDouble();
+        },
+        [decimals](std::int64_t scaled) {
+            const auto r = RoundDecimal(ToDecimal(VbCurrency{scaled}), std::min(decimals, 4),
+                                        HalfRule::Even);
+            const QString digits = r.whole + r.fraction + QString(4 - r.fraction.size(), u'0');
+            const std::int64_t magnitude = digits.isEmpty() ? 0 : digits.toLongLong();
+            return VbCurrency{r.negative ? -magnitude : magnitude};
+        });
 }
 
 bool IsNull(const Variant& v)
