@@ -1,21 +1,10 @@
 #include "app/cStringBuilder.h"
-#include "platform/sys/vberror.h"
+#include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>
 
 using namespace kalvor;
-
-namespace {
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
-} // namespace
+using kalvor::test::VbErrorOf;
 
 TEST(StringBuilder, GrowsInWholeChunks)
 {
@@ -51,8 +40,8 @@ TEST(StringBuilder, IndexesAndSearch)
     sb.Append("Hello World");
     sb.Insert(sb.Length(), "!");
     EXPECT_EQ(sb.toString(), "Hello World!");
-    EXPECT_EQ(errorOf([&] { sb.Insert(sb.Length() + 1, "x"); }), 9);
-    EXPECT_EQ(errorOf([&] { sb.Remove(10, 5); }), 9);
+    EXPECT_EQ(VbErrorOf([&] { sb.Insert(sb.Length() + 1, "x"); }), 9);
+    EXPECT_EQ(VbErrorOf([&] { sb.Remove(10, 5); }), 9);
     EXPECT_EQ(sb.toString(), "Hello World!");
 
     sb.Remove(5, 7); // "Hello", stale " World!" stays in the buffer
@@ -63,7 +52,7 @@ TEST(StringBuilder, IndexesAndSearch)
     EXPECT_EQ(sb.Find("LLO", 0, 0), 0);
     EXPECT_EQ(sb.Find("l", 4), 4);
 
-    EXPECT_EQ(errorOf([&] { sb.setChunkSize(qint64(1) << 31); }), 6);
+    EXPECT_EQ(VbErrorOf([&] { sb.setChunkSize(qint64(1) << 31); }), 6);
 }
 
 TEST(StringBuilder, HeapMinimizeKeepsOneSpareChunk)

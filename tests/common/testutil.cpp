@@ -4,6 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace kalvor {
+void PrintTo(const Variant& v, std::ostream* os)
+{
+    *os << "VarType " << int(v.type());
+    if (!v.isNull() && v.type() != VarType::Binary) *os << " " << CStr(v).toStdString();
+}
+void PrintTo(VbDate d, std::ostream* os) { *os << CStr(d).toStdString() << " (" << d.serial << ")"; }
+} // namespace kalvor
+
 namespace kalvor::test {
 
 ProgramFolderFixture::ProgramFolderFixture()
@@ -39,5 +50,25 @@ QByteArray ProgramFolderFixture::read(const QString& relative) const
     QFile f(file(relative));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+int VbErrorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const VbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+ScopedRegional::ScopedRegional(QChar decimalSeparator, QChar groupSeparator) : m_old(Regional())
+{
+    RegionalSettings r = m_old;
+    r.decimalSeparator = decimalSeparator;
+    r.groupSeparator = groupSeparator;
+    SetRegional(r);
+}
+
+ScopedRegional::~ScopedRegional() { SetRegional(m_old); }
 
 } // namespace kalvor::test

@@ -2,9 +2,21 @@
 // drives and shares.
 #pragma once
 
+#include "platform/sys/vbruntime.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <ostream>
+
+// Readable failure messages for texts and values.
+void PrintTo(const QString& s, std::ostream* os);
+namespace kalvor {
+void PrintTo(const Variant& v, std::ostream* os);
+void PrintTo(VbDate d, std::ostream* os);
+}
 
 namespace kalvor::test {
 
@@ -24,6 +36,19 @@ public:
 private:
     QTemporaryDir m_dir;
     QByteArray m_oldHome, m_oldUnc, m_oldDrive;
+};
+
+// The number of the VbError the call raises, 0 when it raises none.
+int VbErrorOf(const std::function<void()>& call);
+
+// Regional settings for the fixture's lifetime, the earlier ones restored after.
+class ScopedRegional {
+public:
+    explicit ScopedRegional(QChar decimalSeparator, QChar groupSeparator);
+    ~ScopedRegional();
+
+private:
+    RegionalSettings m_old;
 };
 
 } // namespace kalvor::test

@@ -1,0 +1,136 @@
+#include "platform/sys/vbformat.h"
+#include "platform/sys/vbruntime.h"
+#include "tests/common/testutil.h"
+
+#include <gtest/gtest.h>
+
+using namespace kalvor;
+using kalvor::test::ScopedRegional;
+
+namespace {
+struct Case {
+    Variant value;
+    const char* pattern;
+    const char* expected;
+};
+
+void check(const Case* begin, const Case* end)
+{
+    for (const Case* c = begin; c != end; ++c)
+        EXPECT_EQ(FormatText(c->value, c->pattern), c->expected)
+            << "pattern " << c->pattern << ", value " << CStr(c->value).toStdString();
+}
+} // namespace
+
+TEST(VbFormat, NumberPatternsOfReportsAndGrids)
+{
+    const Case cases[] = {
+        // Two decimals, no grouping.
+        {0, "##0.#0", "0.00"},
+        {1234.5, "##0.#0", "1234.50"},
+        {-3.456, "##0.#0", "-3.46"},
+        {1234567.891, "##0.#0", "1234567.89"},
+        {0.005, "##0.#0", "0.01"},
+        {0.125, "0.#0", "0.13"},
+        {1.5, "##0.#####0", "1.500000"},
+        {2.0, "### ##0.##0", "2.000"},
+        // A blank between thousands.
+        {0, "# ### ##0.00", "0.00"},
+        {12.5, "# ### ##0.00", "12.50"},
+        {-1234.5, "# ### ##0.00", "-1 234.50"},
+        {1234567.5, "# ### ##0.00", "1 234 567.50"},
+        {123456789.5, "# ### ##0.00", "123 456 789.50"},
+        {2.675, "# ### ##0.00", "2.68"},
+        {1234.5, " # ### ##0.00", " 1 234.50"},
+        {1234.5, "# ### ##0.000000", "1 234.500000"},
+        {0, "### ##0", "0"},
+        {999999.5, "### ##0", "1 000 000"},
+        {-5, "### ##0", "-5"},
+        {0, "### ###", ""},
+        {1234, "### ###", "1 234"},
+        {0.5, "### ### ### ###.00", ".50"},
+        {-1234.567, "### ### ### ##0.00", "-1 234.57"},
+        // The regional thousands separator.
+        {1234567.891, "#,##0.00", "1,234,567.89"},
+        {-0.5, "#,##0.000000", "-0.500000"},
+        // Fixed decimals and leading zeros.
+        {0, "0.00", "0.00"},
+        {-0.001, "0.00", "0.00"},
+        {3, "0.00", "3.00"},
+        {2.5, "0", "3"},
+        {-2.5, "0", "-3"},
+        {1e15, "0", "1000000000000000"},
+        {5, "00", "05"},
+        {" 5", "00", "05"},
+        {123, "00", "123"},
+        {1, "000", "001"},
+        {12.34, "#0.0", "12.3"},
+        {0, "##", ""},
+        {0.1, ".", "."},
+        {0.25, "0%", "25%"},
+        {CCur(1234.5678), "#,##0.00", "1,234.57"},
+        {Variant(std::int16_t(-7)), "0;(0)", "(7)"},
+        {0, "0.00;(0.00);\"zero\"", "zero"},
+        {-5, "0.00;;\"zero\"", "-5.00"},
+        {Variant::Null(), "0;0;0;\"n/a\"", "n/a"},
+        {true, "0", "-1"},
+        {"abc", "0.00", "abc"},
+        {12.5, "\"Lei \"0.00", "Lei 12.50"},
+    };
+    check(std::begin(cases), std::end(cases));
+    EXPECT_TRUE(Format(Variant::Null(), "0.00").isNull());
+    EXPECT_EQ(Format(12.5), Variant("12.5"));
+}
+
+TEST(VbFormat, CommaAsDecimalSeparator)
+{
+    ScopedRegional comma(u',', u'.');
+    const Case cases[] = {
+        {0.1, ".", ","},
+        {1234567.891, "#,##0.00", "1.234.567,89"},
+        {1234567.5, "# ### ##0.00", "1 234 567,50"},
+        {-3.456, "##0.#0", "-3,46"},
+        {"12,5", "0.00", "12,50"},
+    };
+    check(std::begin(cases), std::end(cases));
+}
+
+TEST(VbFormat, DatePatterns)
+{
+    const Variant d(ToVbDate({2024, 3, 1, 14, 5, 9}));
+    const Case cases[] = {
+        {d, "dd.mm.yyyy", "01.03.2024"},
+        {d, "DD.MM.YYYY", "01.03.2024"},
+        {d, "dd.MM.yyyy", "01.03.2024"},
+        {d, "d.MM.yyyy", "1.03.2024"},
+        {d, "dd.mm.yy", "01.03.24"},
+        {d, "mmm yyyy", "Mar 2024"},
+        {d, "mmmm", "Martie"},
+        {d, "mm.yyyy", "03.2024"},
+        {d, "MM", "03"},
+        {d, "YYYYMMDD", "20240301"},
+        {d, "hh:nn", "14:05"},
+        {d, "dd.mm.yyyy HH:MM", "01.03.2024 14:05"},
+        {d, "dd.mm.yyyy  ora HH:MM", "01.03.2024  ora 14:05"},
+        {d, "h:nn AM/PM", "2:05 PM"},
+        {d, "h:nn a/p", "2:05 p"},
+        {d, "dd/mm/yyyy", "01.03.2024"},
+        {d, "dddd d mmmm", "Vineri 1 Martie"},
+        {d, "ddd", "Vi"},
+        {d, "ww", "9"},
+        {d, "q y", "1 61"},
+        {d, "c", "01.03.2024 14:05:09"},
+        {d, "ddddd ttttt", "01.03.2024 14:05:09"},
+        {d, "\"Data: \"dd.mm.yyyy", "Data: 01.03.2024"},
+        {Variant(ToVbDate({2024, 1, 1})), "mmm", "Ian"},
+        {Variant(ToVbDate({2023, 11, 9})), "mmm yyyy", "Noi 2023"},
+        {45352, "dd.mm.yyyy", "01.03.2024"},
+        {"2024-03-01", "dd.mm.yyyy", "01.03.2024"},
+        {"text", "dd.mm.yyyy", "text"},
+        {Variant(EmptyDateSentinel), "dd.mm.yyyy", "31.12.1899"},
+    };
+    check(std::begin(cases), std::end(cases));
+    EXPECT_TRUE(Format(Variant::Null(), "dd.mm.yyyy").isNull());
+    EXPECT_EQ(FormatText(Variant(ToVbDate({2024, 1, 1})), "ww", vbMonday), "1");
+    EXPECT_EQ(FormatText(Variant(ToVbDate({2021, 1, 1})), "ww", vbMonday, vbFirstFourDays), "53");
+}
