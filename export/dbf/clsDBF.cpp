@@ -229,7 +229,8 @@ bool clsDBF::checkStructure(bool lookForMemo)
 
         f.storedType = static_cast<char>(u[11]);
         char letter = f.storedType;
-        if ((letter == 'B' && type != TypeFoxPro3) || letter == 'P') letter = 'G';
+        // B is a double where the binary types exist (0x30, 0x77), a memo elsewhere.
+        if ((letter == 'B' && !binaryKinds) || letter == 'P') letter = 'G';
         f.type = letter;
         f.flags = u[18];
         int size = u[16];

@@ -198,7 +198,9 @@ QString clsDBF::setValue(const DbfField& f, char* record, bool chunkMode, const 
         std::int64_t pointer = 0;
         bool changed = false;
         QString error;
-        if (!m_memo.write(current, dataPtr, chunkMode, f.dao == 11, pointer, changed, error)) return error;
+        // Bytes are stored as a binary block in any memo field, so they read back as bytes.
+        const bool binary = f.dao == 11 || v.type() == VarType::Binary;
+        if (!m_memo.write(current, dataPtr, chunkMode, binary, pointer, changed, error)) return error;
         if (changed) {
             if (BinaryPointers(type)) {
                 PutInt32(p, static_cast<std::int32_t>(pointer));

@@ -55,7 +55,7 @@ bool ToDate(const Variant& v, double& serial)
     }
     if (v.type() != VarType::String) return false;
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*(?:(\d{1,2})[./-](\d{1,2})[./-](\d{4})|(\d{4})-(\d{1,2})-(\d{1,2}))"
+        QStringLiteral(R"(^\s*(?:(\d{1,2})[./-](\d{1,2})[./-](\d{4})|(\d{4})-(\d{1,2})-(\d{1,2})))"
                        R"((?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
     const auto m = re.match(v.stringValue());
     if (!m.hasMatch()) return false;
