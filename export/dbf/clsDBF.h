@@ -182,12 +182,15 @@ private:
     QString setValue(const dbf::DbfField& f, char* bytes, bool chunkMode, const Variant& v);
 
     // Creating.
+    bool acceptName(const QString& name);
+    void putName(QByteArray& descriptor, const QString& name) const;
     int addField(const QString& name, char letter, int size, int decimals, bool binary);
     int createNumeric(const QString& name, int t, int n, int d);
     int createMemo(const QString& name, bool binary);
     bool writeHeaderFields();
     bool hasMemoField() const;
     void writeHeaderDate(const QDate& date);
+    void markRecord(bool deleted);
     QString memoPathFor(const QString& tablePath) const;
 
     bool m_silent = false;

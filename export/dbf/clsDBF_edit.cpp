@@ -131,27 +131,44 @@ bool clsDBF::SaveNewFile()
 
 // --- fields ---
 
+bool clsDBF::acceptName(const QString& name)
+{
+    const bool impExp = static_cast<std::uint8_t>(m_header[0]) == TypeImpExp;
+    QString refusal;
+    if (name.isEmpty())
+        refusal = QStringLiteral("The name of the field is not indicated!");
+    else if (!impExp && name.size() > 10)
+        refusal = QStringLiteral("The name of field cannot exceed 10 symbols!");
+    else if (impExp && name.size() > 28)
+        refusal = QStringLiteral("Name field in file ImpExpSpec cannot exceed") + QStringLiteral(" 28 the symbols!");
+    else if (FieldIndex(name) >= 0)
+        refusal = QStringLiteral("Field ") + name + QStringLiteral(" already there exists!");
+    if (refusal.isEmpty()) return true;
+    box(refusal, vbExclamation);
+    return false;
+}
+
+void clsDBF::putName(QByteArray& d, const QString& name) const
+{
+    // 0x77 names run over bytes 0-10, 12-15 and 19-31.
+    const QByteArray bytes = EncodeText(name, m_charset);
+    std::memset(d.data(), 0, 11);
+    if (static_cast<std::uint8_t>(m_header[0]) != TypeImpExp) {
+        std::memcpy(d.data(), bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), 11)));
+        return;
+    }
+    std::memset(d.data() + 12, 0, 4);
+    std::memset(d.data() + 19, 0, 13);
+    std::memcpy(d.data(), bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), 11)));
+    if (bytes.size() > 11) std::memcpy(d.data() + 12, bytes.constData() + 11, size_t(std::min<qsizetype>(bytes.size() - 11, 4)));
+    if (bytes.size() > 15) std::memcpy(d.data() + 19, bytes.constData() + 15, size_t(std::min<qsizetype>(bytes.size() - 15, 13)));
+}
+
 int clsDBF::addField(const QString& rawName, char letter, int size, int decimals, bool binary)
 {
     const auto type = static_cast<std::uint8_t>(m_header[0]);
     const QString name = rawName.trimmed();
-    if (name.isEmpty()) {
-        box(QStringLiteral("The name of the field is not indicated!"), vbExclamation);
-        return -1;
-    }
-    if (type != TypeImpExp && name.size() > 10) {
-        box(QStringLiteral("The name of field cannot exceed 10 symbols!"), vbExclamation);
-        return -1;
-    }
-    if (type == TypeImpExp && name.size() > 28) {
-        box(QStringLiteral("Name field in file ImpExpSpec cannot exceed") + QStringLiteral(" 28 the symbols!"),
-            vbExclamation);
-        return -1;
-    }
-    if (FieldIndex(name) >= 0) {
-        box(QStringLiteral("Field ") + name + QStringLiteral(" already there exists!"), vbExclamation);
-        return -1;
-    }
+    if (!acceptName(name)) return -1;
     const std::int64_t maxRecord = type == TypeImpExp ? 2147483647 : 65535;
     const std::int64_t room = maxRecord - m_recordLength;
     if (size > room) {
@@ -169,14 +186,7 @@ int clsDBF::addField(const QString& rawName, char letter, int size, int decimals
     }
 
     QByteArray d(DescriptorSize, '\0');
-    const QByteArray nameBytes = EncodeText(name, m_charset);
-    if (type == TypeImpExp) {
-        std::memcpy(d.data(), nameBytes.constData(), size_t(std::min<qsizetype>(nameBytes.size(), 11)));
-        if (nameBytes.size() > 11) std::memcpy(d.data() + 12, nameBytes.constData() + 11, size_t(std::min<qsizetype>(nameBytes.size() - 11, 4)));
-        if (nameBytes.size() > 15) std::memcpy(d.data() + 19, nameBytes.constData() + 15, size_t(nameBytes.size() - 15));
-    } else {
-        std::memcpy(d.data(), nameBytes.constData(), size_t(nameBytes.size()));
-    }
+    putName(d, name);
     d[11] = letter;
     d[16] = static_cast<char>(size & 0xFF);
     d[17] = static_cast<char>(size >= 256 ? (size >> 8) & 0xFF : decimals & 0xFF);
@@ -382,39 +392,12 @@ void clsDBF::ChangeFieldName(const Variant& vIndex, bool fNoSave, const QString&
     }
     const int i = findField(vIndex, false);
     if (i < 0) return;
-    const auto type = static_cast<std::uint8_t>(m_header[0]);
     const QString name = strNewFieldName.trimmed();
-    if (name.isEmpty()) {
-        box(QStringLiteral("The name of the field is not indicated!"), vbExclamation);
-        return;
-    }
-    if (type != TypeImpExp && name.size() > 10) {
-        box(QStringLiteral("The name of field cannot exceed 10 symbols!"), vbExclamation);
-        return;
-    }
-    if (type == TypeImpExp && name.size() > 28) {
-        box(QStringLiteral("Name field in file ImpExpSpec cannot exceed") + QStringLiteral(" 28 the symbols!"),
-            vbExclamation);
-        return;
-    }
-    if (FieldIndex(name) >= 0) {
-        box(QStringLiteral("Field ") + name + QStringLiteral(" already there exists!"), vbExclamation);
-        return;
-    }
-    QByteArray& d = m_descriptors[i];
-    const QByteArray nameBytes = EncodeText(name, m_charset);
-    std::memset(d.data(), 0, 11);
-    if (type == TypeImpExp) {
-        std::memset(d.data() + 12, 0, 4);
-        std::memset(d.data() + 19, 0, 13);
-        std::memcpy(d.data(), nameBytes.constData(), size_t(std::min<qsizetype>(nameBytes.size(), 11)));
-        if (nameBytes.size() > 11) std::memcpy(d.data() + 12, nameBytes.constData() + 11, size_t(std::min<qsizetype>(nameBytes.size() - 11, 4)));
-        if (nameBytes.size() > 15) std::memcpy(d.data() + 19, nameBytes.constData() + 15, size_t(nameBytes.size() - 15));
-    } else {
-        std::memcpy(d.data(), nameBytes.constData(), size_t(nameBytes.size()));
-    }
+    if (!acceptName(name)) return;
+    putName(m_descriptors[i], name);
     m_fields[size_t(i)].name = name;
-    if (!fNoSave && !m_readOnly && !m_table.writeAt(HeaderSize + i * DescriptorSize, d.constData(), DescriptorSize))
+    if (!fNoSave && !m_readOnly &&
+        !m_table.writeAt(HeaderSize + i * DescriptorSize, m_descriptors[i].constData(), DescriptorSize))
         box(m_table.lastError(), vbCritical);
     ++m_generation;
 }
@@ -524,33 +507,23 @@ void clsDBF::Update()
     ++m_generation;
 }
 
-void clsDBF::Delete()
-{
-    if (m_readOnly) {
-        readOnlyRefusal();
-        return;
-    }
-    if (NoRecord() || m_recordBuffer.isEmpty() || RecordIsDeleted()) return;
-    if (!m_table.writeAt(recordOffset(m_cursor), "*", 1)) {
-        box(m_table.lastError(), vbCritical);
-        return;
-    }
-    m_recordBuffer[0] = '*';
-    ++m_generation;
-}
+void clsDBF::Delete() { markRecord(true); }
 
-void clsDBF::UnDelete()
+void clsDBF::UnDelete() { markRecord(false); }
+
+void clsDBF::markRecord(bool deleted)
 {
     if (m_readOnly) {
         readOnlyRefusal();
         return;
     }
-    if (NoRecord() || m_recordBuffer.isEmpty() || !RecordIsDeleted()) return;
-    if (!m_table.writeAt(recordOffset(m_cursor), " ", 1)) {
+    if (NoRecord() || m_recordBuffer.isEmpty() || RecordIsDeleted() == deleted) return;
+    const char flag = deleted ? '*' : ' ';
+    if (!m_table.writeAt(recordOffset(m_cursor), &flag, 1)) {
         box(m_table.lastError(), vbCritical);
         return;
     }
-    m_recordBuffer[0] = ' ';
+    m_recordBuffer[0] = flag;
     ++m_generation;
 }
 
@@ -676,12 +649,7 @@ int clsDBF::CompactDBF(QString& strFilePath, QString& strNewFilePath)
                     !targetMemo.write(0, &data, false, binary, pointer, changed, error))
                     return fail(error.isEmpty() ? QStringLiteral("Memo file ") + targetMemoHost : error);
                 // The new pointer, or none when the old memo could not be read.
-                if (BinaryPointers(type)) {
-                    PutInt32(p, static_cast<std::int32_t>(pointer));
-                } else {
-                    const QByteArray digits = QByteArray::number(qlonglong(pointer)).rightJustified(f.size, ' ');
-                    std::memcpy(p, digits.constData(), size_t(std::min<qsizetype>(digits.size(), f.size)));
-                }
+                EncodeMemoPointer(p, f.size, type, pointer);
             }
             out.append(rec, m_recordLength);
         }

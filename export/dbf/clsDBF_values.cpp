@@ -201,14 +201,7 @@ QString clsDBF::setValue(const DbfField& f, char* record, bool chunkMode, const 
         // Bytes are stored as a binary block in any memo field, so they read back as bytes.
         const bool binary = f.dao == 11 || v.type() == VarType::Binary;
         if (!m_memo.write(current, dataPtr, chunkMode, binary, pointer, changed, error)) return error;
-        if (changed) {
-            if (BinaryPointers(type)) {
-                PutInt32(p, static_cast<std::int32_t>(pointer));
-            } else {
-                const QByteArray digits = QByteArray::number(qlonglong(pointer)).rightJustified(f.size, ' ');
-                std::memcpy(p, digits.constData(), size_t(std::min<qsizetype>(digits.size(), f.size)));
-            }
-        }
+        if (changed) EncodeMemoPointer(p, f.size, type, pointer);
         return {};
     }
 

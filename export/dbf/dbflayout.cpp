@@ -436,6 +436,16 @@ std::int64_t DecodeMemoPointer(const char* p, int size, std::uint8_t type)
     return static_cast<std::int64_t>(v);
 }
 
+void EncodeMemoPointer(char* p, int size, std::uint8_t type, std::int64_t block)
+{
+    if (BinaryPointers(type)) {
+        PutInt32(p, static_cast<std::int32_t>(block));
+        return;
+    }
+    const QByteArray digits = QByteArray::number(qlonglong(block)).rightJustified(size, ' ');
+    std::memcpy(p, digits.constData(), size_t(std::min<qsizetype>(digits.size(), size)));
+}
+
 // --- files ---
 
 bool FileIo::open(const QString& hostPath, bool writable, bool create)

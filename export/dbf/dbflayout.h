@@ -76,6 +76,8 @@ Variant DecodeVariantImage(const char* p);
 bool DecodeText(const char* p, int size, int charset, std::uint8_t type, QString& out);
 // The memo block number of a pointer field (0: no memo).
 std::int64_t DecodeMemoPointer(const char* p, int size, std::uint8_t type);
+// Writes a block number into a pointer field (4 bytes, or right-aligned digits).
+void EncodeMemoPointer(char* p, int size, std::uint8_t type, std::int64_t block);
 
 // --- Encoders. ---
 
