@@ -1,0 +1,516 @@
+// Decoders, encoders and file access of the DBF engine.
+#include "export/dbf/dbflayout.h"
+
+#include "export/dbf/dbfcodepage.h"
+#include "platform/sys/codepage.h"
+
+#include <QFile>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kalvor::dbf {
+
+bool IsKnownType(std::uint8_t type)
+{
+    switch (type) {
+    case TypeNoMemo: case TypeDbase3: case TypeDbase4: case TypeFoxPro2: case TypeFoxPro3:
+    case TypeImpExp: case TypeFoxBase: case TypeFoxBaseAlt: return true;
+    default: return false;
+    }
+}
+
+QString TypeName(std::uint8_t type)
+{
+    switch (type) {
+    case TypeNoMemo: return QStringLiteral("FoxBASE+/dBASE III+, no memo");
+    case TypeDbase3: return QStringLiteral("FoxBASE+/dBASE III+ with memo");
+    case TypeDbase4: return QStringLiteral("dBASE IV with memo");
+    case TypeFoxPro2: return QStringLiteral("FoxPro 2.x (or earlier) with memo");
+    case TypeFoxPro3: return QStringLiteral("FoxPro 3.x/Visual FoxPro");
+    case TypeImpExp: return QStringLiteral("File Import/Export Special");
+    case TypeFoxBase: case TypeFoxBaseAlt: return QStringLiteral("FoxBASE");
+    default: return {};
+    }
+}
+
+MemoLayout MemoLayoutOf(std::uint8_t type)
+{
+    switch (type) {
+    case TypeDbase4: return MemoLayout::Dbase4;
+    case TypeFoxPro2: case TypeFoxPro3: return MemoLayout::FoxPro;
+    case TypeImpExp: return MemoLayout::ImpExp;
+    default: return MemoLayout::Dbase3; // 0x83, and the FoxBASE kinds
+    }
+}
+
+QString MemoExtension(std::uint8_t type)
+{
+    return type == TypeFoxPro2 || type == TypeFoxPro3 ? QStringLiteral("fpt") : QStringLiteral("dbt");
+}
+
+// --- numbers in bytes ---
+
+std::uint32_t GetLE32(const void* v)
+{
+    auto p = static_cast<const unsigned char*>(v);
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+std::uint16_t GetLE16(const void* v)
+{
+    auto p = static_cast<const unsigned char*>(v);
+    return std::uint16_t(p[0] | p[1] << 8);
+}
+std::uint32_t GetBE32(const void* v)
+{
+    auto p = static_cast<const unsigned char*>(v);
+    return std::uint32_t(p[3]) | std::uint32_t(p[2]) << 8 | std::uint32_t(p[1]) << 16 |
+           std::uint32_t(p[0]) << 24;
+}
+void PutLE32(void* v, std::uint32_t x)
+{
+    auto p = static_cast<unsigned char*>(v);
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(x >> (8 * i));
+}
+void PutLE16(void* v, std::uint16_t x)
+{
+    auto p = static_cast<unsigned char*>(v);
+    p[0] = static_cast<unsigned char>(x);
+    p[1] = static_cast<unsigned char>(x >> 8);
+}
+void PutBE32(void* v, std::uint32_t x)
+{
+    auto p = static_cast<unsigned char*>(v);
+    for (int i = 0; i < 4; ++i) p[3 - i] = static_cast<unsigned char>(x >> (8 * i));
+}
+
+std::int32_t DecodeInt32(const char* p) { return static_cast<std::int32_t>(GetLE32(p)); }
+std::int16_t DecodeInt16(const char* p) { return static_cast<std::int16_t>(GetLE16(p)); }
+std::int64_t DecodeInt64(const char* p)
+{
+    return static_cast<std::int64_t>(std::uint64_t(GetLE32(p)) | std::uint64_t(GetLE32(p + 4)) << 32);
+}
+double DecodeDouble(const char* p)
+{
+    const std::uint64_t bits = static_cast<std::uint64_t>(DecodeInt64(p));
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+}
+float DecodeSingle(const char* p)
+{
+    const std::uint32_t bits = GetLE32(p);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+void PutInt16(char* p, std::int16_t v) { PutLE16(p, static_cast<std::uint16_t>(v)); }
+void PutInt32(char* p, std::int32_t v) { PutLE32(p, static_cast<std::uint32_t>(v)); }
+void PutInt64(char* p, std::int64_t v)
+{
+    PutLE32(p, static_cast<std::uint32_t>(v));
+    PutLE32(p + 4, static_cast<std::uint32_t>(static_cast<std::uint64_t>(v) >> 32));
+}
+void PutDouble(char* p, double v)
+{
+    std::int64_t bits;
+    std::memcpy(&bits, &v, 8);
+    PutInt64(p, bits);
+}
+void PutSingle(char* p, float v)
+{
+    std::int32_t bits;
+    std::memcpy(&bits, &v, 4);
+    PutInt32(p, bits);
+}
+
+// --- dates ---
+
+double DateSerial(int year, int month, int day)
+{
+    if (year >= 0 && year < 30) year += 2000;
+    else if (year >= 30 && year < 100) year += 1900;
+    const int m0 = month - 1;
+    const int carry = m0 >= 0 ? m0 / 12 : -((-m0 + 11) / 12);
+    year += carry;
+    month = m0 - carry * 12 + 1;
+    return double(DaysFromCivil(year, month, 1) + day - 1);
+}
+
+bool DecodeDate(const char* p, double& serial)
+{
+    int v[8];
+    for (int i = 0; i < 8; ++i) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        v[i] = p[i] - '0';
+    }
+    serial = DateSerial(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
+    return true;
+}
+
+bool DecodeDateTime(const char* p, std::uint8_t type, double& serial)
+{
+    if (type == TypeImpExp) {
+        serial = DecodeDouble(p);
+        return std::isfinite(serial) && serial != 0.0;
+    }
+    static const char zeros[8] = {};
+    if (std::memcmp(p, zeros, 8) == 0) return false;
+    serial = double(std::int64_t(DecodeInt32(p)) - 2415019) + double(GetLE32(p + 4)) / 86400000.0;
+    return serial != 0.0;
+}
+
+void EncodeDateTime(double serial, std::uint8_t type, char* p)
+{
+    if (type == TypeImpExp) {
+        PutDouble(p, serial);
+        return;
+    }
+    double day = std::floor(serial);
+    auto ms = static_cast<std::int64_t>(std::llround((serial - day) * 86400000.0));
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        day += 1;
+    }
+    PutInt32(p, static_cast<std::int32_t>(static_cast<std::int64_t>(day) + 2415019));
+    PutLE32(p + 4, static_cast<std::uint32_t>(ms));
+}
+
+// --- numbers in text ---
+
+bool DecodeNumber(const char* p, int size, double& out)
+{
+    int i = 0;
+    while (i < size && (p[i] == ' ' || p[i] == '\0')) ++i;
+    int end = size;
+    while (end > i && (p[end - 1] == ' ' || p[end - 1] == '\0')) --end;
+    if (i >= end) return false;
+
+    bool neg = false;
+    if (p[i] == '-' || p[i] == '+') neg = p[i++] == '-';
+    // Fast path: up to 15 significant digits and a short fraction are exact.
+    std::uint64_t mant = 0;
+    int digits = 0, fracDigits = 0;
+    const int start = i;
+    bool point = false;
+    for (; i < end; ++i) {
+        const char c = p[i];
+        if (c >= '0' && c <= '9') {
+            mant = mant * 10 + std::uint64_t(c - '0');
+            if (mant) ++digits;
+            if (point) ++fracDigits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const bool exponent = i < end && (p[i] == 'e' || p[i] == 'E' || p[i] == 'd' || p[i] == 'D');
+    if (!exponent && digits <= 15 && fracDigits <= 22) {
+        static const double pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        double v = double(mant) / pow10[fracDigits];
+        out = neg ? -v : v;
+        return true;
+    }
+    // General case: the numeric prefix through the standard parser.
+    char buf[400];
+    int n = 0;
+    for (int j = start; j < i && n < 350; ++j) buf[n++] = p[j];
+    if (exponent) {
+        int j = i + 1;
+        int expStart = n;
+        buf[n++] = 'e';
+        if (j < end && (p[j] == '-' || p[j] == '+')) buf[n++] = p[j++];
+        int expDigits = 0;
+        while (j < end && p[j] >= '0' && p[j] <= '9' && n < 390) {
+            buf[n++] = p[j++];
+            ++expDigits;
+        }
+        if (!expDigits) n = expStart;
+    }
+    double v = 0;
+    if (n > 0) {
+        auto r = std::from_chars(buf, buf + n, v);
+        if (r.ec == std::errc::result_out_of_range) return false;
+        if (r.ec != std::errc()) v = 0; // no digits: "***" reads as 0
+    }
+    out = neg ? -v : v;
+    return true;
+}
+
+namespace {
+
+// Rounds the decimal text of a non-negative number to `decimals` digits after
+// the point, half away from zero.
+QByteArray roundDecimal(const char* s, int n, int decimals, bool trimZeros)
+{
+    std::string ip, fp;
+    int i = 0;
+    for (; i < n && s[i] != '.'; ++i) ip += s[i];
+    if (i < n) fp.assign(s + i + 1, s + n);
+    if (ip.empty()) ip = "0";
+    if (int(fp.size()) > decimals) {
+        const bool up = fp[size_t(decimals)] >= '5';
+        fp.resize(size_t(decimals));
+        if (up) {
+            int k = int(fp.size()) - 1;
+            for (; k >= 0; --k) {
+                if (fp[size_t(k)] == '9') {
+                    fp[size_t(k)] = '0';
+                } else {
+                    ++fp[size_t(k)];
+                    break;
+                }
+            }
+            if (k < 0) {
+                int j = int(ip.size()) - 1;
+                for (; j >= 0; --j) {
+                    if (ip[size_t(j)] == '9') {
+                        ip[size_t(j)] = '0';
+                    } else {
+                        ++ip[size_t(j)];
+                        break;
+                    }
+                }
+                if (j < 0) ip.insert(ip.begin(), '1');
+            }
+        }
+    }
+    if (trimZeros) {
+        while (!fp.empty() && fp.back() == '0') fp.pop_back();
+    } else {
+        fp.resize(size_t(decimals), '0');
+    }
+    QByteArray out(ip.data(), qsizetype(ip.size()));
+    if (!fp.empty()) out += '.' + QByteArray(fp.data(), qsizetype(fp.size()));
+    return out;
+}
+
+bool allZero(const QByteArray& s)
+{
+    for (char c : s)
+        if (c >= '1' && c <= '9') return false;
+    return true;
+}
+
+} // namespace
+
+QByteArray FormatNumber(double value, int decimals, bool trimZeros)
+{
+    if (decimals < 0) decimals = 0;
+    const bool neg = std::signbit(value);
+    char buf[512];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
+    QByteArray out = roundDecimal(buf, int(r.ptr - buf), decimals, trimZeros);
+    if (neg && !allZero(out)) out.prepend('-');
+    return out;
+}
+
+QByteArray FormatInteger(std::int64_t value, int decimals, bool trimZeros)
+{
+    QByteArray out = QByteArray::number(static_cast<qlonglong>(value));
+    if (!trimZeros && decimals > 0) out += '.' + QByteArray(decimals, '0');
+    return out;
+}
+
+// --- variant images ---
+
+Variant DecodeVariantImage(const char* p)
+{
+    const char* d = p + 8;
+    switch (GetLE16(p)) {
+    case 0: return Variant();
+    case 1: return Variant::Null();
+    case 2: return Variant(DecodeInt16(d));
+    case 3: return Variant(int(DecodeInt32(d)));
+    case 4: return Variant(DecodeSingle(d));
+    case 5: return Variant(DecodeDouble(d));
+    case 6: return Variant(VbCurrency{DecodeInt64(d)});
+    case 7: return Variant(VbDate{DecodeDouble(d)});
+    case 11: return Variant(DecodeInt16(d) != 0);
+    case 17: return Variant(static_cast<std::uint8_t>(*d));
+    case 14: { // decimal: scale, sign, 96-bit magnitude
+        const int scale = static_cast<unsigned char>(p[2]);
+        const bool neg = static_cast<unsigned char>(p[3]) & 0x80;
+        const double hi = double(GetLE32(p + 4));
+        const double lo = double(static_cast<std::uint64_t>(DecodeInt64(p + 8)));
+        double v = (hi * 18446744073709551616.0 + lo) / std::pow(10.0, scale > 28 ? 28 : scale);
+        return Variant(neg ? -v : v);
+    }
+    default: return Variant::Null();
+    }
+}
+
+bool EncodeVariantImage(const Variant& v, char* p)
+{
+    std::memset(p, 0, 16);
+    char* d = p + 8;
+    std::uint16_t vt = 0;
+    switch (v.type()) {
+    case VarType::Empty: vt = 0; break;
+    case VarType::Null: vt = 1; break;
+    case VarType::Integer: vt = 2; PutInt16(d, static_cast<std::int16_t>(v.intValue())); break;
+    case VarType::Long: vt = 3; PutInt32(d, static_cast<std::int32_t>(v.intValue())); break;
+    case VarType::Single: vt = 4; PutSingle(d, static_cast<float>(v.doubleValue())); break;
+    case VarType::Double: vt = 5; PutDouble(d, v.doubleValue()); break;
+    case VarType::Currency: vt = 6; PutInt64(d, v.currencyValue().scaled); break;
+    case VarType::Date: vt = 7; PutDouble(d, v.dateValue().serial); break;
+    case VarType::Boolean: vt = 11; PutInt16(d, v.intValue() ? -1 : 0); break;
+    case VarType::Byte: vt = 17; *d = static_cast<char>(v.intValue()); break;
+    default: return false;
+    }
+    PutLE16(p, vt);
+    return true;
+}
+
+// --- text ---
+
+namespace {
+const char16_t* ansiTable()
+{
+    static const auto table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = sys::DecodeByte(static_cast<unsigned char>(b), sys::AnsiCodePage);
+        return t;
+    }();
+    return table.data();
+}
+} // namespace
+
+bool DecodeText(const char* p, int size, int charset, std::uint8_t type, QString& out)
+{
+    int n = size;
+    if (type == TypeImpExp) {
+        const void* z = std::memchr(p, 0, size_t(size));
+        if (z) n = int(static_cast<const char*>(z) - p);
+    } else if (size == 0 || p[0] == '\0') {
+        return false;
+    }
+    while (n > 0 && p[n - 1] == ' ') --n;
+    if (n == 0 && type != TypeImpExp) return false;
+
+    const bool dos = charset == CharsetDos866 || charset == CharsetUkrainian;
+    const bool ukr = charset == CharsetUkrainian;
+    const char16_t* table = dos ? DosDecodeTable(ukr) : ansiTable();
+    out.resize(n);
+    QChar* d = out.data();
+    bool changed = false, latinI = false;
+    for (int i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        d[i] = QChar(table[b]);
+        if (dos) {
+            changed = changed || DosByteChanges(b, ukr);
+            latinI = latinI || b == 'I' || b == 'i';
+        }
+    }
+    if (charset == CharsetDos866 && changed && latinI) {
+        for (int i = 0; i < n; ++i)
+            if (p[i] == 'I' || p[i] == 'i') FixIiCcLetter(out, i, true, false);
+    }
+    return true;
+}
+
+QByteArray EncodeText(QStringView text, int charset)
+{
+    if (charset == CharsetDos866 || charset == CharsetUkrainian)
+        return AnsiToDos(text, charset == CharsetUkrainian);
+    return sys::Encode(text, sys::AnsiCodePage);
+}
+
+std::int64_t DecodeMemoPointer(const char* p, int size, std::uint8_t type)
+{
+    if (BinaryPointers(type)) return size >= 4 ? DecodeInt32(p) : 0;
+    double v = 0;
+    if (!DecodeNumber(p, size, v) || !(v >= 1) || v > 4294967295.0) return 0;
+    return static_cast<std::int64_t>(v);
+}
+
+void EncodeMemoPointer(char* p, int size, std::uint8_t type, std::int64_t block)
+{
+    if (BinaryPointers(type)) {
+        PutInt32(p, static_cast<std::int32_t>(block));
+        return;
+    }
+    const QByteArray digits = QByteArray::number(qlonglong(block)).rightJustified(size, ' ');
+    std::memcpy(p, digits.constData(), size_t(std::min<qsizetype>(digits.size(), size)));
+}
+
+// --- files ---
+
+bool FileIo::open(const QString& hostPath, bool writable, bool create)
+{
+    close();
+    int flags = writable ? O_RDWR : O_RDONLY;
+    if (create) flags |= O_CREAT;
+    m_fd = ::open(QFile::encodeName(hostPath).constData(), flags | O_CLOEXEC, 0644);
+    if (m_fd < 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    m_writable = writable;
+    return true;
+}
+
+void FileIo::close()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_writable = false;
+}
+
+std::int64_t FileIo::readAt(std::int64_t off, void* buf, std::int64_t n) const
+{
+    auto out = static_cast<char*>(buf);
+    std::int64_t got = 0;
+    while (m_fd >= 0 && off >= 0 && got < n) {
+        const ssize_t r = ::pread(m_fd, out + got, size_t(n - got), off + got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += r;
+    }
+    if (got < n) std::memset(out + got, 0, size_t(n - got));
+    return got;
+}
+
+bool FileIo::writeAt(std::int64_t off, const void* buf, std::int64_t n)
+{
+    auto in = static_cast<const char*>(buf);
+    std::int64_t put = 0;
+    while (put < n) {
+        const ssize_t r = ::pwrite(m_fd, in + put, size_t(n - put), off + put);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            m_error = r < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("Disk full");
+            return false;
+        }
+        put += r;
+    }
+    return true;
+}
+
+std::int64_t FileIo::size() const
+{
+    struct stat st;
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return 0;
+    return st.st_size;
+}
+
+bool FileIo::truncate(std::int64_t size)
+{
+    if (::ftruncate(m_fd, size) == 0) return true;
+    m_error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+} // namespace kalvor::dbf

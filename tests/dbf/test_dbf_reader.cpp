@@ -1,0 +1,190 @@
+// Reading what the engine wrote: an independent reader (python3-dbfread)
+// field by field, and the engine's own sequential cursor.
+#include "dbftest.h"
+
+#include "export/dbf/dbfcursor.h"
+#include "export/dbf/dbflayout.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+using namespace kalvor;
+using namespace kalvor::test;
+
+namespace {
+
+class DbfReader : public DbfTest {};
+
+// The first interpreter that has dbfread, or empty.
+QString pythonWithDbfread()
+{
+    for (const QString& exe : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess p;
+        p.start(exe, {"-c", "import dbfread"});
+        if (p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return exe;
+    }
+    return {};
+}
+
+const char* kDump = R"(
+import sys, json, datetime, decimal
+from dbfread import DBF
+def plain(v):
+    if isinstance(v, (datetime.date, datetime.datetime)): return v.isoformat()
+    if isinstance(v, decimal.Decimal): return float(v)
+    if isinstance(v, bytes): return v.hex()
+    return v
+t = DBF(sys.argv[1], encoding=sys.argv[2], load=True, ignore_missing_memofile=False)
+print(json.dumps({"fields": [[f.name, f.type, f.length, f.decimal_count] for f in t.fields],
+                  "records": [{k: plain(v) for k, v in r.items()} for r in t.records]}))
+)";
+
+TEST_F(DbfReader, IndependentReaderReadsWhatTheEngineWrote)
+{
+    const QString python = pythonWithDbfread();
+    if (python.isEmpty()) GTEST_SKIP() << "python3 with dbfread is not installed";
+
+    struct Kind { int type; int charset; const char* encoding; } kinds[] = {
+        {clsDBF::xDBFType_FoxPro2x, 1, "cp866"},
+        {clsDBF::xDBFType_dBASE_III, 1, "cp866"},
+        {clsDBF::xDBFType_dBASE_IV_V, 3, "cp1250"},
+        {clsDBF::xDBFType_FoxPro30, 3, "cp1250"},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.type);
+        const QString file = path(QStringLiteral("X%1.DBF").arg(k.type));
+        const bool vfp = k.type == clsDBF::xDBFType_FoxPro30;
+        {
+            clsDBF t;
+            ASSERT_TRUE(t.CreateNewFile(file, k.type, k.charset, true));
+            t.CreateField("NUME", 10, 0, 20);
+            t.CreateField("SUMA", 0, Text("N"), 12, 3);
+            t.CreateField("COTA", 0, Text("F"), 10, 4);
+            t.CreateField("DATA", 8, 0);
+            t.CreateField("ACTIV", 1, 0);
+            t.CreateField("NOTA", 12, 0);
+            if (vfp) {
+                t.CreateField("NR", 4, 0);
+                t.CreateField("BANI", 5, 0);
+                t.CreateField("REAL", 7, 0);
+            }
+            const char* names[] = {"Петренко Іван", "Ionescu", ""};
+            const char* ansiNames[] = {"Ştefan Ţugui", "Ionescu", ""};
+            for (int r = 0; r < 3; ++r) {
+                t.AddNew();
+                t.SetFieldValue("NUME", Text(k.charset == 3 ? ansiNames[r] : names[r]));
+                t.SetFieldValue("SUMA", r == 2 ? Variant::Null() : Variant(-1234.5 + r));
+                t.SetFieldValue("COTA", 0.25 * r);
+                if (r != 2) t.SetFieldValue("DATA", Variant(ToVbDate({2024, 1 + r, 15})));
+                t.SetFieldValue("ACTIV", r == 0);
+                if (r != 1) t.SetFieldValue("NOTA", QStringLiteral("nota %1 ").arg(r).repeated(100));
+                if (vfp) {
+                    t.SetFieldValue("NR", -7 * r);
+                    t.SetFieldValue("BANI", Variant(VbCurrency{123456 * r}));
+                    t.SetFieldValue("REAL", 0.5 + r);
+                }
+                t.Update();
+            }
+        }
+        QProcess p;
+        p.start(python, {"-c", kDump, file, k.encoding});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QJsonObject dump = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        const QJsonArray fields = dump["fields"].toArray();
+        ASSERT_EQ(fields.size(), vfp ? 9 : 6);
+        EXPECT_EQ(fields[1].toArray(), (QJsonArray{"SUMA", "N", 12, 3}));
+        EXPECT_EQ(fields[2].toArray(), (QJsonArray{"COTA", "F", 10, 4}));
+        const QJsonArray records = dump["records"].toArray();
+        ASSERT_EQ(records.size(), 3);
+        for (int r = 0; r < 3; ++r) {
+            SCOPED_TRACE(r);
+            const QJsonObject o = records[r].toObject();
+            const QString name = QString::fromUtf8(k.charset == 3 ? (const char*[]){"Ştefan Ţugui", "Ionescu", ""}[r]
+                                                                  : (const char*[]){"Петренко Іван", "Ionescu", ""}[r]);
+            EXPECT_EQ(o["NUME"].toString(), k.charset == 1 ? QString(name).replace(QChar(0x0406), 'I') : name);
+            if (r == 2) EXPECT_TRUE(o["SUMA"].isNull());
+            else EXPECT_DOUBLE_EQ(o["SUMA"].toDouble(), -1234.5 + r);
+            EXPECT_DOUBLE_EQ(o["COTA"].toDouble(), 0.25 * r);
+            if (r == 2) EXPECT_TRUE(o["DATA"].isNull());
+            else EXPECT_EQ(o["DATA"].toString(), QStringLiteral("2024-%1-15").arg(1 + r, 2, 10, QChar('0')) +
+                                                     (vfp ? "T00:00:00" : ""));
+            EXPECT_EQ(o["ACTIV"].toBool(), r == 0);
+            if (r == 1) {
+                EXPECT_TRUE(o["NOTA"].isNull() || o["NOTA"].toString().isEmpty());
+            }
+            else {
+                // That reader takes a dBASE IV memo's length (which counts its
+                // 8-byte block header) as the data length: drop what it reads past.
+                QString memo = o["NOTA"].toString();
+                while (memo.endsWith(QChar(0))) memo.chop(1);
+                EXPECT_EQ(memo, QStringLiteral("nota %1 ").arg(r).repeated(100));
+            }
+            if (vfp) {
+                EXPECT_EQ(o["NR"].toInt(), -7 * r);
+                EXPECT_DOUBLE_EQ(o["BANI"].toDouble(), 12.3456 * r);
+                EXPECT_DOUBLE_EQ(o["REAL"].toDouble(), 0.5 + r);
+            }
+        }
+    }
+}
+
+TEST_F(DbfReader, CursorHandsOutTheRecordsTheTableHolds)
+{
+    clsDBF t;
+    ASSERT_TRUE(t.CreateNewFile(path("C.DBF"), clsDBF::xDBFType_FoxPro2x, 1, true));
+    t.CreateField("ID", 4, 0);
+    t.CreateField("NUME", 10, 0, 30);
+    t.CreateField("DATA", 8, 0);
+    t.CreateField("NOTA", 12, 0);
+    const int count = 70000; // more than one block
+    for (int i = 0; i < count; ++i) {
+        t.AddNew();
+        t.SetFieldValue("ID", i);
+        t.SetFieldValue("NUME", QStringLiteral("nume %1").arg(i));
+        t.SetFieldValue("DATA", Variant(VbDate{double(40000 + i % 1000)}));
+        if (i % 10000 == 0) t.SetFieldValue("NOTA", QStringLiteral("memo %1").arg(i));
+        t.Update();
+        if (i % 3 == 0) t.Delete();
+    }
+    const auto& f = t.Fields();
+    DbfCursor cursor(t);
+    std::int64_t live = 0, expect = 1;
+    QString name;
+    while (cursor.next()) {
+        ASSERT_EQ(cursor.index(), expect);
+        double id = 0, date = 0;
+        ASSERT_TRUE(dbf::DecodeNumber(cursor.record() + f[0].offset, f[0].size, id));
+        ASSERT_EQ(id, double(expect));
+        ASSERT_TRUE(dbf::DecodeText(cursor.record() + f[1].offset, f[1].size, 1, t.TypeByte(), name));
+        ASSERT_EQ(name, QStringLiteral("nume %1").arg(expect));
+        ASSERT_TRUE(dbf::DecodeDate(cursor.record() + f[2].offset, date));
+        ASSERT_EQ(date, double(40000 + expect % 1000));
+        ++live;
+        expect += expect % 3 == 2 ? 2 : 1;
+    }
+    EXPECT_EQ(live, t.RecordCount(false));
+    EXPECT_FALSE(cursor.next());
+
+    // Deleted records too; memos through the table; a write is seen at once.
+    DbfCursor all(t, true);
+    ASSERT_TRUE(all.next());
+    EXPECT_TRUE(all.isDeleted());
+    EXPECT_EQ(t.ReadMemo(3, all.record()), Text("memo 0"));
+    EXPECT_EQ(t.DecodeField(1, all.record()), Text("nume 0"));
+    ASSERT_TRUE(all.next());
+    t.GoToRecord(2);
+    t.Edit();
+    t.SetFieldValue("NUME", Text("schimbat"));
+    t.Update();
+    ASSERT_TRUE(all.next());
+    EXPECT_EQ(t.DecodeField(1, all.record()), Text("schimbat"));
+    all.seek(count - 1);
+    ASSERT_TRUE(all.next());
+    EXPECT_EQ(all.index(), count - 1);
+    EXPECT_FALSE(all.next());
+}
+
+} // namespace
