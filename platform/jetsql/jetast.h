@@ -9,7 +9,8 @@
 #include <memory>
 #include <vector>
 
-namespace kalvor::jetsql {
+namespace kalvor::jetsql
+{
 
 struct Query;
 using QueryPtr = std::shared_ptr<Query>;
@@ -39,13 +40,13 @@ enum class ExprKind {
 
 struct Expr {
     ExprKind kind = ExprKind::Null;
-    QString text;          // literal, name or function
-    QString op;            // operator, upper case
-    QStringList parts;     // Column: qualifier(s) and the name
+    QString text;           // literal, name or function
+    QString op;             // operator, upper case
+    QStringList parts;      // Column: qualifier(s) and the name
     bool bracketed = false; // Column: the name was one [bracketed] word
     bool negated = false;
-    bool star = false;     // Count(*)
-    int number = 0;        // Boolean value
+    bool star = false; // Count(*)
+    int number = 0;    // Boolean value
     std::vector<ExprPtr> args;
     QueryPtr query;
     int begin = 0, end = 0; // source span
@@ -59,10 +60,10 @@ enum class JoinType { Inner, Left, Right };
 
 struct FromItem {
     enum Kind { Table, Derived, Join } kind = Table;
-    QString schema;   // Table: "a" of a.b
-    QString name;     // Table
-    QString alias;    // Table, Derived
-    QueryPtr query;   // Derived
+    QString schema;                  // Table: "a" of a.b
+    QString name;                    // Table
+    QString alias;                   // Table, Derived
+    QueryPtr query;                  // Derived
     JoinType join = JoinType::Inner; // Join
     FromPtr left, right;
     ExprPtr on;
@@ -90,7 +91,7 @@ struct IntoTarget {
 struct SelectCore {
     bool distinct = false;
     bool distinctRow = false;
-    QString top;          // the number after TOP, empty when none
+    QString top; // the number after TOP, empty when none
     bool topPercent = false;
     std::vector<SelectItem> items;
     bool hasInto = false;

@@ -8,11 +8,12 @@
 
 #include <QString>
 
-namespace kalvor::jetsql {
+namespace kalvor::jetsql
+{
 
-namespace jeterr {
+namespace jeterr
+{
 inline constexpr int InvalidArgument = 3001;
-inline constexpr int TooFewParameters = 3061;
 inline constexpr int QueryExpression = 3075; // missing operator, string, date, arguments
 inline constexpr int UndefinedFunction = 3085;
 inline constexpr int CircularReference = 3102;

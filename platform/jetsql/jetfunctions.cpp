@@ -3,9 +3,11 @@
 
 #include <QHash>
 
-namespace kalvor::jetsql {
+namespace kalvor::jetsql
+{
 
-namespace {
+namespace
+{
 
 using K = ValueKind;
 

@@ -80,7 +80,8 @@
 
 #include <vector>
 
-namespace kalvor::jetsql {
+namespace kalvor::jetsql
+{
 
 // What the translator knows of a value's kind before it runs.
 enum class ValueKind {
@@ -88,15 +89,16 @@ enum class ValueKind {
     Text,
     Number,
     Date,
-    Predicate, // a comparison or logical test: 1/0 in SQLite, printed as -1/0 where a value is wanted
+    Predicate, // a comparison or logical test: 1/0 in SQLite, printed as -1/0 where a value is
+               // wanted
 };
 
 struct JetFunction {
-    const char* jetName;  // as Jet spells it
-    const char* sqlName;  // registered name; nullptr for SQLite's own aggregate or an inline form
+    const char* jetName; // as Jet spells it
+    const char* sqlName; // registered name; nullptr for SQLite's own aggregate or an inline form
     int minArgs;
     int maxArgs;
-    ValueKind result;     // Unknown: the kind of the first argument
+    ValueKind result; // Unknown: the kind of the first argument
     bool aggregate;
 };
 

@@ -6,18 +6,26 @@
 #include <QDate>
 #include <QRegularExpression>
 
-namespace kalvor::jetsql {
+namespace kalvor::jetsql
+{
 
 bool Token::isWord(const char* upper) const
 {
     return type == Word && text.compare(QLatin1String(upper), Qt::CaseInsensitive) == 0;
 }
 
-namespace {
+namespace
+{
 
-bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool IsWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
 
-QString Tail(const QString& sql, int from) { return sql.mid(from).trimmed(); }
+QString Tail(const QString& sql, int from)
+{
+    return sql.mid(from).trimmed();
+}
 
 // Two-digit years as Jet reads them: 00-29 this century, 30-99 the last.
 int FullYear(int y, int digits)
@@ -30,9 +38,9 @@ int FullYear(int y, int digits)
 
 QString ParseJetDate(const QString& literal)
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^\s*(?:(\d{1,4})\s*([/\-.])\s*(\d{1,2})\s*[/\-.]\s*(\d{1,4}))?\s*)"
-                       R"((?:(\d{1,2})\s*:\s*(\d{1,2})(?:\s*:\s*(\d{1,2}))?\s*([AaPp][Mm])?)?\s*$)"));
+    static const QRegularExpression re(QStringLiteral(
+        R"(^\s*(?:(\d{1,4})\s*([/\-.])\s*(\d{1,2})\s*[/\-.]\s*(\d{1,4}))?\s*)"
+        R"((?:(\d{1,2})\s*:\s*(\d{1,2})(?:\s*:\s*(\d{1,2}))?\s*([AaPp][Mm])?)?\s*$)"));
     const auto m = re.match(literal);
     if (!m.hasMatch() || literal.trimmed().isEmpty()) return {};
     int year = 1899, month = 12, day = 30;
@@ -117,8 +125,9 @@ std::vector<Token> Tokenize(const QString& sql)
             int j = i + 1;
             while (j < n && sql.at(j).isSpace())
                 ++j;
-            const bool derived = sql.mid(j, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0 &&
-                                 (j + 6 >= n || !IsWordChar(sql.at(j + 6)));
+            const bool derived =
+                sql.mid(j, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0 &&
+                (j + 6 >= n || !IsWordChar(sql.at(j + 6)));
             if (derived) {
                 // [SELECT ...]. : the inner statement may hold brackets and texts of its own.
                 int depth = 1;

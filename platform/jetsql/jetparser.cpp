@@ -13,41 +13,47 @@
 
 #include <utility>
 
-namespace kalvor::jetsql {
+namespace kalvor::jetsql
+{
 
-namespace {
+namespace
+{
 
 // Words that end an expression or a name and never stand for a column or alias.
 const QSet<QString>& Reserved()
 {
     static const QSet<QString> words = {
-        QStringLiteral("SELECT"),   QStringLiteral("FROM"),     QStringLiteral("WHERE"),
-        QStringLiteral("GROUP"),    QStringLiteral("BY"),       QStringLiteral("HAVING"),
-        QStringLiteral("ORDER"),    QStringLiteral("UNION"),    QStringLiteral("ALL"),
-        QStringLiteral("PIVOT"),    QStringLiteral("TRANSFORM"), QStringLiteral("INTO"),
-        QStringLiteral("IN"),       QStringLiteral("ON"),       QStringLiteral("INNER"),
-        QStringLiteral("LEFT"),     QStringLiteral("RIGHT"),    QStringLiteral("OUTER"),
-        QStringLiteral("JOIN"),     QStringLiteral("AS"),       QStringLiteral("AND"),
-        QStringLiteral("OR"),       QStringLiteral("NOT"),      QStringLiteral("LIKE"),
-        QStringLiteral("BETWEEN"),  QStringLiteral("IS"),       QStringLiteral("SET"),
-        QStringLiteral("VALUES"),   QStringLiteral("ASC"),      QStringLiteral("DESC"),
+        QStringLiteral("SELECT"),   QStringLiteral("FROM"),        QStringLiteral("WHERE"),
+        QStringLiteral("GROUP"),    QStringLiteral("BY"),          QStringLiteral("HAVING"),
+        QStringLiteral("ORDER"),    QStringLiteral("UNION"),       QStringLiteral("ALL"),
+        QStringLiteral("PIVOT"),    QStringLiteral("TRANSFORM"),   QStringLiteral("INTO"),
+        QStringLiteral("IN"),       QStringLiteral("ON"),          QStringLiteral("INNER"),
+        QStringLiteral("LEFT"),     QStringLiteral("RIGHT"),       QStringLiteral("OUTER"),
+        QStringLiteral("JOIN"),     QStringLiteral("AS"),          QStringLiteral("AND"),
+        QStringLiteral("OR"),       QStringLiteral("NOT"),         QStringLiteral("LIKE"),
+        QStringLiteral("BETWEEN"),  QStringLiteral("IS"),          QStringLiteral("SET"),
+        QStringLiteral("VALUES"),   QStringLiteral("ASC"),         QStringLiteral("DESC"),
         QStringLiteral("DISTINCT"), QStringLiteral("DISTINCTROW"), QStringLiteral("TOP"),
-        QStringLiteral("EXISTS"),   QStringLiteral("MOD"),      QStringLiteral("UPDATE"),
-        QStringLiteral("DELETE"),   QStringLiteral("INSERT"),   QStringLiteral("PARAMETERS"),
-        QStringLiteral("PERCENT"),  QStringLiteral("NULL"),     QStringLiteral("XOR"),
+        QStringLiteral("EXISTS"),   QStringLiteral("MOD"),         QStringLiteral("UPDATE"),
+        QStringLiteral("DELETE"),   QStringLiteral("INSERT"),      QStringLiteral("PARAMETERS"),
+        QStringLiteral("PERCENT"),  QStringLiteral("NULL"),        QStringLiteral("XOR"),
         QStringLiteral("EQV"),      QStringLiteral("IMP"),
     };
     return words;
 }
 
-bool IsReserved(const Token& t) { return t.type == Token::Word && Reserved().contains(t.text.toUpper()); }
+bool IsReserved(const Token& t)
+{
+    return t.type == Token::Word && Reserved().contains(t.text.toUpper());
+}
 
 // Thrown inside an expression; the clause that asked for it turns it into 3075.
 struct ExprFail {
     bool missingOperator;
 };
 
-class Parser {
+class Parser
+{
 public:
     explicit Parser(const QString& sql) : m_sql(sql), m_toks(Tokenize(sql)) {}
 
@@ -556,9 +562,9 @@ bool Parser::atClauseBoundary(bool listItem) const
     if (listItem && t.isOp(",")) return true;
     if (t.type != Token::Word) return false;
     if (peek().isOp("(") && FindJetFunction(t.text)) return false;
-    static const char* const words[] = {"FROM",  "WHERE", "GROUP", "HAVING", "ORDER", "UNION",
-                                        "PIVOT", "INTO",  "SET",   "AS",     "ASC",   "DESC",
-                                        "SELECT", "IN"};
+    static const char* const words[] = {"FROM",  "WHERE", "GROUP",  "HAVING", "ORDER",
+                                        "UNION", "PIVOT", "INTO",   "SET",    "AS",
+                                        "ASC",   "DESC",  "SELECT", "IN"};
     for (const char* w : words)
         if (t.isWord(w)) return true;
     return joinAhead();
@@ -832,7 +838,8 @@ ExprPtr Parser::primary()
         e->text = m_toks[start].text;
         return e;
     }
-    case Token::Bracket: return columnPath();
+    case Token::Bracket:
+        return columnPath();
     case Token::Op:
         if (t.isOp("(")) {
             if (peek().isWord("SELECT")) {
@@ -849,8 +856,10 @@ ExprPtr Parser::primary()
             return inner;
         }
         throw ExprFail{false};
-    case Token::Word: break;
-    default: throw ExprFail{false};
+    case Token::Word:
+        break;
+    default:
+        throw ExprFail{false};
     }
 
     if (t.isWord("NULL")) {

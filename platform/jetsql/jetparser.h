@@ -6,7 +6,8 @@
 
 #include <QString>
 
-namespace kalvor::jetsql {
+namespace kalvor::jetsql
+{
 
 Statement ParseStatement(const QString& sql);
 

@@ -14,33 +14,167 @@
 #include <QRegularExpression>
 #include <QSet>
 
-namespace kalvor::jetsql {
+namespace kalvor::jetsql
+{
 
-namespace {
+namespace
+{
 
 const QSet<QString>& SqliteKeywords()
 {
     static const QSet<QString> words = [] {
-        const char* const list[] = {
-            "ABORT", "ACTION", "ADD", "AFTER", "ALL", "ALTER", "ALWAYS", "ANALYZE", "AND", "AS",
-            "ASC", "ATTACH", "AUTOINCREMENT", "BEFORE", "BEGIN", "BETWEEN", "BY", "CASCADE",
-            "CASE", "CAST", "CHECK", "COLLATE", "COLUMN", "COMMIT", "CONFLICT", "CONSTRAINT",
-            "CREATE", "CROSS", "CURRENT", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP",
-            "DATABASE", "DEFAULT", "DEFERRABLE", "DEFERRED", "DELETE", "DESC", "DETACH",
-            "DISTINCT", "DO", "DROP", "EACH", "ELSE", "END", "ESCAPE", "EXCEPT", "EXCLUDE",
-            "EXCLUSIVE", "EXISTS", "EXPLAIN", "FAIL", "FILTER", "FIRST", "FOLLOWING", "FOR",
-            "FOREIGN", "FROM", "FULL", "GENERATED", "GLOB", "GROUP", "GROUPS", "HAVING", "IF",
-            "IGNORE", "IMMEDIATE", "IN", "INDEX", "INDEXED", "INITIALLY", "INNER", "INSERT",
-            "INSTEAD", "INTERSECT", "INTO", "IS", "ISNULL", "JOIN", "KEY", "LAST", "LEFT",
-            "LIKE", "LIMIT", "MATCH", "MATERIALIZED", "NATURAL", "NO", "NOT", "NOTHING",
-            "NOTNULL", "NULL", "NULLS", "OF", "OFFSET", "ON", "OR", "ORDER", "OTHERS", "OUTER",
-            "OVER", "PARTITION", "PLAN", "PRAGMA", "PRECEDING", "PRIMARY", "QUERY", "RAISE",
-            "RANGE", "RECURSIVE", "REFERENCES", "REGEXP", "REINDEX", "RELEASE", "RENAME",
-            "REPLACE", "RESTRICT", "RETURNING", "RIGHT", "ROLLBACK", "ROW", "ROWS", "SAVEPOINT",
-            "SELECT", "SET", "TABLE", "TEMP", "TEMPORARY", "THEN", "TIES", "TO", "TRANSACTION",
-            "TRIGGER", "UNBOUNDED", "UNION", "UNIQUE", "UPDATE", "USING", "VACUUM", "VALUES",
-            "VIEW", "VIRTUAL", "WHEN", "WHERE", "WINDOW", "WITH", "WITHOUT", "TRUE", "FALSE",
-            "ROWID", "OID", "_ROWID_"};
+        const char* const list[] = {"ABORT",
+                                    "ACTION",
+                                    "ADD",
+                                    "AFTER",
+                                    "ALL",
+                                    "ALTER",
+                                    "ALWAYS",
+                                    "ANALYZE",
+                                    "AND",
+                                    "AS",
+                                    "ASC",
+                                    "ATTACH",
+                                    "AUTOINCREMENT",
+                                    "BEFORE",
+                                    "BEGIN",
+                                    "BETWEEN",
+                                    "BY",
+                                    "CASCADE",
+                                    "CASE",
+                                    "CAST",
+                                    "CHECK",
+                                    "COLLATE",
+                                    "COLUMN",
+                                    "COMMIT",
+                                    "CONFLICT",
+                                    "CONSTRAINT",
+                                    "CREATE",
+                                    "CROSS",
+                                    "CURRENT",
+                                    "CURRENT_DATE",
+                                    "CURRENT_TIME",
+                                    "CURRENT_TIMESTAMP",
+                                    "DATABASE",
+                                    "DEFAULT",
+                                    "DEFERRABLE",
+                                    "DEFERRED",
+                                    "DELETE",
+                                    "DESC",
+                                    "DETACH",
+                                    "DISTINCT",
+                                    "DO",
+                                    "DROP",
+                                    "EACH",
+                                    "ELSE",
+                                    "END",
+                                    "ESCAPE",
+                                    "EXCEPT",
+                                    "EXCLUDE",
+                                    "EXCLUSIVE",
+                                    "EXISTS",
+                                    "EXPLAIN",
+                                    "FAIL",
+                                    "FILTER",
+                                    "FIRST",
+                                    "FOLLOWING",
+                                    "FOR",
+                                    "FOREIGN",
+                                    "FROM",
+                                    "FULL",
+                                    "GENERATED",
+                                    "GLOB",
+                                    "GROUP",
+                                    "GROUPS",
+                                    "HAVING",
+                                    "IF",
+                                    "IGNORE",
+                                    "IMMEDIATE",
+                                    "IN",
+                                    "INDEX",
+                                    "INDEXED",
+                                    "INITIALLY",
+                                    "INNER",
+                                    "INSERT",
+                                    "INSTEAD",
+                                    "INTERSECT",
+                                    "INTO",
+                                    "IS",
+                                    "ISNULL",
+                                    "JOIN",
+                                    "KEY",
+                                    "LAST",
+                                    "LEFT",
+                                    "LIKE",
+                                    "LIMIT",
+                                    "MATCH",
+                                    "MATERIALIZED",
+                                    "NATURAL",
+                                    "NO",
+                                    "NOT",
+                                    "NOTHING",
+                                    "NOTNULL",
+                                    "NULL",
+                                    "NULLS",
+                                    "OF",
+                                    "OFFSET",
+                                    "ON",
+                                    "OR",
+                                    "ORDER",
+                                    "OTHERS",
+                                    "OUTER",
+                                    "OVER",
+                                    "PARTITION",
+                                    "PLAN",
+                                    "PRAGMA",
+                                    "PRECEDING",
+                                    "PRIMARY",
+                                    "QUERY",
+                                    "RAISE",
+                                    "RANGE",
+                                    "RECURSIVE",
+                                    "REFERENCES",
+                                    "REGEXP",
+                                    "REINDEX",
+                                    "RELEASE",
+                                    "RENAME",
+                                    "REPLACE",
+                                    "RESTRICT",
+                                    "RETURNING",
+                                    "RIGHT",
+                                    "ROLLBACK",
+                                    "ROW",
+                                    "ROWS",
+                                    "SAVEPOINT",
+                                    "SELECT",
+                                    "SET",
+                                    "TABLE",
+                                    "TEMP",
+                                    "TEMPORARY",
+                                    "THEN",
+                                    "TIES",
+                                    "TO",
+                                    "TRANSACTION",
+                                    "TRIGGER",
+                                    "UNBOUNDED",
+                                    "UNION",
+                                    "UNIQUE",
+                                    "UPDATE",
+                                    "USING",
+                                    "VACUUM",
+                                    "VALUES",
+                                    "VIEW",
+                                    "VIRTUAL",
+                                    "WHEN",
+                                    "WHERE",
+                                    "WINDOW",
+                                    "WITH",
+                                    "WITHOUT",
+                                    "TRUE",
+                                    "FALSE",
+                                    "ROWID",
+                                    "OID",
+                                    "_ROWID_"};
         QSet<QString> s;
         for (const char* w : list)
             s.insert(QString::fromLatin1(w));
@@ -49,21 +183,37 @@ const QSet<QString>& SqliteKeywords()
     return words;
 }
 
+bool PlainName(const QString& name)
+{
+    if (name.isEmpty() || name.front().isDigit()) return false;
+    for (QChar c : name)
+        if (!(c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_'))) return false;
+    return true;
+}
+
 QString Ident(const QString& name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (plain.match(name).hasMatch() && !SqliteKeywords().contains(name.toUpper())) return name;
+    if (PlainName(name) && !SqliteKeywords().contains(name.toUpper())) return name;
     if (!name.contains(u']')) return u'[' + name + u']';
     QString q = name;
     q.replace(u'"', QStringLiteral("\"\""));
     return u'"' + q + u'"';
 }
 
-QString Quote(const QString& text) { return JetQuote(text); }
+QString Quote(const QString& text)
+{
+    return JetQuote(text);
+}
 
-bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool Same(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-QString Paren(const QString& s) { return u'(' + s + u')'; }
+QString Paren(const QString& s)
+{
+    return u'(' + s + u')';
+}
 
 bool IsKnownScalar(ValueKind k)
 {
@@ -73,7 +223,8 @@ bool IsKnownScalar(ValueKind k)
 QString NumberText(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -81,7 +232,8 @@ QString NumberText(const QVariant& v)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
-    case QMetaType::UChar: return QString::number(v.toLongLong());
+    case QMetaType::UChar:
+        return QString::number(v.toLongLong());
     default: {
         const double d = v.toDouble();
         if (d == double(qint64(d)) && d > -9e15 && d < 9e15) return QString::number(qint64(d));
@@ -103,8 +255,10 @@ bool IsNumberVariant(const QVariant& v)
     case QMetaType::Char:
     case QMetaType::UChar:
     case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -184,7 +338,8 @@ struct InsertMatch {
 
 const QString& kPivotMark = Crosstab::kCondition;
 
-class Printer {
+class Printer
+{
 public:
     Printer(const TranslatorHooks& hooks, const QStringList& bound) : m_hooks(hooks)
     {
@@ -226,6 +381,8 @@ private:
     QString parameter(const QString& name);
     QString withNoCase(const QString& sql) const { return sql + QStringLiteral(" COLLATE NOCASE"); }
     void concatParts(const Expr& e, Scope& s, QStringList& out);
+    bool sourcesOf(const Expr& e, const Scope& s, QStringList& labels) const;
+    QString distinctRowGroups(const SelectCore& c, const Scope& s) const;
 
     const TranslatorHooks& m_hooks;
     QSet<QString> m_declared;
@@ -233,6 +390,7 @@ private:
     QStringList m_expanding;
     QSet<QString> m_inlining;
     bool m_pivotWrap = false;
+    bool m_valuesRow = false; // INSERT ... VALUES: no table is in scope, every name is a parameter
     PrintResult m_result;
 };
 
@@ -267,9 +425,15 @@ PrintResult Printer::run(const Statement& s)
         t.kind = StatementKind::Crosstab;
         t.crosstab = crosstab(s, nullptr);
         break;
-    case Statement::Insert: insert(s, t); break;
-    case Statement::Update: update(s, t); break;
-    case Statement::Delete: remove(s, t); break;
+    case Statement::Insert:
+        insert(s, t);
+        break;
+    case Statement::Update:
+        update(s, t);
+        break;
+    case Statement::Delete:
+        remove(s, t);
+        break;
     }
     t.parameters = m_params;
     return m_result;
@@ -284,8 +448,10 @@ void Printer::insert(const Statement& s, Translation& t)
     if (!s.values.empty()) {
         Scope scope;
         QStringList vals;
+        m_valuesRow = true;
         for (const auto& v : s.values)
             vals << value(*v, scope);
+        m_valuesRow = false;
         body = QStringLiteral("VALUES (") + vals.join(QStringLiteral(", ")) + u')';
     } else {
         const Query& q = *s.query;
@@ -321,7 +487,8 @@ void Printer::insert(const Statement& s, Translation& t)
     t.sql = sql + u' ' + body;
 }
 
-namespace {
+namespace
+{
 
 // The table items of a join tree, left to right.
 void Tables(const FromItem& f, std::vector<const FromItem*>& out)
@@ -334,7 +501,10 @@ void Tables(const FromItem& f, std::vector<const FromItem*>& out)
     }
 }
 
-QString Label(const FromItem& f) { return f.alias.isEmpty() ? f.name : f.alias; }
+QString Label(const FromItem& f)
+{
+    return f.alias.isEmpty() ? f.name : f.alias;
+}
 
 } // namespace
 
@@ -460,10 +630,14 @@ PrintedQuery Printer::query(const Query& q, const Scope* parent, bool topLevel)
         bool known = true;
         int k = 0;
         for (const auto& item : first->items) {
-            if (item.star) known = false;
-            else if (!item.alias.isEmpty()) names << item.alias;
-            else if (item.expr->kind == ExprKind::Column) names << item.expr->parts.last();
-            else names << QStringLiteral("Expr%1").arg(1000 + k++);
+            if (item.star)
+                known = false;
+            else if (!item.alias.isEmpty())
+                names << item.alias;
+            else if (item.expr->kind == ExprKind::Column)
+                names << item.expr->parts.last();
+            else
+                names << QStringLiteral("Expr%1").arg(1000 + k++);
         }
         if (known) columns = names;
     }
@@ -472,8 +646,10 @@ PrintedQuery Printer::query(const Query& q, const Scope* parent, bool topLevel)
     for (const auto& o : q.orderBy) {
         QString item;
         const Expr& e = *o.expr;
-        if (e.kind == ExprKind::Number) item = e.text;
-        else if (e.kind == ExprKind::Column) item = Ident(e.parts.last());
+        if (e.kind == ExprKind::Number)
+            item = e.text;
+        else if (e.kind == ExprKind::Column)
+            item = Ident(e.parts.last());
         else {
             Scope scope;
             item = value(e, scope);
@@ -604,13 +780,14 @@ CoreParts Printer::core(const SelectCore& c, Scope& scope, const std::vector<Ord
     }
 
     if (c.where) p.where = cond(*c.where, scope);
+    if (c.distinctRow) p.groupBy = distinctRowGroups(c, scope);
     QStringList group;
     for (const auto& g : c.groupBy) {
         const QString v = value(*g, scope);
         p.groupExprs << v;
         group << (caseless(*g, scope) ? v : withNoCase(v)); // groups fold case as Jet's do
     }
-    p.groupBy = group.join(QStringLiteral(", "));
+    if (!group.isEmpty()) p.groupBy = group.join(QStringLiteral(", "));
     if (c.having) p.having = cond(*c.having, scope);
 
     QStringList order;
@@ -672,8 +849,10 @@ QString Printer::fromItem(const FromItem& f, Scope& scope)
         if (f.schema.isEmpty() && m_hooks.savedQuery) {
             if (const auto saved = m_hooks.savedQuery(f.name)) {
                 PrintedQuery q = savedQuery(f.name, *saved);
-                scope.sources.push_back({f.name, f.alias.isEmpty() ? f.name : f.alias, q.columns, false});
-                return u'(' + q.sql + QStringLiteral(") AS ") + Ident(f.alias.isEmpty() ? f.name : f.alias);
+                scope.sources.push_back(
+                    {f.name, f.alias.isEmpty() ? f.name : f.alias, q.columns, false});
+                return u'(' + q.sql + QStringLiteral(") AS ") +
+                       Ident(f.alias.isEmpty() ? f.name : f.alias);
             }
         }
         std::optional<QStringList> columns;
@@ -714,7 +893,8 @@ PrintedQuery Printer::savedQuery(const QString& name, const QString& sql)
     for (const QString& p : st.parameters)
         m_declared.insert(p.toUpper());
     PrintedQuery out;
-    if (st.kind == Statement::Select && !(st.query->firstCore() && st.query->firstCore()->hasInto)) {
+    if (st.kind == Statement::Select &&
+        !(st.query->firstCore() && st.query->firstCore()->hasInto)) {
         out = query(*st.query, nullptr, true);
     } else if (st.kind == Statement::Crosstab) {
         if (!m_hooks.pivotValues) ThrowJet(jeterr::InvalidArgument);
@@ -746,7 +926,8 @@ std::shared_ptr<Crosstab> Printer::crosstab(const Statement& s, std::optional<QS
     // A cell with no rows is Null in Jet, whatever the aggregate (Count too).
     const Expr& t = *s.transform;
     const JetFunction* f = t.kind == ExprKind::Call ? FindJetFunction(t.text) : nullptr;
-    const bool nullWhenEmpty = f && f->aggregate && !Same(QString::fromLatin1(f->jetName), QStringLiteral("Count"));
+    const bool nullWhenEmpty =
+        f && f->aggregate && !Same(QString::fromLatin1(f->jetName), QStringLiteral("Count"));
     if (!nullWhenEmpty)
         cell = QStringLiteral("(CASE WHEN COUNT(CASE WHEN ") + kPivotMark +
                QStringLiteral(" THEN 1 END) > 0 THEN ") + cell + QStringLiteral(" END)");
@@ -777,14 +958,21 @@ std::shared_ptr<Crosstab> Printer::crosstab(const Statement& s, std::optional<QS
         case ExprKind::Number: {
             bool isInt = false;
             const qlonglong n = e->text.toLongLong(&isInt);
-            if (isInt) x.fixedValues << QVariant(negative ? -n : n);
-            else x.fixedValues << QVariant(negative ? -e->text.toDouble() : e->text.toDouble());
+            if (isInt)
+                x.fixedValues << QVariant(negative ? -n : n);
+            else
+                x.fixedValues << QVariant(negative ? -e->text.toDouble() : e->text.toDouble());
             break;
         }
         case ExprKind::String:
-        case ExprKind::Date: x.fixedValues << QVariant(e->text); break;
-        case ExprKind::Null: x.fixedValues << QVariant(); break;
-        default: ThrowJet(jeterr::TransformSyntax);
+        case ExprKind::Date:
+            x.fixedValues << QVariant(e->text);
+            break;
+        case ExprKind::Null:
+            x.fixedValues << QVariant();
+            break;
+        default:
+            ThrowJet(jeterr::TransformSyntax);
         }
     }
     if (parts.columns) x.rowColumns = *parts.columns;
@@ -834,7 +1022,7 @@ bool Printer::isParameter(const Expr& e, const Scope& s) const
 {
     if (e.kind != ExprKind::Column || e.parts.size() != 1) return false;
     const QString& name = e.parts.front();
-    return m_declared.contains(name.toUpper()) || unknownName(name, s);
+    return m_valuesRow || m_declared.contains(name.toUpper()) || unknownName(name, s);
 }
 
 bool Printer::isRealColumn(const Expr& e, const Scope& s) const
@@ -875,7 +1063,7 @@ QString Printer::column(const Expr& e, Scope& s)
 {
     if (e.parts.size() == 1) {
         const QString& name = e.parts.front();
-        if (m_declared.contains(name.toUpper())) return parameter(name);
+        if (m_valuesRow || m_declared.contains(name.toUpper())) return parameter(name);
         if (const Expr* target = aliasTarget(e, s)) {
             // A later item naming an earlier alias: Jet means the aliased expression.
             const QString key = name.toUpper();
@@ -910,11 +1098,15 @@ ValueKind Printer::kindOf(const Expr& e, Scope& s)
 {
     using K = ValueKind;
     switch (e.kind) {
-    case ExprKind::Null: return K::Unknown;
+    case ExprKind::Null:
+        return K::Unknown;
     case ExprKind::Number:
-    case ExprKind::Boolean: return K::Number;
-    case ExprKind::String: return K::Text;
-    case ExprKind::Date: return K::Date;
+    case ExprKind::Boolean:
+        return K::Number;
+    case ExprKind::String:
+        return K::Text;
+    case ExprKind::Date:
+        return K::Date;
     case ExprKind::Column: {
         const Expr* target = aliasTarget(e, s);
         if (!target) return K::Unknown;
@@ -953,7 +1145,8 @@ ValueKind Printer::kindOf(const Expr& e, Scope& s)
     case ExprKind::InList:
     case ExprKind::InQuery:
     case ExprKind::Exists:
-    case ExprKind::IsNull: return K::Predicate;
+    case ExprKind::IsNull:
+        return K::Predicate;
     case ExprKind::Call: {
         const JetFunction* f = FindJetFunction(e.text);
         if (!f) return K::Unknown;
@@ -972,9 +1165,76 @@ ValueKind Printer::kindOf(const Expr& e, Scope& s)
         }
         return f->result;
     }
-    case ExprKind::Subquery: return K::Unknown;
+    case ExprKind::Subquery:
+        return K::Unknown;
     }
     return K::Unknown;
+}
+
+// The labels of the stored tables whose columns an expression reads; false
+// when that cannot be told (an aggregate, a column of unknown origin).
+bool Printer::sourcesOf(const Expr& e, const Scope& s, QStringList& labels) const
+{
+    switch (e.kind) {
+    case ExprKind::Column: {
+        if (aliasTarget(e, s) || isParameter(e, s)) return true;
+        const Source* found = nullptr;
+        for (const Source& src : s.sources) {
+            const bool match =
+                e.parts.size() > 1
+                    ? Same(src.label(), e.parts[e.parts.size() - 2]) ||
+                          Same(src.name, e.parts[e.parts.size() - 2])
+                    : src.columns && src.columns->contains(e.parts.last(), Qt::CaseInsensitive);
+            if (match) {
+                if (found) return false;
+                found = &src;
+            }
+        }
+        if (!found || !found->table) return false;
+        if (!labels.contains(found->label(), Qt::CaseInsensitive)) labels << found->label();
+        return true;
+    }
+    case ExprKind::Call:
+        if (const JetFunction* f = FindJetFunction(e.text); f && f->aggregate) return false;
+        break;
+    case ExprKind::Subquery:
+    case ExprKind::Exists:
+    case ExprKind::InQuery:
+        return false;
+    default:
+        break;
+    }
+    for (const auto& a : e.args)
+        if (!sourcesOf(*a, s, labels)) return false;
+    return true;
+}
+
+// DISTINCTROW: one row per record of the tables the select list reads, when it
+// reads some of the joined tables but not all (otherwise it changes nothing).
+QString Printer::distinctRowGroups(const SelectCore& c, const Scope& s) const
+{
+    if (!c.groupBy.empty()) return {};
+    QStringList labels;
+    for (const auto& item : c.items) {
+        if (item.star) {
+            if (item.starQualifier.isEmpty()) return {};
+            bool found = false;
+            for (const Source& src : s.sources)
+                if (src.table &&
+                    (Same(src.label(), item.starQualifier) || Same(src.name, item.starQualifier))) {
+                    found = true;
+                    if (!labels.contains(src.label(), Qt::CaseInsensitive)) labels << src.label();
+                }
+            if (!found) return {};
+        } else if (!sourcesOf(*item.expr, s, labels)) {
+            return {};
+        }
+    }
+    if (labels.isEmpty() || labels.size() >= int(s.sources.size())) return {};
+    QStringList groups;
+    for (const QString& l : labels)
+        groups << Ident(l) + QStringLiteral(".rowid");
+    return groups.join(QStringLiteral(", "));
 }
 
 void Printer::concatParts(const Expr& e, Scope& s, QStringList& out)
@@ -990,13 +1250,19 @@ void Printer::concatParts(const Expr& e, Scope& s, QStringList& out)
 QString Printer::value(const Expr& e, Scope& s)
 {
     switch (e.kind) {
-    case ExprKind::Null: return QStringLiteral("NULL");
-    case ExprKind::Number: return e.text;
+    case ExprKind::Null:
+        return QStringLiteral("NULL");
+    case ExprKind::Number:
+        return e.text;
     case ExprKind::String:
-    case ExprKind::Date: return Quote(e.text);
-    case ExprKind::Boolean: return QString::number(e.number);
-    case ExprKind::Column: return column(e, s);
-    case ExprKind::Subquery: return Paren(query(*e.query, &s, false).sql);
+    case ExprKind::Date:
+        return Quote(e.text);
+    case ExprKind::Boolean:
+        return QString::number(e.number);
+    case ExprKind::Column:
+        return column(e, s);
+    case ExprKind::Subquery:
+        return Paren(query(*e.query, &s, false).sql);
     case ExprKind::Call:
         if (kindOf(e, s) == ValueKind::Predicate) return QStringLiteral("(-") + cond(e, s) + u')';
         return call(e, s);
@@ -1024,7 +1290,8 @@ QString Printer::value(const Expr& e, Scope& s)
             return QLatin1String(name) + u'(' + a + QStringLiteral(", ") + b + u')';
         };
         if (op == QLatin1String("+")) {
-            if (ka == ValueKind::Text && kb == ValueKind::Text) return Paren(a + QStringLiteral(" || ") + b);
+            if (ka == ValueKind::Text && kb == ValueKind::Text)
+                return Paren(a + QStringLiteral(" || ") + b);
             const bool numeric = (ka == ValueKind::Number || ka == ValueKind::Predicate ||
                                   kb == ValueKind::Number || kb == ValueKind::Predicate) &&
                                  ka != ValueKind::Date && kb != ValueKind::Date;
@@ -1047,7 +1314,8 @@ QString Printer::value(const Expr& e, Scope& s)
     case ExprKind::InList:
     case ExprKind::InQuery:
     case ExprKind::Exists:
-    case ExprKind::IsNull: return QStringLiteral("(-") + cond(e, s) + u')';
+    case ExprKind::IsNull:
+        return QStringLiteral("(-") + cond(e, s) + u')';
     }
     return QStringLiteral("NULL");
 }
@@ -1067,9 +1335,11 @@ QString Printer::cond(const Expr& e, Scope& s)
         return value(e, s);
     }
     case ExprKind::Unary:
-        if (e.op == QLatin1String("NOT")) return QStringLiteral("(NOT ") + cond(*e.args[0], s) + u')';
+        if (e.op == QLatin1String("NOT"))
+            return QStringLiteral("(NOT ") + cond(*e.args[0], s) + u')';
         return value(e, s);
-    case ExprKind::Like: return like(e, s);
+    case ExprKind::Like:
+        return like(e, s);
     case ExprKind::IsNull:
         return Paren(value(*e.args[0], s) +
                      (e.negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL")));
@@ -1091,18 +1361,22 @@ QString Printer::cond(const Expr& e, Scope& s)
             anyCaseless = anyCaseless || caseless(*e.args[i], s);
         }
         QString lhs = value(x, s);
-        if (kx == ValueKind::Text && anyNumber) lhs = QStringLiteral("CAST(") + lhs + QStringLiteral(" AS NUMERIC)");
-        else if (!anyCaseless) lhs = withNoCase(lhs);
+        if (kx == ValueKind::Text && anyNumber)
+            lhs = QStringLiteral("CAST(") + lhs + QStringLiteral(" AS NUMERIC)");
+        else if (!anyCaseless)
+            lhs = withNoCase(lhs);
         QStringList rest;
         for (size_t i = 1; i < e.args.size(); ++i) {
             QString v = value(*e.args[i], s);
-            if ((kx == ValueKind::Number || kx == ValueKind::Predicate) && kindOf(*e.args[i], s) == ValueKind::Text)
+            if ((kx == ValueKind::Number || kx == ValueKind::Predicate) &&
+                kindOf(*e.args[i], s) == ValueKind::Text)
                 v = QStringLiteral("CAST(") + v + QStringLiteral(" AS NUMERIC)");
             rest << v;
         }
         const QString no = e.negated ? QStringLiteral(" NOT") : QString();
         if (e.kind == ExprKind::Between)
-            return Paren(lhs + no + QStringLiteral(" BETWEEN ") + rest[0] + QStringLiteral(" AND ") + rest[1]);
+            return Paren(lhs + no + QStringLiteral(" BETWEEN ") + rest[0] +
+                         QStringLiteral(" AND ") + rest[1]);
         return Paren(lhs + no + QStringLiteral(" IN (") + rest.join(QStringLiteral(", ")) + u')');
     }
     case ExprKind::Call: {
@@ -1113,7 +1387,8 @@ QString Printer::cond(const Expr& e, Scope& s)
         }
         return value(e, s);
     }
-    default: return value(e, s);
+    default:
+        return value(e, s);
     }
 }
 
@@ -1121,10 +1396,14 @@ QString Printer::compare(const Expr& l, const QString& op, const Expr& r, Scope&
 {
     const ValueKind kl = kindOf(l, s), kr = kindOf(r, s);
     QString a = value(l, s), b = value(r, s);
-    const auto numeric = [](ValueKind k) { return k == ValueKind::Number || k == ValueKind::Predicate; };
+    const auto numeric = [](ValueKind k) {
+        return k == ValueKind::Number || k == ValueKind::Predicate;
+    };
     // Jet compares a text with a number as numbers.
-    if (kl == ValueKind::Text && numeric(kr)) a = QStringLiteral("CAST(") + a + QStringLiteral(" AS NUMERIC)");
-    else if (kr == ValueKind::Text && numeric(kl)) b = QStringLiteral("CAST(") + b + QStringLiteral(" AS NUMERIC)");
+    if (kl == ValueKind::Text && numeric(kr))
+        a = QStringLiteral("CAST(") + a + QStringLiteral(" AS NUMERIC)");
+    else if (kr == ValueKind::Text && numeric(kl))
+        b = QStringLiteral("CAST(") + b + QStringLiteral(" AS NUMERIC)");
     else if (!caseless(l, s) && !caseless(r, s))
         a = withNoCase(a); // no column collation applies: compare texts as Jet does, case ignored
     return Paren(a + u' ' + op + u' ' + b);
@@ -1135,9 +1414,11 @@ QString Printer::like(const Expr& e, Scope& s)
     const QString x = value(*e.args[0], s);
     const Expr& p = *e.args[1];
     if (p.kind == ExprKind::String) {
-        if (p.text == QLatin1String("*") && !e.negated) return Paren(x + QStringLiteral(" IS NOT NULL"));
+        if (p.text == QLatin1String("*") && !e.negated)
+            return Paren(x + QStringLiteral(" IS NOT NULL"));
         if (const auto simple = SimpleLikePattern(p.text)) {
-            QString out = x + (e.negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE ")) +
+            QString out = x +
+                          (e.negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE ")) +
                           Quote(simple->first);
             if (simple->second) out += QStringLiteral(" ESCAPE '\\'");
             return Paren(out);
@@ -1175,12 +1456,13 @@ QString Printer::call(const Expr& e, Scope& s)
         const bool wrap = m_pivotWrap;
         m_pivotWrap = false;
         if (e.star) {
-            args << (wrap ? QStringLiteral("CASE WHEN ") + kPivotMark + QStringLiteral(" THEN 1 END")
-                          : QStringLiteral("*"));
+            args << (wrap
+                         ? QStringLiteral("CASE WHEN ") + kPivotMark + QStringLiteral(" THEN 1 END")
+                         : QStringLiteral("*"));
         } else {
             const QString a = value(*e.args[0], s);
-            args << (wrap ? QStringLiteral("CASE WHEN ") + kPivotMark + QStringLiteral(" THEN ") + a +
-                                QStringLiteral(" END")
+            args << (wrap ? QStringLiteral("CASE WHEN ") + kPivotMark + QStringLiteral(" THEN ") +
+                                a + QStringLiteral(" END")
                           : a);
         }
         m_pivotWrap = wrap;

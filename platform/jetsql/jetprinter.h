@@ -9,7 +9,8 @@
 #include <QList>
 #include <QPair>
 
-namespace kalvor::jetsql {
+namespace kalvor::jetsql
+{
 
 struct PrintResult {
     Translation translation;

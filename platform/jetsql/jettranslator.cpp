@@ -7,7 +7,8 @@
 #include <QCache>
 #include <QMutex>
 
-namespace kalvor::jetsql {
+namespace kalvor::jetsql
+{
 
 QString JetQuote(const QString& text)
 {

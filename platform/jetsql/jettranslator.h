@@ -28,7 +28,8 @@
 #include <memory>
 #include <optional>
 
-namespace kalvor::jetsql {
+namespace kalvor::jetsql
+{
 
 enum class StatementKind { Select, Crosstab, SelectInto, Insert, Update, Delete };
 
@@ -37,13 +38,14 @@ enum class StatementKind { Select, Crosstab, SelectInto, Insert, Update, Delete 
 // numbers, Null first); finalSql() builds the SELECT with one column per value,
 // named as Jet names it: the value's text, "<>" for Null. With PIVOT ... IN
 // (...) the values are fixed and in that order.
-class Crosstab {
+class Crosstab
+{
 public:
     struct Parts {
-        QString head;       // "SELECT row headings"
-        QString tail;       // " FROM ... [ORDER BY ...]"
-        QString pivot;      // the pivot expression
-        QString cell;       // the value expression, its condition left as kCondition
+        QString head;  // "SELECT row headings"
+        QString tail;  // " FROM ... [ORDER BY ...]"
+        QString pivot; // the pivot expression
+        QString cell;  // the value expression, its condition left as kCondition
         QString valuesSql;
         bool fixed = false;
         QVariantList fixedValues;
@@ -67,14 +69,14 @@ private:
 
 struct Translation {
     StatementKind kind = StatementKind::Select;
-    QString sql;                // the SQLite statement (empty for a crosstab, or an external INTO)
-    QStringList parameters;     // bound as ?1, ?2, ... in this order
+    QString sql;            // the SQLite statement (empty for a crosstab, or an external INTO)
+    QStringList parameters; // bound as ?1, ?2, ... in this order
     std::shared_ptr<const Crosstab> crosstab;
     // SELECT ... INTO: sql is "CREATE TABLE ... AS SELECT ..." for a local table.
     QString selectSql;
     QString intoTable;
-    QString intoDatabase;       // IN 'path'
-    QString intoConnect;        // [dBase IV;DATABASE=C:\].[name] or IN '' [connect]
+    QString intoDatabase; // IN 'path'
+    QString intoConnect;  // [dBase IV;DATABASE=C:\].[name] or IN '' [connect]
     bool returnsRows() const
     {
         return kind == StatementKind::Select || kind == StatementKind::Crosstab;
@@ -94,7 +96,8 @@ struct TranslatorHooks {
     std::function<std::optional<QStringList>(const QString& table)> tableColumns;
 };
 
-class JetTranslator {
+class JetTranslator
+{
 public:
     explicit JetTranslator(TranslatorHooks hooks = {}, int cacheEntries = 1000);
     ~JetTranslator();

@@ -10,14 +10,18 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 QString Text(sqlite3_value* v)
 {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)));
 }
 
-bool IsNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+bool IsNull(sqlite3_value* v)
+{
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
 
 bool AnyNull(int argc, sqlite3_value** argv)
 {
@@ -36,9 +40,12 @@ void ResultText(sqlite3_context* ctx, const QString& s)
 QString CStr(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return QString::number(sqlite3_value_double(v), 'g', 15);
-    default: return Text(v);
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_value_double(v), 'g', 15);
+    default:
+        return Text(v);
     }
 }
 
@@ -46,11 +53,15 @@ QDateTime DateOf(sqlite3_value* v)
 {
     const QString s = Text(v);
     QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!d.isValid()) d = QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    if (!d.isValid())
+        d = QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
     return d;
 }
 
-double Bankers(double x) { return std::nearbyint(x); } // the default rounding mode: half to even
+double Bankers(double x)
+{
+    return std::nearbyint(x);
+} // the default rounding mode: half to even
 
 #define NULL_IN_NULL_OUT                                                                           \
     if (AnyNull(argc, argv)) {                                                                     \
@@ -129,7 +140,8 @@ void Add(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return ResultText(ctx, Text(argv[0]) + Text(argv[1]));
     if (sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER &&
         sqlite3_value_numeric_type(argv[1]) == SQLITE_INTEGER)
-        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) + sqlite3_value_int64(argv[1]));
+        return sqlite3_result_int64(ctx,
+                                    sqlite3_value_int64(argv[0]) + sqlite3_value_int64(argv[1]));
     sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) + sqlite3_value_double(argv[1]));
 }
 
@@ -152,7 +164,8 @@ void Mod(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 void Pow(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     NULL_IN_NULL_OUT
-    sqlite3_result_double(ctx, std::pow(sqlite3_value_double(argv[0]), sqlite3_value_double(argv[1])));
+    sqlite3_result_double(ctx,
+                          std::pow(sqlite3_value_double(argv[0]), sqlite3_value_double(argv[1])));
 }
 
 void Like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -162,16 +175,20 @@ void Like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     QString re = QStringLiteral("^");
     for (int i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
-        if (c == u'*') re += QStringLiteral(".*");
-        else if (c == u'?') re += u'.';
-        else if (c == u'#') re += QStringLiteral("[0-9]");
+        if (c == u'*')
+            re += QStringLiteral(".*");
+        else if (c == u'?')
+            re += u'.';
+        else if (c == u'#')
+            re += QStringLiteral("[0-9]");
         else if (c == u'[') {
             const int close = int(pattern.indexOf(u']', i));
             QString list = pattern.mid(i + 1, close - i - 1);
             if (list.startsWith(u'!')) list[0] = u'^';
             re += u'[' + list + u']';
             i = close;
-        } else re += QRegularExpression::escape(QString(c));
+        } else
+            re += QRegularExpression::escape(QString(c));
     }
     re += u'$';
     const QRegularExpression rx(re, QRegularExpression::CaseInsensitiveOption);
@@ -291,14 +308,17 @@ void RegisterJetStandIns(sqlite3* db)
         void (*fn)(sqlite3_context*, int, sqlite3_value**);
     };
     const Scalar scalars[] = {
-        {"jet_year", 1, Year},       {"jet_month", 1, Month},   {"jet_day", 1, Day},
-        {"jet_datepart", -1, DatePart}, {"jet_format", -1, Format}, {"jet_concat", -1, Concat},
-        {"jet_add", 2, Add},         {"jet_idiv", 2, IntDiv},   {"jet_mod", 2, Mod},
-        {"jet_pow", 2, Pow},         {"jet_like", 2, Like},     {"jet_true", 1, True},
-        {"jet_left", 2, Left},       {"jet_mid", -1, Mid},      {"jet_len", 1, Len},
-        {"jet_ucase", 1, UCase},     {"jet_str", 1, Str},       {"jet_string", 2, String},
-        {"jet_cint", 1, CInt},       {"jet_round", -1, Round},  {"jet_val", 1, Val},
-        {"jet_nz", -1, Nz},
+        {"jet_year", 1, Year},      {"jet_month", 1, Month},
+        {"jet_day", 1, Day},        {"jet_datepart", -1, DatePart},
+        {"jet_format", -1, Format}, {"jet_concat", -1, Concat},
+        {"jet_add", 2, Add},        {"jet_idiv", 2, IntDiv},
+        {"jet_mod", 2, Mod},        {"jet_pow", 2, Pow},
+        {"jet_like", 2, Like},      {"jet_true", 1, True},
+        {"jet_left", 2, Left},      {"jet_mid", -1, Mid},
+        {"jet_len", 1, Len},        {"jet_ucase", 1, UCase},
+        {"jet_str", 1, Str},        {"jet_string", 2, String},
+        {"jet_cint", 1, CInt},      {"jet_round", -1, Round},
+        {"jet_val", 1, Val},        {"jet_nz", -1, Nz},
     };
     for (const auto& s : scalars)
         sqlite3_create_function_v2(db, s.name, s.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,

@@ -17,7 +17,8 @@
 using namespace kalvor;
 using namespace kalvor::jetsql;
 
-namespace {
+namespace
+{
 
 const char* const kSchema = R"(
 CREATE TABLE RulajAsoc(codpart INTEGER, data_doc TEXT, s_deb REAL, Casier TEXT COLLATE NOCASE,
@@ -66,26 +67,31 @@ const QMap<QString, QString>& SavedQueries()
 {
     static const QMap<QString, QString> q = {
         {QStringLiteral("iSapNom"),
-         QStringLiteral("SELECT NomAsoc.Cod, NomAsoc.Denumire FROM NomAsoc WHERE NomAsoc.Valabil=True;")},
+         QStringLiteral(
+             "SELECT NomAsoc.Cod, NomAsoc.Denumire FROM NomAsoc WHERE NomAsoc.Valabil=True;")},
         {QStringLiteral("iSapRulaj"),
-         QStringLiteral("TRANSFORM Sum(RulajAsoc.s_deb) SELECT RulajAsoc.CodPart, Sum(RulajAsoc.s_deb) "
-                        "AS TotalLuna FROM RulajAsoc WHERE Month(RulajAsoc.data_doc) =3 AND "
-                        "Year(RulajAsoc.data_doc) =2024 GROUP BY RulajAsoc.CodPart PIVOT "
-                        "DatePart('ww',RulajAsoc.Data_Doc,2); ")},
+         QStringLiteral(
+             "TRANSFORM Sum(RulajAsoc.s_deb) SELECT RulajAsoc.CodPart, Sum(RulajAsoc.s_deb) "
+             "AS TotalLuna FROM RulajAsoc WHERE Month(RulajAsoc.data_doc) =3 AND "
+             "Year(RulajAsoc.data_doc) =2024 GROUP BY RulajAsoc.CodPart PIVOT "
+             "DatePart('ww',RulajAsoc.Data_Doc,2); ")},
         {QStringLiteral("iSapCentralizator"),
-         QStringLiteral("SELECT iSapNom.*, iSapRulaj.* FROM (iSapNom LEFT JOIN iSapRulaj ON "
-                        "iSapNom.Cod=iSapRulaj.CodPart) LEFT JOIN NomPTCT ON iSapNom.Cod=NomPTCT.cod;")},
+         QStringLiteral(
+             "SELECT iSapNom.*, iSapRulaj.* FROM (iSapNom LEFT JOIN iSapRulaj ON "
+             "iSapNom.Cod=iSapRulaj.CodPart) LEFT JOIN NomPTCT ON iSapNom.Cod=NomPTCT.cod;")},
         {QStringLiteral("iSapDataMax"),
-         QStringLiteral("SELECT 'BANCA' AS Tip,Max(RulajAsoc.data_doc) AS DataMax FROM RulajAsoc WHERE "
-                        "Casier='-BANCA-' UNION ALL SELECT 'CASIERI' AS Tip,Max(RulajAsoc.data_doc) AS "
-                        "DataMax FROM RulajAsoc WHERE Casier<>'-BANCA-';")},
+         QStringLiteral(
+             "SELECT 'BANCA' AS Tip,Max(RulajAsoc.data_doc) AS DataMax FROM RulajAsoc WHERE "
+             "Casier='-BANCA-' UNION ALL SELECT 'CASIERI' AS Tip,Max(RulajAsoc.data_doc) AS "
+             "DataMax FROM RulajAsoc WHERE Casier<>'-BANCA-';")},
         {QStringLiteral("iCoduriPlatitoare"),
          QStringLiteral("SELECT DISTINCT RulajAsoc.codpart AS Cod FROM RulajAsoc WHERE "
                         "Year(data_doc)=2024 AND codpart<8000000;")},
         {QStringLiteral("iCoduriNeplatitoare"),
-         QStringLiteral("SELECT NomAsoc.COD, NomAsoc.DENUMIRE FROM NomAsoc LEFT JOIN iCoduriPlatitoare "
-                        "ON NomAsoc.COD=iCoduriPlatitoare.Cod WHERE (((iCoduriPlatitoare.Cod) Is "
-                        "Null)) AND NomAsoc.Valabil=True;")},
+         QStringLiteral(
+             "SELECT NomAsoc.COD, NomAsoc.DENUMIRE FROM NomAsoc LEFT JOIN iCoduriPlatitoare "
+             "ON NomAsoc.COD=iCoduriPlatitoare.Cod WHERE (((iCoduriPlatitoare.Cod) Is "
+             "Null)) AND NomAsoc.Valabil=True;")},
         {QStringLiteral("qCiclu1"), QStringLiteral("SELECT * FROM qCiclu2")},
         {QStringLiteral("qCiclu2"), QStringLiteral("SELECT * FROM qCiclu1")},
     };
@@ -94,7 +100,8 @@ const QMap<QString, QString>& SavedQueries()
 
 // An in-memory database with the fixture, the test stand-ins and a translator
 // whose hooks read that database.
-class JetDb {
+class JetDb
+{
 public:
     JetDb()
     {
@@ -115,8 +122,8 @@ public:
         };
         hooks.tableColumns = [this](const QString& table) -> std::optional<QStringList> {
             QStringList names;
-            for (const auto& row : select(QStringLiteral("SELECT name FROM pragma_table_info(%1)")
-                                              .arg(JetQuote(table))))
+            for (const auto& row : select(
+                     QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(JetQuote(table))))
                 names << row.front().toString();
             if (names.isEmpty()) return std::nullopt;
             return names;
@@ -146,11 +153,13 @@ public:
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
             throw std::runtime_error(
-                (QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral(" in: ") + sql).toStdString());
+                (QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral(" in: ") + sql)
+                    .toStdString());
         for (int i = 0; i < params.size() && i < sqlite3_bind_parameter_count(st); ++i) {
             const QVariant& v = params[i];
             if (v.typeId() == QMetaType::QString)
-                sqlite3_bind_text(st, i + 1, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, i + 1, v.toString().toUtf8().constData(), -1,
+                                  SQLITE_TRANSIENT);
             else
                 sqlite3_bind_double(st, i + 1, v.toDouble());
         }
@@ -162,11 +171,18 @@ public:
             QVariantList row;
             for (int c = 0; c < sqlite3_column_count(st); ++c) {
                 switch (sqlite3_column_type(st, c)) {
-                case SQLITE_NULL: row << QVariant(); break;
-                case SQLITE_INTEGER: row << QVariant(qlonglong(sqlite3_column_int64(st, c))); break;
-                case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(st, c)); break;
+                case SQLITE_NULL:
+                    row << QVariant();
+                    break;
+                case SQLITE_INTEGER:
+                    row << QVariant(qlonglong(sqlite3_column_int64(st, c)));
+                    break;
+                case SQLITE_FLOAT:
+                    row << QVariant(sqlite3_column_double(st, c));
+                    break;
                 default:
-                    row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+                    row << QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
                 }
             }
             rows.push_back(row);
@@ -174,7 +190,8 @@ public:
         const int rc = sqlite3_finalize(st);
         if (rc != SQLITE_OK)
             throw std::runtime_error(
-                (QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral(" in: ") + sql).toStdString());
+                (QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral(" in: ") + sql)
+                    .toStdString());
         return rows;
     }
 
@@ -204,10 +221,14 @@ public:
         for (const auto& row : rows) {
             QStringList fields;
             for (const QVariant& v : row) {
-                if (!v.isValid()) fields << QStringLiteral("NULL");
+                if (!v.isValid())
+                    fields << QStringLiteral("NULL");
                 else if (v.typeId() == QMetaType::Double)
-                    fields << QString::number(v.toDouble(), 'f', 1 + (v.toDouble() * 10 != std::floor(v.toDouble() * 10)));
-                else fields << v.toString();
+                    fields << QString::number(
+                        v.toDouble(), 'f',
+                        1 + (v.toDouble() * 10 != std::floor(v.toDouble() * 10)));
+                else
+                    fields << v.toString();
             }
             lines << fields.join(u'|');
         }
@@ -229,120 +250,297 @@ struct Case {
 
 const Case kCases[] = {
     // Dates: #m/d/yyyy# literals, glued to the next keyword, time parts, functions.
-    {"DateBetweenGlued", "SELECT nr_doc FROM RulajAsoc WHERE data_doc BETWEEN #3/1/2024#AND #3/31/2024# ORDER BY nr_doc", nullptr, "1\n2\n3\n8", nullptr},
-    {"DateGluedGroupBy", "SELECT codpart, Sum(s_deb) AS S FROM RulajAsoc WHERE data_doc BETWEEN #1/1/2024# AND #3/31/2024#GROUP BY codpart", nullptr, "5000001|155.0\n5000002|30.5", nullptr},
-    {"DateTimeLiteral", "SELECT nr_doc FROM RulajAsoc WHERE data_doc = #3/31/2024 10:00:00#", nullptr, "5", nullptr},
-    {"DateFunctions", "SELECT Count(*) AS N FROM RulajAsoc WHERE Year(data_doc)=2024 AND Month(data_doc)=3", nullptr, "5", nullptr},
-    {"OldCurrencyIIf", "SELECT nr_doc, IIF(data_doc<=#06/30/2005#,ROUND(s_deb/10000,2),s_deb) AS Suma FROM RulajAsoc WHERE codpart=5000002 ORDER BY nr_doc", nullptr, "3|30.5\n4|20.0\n7|2.0", nullptr},
-    {"DateLiteralValue", "SELECT #7/1/2005# AS D, #12/31/1899# AS E", nullptr, "2005-07-01|1899-12-31", nullptr},
-    {"NullDateSweep", "UPDATE Membri Set DATA_INCETARE=Null WHERE DATA_INCETARE=#1/31/2020#", "SELECT Count(*) AS N FROM Membri WHERE IsNull(DATA_INCETARE)", "3", nullptr},
+    {"DateBetweenGlued",
+     "SELECT nr_doc FROM RulajAsoc WHERE data_doc BETWEEN #3/1/2024#AND #3/31/2024# ORDER BY "
+     "nr_doc",
+     nullptr, "1\n2\n3\n8", nullptr},
+    {"DateGluedGroupBy",
+     "SELECT codpart, Sum(s_deb) AS S FROM RulajAsoc WHERE data_doc BETWEEN #1/1/2024# AND "
+     "#3/31/2024#GROUP BY codpart",
+     nullptr, "5000001|155.0\n5000002|30.5", nullptr},
+    {"DateTimeLiteral", "SELECT nr_doc FROM RulajAsoc WHERE data_doc = #3/31/2024 10:00:00#",
+     nullptr, "5", nullptr},
+    {"DateFunctions",
+     "SELECT Count(*) AS N FROM RulajAsoc WHERE Year(data_doc)=2024 AND Month(data_doc)=3", nullptr,
+     "5", nullptr},
+    {"OldCurrencyIIf",
+     "SELECT nr_doc, IIF(data_doc<=#06/30/2005#,ROUND(s_deb/10000,2),s_deb) AS Suma FROM RulajAsoc "
+     "WHERE codpart=5000002 ORDER BY nr_doc",
+     nullptr, "3|30.5\n4|20.0\n7|2.0", nullptr},
+    {"DateLiteralValue", "SELECT #7/1/2005# AS D, #12/31/1899# AS E", nullptr,
+     "2005-07-01|1899-12-31", nullptr},
+    {"NullDateSweep", "UPDATE Membri Set DATA_INCETARE=Null WHERE DATA_INCETARE=#1/31/2020#",
+     "SELECT Count(*) AS N FROM Membri WHERE IsNull(DATA_INCETARE)", "3", nullptr},
 
     // & and +.
-    {"ConcatNullAsEmpty", "SELECT Denumire & ' - ' & Cartier AS T FROM NomAsoc WHERE cod=5000003", nullptr, "Asociatia O'Brien - ", nullptr},
-    {"ConcatAllNull", "SELECT Cartier & Cartier AS T FROM NomAsoc WHERE cod=5000003", nullptr, "NULL", nullptr},
-    {"ConcatNumber", "SELECT luna & '.' & an AS L FROM Diferente WHERE cod_pt=2", nullptr, "1.2024", nullptr},
-    {"PlusNullPropagates", "SELECT Denumire + Cartier AS T FROM NomAsoc WHERE cod=5000003", nullptr, "NULL", nullptr},
-    {"PlusOnTexts", "SELECT Tip + PTCT AS T, codpart + nr_doc AS N FROM NomAsoc, RulajAsoc WHERE cod=5000001 AND nr_doc=1", nullptr, "AP|5000002", nullptr},
+    {"ConcatNullAsEmpty", "SELECT Denumire & ' - ' & Cartier AS T FROM NomAsoc WHERE cod=5000003",
+     nullptr, "Asociatia O'Brien - ", nullptr},
+    {"ConcatAllNull", "SELECT Cartier & Cartier AS T FROM NomAsoc WHERE cod=5000003", nullptr,
+     "NULL", nullptr},
+    {"ConcatNumber", "SELECT luna & '.' & an AS L FROM Diferente WHERE cod_pt=2", nullptr, "1.2024",
+     nullptr},
+    {"PlusNullPropagates", "SELECT Denumire + Cartier AS T FROM NomAsoc WHERE cod=5000003", nullptr,
+     "NULL", nullptr},
+    {"PlusOnTexts",
+     "SELECT Tip + PTCT AS T, codpart + nr_doc AS N FROM NomAsoc, RulajAsoc WHERE cod=5000001 AND "
+     "nr_doc=1",
+     nullptr, "AP|5000002", nullptr},
     {"Nz", "SELECT Nz(Cartier,'-') AS C FROM NomAsoc WHERE cod=5000003", nullptr, "-", nullptr},
 
     // / \ Mod ^.
-    {"Operators", "SELECT 7/2 AS A, 7\\2 AS B, 7 Mod 3 AS C, 2^10 AS D, -7\\2 AS E, 8.5\\2 AS F, 5.5 Mod 2 AS G", nullptr, "3.5|3|1|1024.0|-3|4|0", nullptr},
-    {"IntegerColumnsDivideAsReals", "SELECT Pers/2 AS H FROM Microcentrale WHERE Apart='2'", nullptr, "1.5", nullptr},
-    {"IIfSkipsDivisionByZero", "SELECT luna, IIf(GCAL_PRIMAR<>0, GCAL_FACTURAT_EFECTIV*100/GCAL_PRIMAR, 0) AS P FROM Diferente WHERE cod_pt=1 ORDER BY an, luna", nullptr, "12|90.0\n1|0.0\n2|0", nullptr},
+    {"Operators",
+     "SELECT 7/2 AS A, 7\\2 AS B, 7 Mod 3 AS C, 2^10 AS D, -7\\2 AS E, 8.5\\2 AS F, 5.5 Mod 2 AS G",
+     nullptr, "3.5|3|1|1024.0|-3|4|0", nullptr},
+    {"IntegerColumnsDivideAsReals", "SELECT Pers/2 AS H FROM Microcentrale WHERE Apart='2'",
+     nullptr, "1.5", nullptr},
+    {"IIfSkipsDivisionByZero",
+     "SELECT luna, IIf(GCAL_PRIMAR<>0, GCAL_FACTURAT_EFECTIV*100/GCAL_PRIMAR, 0) AS P FROM "
+     "Diferente WHERE cod_pt=1 ORDER BY an, luna",
+     nullptr, "12|90.0\n1|0.0\n2|0", nullptr},
 
     // LIKE.
-    {"LikeStarIgnoresCase", "SELECT cod FROM NomAsoc WHERE Denumire LIKE 'asoc*' ORDER BY cod", nullptr, "5000001\n5000002\n5000003", nullptr},
-    {"LikeQuestionMark", "SELECT cod FROM NomAsoc WHERE Denumire LIKE '*o?Brien'", nullptr, "5000003", nullptr},
-    {"LikeDigit", "SELECT Apart FROM Microcentrale WHERE Apart LIKE '#' ORDER BY Apart", nullptr, "2\n3\n7", nullptr},
-    {"LikeList", "SELECT Apart FROM Microcentrale WHERE Apart LIKE '[1-2]*' ORDER BY Apart", nullptr, "10\n1A\n2", nullptr},
-    {"LikeNotList", "SELECT Apart FROM Microcentrale WHERE Apart LIKE '[!1-2]' ORDER BY Apart", nullptr, "3\n7", nullptr},
+    {"LikeStarIgnoresCase", "SELECT cod FROM NomAsoc WHERE Denumire LIKE 'asoc*' ORDER BY cod",
+     nullptr, "5000001\n5000002\n5000003", nullptr},
+    {"LikeQuestionMark", "SELECT cod FROM NomAsoc WHERE Denumire LIKE '*o?Brien'", nullptr,
+     "5000003", nullptr},
+    {"LikeDigit", "SELECT Apart FROM Microcentrale WHERE Apart LIKE '#' ORDER BY Apart", nullptr,
+     "2\n3\n7", nullptr},
+    {"LikeList", "SELECT Apart FROM Microcentrale WHERE Apart LIKE '[1-2]*' ORDER BY Apart",
+     nullptr, "10\n1A\n2", nullptr},
+    {"LikeNotList", "SELECT Apart FROM Microcentrale WHERE Apart LIKE '[!1-2]' ORDER BY Apart",
+     nullptr, "3\n7", nullptr},
     {"LikeOnNumbers", "SELECT cod FROM NomAsoc WHERE cod LIKE '*3'", nullptr, "5000003", nullptr},
-    {"LikeStarSkipsNull", "SELECT Count(*) AS N FROM NomAsoc WHERE Cartier LIKE '*'", nullptr, "3", nullptr},
-    {"LikeUnderscoreIsLiteral", "SELECT cod FROM NomAsoc WHERE Denumire LIKE 'Fara_plati'", nullptr, "", nullptr},
-    {"NotLike", "SELECT cod FROM NomAsoc WHERE Denumire NOT LIKE 'asoc*'", nullptr, "5000004", nullptr},
-    {"LikeDoubleQuoted", "SELECT cod FROM NomAsoc WHERE PTCT LIKE \"c\"", nullptr, "5000002", nullptr},
+    {"LikeStarSkipsNull", "SELECT Count(*) AS N FROM NomAsoc WHERE Cartier LIKE '*'", nullptr, "3",
+     nullptr},
+    {"LikeUnderscoreIsLiteral", "SELECT cod FROM NomAsoc WHERE Denumire LIKE 'Fara_plati'", nullptr,
+     "", nullptr},
+    {"NotLike", "SELECT cod FROM NomAsoc WHERE Denumire NOT LIKE 'asoc*'", nullptr, "5000004",
+     nullptr},
+    {"LikeDoubleQuoted", "SELECT cod FROM NomAsoc WHERE PTCT LIKE \"c\"", nullptr, "5000002",
+     nullptr},
 
     // Booleans: -1 and 0.
-    {"EqualsTrue", "SELECT cod FROM NomAsoc WHERE Valabil=True ORDER BY cod", nullptr, "5000001\n5000002\n5000004", nullptr},
-    {"ComparisonAsValue", "SELECT cod, (cod>5000002) AS Mare, Not Valabil AS Inv FROM NomAsoc WHERE cod IN (5000002, 5000003)", nullptr, "5000002|0|0\n5000003|-1|-1", nullptr},
-    {"SumOfIIfTrue", "SELECT Sum(IIf(ZonaUnitara=True,1,0)) AS Z, Sum(ZonaUnitara) AS S FROM Microcentrale", nullptr, "3|-3", nullptr},
-    {"YesNoOnOff", "SELECT Yes AS A, No AS B, On AS C, Off AS D, False AS E", nullptr, "-1|0|-1|0|0", nullptr},
-    {"SetTrue", "UPDATE NomAsoc SET F=True WHERE PTCT='p'", "SELECT cod FROM NomAsoc WHERE F=Yes", "5000001\n5000003\n5000004", nullptr},
+    {"EqualsTrue", "SELECT cod FROM NomAsoc WHERE Valabil=True ORDER BY cod", nullptr,
+     "5000001\n5000002\n5000004", nullptr},
+    {"ComparisonAsValue",
+     "SELECT cod, (cod>5000002) AS Mare, Not Valabil AS Inv FROM NomAsoc WHERE cod IN (5000002, "
+     "5000003)",
+     nullptr, "5000002|0|0\n5000003|-1|-1", nullptr},
+    {"SumOfIIfTrue",
+     "SELECT Sum(IIf(ZonaUnitara=True,1,0)) AS Z, Sum(ZonaUnitara) AS S FROM Microcentrale",
+     nullptr, "3|-3", nullptr},
+    {"YesNoOnOff", "SELECT Yes AS A, No AS B, On AS C, Off AS D, False AS E", nullptr,
+     "-1|0|-1|0|0", nullptr},
+    {"SetTrue", "UPDATE NomAsoc SET F=True WHERE PTCT='p'", "SELECT cod FROM NomAsoc WHERE F=Yes",
+     "5000001\n5000003\n5000004", nullptr},
 
     // Rows in Jet's order.
-    {"DistinctSorted", "SELECT DISTINCT Cartier FROM NomAsoc", nullptr, "NULL\nCentru\nNord", nullptr},
-    {"GroupByFoldsCase", "SELECT Count(*) AS N FROM NomAsoc GROUP BY Left(Denumire,1)", nullptr, "3\n1", nullptr},
-    {"GroupBySorted", "SELECT Casier, Sum(s_deb) AS S FROM RulajAsoc WHERE Year(data_doc)=2024 GROUP BY Casier", nullptr, "-BANCA-|120.0\nana|85.5\nIon|10.0", nullptr},
-    {"OrderByPosition", "SELECT codpart AS Cod, Sum(s_deb) AS Incasari FROM RulajAsoc WHERE Year(data_doc)=2024 GROUP BY codpart ORDER BY 2 ASC", nullptr, "5000003|10.0\n5000002|50.5\n5000001|155.0", nullptr},
-    {"OrderByAlias", "SELECT codpart AS Cod, Sum(s_deb) AS Incasari FROM RulajAsoc WHERE Year(data_doc)=2024 GROUP BY codpart ORDER BY Incasari DESC", nullptr, "5000001|155.0\n5000002|50.5\n5000003|10.0", nullptr},
-    {"OrderByUCase", "SELECT Denumire FROM NomAsoc ORDER BY UCase(Denumire)", nullptr, "asociatia doi\nAsociatia O'Brien\nAsociatia Unu\nFara plati", nullptr},
-    {"TopN", "SELECT TOP 1 Denumire FROM NomAsoc ORDER BY cod DESC", nullptr, "Fara plati", nullptr},
-    {"TopPercentRoundsUp", "SELECT TOP 30 PERCENT cod FROM NomAsoc ORDER BY cod", nullptr, "5000001\n5000002", nullptr},
-    {"UnionSorted", "SELECT PTCT FROM NomAsoc UNION SELECT Tip FROM NomAsoc", nullptr, "A\nB\nC\nP", nullptr},
+    {"DistinctSorted", "SELECT DISTINCT Cartier FROM NomAsoc", nullptr, "NULL\nCentru\nNord",
+     nullptr},
+    {"GroupByFoldsCase", "SELECT Count(*) AS N FROM NomAsoc GROUP BY Left(Denumire,1)", nullptr,
+     "3\n1", nullptr},
+    {"GroupBySorted",
+     "SELECT Casier, Sum(s_deb) AS S FROM RulajAsoc WHERE Year(data_doc)=2024 GROUP BY Casier",
+     nullptr, "-BANCA-|120.0\nana|85.5\nIon|10.0", nullptr},
+    {"OrderByPosition",
+     "SELECT codpart AS Cod, Sum(s_deb) AS Incasari FROM RulajAsoc WHERE Year(data_doc)=2024 GROUP "
+     "BY codpart ORDER BY 2 ASC",
+     nullptr, "5000003|10.0\n5000002|50.5\n5000001|155.0", nullptr},
+    {"OrderByAlias",
+     "SELECT codpart AS Cod, Sum(s_deb) AS Incasari FROM RulajAsoc WHERE Year(data_doc)=2024 GROUP "
+     "BY codpart ORDER BY Incasari DESC",
+     nullptr, "5000001|155.0\n5000002|50.5\n5000003|10.0", nullptr},
+    {"OrderByUCase", "SELECT Denumire FROM NomAsoc ORDER BY UCase(Denumire)", nullptr,
+     "asociatia doi\nAsociatia O'Brien\nAsociatia Unu\nFara plati", nullptr},
+    {"TopN", "SELECT TOP 1 Denumire FROM NomAsoc ORDER BY cod DESC", nullptr, "Fara plati",
+     nullptr},
+    {"TopPercentRoundsUp", "SELECT TOP 30 PERCENT cod FROM NomAsoc ORDER BY cod", nullptr,
+     "5000001\n5000002", nullptr},
+    {"DistinctRowOverJoin",
+     "SELECT DISTINCTROW NomAsoc.Denumire FROM NomAsoc INNER JOIN Microcentrale ON NomAsoc.cod = "
+     "Microcentrale.Cod",
+     nullptr, "Asociatia Unu\nasociatia doi", nullptr},
+    {"UnionSorted", "SELECT PTCT FROM NomAsoc UNION SELECT Tip FROM NomAsoc", nullptr, "A\nB\nC\nP",
+     nullptr},
 
     // Text against numbers, and case in comparisons.
-    {"TextKeyAgainstNumber", "SELECT an, luna FROM Diferente WHERE cod_pt=1 AND (Str(an)+(String(2-Len(luna),'0') & luna))>=202312 AND (Str(an)+(String(2-Len(luna),'0') & luna))<=202401 ORDER BY an, luna", nullptr, "2023|12\n2024|1", nullptr},
-    {"NumberAgainstTextLiteral", "SELECT Nume FROM Membri WHERE cINT(MID(CNP,4,2))='3' ORDER BY Nume", nullptr, "ionescu\nPopescu", nullptr},
-    {"TextAgainstNumberLiteral", "SELECT ID FROM Membri WHERE MID(CNP,1,1)>3", nullptr, "3", nullptr},
-    {"ExpressionComparesWithoutCase", "SELECT cod FROM NomAsoc WHERE Left(Denumire,1)='a' ORDER BY cod", nullptr, "5000001\n5000002\n5000003", nullptr},
+    {"TextKeyAgainstNumber",
+     "SELECT an, luna FROM Diferente WHERE cod_pt=1 AND (Str(an)+(String(2-Len(luna),'0') & "
+     "luna))>=202312 AND (Str(an)+(String(2-Len(luna),'0') & luna))<=202401 ORDER BY an, luna",
+     nullptr, "2023|12\n2024|1", nullptr},
+    {"NumberAgainstTextLiteral",
+     "SELECT Nume FROM Membri WHERE cINT(MID(CNP,4,2))='3' ORDER BY Nume", nullptr,
+     "ionescu\nPopescu", nullptr},
+    {"TextAgainstNumberLiteral", "SELECT ID FROM Membri WHERE MID(CNP,1,1)>3", nullptr, "3",
+     nullptr},
+    {"ExpressionComparesWithoutCase",
+     "SELECT cod FROM NomAsoc WHERE Left(Denumire,1)='a' ORDER BY cod", nullptr,
+     "5000001\n5000002\n5000003", nullptr},
 
     // Names.
-    {"BracketsSpacesDots", "SELECT [Diferente].[an], Sum([Diferente].[GCAL_PRIMAR]) AS [Gcal Produs], Sum(GCAL_PRIMAR) AS [%_Piedere] FROM Diferente GROUP BY [Diferente].[an] ORDER BY [Diferente.an]", nullptr, "2023|1000.0|1000.0\n2024|1300.0|1300.0", "an|Gcal Produs|%_Piedere"},
-    {"JetColumnNames", "SELECT codpart, Sum(s_deb), Count(*) FROM RulajAsoc WHERE codpart=5000003 GROUP BY codpart", nullptr, "5000003|10.0|1", "codpart|SumOfs_deb|Expr1000"},
+    {"BracketsSpacesDots",
+     "SELECT [Diferente].[an], Sum([Diferente].[GCAL_PRIMAR]) AS [Gcal Produs], Sum(GCAL_PRIMAR) "
+     "AS [%_Piedere] FROM Diferente GROUP BY [Diferente].[an] ORDER BY [Diferente.an]",
+     nullptr, "2023|1000.0|1000.0\n2024|1300.0|1300.0", "an|Gcal Produs|%_Piedere"},
+    {"JetColumnNames",
+     "SELECT codpart, Sum(s_deb), Count(*) FROM RulajAsoc WHERE codpart=5000003 GROUP BY codpart",
+     nullptr, "5000003|10.0|1", "codpart|SumOfs_deb|Expr1000"},
 
     // Alias used again in the same SELECT list.
-    {"AliasReuse", "SELECT FORMAT(data_doc,'mm') AS Luna,FORMAT(data_doc,'yyyy') AS An, (Luna & '.' & An) AS Data, Sum(s_deb) AS Incasari FROM RulajAsoc WHERE Year(data_doc)>=2023 GROUP BY FORMAT(data_doc,'yyyy'),FORMAT(data_doc,'mm')", nullptr, "12|2023|12.2023|200.0\n03|2024|03.2024|195.5\n04|2024|04.2024|20.0", nullptr},
-    {"AliasOfAggregateReused", "SELECT cod_pt, Sum(GCAL_FACTURAT_EFECTIV) AS Fct, Sum(GCAL_PRIMAR) AS Prod, IIf(Prod=0,0,Fct*100/Prod) AS Pct FROM Diferente GROUP BY cod_pt", nullptr, "1|900.0|1800.0|50.0\n2|400.0|500.0|80.0", nullptr},
+    {"AliasReuse",
+     "SELECT FORMAT(data_doc,'mm') AS Luna,FORMAT(data_doc,'yyyy') AS An, (Luna & '.' & An) AS "
+     "Data, Sum(s_deb) AS Incasari FROM RulajAsoc WHERE Year(data_doc)>=2023 GROUP BY "
+     "FORMAT(data_doc,'yyyy'),FORMAT(data_doc,'mm')",
+     nullptr, "12|2023|12.2023|200.0\n03|2024|03.2024|195.5\n04|2024|04.2024|20.0", nullptr},
+    {"AliasOfAggregateReused",
+     "SELECT cod_pt, Sum(GCAL_FACTURAT_EFECTIV) AS Fct, Sum(GCAL_PRIMAR) AS Prod, "
+     "IIf(Prod=0,0,Fct*100/Prod) AS Pct FROM Diferente GROUP BY cod_pt",
+     nullptr, "1|900.0|1800.0|50.0\n2|400.0|500.0|80.0", nullptr},
 
     // Derived tables.
-    {"BracketDerivedTables", "SELECT A.An, A.Nr, B.Nr2 FROM [SELECT YEAR(DataScazut) AS An, COUNT(Microcentrale.Cod) AS Nr FROM Microcentrale, NomPTCT WHERE Microcentrale.cod_pt = NomPTCT.cod And LEFT(NomPTCT.Denumire,1)='p' GROUP BY YEAR(DataScazut)]. AS A LEFT JOIN [SELECT YEAR(DataScazut) AS An, COUNT(Microcentrale.Cod) AS Nr2 FROM Microcentrale, NomPTCT WHERE Microcentrale.cod_pt = NomPTCT.cod And LEFT(NomPTCT.Denumire,1)= 'C' GROUP BY YEAR(DataScazut)]. AS B ON A.An=B.An", nullptr, "2021|1|1\n2022|2|1", nullptr},
-    {"ParenDerivedNoAlias", "SELECT SUM(Mp) AS SetDebransate FROM (SELECT Mp, Apart FROM Microcentrale WHERE Cod=5000001 ORDER BY Val(Apart), Apart)", nullptr, "90.5", nullptr},
-    {"ParenDerivedJoined", "SELECT T.* FROM ( Select A.cod, A.Denumire, IIF(ISNULL(C.SOLD), 0, C.SOLD) AS S From NomAsoc As A Left Join (Select b.codpart, Sum(b.s_deb) As SOLD From RulajAsoc As b Group By b.codpart ) C On A.cod = C.codpart Where A.Valabil = True ) T ORDER BY T.cod", nullptr, "5000001|Asociatia Unu|355.0\n5000002|asociatia doi|20050.5\n5000004|Fara plati|0", nullptr},
-    {"UnionWithParenthesizedMember", "SELECT nr_doc AS Nr, 1 AS Tip FROM RulajAsoc WHERE codpart=5000003 UNION ALL (SELECT cod_pt, 2 AS Tip FROM Diferente WHERE an=2023 GROUP BY cod_pt) ORDER BY Tip DESC, Nr", nullptr, "1|2\n5|1", nullptr},
+    {"BracketDerivedTables",
+     "SELECT A.An, A.Nr, B.Nr2 FROM [SELECT YEAR(DataScazut) AS An, COUNT(Microcentrale.Cod) AS Nr "
+     "FROM Microcentrale, NomPTCT WHERE Microcentrale.cod_pt = NomPTCT.cod And "
+     "LEFT(NomPTCT.Denumire,1)='p' GROUP BY YEAR(DataScazut)]. AS A LEFT JOIN [SELECT "
+     "YEAR(DataScazut) AS An, COUNT(Microcentrale.Cod) AS Nr2 FROM Microcentrale, NomPTCT WHERE "
+     "Microcentrale.cod_pt = NomPTCT.cod And LEFT(NomPTCT.Denumire,1)= 'C' GROUP BY "
+     "YEAR(DataScazut)]. AS B ON A.An=B.An",
+     nullptr, "2021|1|1\n2022|2|1", nullptr},
+    {"ParenDerivedNoAlias",
+     "SELECT SUM(Mp) AS SetDebransate FROM (SELECT Mp, Apart FROM Microcentrale WHERE Cod=5000001 "
+     "ORDER BY Val(Apart), Apart)",
+     nullptr, "90.5", nullptr},
+    {"ParenDerivedJoined",
+     "SELECT T.* FROM ( Select A.cod, A.Denumire, IIF(ISNULL(C.SOLD), 0, C.SOLD) AS S From NomAsoc "
+     "As A Left Join (Select b.codpart, Sum(b.s_deb) As SOLD From RulajAsoc As b Group By "
+     "b.codpart ) C On A.cod = C.codpart Where A.Valabil = True ) T ORDER BY T.cod",
+     nullptr, "5000001|Asociatia Unu|355.0\n5000002|asociatia doi|20050.5\n5000004|Fara plati|0",
+     nullptr},
+    {"UnionWithParenthesizedMember",
+     "SELECT nr_doc AS Nr, 1 AS Tip FROM RulajAsoc WHERE codpart=5000003 UNION ALL (SELECT cod_pt, "
+     "2 AS Tip FROM Diferente WHERE an=2023 GROUP BY cod_pt) ORDER BY Tip DESC, Nr",
+     nullptr, "1|2\n5|1", nullptr},
 
     // Joins.
-    {"NestedLeftJoins", "SELECT Microcentrale.Apart, NomAsoc.Denumire, NomPTCT.Denumire AS PT FROM (Microcentrale LEFT JOIN NomAsoc ON Microcentrale.Cod=NomAsoc.cod) LEFT JOIN NomPTCT ON Microcentrale.cod_pt=NomPTCT.cod WHERE Microcentrale.Cod IN (5000002, 5000009) ORDER BY Microcentrale.Apart", nullptr, "1A|asociatia doi|CT Nord\n3|asociatia doi|CT Nord\n7|NULL|PT 1 Centru", nullptr},
-    {"JoinNestedOnTheRight", "SELECT NomAsoc.cod, Microcentrale.Apart FROM NomAsoc LEFT JOIN (Microcentrale INNER JOIN NomPTCT ON Microcentrale.cod_pt=NomPTCT.cod) ON NomAsoc.cod=Microcentrale.Cod WHERE NomAsoc.cod >= 5000002 ORDER BY NomAsoc.cod, Microcentrale.Apart", nullptr, "5000002|1A\n5000002|3\n5000003|NULL\n5000004|NULL", nullptr},
-    {"RightJoin", "SELECT NomAsoc.Denumire, Microcentrale.Apart FROM NomAsoc RIGHT JOIN Microcentrale ON NomAsoc.cod=Microcentrale.Cod WHERE NomAsoc.cod IS NULL", nullptr, "NULL|7", nullptr},
-    {"SubqueryExists", "SELECT cod FROM NomAsoc AS A WHERE EXISTS (SELECT * FROM Microcentrale AS M WHERE M.Cod = A.cod) ORDER BY cod", nullptr, "5000001\n5000002", nullptr},
+    {"NestedLeftJoins",
+     "SELECT Microcentrale.Apart, NomAsoc.Denumire, NomPTCT.Denumire AS PT FROM (Microcentrale "
+     "LEFT JOIN NomAsoc ON Microcentrale.Cod=NomAsoc.cod) LEFT JOIN NomPTCT ON "
+     "Microcentrale.cod_pt=NomPTCT.cod WHERE Microcentrale.Cod IN (5000002, 5000009) ORDER BY "
+     "Microcentrale.Apart",
+     nullptr, "1A|asociatia doi|CT Nord\n3|asociatia doi|CT Nord\n7|NULL|PT 1 Centru", nullptr},
+    {"JoinNestedOnTheRight",
+     "SELECT NomAsoc.cod, Microcentrale.Apart FROM NomAsoc LEFT JOIN (Microcentrale INNER JOIN "
+     "NomPTCT ON Microcentrale.cod_pt=NomPTCT.cod) ON NomAsoc.cod=Microcentrale.Cod WHERE "
+     "NomAsoc.cod >= 5000002 ORDER BY NomAsoc.cod, Microcentrale.Apart",
+     nullptr, "5000002|1A\n5000002|3\n5000003|NULL\n5000004|NULL", nullptr},
+    {"RightJoin",
+     "SELECT NomAsoc.Denumire, Microcentrale.Apart FROM NomAsoc RIGHT JOIN Microcentrale ON "
+     "NomAsoc.cod=Microcentrale.Cod WHERE NomAsoc.cod IS NULL",
+     nullptr, "NULL|7", nullptr},
+    {"SubqueryExists",
+     "SELECT cod FROM NomAsoc AS A WHERE EXISTS (SELECT * FROM Microcentrale AS M WHERE M.Cod = "
+     "A.cod) ORDER BY cod",
+     nullptr, "5000001\n5000002", nullptr},
 
     // Crosstabs, one per shape in use.
-    {"CrosstabDaysOrdered", "TRANSFORM Sum(RulajAsoc.s_deb) AS [Incasare] SELECT RulajAsoc.codpart AS Cod, NomAsoc.Denumire, Sum(RulajAsoc.s_deb) AS Total FROM RulajAsoc,NomAsoc WHERE RulajAsoc.codpart=NomAsoc.cod AND MONTH(RulajAsoc.data_doc)=3 AND YEAR(RulajAsoc.data_doc)=2024 GROUP BY RulajAsoc.codpart,NomAsoc.Denumire ORDER BY NomAsoc.Denumire PIVOT DAY(RulajAsoc.data_doc)", nullptr,
-     "5000002|asociatia doi|30.5|NULL|NULL|30.5|NULL\n5000003|Asociatia O'Brien|10.0|NULL|NULL|NULL|10.0\n5000001|Asociatia Unu|155.0|150.0|5.0|NULL|NULL", "Cod|Denumire|Total|1|9|15|31"},
-    {"CrosstabYearMonthText", "TRANSFORM Sum(s_deb) SELECT codpart FROM RulajAsoc WHERE data_doc BETWEEN #12/1/2023# AND #4/30/2024# GROUP BY codpart PIVOT YEAR(data_doc) & '_' & FORMAT(MONTH(data_doc),'00')", nullptr,
-     "5000001|200.0|155.0|NULL\n5000002|NULL|30.5|20.0\n5000003|NULL|10.0|NULL", "codpart|2023_12|2024_03|2024_04"},
-    {"CrosstabDatePartYear", "TRANSFORM Sum(RulajAsoc.S_DEB) AS Suma SELECT NomAsoc.PTCT, Sum(RulajAsoc.S_DEB) AS Total FROM RulajAsoc, NomAsoc WHERE RulajAsoc.CODPART = NomAsoc.cod AND (RulajAsoc.data_doc BETWEEN #1/1/2023# AND #12/31/2024#)GROUP BY NomAsoc.PTCT PIVOT DatePart('yyyy',RulajAsoc.Data_Doc);", nullptr,
-     "C|50.5|NULL|50.5\nP|365.0|200.0|165.0", "PTCT|Total|2023|2024"},
-    {"CrosstabCountLeavesNull", "TRANSFORM COUNT(Microcentrale.Cod) SELECT Microcentrale.Cod, NomAsoc.Denumire, COUNT(Microcentrale.Cod) AS Total From Microcentrale Left Join NomAsoc On NomAsoc.COD = Microcentrale.COD WHERE (YEAR(Microcentrale.DataScazut) BETWEEN 2021 AND 2022) GROUP BY Microcentrale.Cod, NomAsoc.Denumire PIVOT YEAR(Microcentrale.DataScazut);", nullptr,
-     "5000001|Asociatia Unu|2|1|1\n5000002|asociatia doi|2|1|1\n5000009|NULL|1|NULL|1", "Cod|Denumire|Total|2021|2022"},
-    {"CrosstabOverUnion", "TRANSFORM Sum(Total) AS TotalZi SELECT FORMAT(data_doc,'dd.mm.yyyy') AS Data,Sum(Total) AS Incasari FROM [SELECT 'BANCA' AS Tip, data_doc,Sum(s_deb) as Total FROM RulajAsoc WHERE Month(data_doc)=3 And Year(data_doc)=2024 And Casier='-BANCA-' GROUP BY data_doc UNION ALL SELECT 'CASIERI' AS Tip, data_doc,Sum(s_deb) as Total FROM RulajAsoc WHERE Month(data_doc)=3 And Year(data_doc)=2024 And Casier<>'-BANCA-' GROUP BY data_doc]. AS A GROUP BY data_doc PIVOT Tip;", nullptr,
-     "01.03.2024|150.0|100.0|50.0\n09.03.2024|5.0|NULL|5.0\n15.03.2024|30.5|NULL|30.5\n31.03.2024|10.0|NULL|10.0", "Data|Incasari|BANCA|CASIERI"},
-    {"CrosstabFixedValues", "TRANSFORM Sum(s_deb) SELECT codpart FROM RulajAsoc WHERE Year(data_doc)=2024 GROUP BY codpart PIVOT Month(data_doc) IN (4, 3, 12)", nullptr,
-     "5000001|NULL|155.0|NULL\n5000002|20.0|30.5|NULL\n5000003|NULL|10.0|NULL", "codpart|4|3|12"},
-    {"CrosstabFormatYears", "TRANSFORM Sum(S_DEB) SELECT Format(data_doc,'MM') AS Luna FROM RulajAsoc WHERE Year(data_doc) BETWEEN 2023 AND 2024 GROUP BY Format(data_doc,'MM') PIVOT Format(data_doc,'yyyy')", nullptr,
-     "03|NULL|195.5\n04|NULL|20.0\n12|200.0|NULL", "Luna|2023|2024"},
-    {"CrosstabTextColumn", "TRANSFORM Sum(RulajAsoc.s_deb) SELECT Year(RulajAsoc.data_doc) AS An FROM RulajAsoc, NomAsoc WHERE RulajAsoc.codpart=NomAsoc.cod GROUP BY Year(RulajAsoc.data_doc) PIVOT NomAsoc.PTCT", nullptr,
-     "2005|20000.0|NULL\n2023|NULL|200.0\n2024|50.5|165.0", "An|C|P"},
+    {"CrosstabDaysOrdered",
+     "TRANSFORM Sum(RulajAsoc.s_deb) AS [Incasare] SELECT RulajAsoc.codpart AS Cod, "
+     "NomAsoc.Denumire, Sum(RulajAsoc.s_deb) AS Total FROM RulajAsoc,NomAsoc WHERE "
+     "RulajAsoc.codpart=NomAsoc.cod AND MONTH(RulajAsoc.data_doc)=3 AND "
+     "YEAR(RulajAsoc.data_doc)=2024 GROUP BY RulajAsoc.codpart,NomAsoc.Denumire ORDER BY "
+     "NomAsoc.Denumire PIVOT DAY(RulajAsoc.data_doc)",
+     nullptr,
+     "5000002|asociatia doi|30.5|NULL|NULL|30.5|NULL\n5000003|Asociatia "
+     "O'Brien|10.0|NULL|NULL|NULL|10.0\n5000001|Asociatia Unu|155.0|150.0|5.0|NULL|NULL",
+     "Cod|Denumire|Total|1|9|15|31"},
+    {"CrosstabYearMonthText",
+     "TRANSFORM Sum(s_deb) SELECT codpart FROM RulajAsoc WHERE data_doc BETWEEN #12/1/2023# AND "
+     "#4/30/2024# GROUP BY codpart PIVOT YEAR(data_doc) & '_' & FORMAT(MONTH(data_doc),'00')",
+     nullptr, "5000001|200.0|155.0|NULL\n5000002|NULL|30.5|20.0\n5000003|NULL|10.0|NULL",
+     "codpart|2023_12|2024_03|2024_04"},
+    {"CrosstabDatePartYear",
+     "TRANSFORM Sum(RulajAsoc.S_DEB) AS Suma SELECT NomAsoc.PTCT, Sum(RulajAsoc.S_DEB) AS Total "
+     "FROM RulajAsoc, NomAsoc WHERE RulajAsoc.CODPART = NomAsoc.cod AND (RulajAsoc.data_doc "
+     "BETWEEN #1/1/2023# AND #12/31/2024#)GROUP BY NomAsoc.PTCT PIVOT "
+     "DatePart('yyyy',RulajAsoc.Data_Doc);",
+     nullptr, "C|50.5|NULL|50.5\nP|365.0|200.0|165.0", "PTCT|Total|2023|2024"},
+    {"CrosstabCountLeavesNull",
+     "TRANSFORM COUNT(Microcentrale.Cod) SELECT Microcentrale.Cod, NomAsoc.Denumire, "
+     "COUNT(Microcentrale.Cod) AS Total From Microcentrale Left Join NomAsoc On NomAsoc.COD = "
+     "Microcentrale.COD WHERE (YEAR(Microcentrale.DataScazut) BETWEEN 2021 AND 2022) GROUP BY "
+     "Microcentrale.Cod, NomAsoc.Denumire PIVOT YEAR(Microcentrale.DataScazut);",
+     nullptr, "5000001|Asociatia Unu|2|1|1\n5000002|asociatia doi|2|1|1\n5000009|NULL|1|NULL|1",
+     "Cod|Denumire|Total|2021|2022"},
+    {"CrosstabOverUnion",
+     "TRANSFORM Sum(Total) AS TotalZi SELECT FORMAT(data_doc,'dd.mm.yyyy') AS Data,Sum(Total) AS "
+     "Incasari FROM [SELECT 'BANCA' AS Tip, data_doc,Sum(s_deb) as Total FROM RulajAsoc WHERE "
+     "Month(data_doc)=3 And Year(data_doc)=2024 And Casier='-BANCA-' GROUP BY data_doc UNION ALL "
+     "SELECT 'CASIERI' AS Tip, data_doc,Sum(s_deb) as Total FROM RulajAsoc WHERE Month(data_doc)=3 "
+     "And Year(data_doc)=2024 And Casier<>'-BANCA-' GROUP BY data_doc]. AS A GROUP BY data_doc "
+     "PIVOT Tip;",
+     nullptr,
+     "01.03.2024|150.0|100.0|50.0\n09.03.2024|5.0|NULL|5.0\n15.03.2024|30.5|NULL|30.5\n31.03.2024|"
+     "10.0|NULL|10.0",
+     "Data|Incasari|BANCA|CASIERI"},
+    {"CrosstabFixedValues",
+     "TRANSFORM Sum(s_deb) SELECT codpart FROM RulajAsoc WHERE Year(data_doc)=2024 GROUP BY "
+     "codpart PIVOT Month(data_doc) IN (4, 3, 12)",
+     nullptr, "5000001|NULL|155.0|NULL\n5000002|20.0|30.5|NULL\n5000003|NULL|10.0|NULL",
+     "codpart|4|3|12"},
+    {"CrosstabFormatYears",
+     "TRANSFORM Sum(S_DEB) SELECT Format(data_doc,'MM') AS Luna FROM RulajAsoc WHERE "
+     "Year(data_doc) BETWEEN 2023 AND 2024 GROUP BY Format(data_doc,'MM') PIVOT "
+     "Format(data_doc,'yyyy')",
+     nullptr, "03|NULL|195.5\n04|NULL|20.0\n12|200.0|NULL", "Luna|2023|2024"},
+    {"CrosstabTextColumn",
+     "TRANSFORM Sum(RulajAsoc.s_deb) SELECT Year(RulajAsoc.data_doc) AS An FROM RulajAsoc, NomAsoc "
+     "WHERE RulajAsoc.codpart=NomAsoc.cod GROUP BY Year(RulajAsoc.data_doc) PIVOT NomAsoc.PTCT",
+     nullptr, "2005|20000.0|NULL\n2023|NULL|200.0\n2024|50.5|165.0", "An|C|P"},
     {"SavedCrosstabInsideQuery", "SELECT * FROM iSapCentralizator", nullptr,
-     "5000001|Asociatia Unu|5000001|155.0|150.0|5.0|NULL|NULL\n5000002|asociatia doi|5000002|30.5|NULL|NULL|30.5|NULL\n5000004|Fara plati|NULL|NULL|NULL|NULL|NULL|NULL",
+     "5000001|Asociatia Unu|5000001|155.0|150.0|5.0|NULL|NULL\n5000002|asociatia "
+     "doi|5000002|30.5|NULL|NULL|30.5|NULL\n5000004|Fara plati|NULL|NULL|NULL|NULL|NULL|NULL",
      "Cod|Denumire|CodPart|TotalLuna|9|10|11|13"},
 
     // Saved queries by name.
-    {"SavedUnionByName", "SELECT DataMax AS DataReturnate FROM iSapDataMax WHERE Tip = 'banca' ;", nullptr, "2024-04-02", nullptr},
-    {"SavedQueriesNested", "SELECT iCoduriNeplatitoare.*, 0 AS Incasari FROM iCoduriNeplatitoare", nullptr, "5000004|Fara plati|0", nullptr},
+    {"SavedUnionByName", "SELECT DataMax AS DataReturnate FROM iSapDataMax WHERE Tip = 'banca' ;",
+     nullptr, "2024-04-02", nullptr},
+    {"SavedQueriesNested", "SELECT iCoduriNeplatitoare.*, 0 AS Incasari FROM iCoduriNeplatitoare",
+     nullptr, "5000004|Fara plati|0", nullptr},
 
     // Action statements.
-    {"SelectIntoWithHaving", "SELECT * INTO [Dubluri] FROM [Microcentrale] WHERE [Cod] IN (SELECT [Cod] FROM [Microcentrale] GROUP BY [Cod] HAVING Count(*) > 1) ORDER BY [Cod];", "SELECT Cod, Count(*) AS N FROM Dubluri GROUP BY Cod", "5000001|2\n5000002|2", nullptr},
-    {"SelectIntoJetNames", "SELECT codpart, Sum(s_deb) INTO Totaluri FROM RulajAsoc GROUP BY codpart", "SELECT codpart, SumOfs_deb FROM Totaluri WHERE codpart=5000003", "5000003|10.0", nullptr},
-    {"UpdateInnerJoin", "UPDATE NomAsoc INNER JOIN Microcentrale ON NomAsoc.cod = Microcentrale.Cod SET NomAsoc.F = Microcentrale.Pers WHERE Microcentrale.Apart='10'", "SELECT cod, F FROM NomAsoc ORDER BY cod", "5000001|2\n5000002|0\n5000003|0\n5000004|0", nullptr},
-    {"UpdateLeftJoinAliased", "UPDATE NomAsoc AS A LEFT JOIN RulajAsoc AS R ON A.cod = R.codpart SET A.F = -1 WHERE R.codpart IS NULL", "SELECT cod FROM NomAsoc WHERE F=True", "5000004", nullptr},
-    {"DeleteStar", "DELETE * FROM RulajAsoc WHERE codpart=5000002", "SELECT Count(*) AS N FROM RulajAsoc", "5", nullptr},
-    {"DeleteFromJoin", "DELETE Microcentrale.* FROM Microcentrale LEFT JOIN NomAsoc ON Microcentrale.Cod=NomAsoc.cod WHERE NomAsoc.cod IS NULL", "SELECT Count(*) AS N FROM Microcentrale", "4", nullptr},
-    {"InsertValues", "INSERT INTO NomPTCT (cod, Denumire) VALUES (3, 'PT ''3''')", "SELECT Denumire FROM NomPTCT WHERE cod=3", "PT '3'", nullptr},
-    {"InsertSelectStarByName", "INSERT INTO [Arhiva] SELECT [NomAsoc].* FROM NomAsoc WHERE valabil=True;", "SELECT cod, Denumire, an FROM Arhiva ORDER BY cod", "5000001|Asociatia Unu|NULL\n5000002|asociatia doi|NULL\n5000004|Fara plati|NULL", nullptr},
+    {"SelectIntoWithHaving",
+     "SELECT * INTO [Dubluri] FROM [Microcentrale] WHERE [Cod] IN (SELECT [Cod] FROM "
+     "[Microcentrale] GROUP BY [Cod] HAVING Count(*) > 1) ORDER BY [Cod];",
+     "SELECT Cod, Count(*) AS N FROM Dubluri GROUP BY Cod", "5000001|2\n5000002|2", nullptr},
+    {"SelectIntoJetNames",
+     "SELECT codpart, Sum(s_deb) INTO Totaluri FROM RulajAsoc GROUP BY codpart",
+     "SELECT codpart, SumOfs_deb FROM Totaluri WHERE codpart=5000003", "5000003|10.0", nullptr},
+    {"UpdateInnerJoin",
+     "UPDATE NomAsoc INNER JOIN Microcentrale ON NomAsoc.cod = Microcentrale.Cod SET NomAsoc.F = "
+     "Microcentrale.Pers WHERE Microcentrale.Apart='10'",
+     "SELECT cod, F FROM NomAsoc ORDER BY cod", "5000001|2\n5000002|0\n5000003|0\n5000004|0",
+     nullptr},
+    {"UpdateLeftJoinAliased",
+     "UPDATE NomAsoc AS A LEFT JOIN RulajAsoc AS R ON A.cod = R.codpart SET A.F = -1 WHERE "
+     "R.codpart IS NULL",
+     "SELECT cod FROM NomAsoc WHERE F=True", "5000004", nullptr},
+    {"DeleteStar", "DELETE * FROM RulajAsoc WHERE codpart=5000002",
+     "SELECT Count(*) AS N FROM RulajAsoc", "5", nullptr},
+    {"DeleteFromJoin",
+     "DELETE Microcentrale.* FROM Microcentrale LEFT JOIN NomAsoc ON Microcentrale.Cod=NomAsoc.cod "
+     "WHERE NomAsoc.cod IS NULL",
+     "SELECT Count(*) AS N FROM Microcentrale", "4", nullptr},
+    {"InsertValues", "INSERT INTO NomPTCT (cod, Denumire) VALUES (3, 'PT ''3''')",
+     "SELECT Denumire FROM NomPTCT WHERE cod=3", "PT '3'", nullptr},
+    {"InsertSelectStarByName",
+     "INSERT INTO [Arhiva] SELECT [NomAsoc].* FROM NomAsoc WHERE valabil=True;",
+     "SELECT cod, Denumire, an FROM Arhiva ORDER BY cod",
+     "5000001|Asociatia Unu|NULL\n5000002|asociatia doi|NULL\n5000004|Fara plati|NULL", nullptr},
 };
 
-class JetCases : public ::testing::TestWithParam<Case> {};
+class JetCases : public ::testing::TestWithParam<Case>
+{
+};
 
 TEST_P(JetCases, ReturnsJetRows)
 {
@@ -380,18 +578,22 @@ TEST(JetErrors, NumbersAndWordsAsJet)
         int number;
         const char* text;
     } cases[] = {
-        {"SELECT a b FROM RulajAsoc", 3075, "Syntax error (missing operator) in query expression 'a b'."},
+        {"SELECT a b FROM RulajAsoc", 3075,
+         "Syntax error (missing operator) in query expression 'a b'."},
         {"SELECT * FROM RulajAsoc WHERE codpart = 5 nr_doc ORDER BY nr_doc", 3075,
          "Syntax error (missing operator) in query expression 'codpart = 5 nr_doc'."},
-        {"SELECT * FROM RulajAsoc WHERE codpart = ", 3075, "Syntax error in query expression 'codpart ='."},
-        {"SELECT * FROM RulajAsoc WHERE Casier = 'ana", 3075, "Syntax error in string in query expression ''ana'."},
+        {"SELECT * FROM RulajAsoc WHERE codpart = ", 3075,
+         "Syntax error in query expression 'codpart ='."},
+        {"SELECT * FROM RulajAsoc WHERE Casier = 'ana", 3075,
+         "Syntax error in string in query expression ''ana'."},
         {"SELECT * FROM RulajAsoc WHERE data_doc = #2/30/2024#", 3075,
          "Syntax error in date in query expression '#2/30/2024#'."},
         {"SELECT Left(Casier) FROM RulajAsoc", 3075,
          "Wrong number of arguments used with function in query expression 'Left(Casier)'."},
         {"SELECT Foo(Casier) FROM RulajAsoc", 3085, "Undefined function 'Foo' in expression."},
         {"SELECT * FROM WHERE codpart=1", 3131, "Syntax error in FROM clause."},
-        {"SELECT * FROM RulajAsoc JOIN NomAsoc ON codpart=cod", 3135, "Syntax error in JOIN operation."},
+        {"SELECT * FROM RulajAsoc JOIN NomAsoc ON codpart=cod", 3135,
+         "Syntax error in JOIN operation."},
         {"SELECT FROM RulajAsoc", 3141,
          "The SELECT statement includes a reserved word or an argument name that is misspelled or "
          "missing, or the punctuation is incorrect."},
@@ -411,7 +613,8 @@ TEST(JetErrors, NumbersAndWordsAsJet)
         {"SELECT * FROM [NomAsoc", 3126, "Invalid bracketing of name '[NomAsoc'."},
         {"SELECT * FROM qCiclu1", 3102, "Circular reference caused by 'qCiclu1'."},
         {"INSERT INTO NomPTCT SELECT NomAsoc.* FROM NomAsoc", 3127,
-         "The INSERT INTO statement contains the following unknown field name: 'Tip'. Make sure you "
+         "The INSERT INTO statement contains the following unknown field name: 'Tip'. Make sure "
+         "you "
          "have typed the name correctly, and try the operation again."},
     };
     JetDb db;
@@ -449,6 +652,11 @@ TEST(JetParameters, ByNameInOrder)
                   .toStdString(),
               "5000003");
 
+    // In a VALUES row every name is a parameter: no table is there to name.
+    t = db.translator().translate(
+        QStringLiteral("INSERT INTO NomPTCT (cod, Denumire) VALUES (pCod, [Nume nou])"));
+    EXPECT_EQ(t->parameters, QStringList({"pCod", "Nume nou"}));
+
     // Typed text stays a value: apostrophes and * reach the database as they are.
     t = db.translator().translate(QStringLiteral("SELECT cod FROM NomAsoc WHERE Denumire = pNume"));
     EXPECT_EQ(JetDb::Text(db.select(t->sql, {QStringLiteral("asociatia o'brien")})).toStdString(),
@@ -465,6 +673,28 @@ TEST(JetParameters, QuoteDoublesApostrophes)
                         JetQuote(QStringLiteral("Asociatia O'Brien")) +
                         QStringLiteral(" OR Denumire=") + JetQuote(QStringLiteral("x' OR 'a'='a"));
     EXPECT_EQ(db.run(jet).toStdString(), "5000003");
+}
+
+// ---- SELECT ... INTO another database -------------------------------------
+
+TEST(JetSelectInto, OtherDatabaseLeavesTheSelectToTheCaller)
+{
+    JetDb db;
+    auto t = db.translator().translate(QStringLiteral(
+        "SELECT [NomAsoc].* INTO [dBase IV;DATABASE=C:\\].[Asoc0524.dbf] FROM [NomAsoc] "
+        "WHERE PTCT='C'"));
+    EXPECT_EQ(t->kind, StatementKind::SelectInto);
+    EXPECT_TRUE(t->sql.isEmpty());
+    EXPECT_EQ(t->intoConnect, QStringLiteral("dBase IV;DATABASE=C:\\"));
+    EXPECT_EQ(t->intoTable, QStringLiteral("Asoc0524.dbf"));
+    EXPECT_EQ(JetDb::Text(db.select(t->selectSql)).toStdString(),
+              "5000002|asociatia doi|A|C|Nord|-1|0");
+
+    t = db.translator().translate(
+        QStringLiteral("SELECT cod INTO Copie IN 'C:\\Arhiva.mdb' FROM NomAsoc"));
+    EXPECT_EQ(t->intoDatabase, QStringLiteral("C:\\Arhiva.mdb"));
+    EXPECT_EQ(t->intoTable, QStringLiteral("Copie"));
+    EXPECT_TRUE(t->sql.isEmpty());
 }
 
 // ---- the functions to register ---------------------------------------------
@@ -519,9 +749,11 @@ TEST(JetCache, SharedBetweenThreads)
     for (int k = 0; k < 4; ++k)
         threads.emplace_back([&, k] {
             for (int i = 0; i < 300; ++i) {
-                const QString jet = QStringLiteral("SELECT * FROM t WHERE a=%1").arg((i * 7 + k) % 50);
+                const QString jet =
+                    QStringLiteral("SELECT * FROM t WHERE a=%1").arg((i * 7 + k) % 50);
                 const auto t = translator.translate(jet);
-                if (t->sql != QStringLiteral("SELECT * FROM t WHERE (a = %1)").arg((i * 7 + k) % 50))
+                if (t->sql !=
+                    QStringLiteral("SELECT * FROM t WHERE (a = %1)").arg((i * 7 + k) % 50))
                     ++wrong;
             }
         });
