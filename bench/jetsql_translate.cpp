@@ -8,8 +8,7 @@
 
 using namespace kalvor::jetsql;
 
-namespace
-{
+namespace {
 
 const char* const kStatements[] = {
     "SELECT A.cod_abo_rn AS Cod, B.Denumire, A.rst AS Energie, A.penalit AS Penalizari, "

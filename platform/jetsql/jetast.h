@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace kalvor::jetsql
-{
+namespace kalvor::jetsql {
 
 struct Query;
 using QueryPtr = std::shared_ptr<Query>;

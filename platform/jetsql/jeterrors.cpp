@@ -1,8 +1,7 @@
 // Jet's texts for the syntax errors of a statement.
 #include "platform/jetsql/jeterrors.h"
 
-namespace kalvor::jetsql
-{
+namespace kalvor::jetsql {
 
 QString JetErrorText(int number)
 {

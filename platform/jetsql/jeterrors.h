@@ -8,11 +8,9 @@
 
 #include <QString>
 
-namespace kalvor::jetsql
-{
+namespace kalvor::jetsql {
 
-namespace jeterr
-{
+namespace jeterr {
 inline constexpr int InvalidArgument = 3001;
 inline constexpr int QueryExpression = 3075; // missing operator, string, date, arguments
 inline constexpr int UndefinedFunction = 3085;

@@ -3,11 +3,9 @@
 
 #include <QHash>
 
-namespace kalvor::jetsql
-{
+namespace kalvor::jetsql {
 
-namespace
-{
+namespace {
 
 using K = ValueKind;
 

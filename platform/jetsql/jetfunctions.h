@@ -80,8 +80,7 @@
 
 #include <vector>
 
-namespace kalvor::jetsql
-{
+namespace kalvor::jetsql {
 
 // What the translator knows of a value's kind before it runs.
 enum class ValueKind {

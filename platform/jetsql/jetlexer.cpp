@@ -6,16 +6,14 @@
 #include <QDate>
 #include <QRegularExpression>
 
-namespace kalvor::jetsql
-{
+namespace kalvor::jetsql {
 
 bool Token::isWord(const char* upper) const
 {
     return type == Word && text.compare(QLatin1String(upper), Qt::CaseInsensitive) == 0;
 }
 
-namespace
-{
+namespace {
 
 bool IsWordChar(QChar c)
 {
@@ -127,7 +125,7 @@ std::vector<Token> Tokenize(const QString& sql)
                 ++j;
             const bool derived =
                 sql.mid(j, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0 &&
-                (j + 6 >= n || !IsWordChar(sql.at(j + 6)));
+                j + 6 < n && sql.at(j + 6).isSpace();
             if (derived) {
                 // [SELECT ...]. : the inner statement may hold brackets and texts of its own.
                 int depth = 1;

@@ -7,8 +7,7 @@
 
 #include <vector>
 
-namespace kalvor::jetsql
-{
+namespace kalvor::jetsql {
 
 struct Token {
     enum Type { End, Word, Bracket, String, Number, Date, Op, DerivedTable } type = End;

@@ -13,11 +13,9 @@
 
 #include <utility>
 
-namespace kalvor::jetsql
-{
+namespace kalvor::jetsql {
 
-namespace
-{
+namespace {
 
 // Words that end an expression or a name and never stand for a column or alias.
 const QSet<QString>& Reserved()
@@ -52,8 +50,7 @@ struct ExprFail {
     bool missingOperator;
 };
 
-class Parser
-{
+class Parser {
 public:
     explicit Parser(const QString& sql) : m_sql(sql), m_toks(Tokenize(sql)) {}
 

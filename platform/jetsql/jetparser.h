@@ -6,8 +6,7 @@
 
 #include <QString>
 
-namespace kalvor::jetsql
-{
+namespace kalvor::jetsql {
 
 Statement ParseStatement(const QString& sql);
 

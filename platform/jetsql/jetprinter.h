@@ -9,8 +9,7 @@
 #include <QList>
 #include <QPair>
 
-namespace kalvor::jetsql
-{
+namespace kalvor::jetsql {
 
 struct PrintResult {
     Translation translation;

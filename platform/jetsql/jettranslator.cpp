@@ -3,12 +3,12 @@
 
 #include "platform/jetsql/jetparser.h"
 #include "platform/jetsql/jetprinter.h"
+#include "platform/jetsql/jetsqltext.h"
 
 #include <QCache>
 #include <QMutex>
 
-namespace kalvor::jetsql
-{
+namespace kalvor::jetsql {
 
 QString JetQuote(const QString& text)
 {
@@ -21,6 +21,42 @@ Translation TranslateJet(const QString& jetSql, const TranslatorHooks& hooks,
                          const QStringList& boundNames)
 {
     return PrintStatement(ParseStatement(jetSql), hooks, boundNames).translation;
+}
+
+const QString Crosstab::kCondition = QStringLiteral("\x01");
+
+QString Crosstab::ColumnName(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) return QStringLiteral("<>");
+    if (IsNumberVariant(value)) return NumberText(value);
+    return value.toString();
+}
+
+QStringList Crosstab::columnNames(const QVariantList& values) const
+{
+    QStringList names;
+    for (const QVariant& v : values)
+        names << ColumnName(v);
+    return names;
+}
+
+QString Crosstab::finalSql(const QVariantList& values) const
+{
+    QString sql = m.head;
+    for (const QVariant& v : values) {
+        QString test;
+        if (!v.isValid() || v.isNull())
+            test = Paren(m.pivot) + QStringLiteral(" IS NULL");
+        else if (IsNumberVariant(v))
+            test = Paren(m.pivot) + QStringLiteral(" = ") + NumberText(v);
+        else
+            test = Paren(m.pivot) + QStringLiteral(" = ") + JetQuote(v.toString()) +
+                   QStringLiteral(" COLLATE NOCASE");
+        QString cell = m.cell;
+        cell.replace(kCondition, test);
+        sql += QStringLiteral(", ") + cell + QStringLiteral(" AS ") + Ident(ColumnName(v));
+    }
+    return sql + m.tail;
 }
 
 struct JetTranslator::Impl {

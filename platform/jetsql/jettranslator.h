@@ -28,8 +28,7 @@
 #include <memory>
 #include <optional>
 
-namespace kalvor::jetsql
-{
+namespace kalvor::jetsql {
 
 enum class StatementKind { Select, Crosstab, SelectInto, Insert, Update, Delete };
 
@@ -38,8 +37,7 @@ enum class StatementKind { Select, Crosstab, SelectInto, Insert, Update, Delete 
 // numbers, Null first); finalSql() builds the SELECT with one column per value,
 // named as Jet names it: the value's text, "<>" for Null. With PIVOT ... IN
 // (...) the values are fixed and in that order.
-class Crosstab
-{
+class Crosstab {
 public:
     struct Parts {
         QString head;  // "SELECT row headings"
@@ -96,8 +94,7 @@ struct TranslatorHooks {
     std::function<std::optional<QStringList>(const QString& table)> tableColumns;
 };
 
-class JetTranslator
-{
+class JetTranslator {
 public:
     explicit JetTranslator(TranslatorHooks hooks = {}, int cacheEntries = 1000);
     ~JetTranslator();

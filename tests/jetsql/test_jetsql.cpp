@@ -17,8 +17,7 @@
 using namespace kalvor;
 using namespace kalvor::jetsql;
 
-namespace
-{
+namespace {
 
 const char* const kSchema = R"(
 CREATE TABLE RulajAsoc(codpart INTEGER, data_doc TEXT, s_deb REAL, Casier TEXT COLLATE NOCASE,
@@ -100,8 +99,7 @@ const QMap<QString, QString>& SavedQueries()
 
 // An in-memory database with the fixture, the test stand-ins and a translator
 // whose hooks read that database.
-class JetDb
-{
+class JetDb {
 public:
     JetDb()
     {
@@ -538,9 +536,7 @@ const Case kCases[] = {
      "5000001|Asociatia Unu|NULL\n5000002|asociatia doi|NULL\n5000004|Fara plati|NULL", nullptr},
 };
 
-class JetCases : public ::testing::TestWithParam<Case>
-{
-};
+class JetCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(JetCases, ReturnsJetRows)
 {
