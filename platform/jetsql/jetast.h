@@ -37,6 +37,13 @@ enum class ExprKind {
     Subquery, // (query)
 };
 
+// A test (LIKE, BETWEEN, IN, EXISTS, IS NULL): true or false, never another value.
+inline bool IsTest(ExprKind k)
+{
+    return k == ExprKind::Like || k == ExprKind::Between || k == ExprKind::InList ||
+           k == ExprKind::InQuery || k == ExprKind::Exists || k == ExprKind::IsNull;
+}
+
 struct Expr {
     ExprKind kind = ExprKind::Null;
     QString text;           // literal, name or function

@@ -149,6 +149,7 @@ QString Printer::column(const Expr& e, Scope& s)
 ValueKind Printer::kindOf(const Expr& e, Scope& s)
 {
     using K = ValueKind;
+    if (IsTest(e.kind)) return K::Predicate;
     switch (e.kind) {
     case ExprKind::Null:
         return K::Unknown;
@@ -192,13 +193,6 @@ ValueKind Printer::kindOf(const Expr& e, Scope& s)
         }
         return K::Number;
     }
-    case ExprKind::Like:
-    case ExprKind::Between:
-    case ExprKind::InList:
-    case ExprKind::InQuery:
-    case ExprKind::Exists:
-    case ExprKind::IsNull:
-        return K::Predicate;
     case ExprKind::Call: {
         const JetFunction* f = FindJetFunction(e.text);
         if (!f) return K::Unknown;
@@ -219,6 +213,8 @@ ValueKind Printer::kindOf(const Expr& e, Scope& s)
     }
     case ExprKind::Subquery:
         return K::Unknown;
+    default:
+        break;
     }
     return K::Unknown;
 }
@@ -361,15 +357,9 @@ QString Printer::value(const Expr& e, Scope& s)
         if (op == QLatin1String("^")) return fn("jet_pow");
         return Paren(a + u' ' + op + u' ' + b);
     }
-    case ExprKind::Like:
-    case ExprKind::Between:
-    case ExprKind::InList:
-    case ExprKind::InQuery:
-    case ExprKind::Exists:
-    case ExprKind::IsNull:
-        return QStringLiteral("(-") + cond(e, s) + u')';
+    default:
+        return QStringLiteral("(-") + cond(e, s) + u')'; // a test: -1 or 0
     }
-    return QStringLiteral("NULL");
 }
 
 QString Printer::cond(const Expr& e, Scope& s)

@@ -55,32 +55,11 @@ QString Ident(const QString& name)
     return u'"' + q + u'"';
 }
 
-QString NumberText(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-        return QString::number(v.toLongLong());
-    default: {
-        const double d = v.toDouble();
-        if (d > -9e15 && d < 9e15 && d == double(qint64(d))) return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
-    }
-    }
-}
+namespace {
 
-bool IsNumberVariant(const QVariant& v)
+bool IsIntegral(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -89,12 +68,28 @@ bool IsNumberVariant(const QVariant& v)
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::UChar:
-    case QMetaType::Double:
-    case QMetaType::Float:
         return true;
     default:
         return false;
     }
+}
+
+} // namespace
+
+QString NumberText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    if (IsIntegral(v)) return QString::number(v.toLongLong());
+    const double d = v.toDouble();
+    if (d > -9e15 && d < 9e15 && d == double(qint64(d))) return QString::number(qint64(d));
+    return QString::number(d, 'g', 15);
+}
+
+bool IsNumberVariant(const QVariant& v)
+{
+    const int t = v.typeId();
+    return t == QMetaType::Bool || t == QMetaType::Double || t == QMetaType::Float || IsIntegral(v);
 }
 
 } // namespace kalvor::jetsql
