@@ -358,7 +358,7 @@ const Case kCases[] = {
      "SELECT DISTINCTROW NomAsoc.Denumire FROM NomAsoc INNER JOIN Microcentrale ON NomAsoc.cod = "
      "Microcentrale.Cod",
      nullptr, "Asociatia Unu\nasociatia doi", nullptr},
-    {"UnionSorted", "SELECT PTCT FROM NomAsoc UNION SELECT Tip FROM NomAsoc", nullptr, "A\nB\nC\nP",
+    {"UnionSorted", "SELECT PTCT FROM NomAsoc UNION SELECT 'b' FROM NomPTCT", nullptr, "b\nC\nP",
      nullptr},
 
     // Text against numbers, and case in comparisons.
