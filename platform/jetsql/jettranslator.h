@@ -1,0 +1,122 @@
+// Jet SQL to SQLite: the translator the database layer puts in front of every
+// statement it runs on a Jet database kept as an SQLite file.
+//
+// Use, once per connection:
+//
+//   JetTranslator tr({.savedQuery = ..., .pivotValues = ..., .tableColumns = ...});
+//   auto t = tr.translate(jetText, boundNames);   // throws VbError (Jet's 3xxx)
+//   switch (t->kind) {
+//   case StatementKind::Crosstab:                 // run t->crosstab->valuesSql(),
+//       sql = t->crosstab->finalSql(values);      // then the final SELECT
+//   case StatementKind::SelectInto:               // t->sql creates a local table;
+//       ...                                       // external targets: t->selectSql
+//   default: sql = t->sql;
+//   }
+//   bind t->parameters[i] as ?(i+1), for i+1 <= sqlite3_bind_parameter_count.
+//
+// Register EmittedFunctions() (jetfunctions.h) on the connection first, and
+// keep the values contract written there (Yes/No -1/0, dates as ISO text, text
+// columns COLLATE NOCASE). Translations are cached by statement text; call
+// clearCache() after the schema changes (a table created, altered or dropped).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kalvor::jetsql {
+
+enum class StatementKind { Select, Crosstab, SelectInto, Insert, Update, Delete };
+
+// A TRANSFORM ... PIVOT query: its columns depend on the data, so it runs in
+// two steps. valuesSql() lists the pivot values present (ascending, numbers as
+// numbers, Null first); finalSql() builds the SELECT with one column per value,
+// named as Jet names it: the value's text, "<>" for Null. With PIVOT ... IN
+// (...) the values are fixed and in that order.
+class Crosstab {
+public:
+    struct Parts {
+        QString head;  // "SELECT row headings"
+        QString tail;  // " FROM ... [ORDER BY ...]"
+        QString pivot; // the pivot expression
+        QString cell;  // the value expression, its condition left as kCondition
+        QString valuesSql;
+        bool fixed = false;
+        QVariantList fixedValues;
+        QStringList rowColumns;
+    };
+    static const QString kCondition;
+
+    explicit Crosstab(Parts parts) : m(std::move(parts)) {}
+
+    const QString& valuesSql() const { return m.valuesSql; }
+    bool hasFixedValues() const { return m.fixed; }
+    const QVariantList& fixedValues() const { return m.fixedValues; }
+    // Null QVariant for Null; numbers as numbers; texts as QString.
+    QString finalSql(const QVariantList& values) const;
+    QStringList columnNames(const QVariantList& values) const;
+    static QString ColumnName(const QVariant& value);
+
+private:
+    Parts m;
+};
+
+struct Translation {
+    StatementKind kind = StatementKind::Select;
+    QString sql;            // the SQLite statement (empty for a crosstab, or an external INTO)
+    QStringList parameters; // bound as ?1, ?2, ... in this order
+    std::shared_ptr<const Crosstab> crosstab;
+    // SELECT ... INTO: sql is "CREATE TABLE ... AS SELECT ..." for a local table.
+    QString selectSql;
+    QString intoTable;
+    QString intoDatabase; // IN 'path'
+    QString intoConnect;  // [dBase IV;DATABASE=C:\].[name] or IN '' [connect]
+    bool returnsRows() const
+    {
+        return kind == StatementKind::Select || kind == StatementKind::Crosstab;
+    }
+};
+
+struct TranslatorHooks {
+    // The SQL of the saved query of that name; nothing for a table. Saved
+    // queries named in FROM are inlined as sub-queries.
+    std::function<std::optional<QString>(const QString& name)> savedQuery;
+    // Runs a crosstab's values query (with these parameters) and answers the
+    // values: needed when a saved crosstab is used inside another query.
+    std::function<QVariantList(const QString& sql, const QStringList& parameters)> pivotValues;
+    // The columns of a table, nothing when unknown. With it, a name that is no
+    // column of the query's tables becomes a parameter (as Jet makes it), and
+    // INSERT INTO t SELECT x.* matches columns by name.
+    std::function<std::optional<QStringList>(const QString& table)> tableColumns;
+};
+
+class JetTranslator {
+public:
+    explicit JetTranslator(TranslatorHooks hooks = {}, int cacheEntries = 1000);
+    ~JetTranslator();
+    JetTranslator(const JetTranslator&) = delete;
+    JetTranslator& operator=(const JetTranslator&) = delete;
+
+    // boundNames: names the caller binds (query parameters); each is a
+    // parameter wherever it stands as an unqualified name. Throws VbError.
+    std::shared_ptr<const Translation> translate(const QString& jetSql,
+                                                 const QStringList& boundNames = {}) const;
+    void clearCache();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// One translation without a cache.
+Translation TranslateJet(const QString& jetSql, const TranslatorHooks& hooks = {},
+                         const QStringList& boundNames = {});
+
+// A text as a Jet literal: between apostrophes, each apostrophe doubled.
+QString JetQuote(const QString& text);
+
+} // namespace kalvor::jetsql
