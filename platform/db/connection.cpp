@@ -17,8 +17,10 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-namespace kalvor::db {
-namespace {
+namespace kalvor::db
+{
+namespace
+{
 
 constexpr int kCacheSize = 64;
 
@@ -48,7 +50,8 @@ const char* catalogueDefinition(const char* table)
 // Network file systems: no WAL there (its shared memory does not cross machines).
 bool onNetworkFileSystem(const QString& folder)
 {
-    struct statfs fs {};
+    struct statfs fs {
+    };
     if (statfs(QFile::encodeName(folder).constData(), &fs) != 0) return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
     case 0x6969:     // NFS
@@ -121,7 +124,10 @@ Statement::~Statement()
     if (m_stmt) m_conn->releaseStatement(m_stmt, m_sql);
 }
 
-void Statement::bind(int index, const Variant& value) { BindValue(m_stmt, index, value); }
+void Statement::bind(int index, const Variant& value)
+{
+    BindValue(m_stmt, index, value);
+}
 
 void Statement::bind(const Params& params)
 {
@@ -160,7 +166,10 @@ bool Statement::step()
     m_conn->fail(rc, m_sql);
 }
 
-int Statement::columnCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+int Statement::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
 
 Variant Statement::value(int column, int daoType) const
 {
@@ -220,14 +229,16 @@ std::shared_ptr<Connection> Connection::open(const Options& o)
     bool protectedDb = false;
     QString stored;
     {
-        const int check = sqlite3_exec(c->m_db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+        const int check =
+            sqlite3_exec(c->m_db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
         if (check == SQLITE_NOTADB || check == SQLITE_CORRUPT)
             RaiseDao(daoerr::UnrecognizedFormat, DaoErrorText(daoerr::UnrecognizedFormat, o.name),
                      srcEngine);
         if (check != SQLITE_OK) c->fail(check, {}, QString::fromLatin1(srcEngine));
     }
     if (c->hasCatalogue("MSysProperties")) {
-        Statement st = c->prepare(QStringLiteral("SELECT Value FROM MSysProperties WHERE Name='Password'"));
+        Statement st =
+            c->prepare(QStringLiteral("SELECT Value FROM MSysProperties WHERE Name='Password'"));
         if (st.step()) {
             stored = st.value(0).isNull() ? QString() : st.value(0).stringValue();
             protectedDb = !stored.isEmpty();
@@ -250,19 +261,23 @@ std::shared_ptr<Connection> Connection::open(const Options& o)
         if (!o.password.isEmpty()) {
             QByteArray salt(16, Qt::Uninitialized);
             QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), 4);
-            Statement st = c->prepare(
-                QStringLiteral("INSERT OR REPLACE INTO MSysProperties(Name, Value) VALUES('Password', ?1)"));
+            Statement st = c->prepare(QStringLiteral(
+                "INSERT OR REPLACE INTO MSysProperties(Name, Value) VALUES('Password', ?1)"));
             st.bind(1, hashPassword(o.password, salt));
             st.step();
         }
     }
 
     RegisterRecordsetModule(*c);
-    for (const auto& setup : CurrentSetups()) setup(*c);
+    for (const auto& setup : CurrentSetups())
+        setup(*c);
     return c;
 }
 
-Connection::~Connection() { close(); }
+Connection::~Connection()
+{
+    close();
+}
 
 void Connection::close()
 {
@@ -293,9 +308,15 @@ QString Connection::translate(const QString& jetSql)
     }
 }
 
-Statement Connection::prepare(const QString& sql) { return std::move(*borrow(sql, true)); }
+Statement Connection::prepare(const QString& sql)
+{
+    return std::move(*borrow(sql, true));
+}
 
-std::optional<Statement> Connection::tryPrepare(const QString& sql) { return borrow(sql, false); }
+std::optional<Statement> Connection::tryPrepare(const QString& sql)
+{
+    return borrow(sql, false);
+}
 
 std::optional<Statement> Connection::borrow(const QString& sql, bool raise)
 {
@@ -357,35 +378,48 @@ void Connection::exec(const QString& sql)
 void Connection::fail(int rc, const QString& sql, const QString& source) const
 {
     const QString src = source.isEmpty() ? QString::fromLatin1(srcDatabase) : source;
-    const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString msg =
+        m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
     switch (rc & 0xFF) {
     case SQLITE_CONSTRAINT:
         switch (rc) {
         case SQLITE_CONSTRAINT_UNIQUE:
         case SQLITE_CONSTRAINT_PRIMARYKEY:
-        case SQLITE_CONSTRAINT_ROWID: raiseNumber(daoerr::Duplicate, {}, src);
+        case SQLITE_CONSTRAINT_ROWID:
+            raiseNumber(daoerr::Duplicate, {}, src);
         case SQLITE_CONSTRAINT_NOTNULL:
             raiseNumber(daoerr::RequiredNull, messageArg(msg, "NOT NULL constraint failed:"), src);
-        case SQLITE_CONSTRAINT_FOREIGNKEY: raiseNumber(daoerr::RelatedRecordRequired, {}, src);
-        default: RaiseDao(3317, msg, src); // a validation rule
+        case SQLITE_CONSTRAINT_FOREIGNKEY:
+            raiseNumber(daoerr::RelatedRecordRequired, {}, src);
+        default:
+            RaiseDao(3317, msg, src); // a validation rule
         }
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: raiseNumber(daoerr::Locked, {}, src);
-    case SQLITE_READONLY: raiseNumber(daoerr::ReadOnly, {}, src);
-    case SQLITE_NOTADB: raiseNumber(daoerr::UnrecognizedFormat, m_name, src);
-    case SQLITE_CORRUPT: raiseNumber(daoerr::CannotOpen, m_name, src);
+    case SQLITE_LOCKED:
+        raiseNumber(daoerr::Locked, {}, src);
+    case SQLITE_READONLY:
+        raiseNumber(daoerr::ReadOnly, {}, src);
+    case SQLITE_NOTADB:
+        raiseNumber(daoerr::UnrecognizedFormat, m_name, src);
+    case SQLITE_CORRUPT:
+        raiseNumber(daoerr::CannotOpen, m_name, src);
     case SQLITE_IOERR:
     case SQLITE_FULL:
-    case SQLITE_PROTOCOL: raiseNumber(daoerr::DiskError, {}, src);
-    case SQLITE_CANTOPEN: raiseNumber(daoerr::InvalidPath, m_name, src);
-    default: break;
+    case SQLITE_PROTOCOL:
+        raiseNumber(daoerr::DiskError, {}, src);
+    case SQLITE_CANTOPEN:
+        raiseNumber(daoerr::InvalidPath, m_name, src);
+    default:
+        break;
     }
     if (msg.startsWith(u"no such table:")) {
         const QString name = messageArg(msg, "no such table:");
-        if (const_cast<Connection*>(this)->link(name)) raiseNumber(daoerr::NoInstallableIsam, {}, src);
+        if (const_cast<Connection*>(this)->link(name))
+            raiseNumber(daoerr::NoInstallableIsam, {}, src);
         raiseNumber(daoerr::InputTableNotFound, name, src);
     }
-    if (msg.startsWith(u"no such column:")) raiseNumber(daoerr::TooFewParameters, QStringLiteral("1"), src);
+    if (msg.startsWith(u"no such column:"))
+        raiseNumber(daoerr::TooFewParameters, QStringLiteral("1"), src);
     if (msg.startsWith(u"ambiguous column name:"))
         raiseNumber(daoerr::AmbiguousField, messageArg(msg, "ambiguous column name:"), src);
     if (msg.startsWith(u"no such function:"))
@@ -395,7 +429,8 @@ void Connection::fail(int rc, const QString& sql, const QString& source) const
     if (msg.startsWith(u"index ") && msg.endsWith(u" already exists"))
         raiseNumber(daoerr::ObjectExists, msg.mid(6, msg.size() - 6 - 15), src);
     if (msg.contains(u" has no column named "))
-        raiseNumber(daoerr::UnknownInsertField, msg.mid(msg.indexOf(u" has no column named ") + 21), src);
+        raiseNumber(daoerr::UnknownInsertField, msg.mid(msg.indexOf(u" has no column named ") + 21),
+                    src);
     if (msg.contains(u"values for") || msg.contains(u"values were supplied"))
         raiseNumber(daoerr::ValueCountMismatch, {}, src);
     if (msg.contains(u"syntax error") || msg.startsWith(u"incomplete input") ||
@@ -407,7 +442,8 @@ void Connection::fail(int rc, const QString& sql, const QString& source) const
 bool Connection::hasCatalogue(const char* table)
 {
     if (m_catalogues.value(QLatin1String(table))) return true;
-    Statement st = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1"));
+    Statement st =
+        prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1"));
     st.bind(1, QString::fromLatin1(table));
     const bool found = st.step();
     if (found) m_catalogues.insert(QLatin1String(table), true);
@@ -480,7 +516,8 @@ bool Connection::sqlObjectExists(const QString& name)
 
 QString Connection::localTableName(const QString& name)
 {
-    if (name.startsWith(u"MSys", Qt::CaseInsensitive) || name.startsWith(u"sqlite_", Qt::CaseInsensitive))
+    if (name.startsWith(u"MSys", Qt::CaseInsensitive) ||
+        name.startsWith(u"sqlite_", Qt::CaseInsensitive))
         return {};
     Statement st = prepare(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"));
@@ -526,6 +563,9 @@ int Connection::registerRowSet(RowSet* rows)
     return id;
 }
 
-void Connection::unregisterRowSet(int id) { m_rowSets.remove(id); }
+void Connection::unregisterRowSet(int id)
+{
+    m_rowSets.remove(id);
+}
 
 } // namespace kalvor::db

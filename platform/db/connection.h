@@ -16,14 +16,16 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace kalvor::db {
+namespace kalvor::db
+{
 
 class Connection;
 struct RowSet;
 
 // A prepared statement borrowed from the connection's cache; reset and
 // given back when it goes out of scope.
-class Statement {
+class Statement
+{
 public:
     Statement(Connection* conn, sqlite3_stmt* stmt, QString sql);
     Statement(Statement&& other) noexcept;
@@ -53,11 +55,12 @@ struct SavedQuery {
     bool returnsRecords = true;
 };
 
-class Connection {
+class Connection
+{
 public:
     struct Options {
-        QString name;    // the name the caller gave (a Windows path)
-        QString path;    // on this machine
+        QString name; // the name the caller gave (a Windows path)
+        QString path; // on this machine
         bool exclusive = false;
         bool readOnly = false;
         bool create = false;

@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-namespace kalvor::db {
+namespace kalvor::db
+{
 
 // Field types.
 inline constexpr int dbBoolean = 1;
@@ -83,7 +84,8 @@ inline constexpr int dbVersion40 = 64;
 inline constexpr const char* dbLangGeneral = ";LANGID=0x0409;CP=1252;COUNTRY=0";
 
 // The engine's error numbers.
-namespace daoerr {
+namespace daoerr
+{
 inline constexpr int ObjectNotSet = 91;
 inline constexpr int InvalidArgument = 3001;
 inline constexpr int TableExists = 3010;

@@ -5,7 +5,8 @@
 
 #include <sqlite3.h>
 
-namespace kalvor::db {
+namespace kalvor::db
+{
 
 Connection& DatabaseImpl::connection(const char* source) const
 {
@@ -13,7 +14,8 @@ Connection& DatabaseImpl::connection(const char* source) const
     return *conn;
 }
 
-std::shared_ptr<DatabaseImpl> LockDatabase(const std::weak_ptr<DatabaseImpl>& db, const char* source)
+std::shared_ptr<DatabaseImpl> LockDatabase(const std::weak_ptr<DatabaseImpl>& db,
+                                           const char* source)
 {
     auto d = db.lock();
     if (!d) RaiseDao(daoerr::ObjectInvalid, source);
@@ -54,7 +56,8 @@ long ExecuteOn(DatabaseImpl& db, const QString& jetSql, int options, const Param
     return db.recordsAffected;
 }
 
-namespace {
+namespace
+{
 
 DatabaseImpl& checked(const std::shared_ptr<DatabaseImpl>& d)
 {
@@ -65,9 +68,18 @@ DatabaseImpl& checked(const std::shared_ptr<DatabaseImpl>& d)
 
 } // namespace
 
-QString Database::Name() const { return checked(d).name; }
-QString Database::Connect() const { return checked(d).connect; }
-bool Database::Updatable() const { return !checked(d).readOnly; }
+QString Database::Name() const
+{
+    return checked(d).name;
+}
+QString Database::Connect() const
+{
+    return checked(d).connect;
+}
+bool Database::Updatable() const
+{
+    return !checked(d).readOnly;
+}
 
 void Database::Close()
 {
@@ -83,9 +95,13 @@ void Database::Execute(const QString& sql, int options, const Params& params)
     ExecuteOn(checked(d), sql, options, params, srcDatabase);
 }
 
-long Database::RecordsAffected() const { return checked(d).recordsAffected; }
+long Database::RecordsAffected() const
+{
+    return checked(d).recordsAffected;
+}
 
-Recordset Database::OpenRecordset(const QString& source, int type, int options, const Params& params)
+Recordset Database::OpenRecordset(const QString& source, int type, int options,
+                                  const Params& params)
 {
     checked(d);
     return Recordset(OpenRecordsetOn(d, source, type, options, params));
@@ -99,7 +115,10 @@ QList<Recordset> Database::Recordsets() const
     return out;
 }
 
-Connection& Database::connection() const { return checked(d).connection(srcDatabase); }
+Connection& Database::connection() const
+{
+    return checked(d).connection(srcDatabase);
+}
 
 TableDefs Database::TableDefs() const
 {
@@ -119,8 +138,8 @@ Relations Database::Relations() const
     return db::Relations(d);
 }
 
-TableDef Database::CreateTableDef(const QString& name, int attributes, const QString& sourceTableName,
-                                  const QString& connect)
+TableDef Database::CreateTableDef(const QString& name, int attributes,
+                                  const QString& sourceTableName, const QString& connect)
 {
     checked(d);
     auto t = std::make_shared<TableDefData>();

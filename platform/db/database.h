@@ -12,7 +12,8 @@
 
 #include <memory>
 
-namespace kalvor::db {
+namespace kalvor::db
+{
 
 class Connection;
 class QueryDef;
@@ -23,7 +24,8 @@ class TableDef;
 class TableDefs;
 struct DatabaseImpl;
 
-class Database {
+class Database
+{
 public:
     Database() = default;
     explicit Database(std::shared_ptr<DatabaseImpl> impl) : d(std::move(impl)) {}

@@ -11,8 +11,10 @@
 
 #include <mutex>
 
-namespace kalvor::db {
-namespace {
+namespace kalvor::db
+{
+namespace
+{
 
 struct EngineState {
     std::mutex mutex;
@@ -82,34 +84,62 @@ QString DaoErrorText(int number, const QString& arg)
 {
     const char* text = nullptr;
     switch (number) {
-    case daoerr::ObjectNotSet: text = "Object variable or With block variable not set"; break;
-    case daoerr::InvalidArgument: text = "Invalid argument."; break;
-    case daoerr::TableExists: text = "Table '|' already exists."; break;
-    case daoerr::ObjectExists: text = "Object '|' already exists."; break;
-    case daoerr::UpdateWithoutEdit: text = "Update or CancelUpdate without AddNew or Edit."; break;
-    case daoerr::NoCurrentRecord: text = "No current record."; break;
+    case daoerr::ObjectNotSet:
+        text = "Object variable or With block variable not set";
+        break;
+    case daoerr::InvalidArgument:
+        text = "Invalid argument.";
+        break;
+    case daoerr::TableExists:
+        text = "Table '|' already exists.";
+        break;
+    case daoerr::ObjectExists:
+        text = "Object '|' already exists.";
+        break;
+    case daoerr::UpdateWithoutEdit:
+        text = "Update or CancelUpdate without AddNew or Edit.";
+        break;
+    case daoerr::NoCurrentRecord:
+        text = "No current record.";
+        break;
     case daoerr::Duplicate:
         text = "The changes you requested to the table were not successful because they would "
                "create duplicate values in the index, primary key, or relationship. Change the "
                "data in the field or fields that contain duplicate data, remove the index, or "
                "redefine the index to permit duplicate entries and try again.";
         break;
-    case daoerr::FileNotFound: text = "Could not find file '|'."; break;
-    case daoerr::ReadOnly: text = "Cannot update. Database or object is read-only."; break;
-    case daoerr::BadPassword: text = "Not a valid password."; break;
-    case daoerr::DiskError: text = "Disk or network error."; break;
+    case daoerr::FileNotFound:
+        text = "Could not find file '|'.";
+        break;
+    case daoerr::ReadOnly:
+        text = "Cannot update. Database or object is read-only.";
+        break;
+    case daoerr::BadPassword:
+        text = "Not a valid password.";
+        break;
+    case daoerr::DiskError:
+        text = "Disk or network error.";
+        break;
     case daoerr::InvalidPath:
         text = "'|' is not a valid path. Make sure that the path name is spelled correctly and "
                "that you are connected to the server on which the file resides.";
         break;
-    case daoerr::FileInUse: text = "Could not use '|'; file already in use."; break;
+    case daoerr::FileInUse:
+        text = "Could not use '|'; file already in use.";
+        break;
     case daoerr::CannotOpen:
         text = "Cannot open database '|'. It may not be a database that your application "
                "recognizes, or the file may be corrupt.";
         break;
-    case daoerr::TooFewParameters: text = "Too few parameters. Expected |."; break;
-    case daoerr::CannotExecuteSelect: text = "Cannot execute a select query."; break;
-    case daoerr::SyntaxError: text = "Syntax error (missing operator) in query expression '|'."; break;
+    case daoerr::TooFewParameters:
+        text = "Too few parameters. Expected |.";
+        break;
+    case daoerr::CannotExecuteSelect:
+        text = "Cannot execute a select query.";
+        break;
+    case daoerr::SyntaxError:
+        text = "Syntax error (missing operator) in query expression '|'.";
+        break;
     case daoerr::InputTableNotFound:
         text = "The database engine cannot find the input table or query '|'. Make sure it "
                "exists and that its name is spelled correctly.";
@@ -118,7 +148,9 @@ QString DaoErrorText(int number, const QString& arg)
         text = "The specified field '|' could refer to more than one table listed in the FROM "
                "clause of your SQL statement.";
         break;
-    case daoerr::UndefinedFunction: text = "Undefined function '|' in expression."; break;
+    case daoerr::UndefinedFunction:
+        text = "Undefined function '|' in expression.";
+        break;
     case daoerr::UnknownInsertField:
         text = "The INSERT INTO statement contains the following unknown field name: '|'. Make "
                "sure you have typed the name correctly, and try the operation again.";
@@ -127,30 +159,54 @@ QString DaoErrorText(int number, const QString& arg)
         text = "'|' is not a valid name. Make sure that it does not include invalid characters "
                "or punctuation and that it is not too long.";
         break;
-    case daoerr::InvalidBookmark: text = "Not a valid bookmark."; break;
+    case daoerr::InvalidBookmark:
+        text = "Not a valid bookmark.";
+        break;
     case daoerr::FieldTooSmall:
         text = "The field is too small to accept the amount of data you attempted to add. Try "
                "inserting or pasting less data.";
         break;
-    case daoerr::FieldNotUpdatable: text = "Field cannot be updated."; break;
-    case daoerr::RecordDeleted: text = "Record is deleted."; break;
-    case daoerr::NoInstallableIsam: text = "Could not find installable ISAM."; break;
+    case daoerr::FieldNotUpdatable:
+        text = "Field cannot be updated.";
+        break;
+    case daoerr::RecordDeleted:
+        text = "Record is deleted.";
+        break;
+    case daoerr::NoInstallableIsam:
+        text = "Could not find installable ISAM.";
+        break;
     case daoerr::RelatedRecordRequired:
         text = "You cannot add or change a record because a related record is required in "
                "table '|'.";
         break;
-    case daoerr::DatabaseExists: text = "Database already exists."; break;
-    case daoerr::Locked: text = "Could not update; currently locked."; break;
-    case daoerr::InvalidOperation: text = "Invalid operation."; break;
-    case daoerr::NotSupported: text = "Operation is not supported for this type of object."; break;
-    case daoerr::InvalidFieldType: text = "Invalid field data type."; break;
-    case daoerr::NoFieldDefined: text = "No field defined--cannot append TableDef or Index."; break;
-    case daoerr::ItemNotFound: text = "Item not found in this collection."; break;
+    case daoerr::DatabaseExists:
+        text = "Database already exists.";
+        break;
+    case daoerr::Locked:
+        text = "Could not update; currently locked.";
+        break;
+    case daoerr::InvalidOperation:
+        text = "Invalid operation.";
+        break;
+    case daoerr::NotSupported:
+        text = "Operation is not supported for this type of object.";
+        break;
+    case daoerr::InvalidFieldType:
+        text = "Invalid field data type.";
+        break;
+    case daoerr::NoFieldDefined:
+        text = "No field defined--cannot append TableDef or Index.";
+        break;
+    case daoerr::ItemNotFound:
+        text = "Item not found in this collection.";
+        break;
     case daoerr::RequiredNull:
         text = "The field '|' cannot contain a Null value because the Required property for "
                "this field is set to True. Enter a value in this field.";
         break;
-    case daoerr::UnrecognizedFormat: text = "Unrecognized database format '|'."; break;
+    case daoerr::UnrecognizedFormat:
+        text = "Unrecognized database format '|'.";
+        break;
     case daoerr::ValueCountMismatch:
         text = "Number of query values and destination fields are not the same.";
         break;
@@ -158,10 +214,18 @@ QString DaoErrorText(int number, const QString& arg)
         text = "You attempted to open a database that is already opened exclusively by user "
                "'Admin' on machine '|'. Try again when the database is available.";
         break;
-    case daoerr::ObjectInvalid: text = "Object invalid or no longer set."; break;
-    case daoerr::ConversionError: text = "Data type conversion error."; break;
-    case 6: text = "Overflow"; break;
-    default: return QStringLiteral("Reserved error (%1); there is no message for this error.").arg(number);
+    case daoerr::ObjectInvalid:
+        text = "Object invalid or no longer set.";
+        break;
+    case daoerr::ConversionError:
+        text = "Data type conversion error.";
+        break;
+    case 6:
+        text = "Overflow";
+        break;
+    default:
+        return QStringLiteral("Reserved error (%1); there is no message for this error.")
+            .arg(number);
     }
     QString s = QString::fromLatin1(text);
     s.replace(u'|', arg);
@@ -170,8 +234,7 @@ QString DaoErrorText(int number, const QString& arg)
 
 const Error& Errors::Item(int index) const
 {
-    if (index < 0 || index >= Count())
-        RaiseDao(daoerr::ItemNotFound, "DAO.Errors");
+    if (index < 0 || index >= Count()) RaiseDao(daoerr::ItemNotFound, "DAO.Errors");
     return m_items[size_t(index)];
 }
 
@@ -192,7 +255,10 @@ void RaiseDao(int number, const QString& source)
     RaiseDao(number, DaoErrorText(number), source);
 }
 
-const db::Errors& DBEngine::Errors() { return t_errors; }
+const db::Errors& DBEngine::Errors()
+{
+    return t_errors;
+}
 
 DBEngine::SqlTranslator DBEngine::SetSqlTranslator(SqlTranslator translator)
 {
@@ -225,8 +291,14 @@ std::shared_ptr<LinkDriver> DBEngine::LinkDriverFor(const QString& connect)
     return nullptr;
 }
 
-void DBEngine::SetBusyTimeout(int milliseconds) { state().busyTimeout = milliseconds; }
-int DBEngine::BusyTimeout() { return state().busyTimeout; }
+void DBEngine::SetBusyTimeout(int milliseconds)
+{
+    state().busyTimeout = milliseconds;
+}
+int DBEngine::BusyTimeout()
+{
+    return state().busyTimeout;
+}
 
 // Used by Connection; kept here with the rest of the engine's state.
 DBEngine::SqlTranslator CurrentTranslator()

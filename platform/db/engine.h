@@ -18,13 +18,15 @@
 #include <functional>
 #include <memory>
 
-namespace kalvor::db {
+namespace kalvor::db
+{
 
 class Connection;
 class Database;
 
 // One error: number, description and the object that raised it.
-class Error {
+class Error
+{
 public:
     Error() = default;
     Error(int number, QString description, QString source)
@@ -43,7 +45,8 @@ private:
 
 // The errors of the last failing call on this thread, the first is the one
 // raised (as a VbError) to the caller.
-class Errors {
+class Errors
+{
 public:
     int Count() const { return int(m_items.size()); }
     const Error& Item(int index) const; // 3265 when out of range
@@ -71,7 +74,8 @@ struct LinkDef {
 // reaches the source; it throws VbError when the source cannot be reached.
 // Links of a kind no driver accepts are stored all the same and fail with
 // 3170 when used.
-class LinkDriver {
+class LinkDriver
+{
 public:
     virtual ~LinkDriver() = default;
     virtual bool accepts(const QString& connect) const = 0;
@@ -79,12 +83,13 @@ public:
     virtual void detach(Connection& connection, const LinkDef& link) = 0;
 };
 
-class DBEngine {
+class DBEngine
+{
 public:
     // connect: empty or "Access...;" for a Jet file, with ";PWD=<password>"
     // when it has one. A kind of database the engine cannot open gives 3170.
-    static Database OpenDatabase(const QString& name, bool exclusive = false,
-                                 bool readOnly = false, const QString& connect = {});
+    static Database OpenDatabase(const QString& name, bool exclusive = false, bool readOnly = false,
+                                 const QString& connect = {});
     // A new database file (".mdb" added when the name has no extension); a
     // ";pwd=" part of locale sets its password.
     static Database CreateDatabase(const QString& name, const QString& locale = dbLangGeneral,

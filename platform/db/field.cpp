@@ -11,12 +11,17 @@
 #include <cstdlib>
 #include <limits>
 
-namespace kalvor::db {
-namespace {
+namespace kalvor::db
+{
+namespace
+{
 
 constexpr int NumericOverflow = 3349;
 
-[[noreturn]] void conversionError() { RaiseDao(daoerr::ConversionError, srcField); }
+[[noreturn]] void conversionError()
+{
+    RaiseDao(daoerr::ConversionError, srcField);
+}
 
 // A number typed as text: "12", "-3.5", "3,5" (the decimal comma of the office).
 std::optional<double> parseNumber(const QString& text)
@@ -66,7 +71,8 @@ std::optional<VbDate> parseDate(const QString& text)
         c.hour = toInt(t[0], &ok1);
         c.minute = toInt(t[1], &ok2);
         if (t.size() == 3) c.second = toInt(t[2], &ok3);
-        if (!ok1 || !ok2 || !ok3 || c.hour > 23 || c.minute > 59 || c.second > 59) return std::nullopt;
+        if (!ok1 || !ok2 || !ok3 || c.hour > 23 || c.minute > 59 || c.second > 59)
+            return std::nullopt;
     }
     return ToVbDate(c);
 }
@@ -77,29 +83,40 @@ double toNumber(const Variant& v)
     case VarType::Boolean:
     case VarType::Byte:
     case VarType::Integer:
-    case VarType::Long: return double(v.intValue());
-    case VarType::Currency: return v.currencyValue().toDouble();
+    case VarType::Long:
+        return double(v.intValue());
+    case VarType::Currency:
+        return v.currencyValue().toDouble();
     case VarType::Single:
-    case VarType::Double: return v.doubleValue();
-    case VarType::Date: return v.dateValue().serial;
+    case VarType::Double:
+        return v.doubleValue();
+    case VarType::Date:
+        return v.dateValue().serial;
     case VarType::String:
         if (auto d = parseNumber(v.stringValue())) return *d;
         conversionError();
-    default: conversionError();
+    default:
+        conversionError();
     }
 }
 
 QString toText(const Variant& v)
 {
     switch (v.type()) {
-    case VarType::String: return v.stringValue();
-    case VarType::Boolean: return v.intValue() ? QStringLiteral("True") : QStringLiteral("False");
+    case VarType::String:
+        return v.stringValue();
+    case VarType::Boolean:
+        return v.intValue() ? QStringLiteral("True") : QStringLiteral("False");
     case VarType::Byte:
     case VarType::Integer:
-    case VarType::Long: return QString::number(v.intValue());
-    case VarType::Currency: return QString::number(v.currencyValue().toDouble(), 'g', 19);
-    case VarType::Single: return QString::number(v.doubleValue(), 'g', 7);
-    case VarType::Double: return QString::number(v.doubleValue(), 'g', 15);
+    case VarType::Long:
+        return QString::number(v.intValue());
+    case VarType::Currency:
+        return QString::number(v.currencyValue().toDouble(), 'g', 19);
+    case VarType::Single:
+        return QString::number(v.doubleValue(), 'g', 7);
+    case VarType::Double:
+        return QString::number(v.doubleValue(), 'g', 15);
     case VarType::Date: {
         const CivilDateTime c = FromVbDate(v.dateValue());
         QString s = QStringLiteral("%1.%2.%3")
@@ -113,8 +130,10 @@ QString toText(const Variant& v)
                      .arg(c.second, 2, 10, QChar(u'0'));
         return s;
     }
-    case VarType::Binary: return QString::fromUtf8(v.binaryValue());
-    default: conversionError();
+    case VarType::Binary:
+        return QString::fromUtf8(v.binaryValue());
+    default:
+        conversionError();
     }
 }
 
@@ -149,18 +168,24 @@ Variant CoerceToField(const Variant& v, int daoType, long size, bool sized)
                 if (s.compare(QLatin1String(f), Qt::CaseInsensitive) == 0) return Variant(false);
         }
         return Variant(toNumber(v) != 0);
-    case dbByte: return Variant(std::uint8_t(toWhole(toNumber(v), 0, 255)));
-    case dbInteger: return Variant(std::int16_t(toWhole(toNumber(v), -32768, 32767)));
+    case dbByte:
+        return Variant(std::uint8_t(toWhole(toNumber(v), 0, 255)));
+    case dbInteger:
+        return Variant(std::int16_t(toWhole(toNumber(v), -32768, 32767)));
     case dbLong:
         return Variant(int(toWhole(toNumber(v), std::numeric_limits<std::int32_t>::min(),
                                    std::numeric_limits<std::int32_t>::max())));
-    case dbBigInt: return Variant(double(toWhole(toNumber(v), -(std::int64_t(1) << 53), std::int64_t(1) << 53)));
+    case dbBigInt:
+        return Variant(
+            double(toWhole(toNumber(v), -(std::int64_t(1) << 53), std::int64_t(1) << 53)));
     case dbCurrency:
         if (v.type() == VarType::Currency) return v;
         return Variant(VbCurrency{std::llround(toNumber(v) * 10000.0)});
-    case dbSingle: return Variant(float(toNumber(v)));
+    case dbSingle:
+        return Variant(float(toNumber(v)));
     case dbDouble:
-    case dbDecimal: return Variant(toNumber(v));
+    case dbDecimal:
+        return Variant(toNumber(v));
     case dbDate:
         if (v.type() == VarType::Date) return v;
         if (v.type() == VarType::String) {
@@ -173,7 +198,8 @@ Variant CoerceToField(const Variant& v, int daoType, long size, bool sized)
         if (v.type() == VarType::Binary) return v;
         if (v.type() == VarType::String) return Variant(v.stringValue().toUtf8());
         conversionError();
-    default: return v;
+    default:
+        return v;
     }
 }
 
@@ -190,55 +216,94 @@ std::shared_ptr<FieldData> NewField(const QString& name, int type, long size)
 
 Field::Field() : d(std::make_shared<FieldData>()) {}
 
-QString Field::Name() const { return d->name; }
+QString Field::Name() const
+{
+    return d->name;
+}
 void Field::SetName(const QString& name) const
 {
     if (d->appended || d->owner) RaiseDao(daoerr::InvalidOperation, srcField);
     d->name = name;
 }
-int Field::Type() const { return d->type; }
+int Field::Type() const
+{
+    return d->type;
+}
 void Field::SetType(int type) const
 {
     if (d->appended || d->owner) RaiseDao(daoerr::InvalidOperation, srcField);
     d->type = type;
     if (d->size == 0) d->size = DefaultSize(type);
 }
-long Field::Size() const { return d->size; }
+long Field::Size() const
+{
+    return d->size;
+}
 void Field::SetSize(long size) const
 {
     if (d->appended || d->owner) RaiseDao(daoerr::InvalidOperation, srcField);
     d->size = size;
 }
-int Field::Attributes() const { return d->attributes; }
+int Field::Attributes() const
+{
+    return d->attributes;
+}
 void Field::SetAttributes(int attributes) const
 {
     if (d->appended || d->owner) RaiseDao(daoerr::InvalidOperation, srcField);
     d->attributes = attributes;
 }
-bool Field::Required() const { return d->required; }
+bool Field::Required() const
+{
+    return d->required;
+}
 void Field::SetRequired(bool required) const
 {
     if (d->appended || d->owner) RaiseDao(daoerr::InvalidOperation, srcField);
     d->required = required;
 }
-bool Field::AllowZeroLength() const { return d->allowZeroLength; }
-void Field::SetAllowZeroLength(bool allow) const { d->allowZeroLength = allow; }
-QString Field::DefaultValue() const { return d->defaultValue; }
+bool Field::AllowZeroLength() const
+{
+    return d->allowZeroLength;
+}
+void Field::SetAllowZeroLength(bool allow) const
+{
+    d->allowZeroLength = allow;
+}
+QString Field::DefaultValue() const
+{
+    return d->defaultValue;
+}
 void Field::SetDefaultValue(const QString& expression) const
 {
     if (d->appended || d->owner) RaiseDao(daoerr::InvalidOperation, srcField);
     d->defaultValue = expression;
 }
-QString Field::ForeignName() const { return d->foreignName; }
+QString Field::ForeignName() const
+{
+    return d->foreignName;
+}
 void Field::SetForeignName(const QString& name) const
 {
     if (d->appended) RaiseDao(daoerr::InvalidOperation, srcField);
     d->foreignName = name;
 }
-QString Field::SourceTable() const { return d->sourceTable; }
-QString Field::SourceField() const { return d->sourceField; }
-int Field::OrdinalPosition() const { return d->ordinal; }
-bool Field::DataUpdatable() const { return d->updatable; }
+QString Field::SourceTable() const
+{
+    return d->sourceTable;
+}
+QString Field::SourceField() const
+{
+    return d->sourceField;
+}
+int Field::OrdinalPosition() const
+{
+    return d->ordinal;
+}
+bool Field::DataUpdatable() const
+{
+    return d->updatable;
+}
 
 Variant Field::Value() const
 {

@@ -13,11 +13,13 @@
 #include <memory>
 #include <vector>
 
-namespace kalvor::db {
+namespace kalvor::db
+{
 
 struct FieldData;
 
-class Field {
+class Field
+{
 public:
     Field(); // a field of no collection yet (CreateField gives named ones)
     explicit Field(std::shared_ptr<FieldData> d) : d(std::move(d)) {}
@@ -55,7 +57,8 @@ private:
 };
 
 // The fields of a recordset, table definition, index or relation.
-class Fields {
+class Fields
+{
 public:
     int Count() const { return int(m_items.size()); }
     const Field& Item(int index) const;           // 3265 when out of range

@@ -9,8 +9,10 @@
 
 #include <cstring>
 
-namespace kalvor::db {
-namespace {
+namespace kalvor::db
+{
+namespace
+{
 
 struct FindTable {
     sqlite3_vtab base; // must come first
@@ -26,12 +28,14 @@ struct FindCursor {
 
 void skipDeleted(FindCursor* c)
 {
-    while (c->rows && c->row < c->rows->rowCount() && c->rows->deleted[size_t(c->row)]) ++c->row;
+    while (c->rows && c->row < c->rows->rowCount() && c->rows->deleted[size_t(c->row)])
+        ++c->row;
 }
 
 // Constructor (create and connect alike): the columns of the row set, text
 // ones compared without regard to case as in the tables.
-int findConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** out, char** err)
+int findConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** out,
+                char** err)
 {
     if (argc < 4) {
         *err = sqlite3_mprintf("kalvor_recordset needs the row set number");
@@ -117,8 +121,10 @@ int findEof(sqlite3_vtab_cursor* cur)
 int findColumn(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int col)
 {
     auto* c = reinterpret_cast<FindCursor*>(cur);
-    if (col >= int(c->rows->columns.size())) sqlite3_result_int64(ctx, c->row);
-    else ResultValue(ctx, c->rows->cell(c->row, col));
+    if (col >= int(c->rows->columns.size()))
+        sqlite3_result_int64(ctx, c->row);
+    else
+        ResultValue(ctx, c->rows->cell(c->row, col));
     return SQLITE_OK;
 }
 
@@ -174,15 +180,20 @@ const std::vector<long>& FindMatches(RowSet& rows, const QString& criteria)
                       .arg(QuoteName(rows.findTable))
                       .arg(id));
     }
-    if (criteria == rows.findCriteria && rows.generation == rows.findGeneration) return rows.findMatches;
-    const QString jet = QStringLiteral("SELECT [KalvorPos] FROM [%1] WHERE %2").arg(rows.findTable, criteria);
+    if (criteria == rows.findCriteria && rows.generation == rows.findGeneration)
+        return rows.findMatches;
+    const QString jet =
+        QStringLiteral("SELECT [KalvorPos] FROM [%1] WHERE %2").arg(rows.findTable, criteria);
     std::vector<QString> statements = Connection::splitStatements(conn.translate(jet));
-    if (statements.empty()) RaiseDao(daoerr::SyntaxError, DaoErrorText(daoerr::SyntaxError, criteria), srcRecordset);
-    for (size_t i = 0; i + 1 < statements.size(); ++i) conn.exec(statements[i]);
+    if (statements.empty())
+        RaiseDao(daoerr::SyntaxError, DaoErrorText(daoerr::SyntaxError, criteria), srcRecordset);
+    for (size_t i = 0; i + 1 < statements.size(); ++i)
+        conn.exec(statements[i]);
     std::vector<long> matches;
     {
         Statement st = conn.prepare(statements.back());
-        while (st.step()) matches.push_back(long(st.value(0, dbLong).intValue()));
+        while (st.step())
+            matches.push_back(long(st.value(0, dbLong).intValue()));
     }
     std::sort(matches.begin(), matches.end());
     rows.findMatches = std::move(matches);

@@ -10,7 +10,8 @@
 #include <memory>
 #include <vector>
 
-namespace kalvor::db {
+namespace kalvor::db
+{
 
 inline constexpr const char* srcEngine = "DAO.DBEngine";
 inline constexpr const char* srcDatabase = "DAO.Database";
@@ -59,11 +60,32 @@ struct Column {
     QString defaultValue;
 };
 
+// The values of a recordset's rows in blocks: growing never moves them, so
+// reading many rows costs no copies (one large vector did, several times).
+class CellStore
+{
+public:
+    static constexpr size_t kBlock = 16384;
+    size_t size() const { return m_count; }
+    Variant& operator[](size_t i) { return m_blocks[i / kBlock][i % kBlock]; }
+    const Variant& operator[](size_t i) const { return m_blocks[i / kBlock][i % kBlock]; }
+    void push_back(Variant v)
+    {
+        if (m_count % kBlock == 0) m_blocks.emplace_back(new Variant[kBlock]);
+        m_blocks.back()[m_count % kBlock] = std::move(v);
+        ++m_count;
+    }
+
+private:
+    std::vector<std::unique_ptr<Variant[]>> m_blocks;
+    size_t m_count = 0;
+};
+
 // The rows of a recordset, shared by its clones.
 struct RowSet {
     std::shared_ptr<Connection> conn;
-    QString source;   // as the caller gave it
-    QString sql;      // the SQLite text of the rows (the row id first when keyed)
+    QString source;              // as the caller gave it
+    QString sql;                 // the SQLite text of the rows (the row id first when keyed)
     std::vector<QString> before; // statements of the translation run before it
     int type = dbOpenSnapshot;
     int options = 0;
@@ -71,12 +93,12 @@ struct RowSet {
     QString baseSchema, baseTable; // the table written by AddNew, Edit, Delete
     bool updatable = false;
     std::vector<Column> columns;
-    std::vector<Variant> cells; // row-major
+    CellStore cells;            // row-major
     std::vector<qint64> rowIds; // when updatable
     std::vector<char> deleted;
     long liveCount = 0;
     long deletedCount = 0;
-    quint32 id = 0;        // bookmarks carry it
+    quint32 id = 0;         // bookmarks carry it
     quint64 generation = 0; // changes with every write
     // Find: the virtual table over these rows and the last search.
     int findId = 0;
@@ -87,7 +109,10 @@ struct RowSet {
 
     ~RowSet();
     long rowCount() const { return long(deleted.size()); }
-    const Variant& cell(long row, int col) const { return cells[size_t(row) * columns.size() + col]; }
+    const Variant& cell(long row, int col) const
+    {
+        return cells[size_t(row) * columns.size() + col];
+    }
     Variant& cell(long row, int col) { return cells[size_t(row) * columns.size() + col]; }
 };
 
@@ -190,7 +215,8 @@ Variant CoerceToField(const Variant& value, int daoType, long size, bool sized);
 
 } // namespace kalvor::db
 
-namespace kalvor::db {
+namespace kalvor::db
+{
 // The engine's current seams (engine.cpp).
 DBEngine::SqlTranslator CurrentTranslator();
 std::vector<DBEngine::ConnectionSetup> CurrentSetups();

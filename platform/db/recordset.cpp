@@ -11,8 +11,10 @@
 
 #include <atomic>
 
-namespace kalvor::db {
-namespace {
+namespace kalvor::db
+{
+namespace
+{
 
 std::atomic<quint32> g_rowSetIds{1};
 
@@ -26,8 +28,9 @@ QString unbracket(const QString& name)
 bool looksLikeSql(const QString& source)
 {
     if (source.startsWith(u'(')) return true;
-    static const char* const words[] = {"SELECT", "TRANSFORM", "PARAMETERS", "WITH", "INSERT",
-                                        "UPDATE", "DELETE", "CREATE", "DROP", "ALTER", "VALUES"};
+    static const char* const words[] = {"SELECT", "TRANSFORM", "PARAMETERS", "WITH",
+                                        "INSERT", "UPDATE",    "DELETE",     "CREATE",
+                                        "DROP",   "ALTER",     "VALUES"};
     const QString kw = FirstKeyword(source);
     for (const char* w : words)
         if (kw == QLatin1String(w)) return true;
@@ -56,8 +59,10 @@ void describe(RowSet& rs, sqlite3_stmt* s, int offset)
             c.size = t.size;
             c.sized = t.sized;
         }
-        if (const char* table = sqlite3_column_table_name(s, k)) c.sourceTable = QString::fromUtf8(table);
-        if (const char* origin = sqlite3_column_origin_name(s, k)) c.sourceField = QString::fromUtf8(origin);
+        if (const char* table = sqlite3_column_table_name(s, k))
+            c.sourceTable = QString::fromUtf8(table);
+        if (const char* origin = sqlite3_column_origin_name(s, k))
+            c.sourceField = QString::fromUtf8(origin);
     }
     // Equal names (a join's two "Cod") become "Table.Cod", as Jet names them.
     for (size_t i = 0; i < rs.columns.size(); ++i) {
@@ -94,10 +99,11 @@ bool findBase(RowSet& rs, sqlite3_stmt* s)
 // Required, default and autonumber of the columns written to the base table.
 void describeBase(RowSet& rs)
 {
-    const QString pragma = rs.baseSchema.isEmpty() || rs.baseSchema == u"main"
-                               ? QStringLiteral("PRAGMA table_xinfo(%1)").arg(QuoteName(rs.baseTable))
-                               : QStringLiteral("PRAGMA %1.table_xinfo(%2)")
-                                     .arg(QuoteName(rs.baseSchema), QuoteName(rs.baseTable));
+    const QString pragma =
+        rs.baseSchema.isEmpty() || rs.baseSchema == u"main"
+            ? QStringLiteral("PRAGMA table_xinfo(%1)").arg(QuoteName(rs.baseTable))
+            : QStringLiteral("PRAGMA %1.table_xinfo(%2)")
+                  .arg(QuoteName(rs.baseSchema), QuoteName(rs.baseTable));
     struct Info {
         QString name, type, dflt;
         bool notNull;
@@ -128,7 +134,8 @@ void describeBase(RowSet& rs)
             if (i.name.compare(c.sourceField, Qt::CaseInsensitive) != 0) continue;
             c.required = i.notNull;
             c.defaultValue = i.dflt;
-            c.autoIncrement = i.pk == 1 && pkCount == 1 && i.type.compare(u"INTEGER", Qt::CaseInsensitive) == 0;
+            c.autoIncrement =
+                i.pk == 1 && pkCount == 1 && i.type.compare(u"INTEGER", Qt::CaseInsensitive) == 0;
             if (c.autoIncrement) c.updatable = false;
         }
     }
@@ -137,7 +144,8 @@ void describeBase(RowSet& rs)
 void load(RowSet& rs)
 {
     Connection& c = *rs.conn;
-    for (const QString& st : rs.before) c.exec(st);
+    for (const QString& st : rs.before)
+        c.exec(st);
     Statement st = c.prepare(rs.sql);
     st.bind(rs.params);
     sqlite3_stmt* s = st.get();
@@ -148,11 +156,13 @@ void load(RowSet& rs)
     }
     const size_t n = rs.columns.size();
     std::vector<int> types(n);
-    for (size_t i = 0; i < n; ++i) types[i] = rs.columns[i].type;
+    for (size_t i = 0; i < n; ++i)
+        types[i] = rs.columns[i].type;
     if (!(rs.options & dbAppendOnly)) {
         while (st.step()) {
             if (offset) rs.rowIds.push_back(sqlite3_column_int64(s, 0));
-            for (size_t i = 0; i < n; ++i) rs.cells.push_back(ReadColumn(s, int(i) + offset, types[i]));
+            for (size_t i = 0; i < n; ++i)
+                rs.cells.push_back(ReadColumn(s, int(i) + offset, types[i]));
         }
     }
     const long rows = long(n ? rs.cells.size() / n : 0);
@@ -167,11 +177,21 @@ void load(RowSet& rs)
             const Variant& v = rs.cell(r, int(i));
             if (v.isNull()) continue;
             switch (v.type()) {
-            case VarType::Long: col.type = dbLong; break;
-            case VarType::Double: col.type = dbDouble; break;
-            case VarType::Date: col.type = dbDate; break;
-            case VarType::Binary: col.type = dbLongBinary; break;
-            default: col.type = dbText; break;
+            case VarType::Long:
+                col.type = dbLong;
+                break;
+            case VarType::Double:
+                col.type = dbDouble;
+                break;
+            case VarType::Date:
+                col.type = dbDate;
+                break;
+            case VarType::Binary:
+                col.type = dbLongBinary;
+                break;
+            default:
+                col.type = dbText;
+                break;
             }
             break;
         }
@@ -256,7 +276,8 @@ std::shared_ptr<RecordsetCore> OpenQueryRecordset(const std::shared_ptr<Database
     Connection& c = db->connection(srcDatabase);
     if (type == dbOpenTable) RaiseDao(daoerr::InvalidOperation, srcDatabase);
     std::vector<QString> statements = Connection::splitStatements(c.translate(jetSql));
-    if (statements.empty()) RaiseDao(daoerr::SyntaxError, DaoErrorText(daoerr::SyntaxError, jetSql), srcDatabase);
+    if (statements.empty())
+        RaiseDao(daoerr::SyntaxError, DaoErrorText(daoerr::SyntaxError, jetSql), srcDatabase);
     const QString last = statements.back();
     statements.pop_back();
     const QString kw = FirstKeyword(last);
@@ -268,7 +289,8 @@ std::shared_ptr<RecordsetCore> OpenQueryRecordset(const std::shared_ptr<Database
     rs->sql = last;
     if (wantsUpdates(*rs)) {
         const int at = SelectListStart(last);
-        if (at >= 0 && !HasTopLevelWord(last, {"GROUP", "HAVING", "UNION", "INTERSECT", "EXCEPT"})) {
+        if (at >= 0 &&
+            !HasTopLevelWord(last, {"GROUP", "HAVING", "UNION", "INTERSECT", "EXCEPT"})) {
             const QString keyed = last.left(at) + QStringLiteral(" _rowid_,") + last.mid(at);
             if (auto st = c.tryPrepare(keyed); st && findBase(*rs, st->get())) {
                 rs->sql = keyed;
@@ -295,18 +317,23 @@ std::shared_ptr<RecordsetCore> OpenRecordsetOn(const std::shared_ptr<DatabaseImp
     if (auto link = c.link(name)) {
         if (type == dbOpenTable) RaiseDao(daoerr::InvalidOperation, srcDatabase);
         if (!c.sqlObjectExists(link->name)) RaiseDao(daoerr::NoInstallableIsam, srcDatabase);
-        return makeCore(db, tableRowSet(db, link->name, source, type ? type : dbOpenDynaset, options));
+        return makeCore(db,
+                        tableRowSet(db, link->name, source, type ? type : dbOpenDynaset, options));
     }
     if (auto q = c.savedQuery(name)) {
         if (!q->connect.isEmpty()) RaiseDao(daoerr::NoInstallableIsam, srcDatabase);
         return OpenQueryRecordset(db, source, q->sql, type, options, params);
     }
-    RaiseDao(daoerr::InputTableNotFound, DaoErrorText(daoerr::InputTableNotFound, name), srcDatabase);
+    RaiseDao(daoerr::InputTableNotFound, DaoErrorText(daoerr::InputTableNotFound, name),
+             srcDatabase);
 }
 
 // ---- RecordsetCore ----
 
-RecordsetCore::~RecordsetCore() { close(); }
+RecordsetCore::~RecordsetCore()
+{
+    close();
+}
 
 void RecordsetCore::bindFields()
 {
@@ -335,7 +362,8 @@ void RecordsetCore::close()
 {
     if (closed) return;
     closed = true;
-    for (const Field& f : fields) f.data()->owner = nullptr;
+    for (const Field& f : fields)
+        f.data()->owner = nullptr;
     rows.reset();
     buffer.clear();
     editMode = dbEditNone;
@@ -345,7 +373,8 @@ const Variant& RecordsetCore::value(int column) const
 {
     if (closed) RaiseDao(daoerr::ObjectInvalid, srcField);
     if (editMode != dbEditNone) return buffer[size_t(column)];
-    if (bof || eof || pos < 0 || pos >= rows->rowCount()) RaiseDao(daoerr::NoCurrentRecord, srcField);
+    if (bof || eof || pos < 0 || pos >= rows->rowCount())
+        RaiseDao(daoerr::NoCurrentRecord, srcField);
     if (rows->deleted[size_t(pos)]) RaiseDao(daoerr::RecordDeleted, srcField);
     return rows->cell(pos, column);
 }
@@ -360,7 +389,8 @@ void RecordsetCore::setValue(int column, const Variant& v)
     dirty[size_t(column)] = 1;
 }
 
-namespace {
+namespace
+{
 
 RecordsetCore& live(const std::shared_ptr<RecordsetCore>& d)
 {
@@ -434,14 +464,15 @@ void reloadRow(RowSet& rs, long row)
     std::vector<int> which;
     for (size_t i = 0; i < rs.columns.size(); ++i) {
         const Column& c = rs.columns[i];
-        if (c.sourceField.isEmpty() || c.sourceTable.compare(rs.baseTable, Qt::CaseInsensitive) != 0)
+        if (c.sourceField.isEmpty() ||
+            c.sourceTable.compare(rs.baseTable, Qt::CaseInsensitive) != 0)
             continue;
         cols << QuoteName(c.sourceField);
         which.push_back(int(i));
     }
     if (cols.isEmpty()) return;
-    Statement st = rs.conn->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_=?1")
-                                        .arg(cols.join(u','), qualified(rs)));
+    Statement st = rs.conn->prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_=?1").arg(cols.join(u','), qualified(rs)));
     st.bind(1, Variant::Long(rs.rowIds[size_t(row)]));
     if (!st.step()) return;
     for (size_t k = 0; k < which.size(); ++k)
@@ -456,8 +487,12 @@ void findRow(const std::shared_ptr<RecordsetCore>& d, const QString& criteria, i
     long found = -1;
     const long from = c.bof ? -1 : c.eof ? c.rows->rowCount() : c.pos;
     switch (how) {
-    case 0: if (!m.empty()) found = m.front(); break;
-    case 1: if (!m.empty()) found = m.back(); break;
+    case 0:
+        if (!m.empty()) found = m.front();
+        break;
+    case 1:
+        if (!m.empty()) found = m.back();
+        break;
     case 2: {
         auto it = std::upper_bound(m.begin(), m.end(), from);
         if (it != m.end()) found = *it;
@@ -478,10 +513,22 @@ void findRow(const std::shared_ptr<RecordsetCore>& d, const QString& criteria, i
 
 // ---- Recordset ----
 
-const db::Fields& Recordset::Fields() const { return live(d).fields; }
-bool Recordset::IsBOF() const { return live(d).bof; }
-bool Recordset::IsEOF() const { return live(d).eof; }
-long Recordset::RecordCount() const { return live(d).rows->liveCount; }
+const db::Fields& Recordset::Fields() const
+{
+    return live(d).fields;
+}
+bool Recordset::IsBOF() const
+{
+    return live(d).bof;
+}
+bool Recordset::IsEOF() const
+{
+    return live(d).eof;
+}
+long Recordset::RecordCount() const
+{
+    return live(d).rows->liveCount;
+}
 
 long Recordset::AbsolutePosition() const
 {
@@ -489,14 +536,16 @@ long Recordset::AbsolutePosition() const
     if (!hasCurrent(c)) return -1;
     if (c.rows->deletedCount == 0) return c.pos;
     long n = 0;
-    for (long i = 0; i < c.pos; ++i) n += !c.rows->deleted[size_t(i)];
+    for (long i = 0; i < c.pos; ++i)
+        n += !c.rows->deleted[size_t(i)];
     return n;
 }
 
 void Recordset::SetAbsolutePosition(long position)
 {
     RecordsetCore& c = live(d);
-    if (position < 0 || position >= c.rows->liveCount) RaiseDao(daoerr::InvalidArgument, srcRecordset);
+    if (position < 0 || position >= c.rows->liveCount)
+        RaiseDao(daoerr::InvalidArgument, srcRecordset);
     long row = -1;
     for (long n = -1; n < position;) {
         row = nextLive(*c.rows, row);
@@ -524,7 +573,9 @@ void Recordset::MoveNext()
     RecordsetCore& c = live(d);
     if (c.eof) RaiseDao(daoerr::NoCurrentRecord, srcRecordset);
     const long row = c.pos + 1; // the fast case: the next row is live
-    setCurrent(c, row < c.rows->rowCount() && !c.rows->deleted[size_t(row)] ? row : nextLive(*c.rows, c.pos));
+    setCurrent(c, row < c.rows->rowCount() && !c.rows->deleted[size_t(row)]
+                      ? row
+                      : nextLive(*c.rows, c.pos));
 }
 
 void Recordset::MovePrevious()
@@ -539,8 +590,10 @@ void Recordset::Move(long rows)
     RecordsetCore& c = live(d);
     requireCurrent(c);
     long row = c.pos;
-    for (long i = 0; i < rows && row < c.rows->rowCount(); ++i) row = nextLive(*c.rows, row);
-    for (long i = 0; i > rows && row >= 0; --i) row = prevLive(*c.rows, row);
+    for (long i = 0; i < rows && row < c.rows->rowCount(); ++i)
+        row = nextLive(*c.rows, row);
+    for (long i = 0; i > rows && row >= 0; --i)
+        row = prevLive(*c.rows, row);
     setCurrent(c, row);
 }
 
@@ -561,8 +614,9 @@ void Recordset::Edit()
     requireCurrent(c);
     cancelEdit(c);
     const size_t n = c.rows->columns.size();
-    c.buffer.assign(c.rows->cells.begin() + long(size_t(c.pos) * n),
-                    c.rows->cells.begin() + long(size_t(c.pos + 1) * n));
+    c.buffer.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        c.buffer[i] = c.rows->cell(c.pos, int(i));
     c.dirty.assign(n, 0);
     c.editMode = dbEditInProgress;
 }
@@ -587,18 +641,21 @@ void Recordset::Update()
             sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qualified(rs));
         } else {
             QStringList marks;
-            for (size_t k = 0; k < cols.size(); ++k) marks << QStringLiteral("?%1").arg(k + 1);
+            for (size_t k = 0; k < cols.size(); ++k)
+                marks << QStringLiteral("?%1").arg(k + 1);
             sql = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
                       .arg(qualified(rs), names.join(u','), marks.join(u','));
         }
         {
             Statement st = conn.prepare(sql);
-            for (size_t k = 0; k < cols.size(); ++k) st.bind(int(k) + 1, c.buffer[cols[k]]);
+            for (size_t k = 0; k < cols.size(); ++k)
+                st.bind(int(k) + 1, c.buffer[cols[k]]);
             st.step();
         }
         const long row = rs.rowCount();
         rs.rowIds.push_back(sqlite3_last_insert_rowid(conn.handle()));
-        for (size_t i = 0; i < rs.columns.size(); ++i) rs.cells.push_back(c.buffer[i]);
+        for (size_t i = 0; i < rs.columns.size(); ++i)
+            rs.cells.push_back(c.buffer[i]);
         rs.deleted.push_back(0);
         ++rs.liveCount;
         reloadRow(rs, row);
@@ -606,15 +663,18 @@ void Recordset::Update()
     } else {
         if (!cols.empty()) {
             QStringList sets;
-            for (size_t k = 0; k < cols.size(); ++k) sets << QStringLiteral("%1=?%2").arg(names[int(k)]).arg(k + 1);
+            for (size_t k = 0; k < cols.size(); ++k)
+                sets << QStringLiteral("%1=?%2").arg(names[int(k)]).arg(k + 1);
             Statement st = conn.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?%3")
                                             .arg(qualified(rs), sets.join(u','))
                                             .arg(cols.size() + 1));
-            for (size_t k = 0; k < cols.size(); ++k) st.bind(int(k) + 1, c.buffer[cols[k]]);
+            for (size_t k = 0; k < cols.size(); ++k)
+                st.bind(int(k) + 1, c.buffer[cols[k]]);
             st.bind(int(cols.size()) + 1, Variant::Long(rs.rowIds[size_t(c.pos)]));
             st.step();
             if (sqlite3_changes(conn.handle()) == 0) RaiseDao(daoerr::RecordDeleted, srcRecordset);
-            for (size_t i : cols) rs.cell(c.pos, int(i)) = c.buffer[i];
+            for (size_t i : cols)
+                rs.cell(c.pos, int(i)) = c.buffer[i];
             reloadRow(rs, c.pos);
         }
         c.lastModified = c.pos;
@@ -637,7 +697,8 @@ void Recordset::Delete()
     requireCurrent(c);
     cancelEdit(c);
     RowSet& rs = *c.rows;
-    Statement st = rs.conn->prepare(QStringLiteral("DELETE FROM %1 WHERE _rowid_=?1").arg(qualified(rs)));
+    Statement st =
+        rs.conn->prepare(QStringLiteral("DELETE FROM %1 WHERE _rowid_=?1").arg(qualified(rs)));
     st.bind(1, Variant::Long(rs.rowIds[size_t(c.pos)]));
     st.step();
     rs.deleted[size_t(c.pos)] = 1;
@@ -646,8 +707,14 @@ void Recordset::Delete()
     ++rs.generation;
 }
 
-int Recordset::EditMode() const { return live(d).editMode; }
-bool Recordset::Updatable() const { return live(d).rows->updatable; }
+int Recordset::EditMode() const
+{
+    return live(d).editMode;
+}
+bool Recordset::Updatable() const
+{
+    return live(d).rows->updatable;
+}
 
 QByteArray Recordset::Bookmark() const
 {
@@ -674,11 +741,26 @@ QByteArray Recordset::LastModified() const
     return bookmarkOf(*c.rows, c.lastModified);
 }
 
-void Recordset::FindFirst(const QString& criteria) { findRow(d, criteria, 0); }
-void Recordset::FindLast(const QString& criteria) { findRow(d, criteria, 1); }
-void Recordset::FindNext(const QString& criteria) { findRow(d, criteria, 2); }
-void Recordset::FindPrevious(const QString& criteria) { findRow(d, criteria, 3); }
-bool Recordset::NoMatch() const { return live(d).noMatch; }
+void Recordset::FindFirst(const QString& criteria)
+{
+    findRow(d, criteria, 0);
+}
+void Recordset::FindLast(const QString& criteria)
+{
+    findRow(d, criteria, 1);
+}
+void Recordset::FindNext(const QString& criteria)
+{
+    findRow(d, criteria, 2);
+}
+void Recordset::FindPrevious(const QString& criteria)
+{
+    findRow(d, criteria, 3);
+}
+bool Recordset::NoMatch() const
+{
+    return live(d).noMatch;
+}
 
 void Recordset::Requery()
 {
@@ -699,7 +781,8 @@ void Recordset::Requery()
     if (!rs->conn->isOpen()) RaiseDao(daoerr::ObjectInvalid, srcRecordset);
     load(*rs);
     c.rows = rs;
-    for (const Field& f : c.fields) f.data()->owner = nullptr;
+    for (const Field& f : c.fields)
+        f.data()->owner = nullptr;
     c.bindFields();
     c.lastModified = -1;
     c.noMatch = false;
@@ -720,8 +803,14 @@ void Recordset::Close()
     live(d).close();
 }
 
-QString Recordset::Name() const { return live(d).rows->source; }
-int Recordset::Type() const { return live(d).rows->type; }
+QString Recordset::Name() const
+{
+    return live(d).rows->source;
+}
+int Recordset::Type() const
+{
+    return live(d).rows->type;
+}
 
 std::vector<std::vector<Variant>> Recordset::GetRows(long count)
 {
@@ -732,7 +821,8 @@ std::vector<std::vector<Variant>> Recordset::GetRows(long count)
     long row = c.pos;
     if (rs.deleted[size_t(row)]) row = nextLive(rs, row);
     for (long n = 0; n < count && row < rs.rowCount(); ++n) {
-        for (size_t i = 0; i < rs.columns.size(); ++i) out[i].push_back(rs.cell(row, int(i)));
+        for (size_t i = 0; i < rs.columns.size(); ++i)
+            out[i].push_back(rs.cell(row, int(i)));
         row = nextLive(rs, row);
     }
     setCurrent(c, row);

@@ -20,11 +20,13 @@
 #include <memory>
 #include <vector>
 
-namespace kalvor::db {
+namespace kalvor::db
+{
 
 struct RecordsetCore;
 
-class Recordset {
+class Recordset
+{
 public:
     Recordset() = default; // Nothing
     explicit Recordset(std::shared_ptr<RecordsetCore> core) : d(std::move(core)) {}

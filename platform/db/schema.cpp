@@ -8,10 +8,15 @@
 
 #include <algorithm>
 
-namespace kalvor::db {
-namespace {
+namespace kalvor::db
+{
+namespace
+{
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 template <class T, class NameOf>
 T itemByName(const std::vector<T>& items, const QString& name, NameOf nameOf, const char* source)
@@ -40,7 +45,8 @@ QString defaultClause(const QString& expression)
     bool number = false;
     e.toDouble(&number);
     if (number) return e;
-    if (e.size() >= 2 && ((e.startsWith(u'"') && e.endsWith(u'"')) || (e.startsWith(u'\'') && e.endsWith(u'\''))))
+    if (e.size() >= 2 &&
+        ((e.startsWith(u'"') && e.endsWith(u'"')) || (e.startsWith(u'\'') && e.endsWith(u'\''))))
         return SqlLiteral(Variant(e.mid(1, e.size() - 2)));
     const QString u = e.toUpper();
     if (u == u"TRUE" || u == u"YES" || u == u"ON") return QStringLiteral("-1");
@@ -65,9 +71,15 @@ QString defaultExpression(const QString& sqlDefault)
     return sqlDefault;
 }
 
-bool isText(int type) { return type == dbText || type == dbMemo || type == dbGUID; }
+bool isText(int type)
+{
+    return type == dbText || type == dbMemo || type == dbGUID;
+}
 
-bool isAutoNumber(const Field& f) { return (f.Attributes() & dbAutoIncrField) != 0; }
+bool isAutoNumber(const Field& f)
+{
+    return (f.Attributes() & dbAutoIncrField) != 0;
+}
 
 QString columnDefinition(const Field& f, bool rowKey, bool notNull)
 {
@@ -78,16 +90,21 @@ QString columnDefinition(const Field& f, bool rowKey, bool notNull)
     if (rowKey) def += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
     if (isText(f.Type())) def += QStringLiteral(" COLLATE NOCASE");
     if (!rowKey && (f.Required() || notNull)) def += QStringLiteral(" NOT NULL");
-    if (!f.DefaultValue().isEmpty()) def += QStringLiteral(" DEFAULT ") + defaultClause(f.DefaultValue());
+    if (!f.DefaultValue().isEmpty())
+        def += QStringLiteral(" DEFAULT ") + defaultClause(f.DefaultValue());
     return def;
 }
 
-QString indexName(const QString& table, const QString& index) { return table + u'.' + index; }
+QString indexName(const QString& table, const QString& index)
+{
+    return table + u'.' + index;
+}
 
 QStringList indexColumns(const Index& idx)
 {
     QStringList cols;
-    for (const Field& f : idx.Fields()) cols << QuoteName(f.Name());
+    for (const Field& f : idx.Fields())
+        cols << QuoteName(f.Name());
     return cols;
 }
 
@@ -96,7 +113,8 @@ QString createIndexSql(const QString& table, const Index& idx)
     if (idx.Fields().Count() == 0) RaiseDao(daoerr::NoFieldDefined, srcIndex);
     return QStringLiteral("CREATE %1INDEX %2 ON %3(%4)")
         .arg(idx.Unique() || idx.Primary() ? QStringLiteral("UNIQUE ") : QString(),
-             QuoteName(indexName(table, idx.Name())), QuoteName(table), indexColumns(idx).join(u','));
+             QuoteName(indexName(table, idx.Name())), QuoteName(table),
+             indexColumns(idx).join(u','));
 }
 
 void createTable(Connection& c, const TableDef& td)
@@ -104,7 +122,8 @@ void createTable(Connection& c, const TableDef& td)
     const Fields& fields = td.Fields();
     if (fields.Count() == 0) RaiseDao(daoerr::NoFieldDefined, srcTableDefs);
     int autoNumbers = 0;
-    for (const Field& f : fields) autoNumbers += isAutoNumber(f);
+    for (const Field& f : fields)
+        autoNumbers += isAutoNumber(f);
     if (autoNumbers > 1) RaiseDao(daoerr::InvalidFieldType, srcTableDefs);
 
     const Index* primary = nullptr;
@@ -117,8 +136,10 @@ void createTable(Connection& c, const TableDef& td)
     const bool primaryIsRowKey = primary && autoNumbers && primary->Fields().Count() == 1 &&
                                  isAutoNumber(fields.Item(primary->Fields().Item(0).Name()));
     QStringList defs;
-    for (const Field& f : fields) defs << columnDefinition(f, isAutoNumber(f), inPrimary(f));
-    if (primary && !autoNumbers) defs << QStringLiteral("PRIMARY KEY(%1)").arg(indexColumns(*primary).join(u','));
+    for (const Field& f : fields)
+        defs << columnDefinition(f, isAutoNumber(f), inPrimary(f));
+    if (primary && !autoNumbers)
+        defs << QStringLiteral("PRIMARY KEY(%1)").arg(indexColumns(*primary).join(u','));
 
     c.exec(QStringLiteral("SAVEPOINT kalvor_table"));
     try {
@@ -136,7 +157,8 @@ void createTable(Connection& c, const TableDef& td)
 
 void markAppended(const Fields& fields)
 {
-    for (const Field& f : fields) f.data()->appended = true;
+    for (const Field& f : fields)
+        f.data()->appended = true;
 }
 
 // The name is free among tables, links and saved queries (one namespace in Jet).
@@ -145,7 +167,8 @@ bool nameInUse(Connection& c, const QString& name)
     return c.sqlObjectExists(name) || c.link(name) || c.savedQuery(name);
 }
 
-std::shared_ptr<TableDefData> tableData(const std::shared_ptr<DatabaseImpl>& db, const QString& name)
+std::shared_ptr<TableDefData> tableData(const std::shared_ptr<DatabaseImpl>& db,
+                                        const QString& name)
 {
     auto t = std::make_shared<TableDefData>();
     t->db = db;
@@ -175,8 +198,8 @@ void detachLink(Connection& c, const LinkDef& link)
 void writeLink(Connection& c, const LinkDef& link)
 {
     c.ensureCatalogue("MSysLinks");
-    Statement st = c.prepare(QStringLiteral(
-        "INSERT OR REPLACE INTO MSysLinks(Name, Connect, SourceTableName, Attributes) VALUES(?1,?2,?3,?4)"));
+    Statement st = c.prepare(QStringLiteral("INSERT OR REPLACE INTO MSysLinks(Name, Connect, "
+                                            "SourceTableName, Attributes) VALUES(?1,?2,?3,?4)"));
     st.bind(1, link.name);
     st.bind(2, link.connect);
     st.bind(3, link.sourceTableName);
@@ -193,7 +216,8 @@ void removeLink(Connection& c, const QString& name)
 
 int linkAttributes(const LinkDef& l)
 {
-    return l.attributes | (l.connect.startsWith(u"ODBC;", Qt::CaseInsensitive) ? dbAttachedODBC : dbAttachedTable);
+    return l.attributes |
+           (l.connect.startsWith(u"ODBC;", Qt::CaseInsensitive) ? dbAttachedODBC : dbAttachedTable);
 }
 
 void loadFields(TableDefData& t)
@@ -202,7 +226,8 @@ void loadFields(TableDefData& t)
     Connection& c = db->connection(srcTableDef);
     if (!c.sqlObjectExists(t.name)) {
         if (!t.connect.isEmpty()) RaiseDao(daoerr::NoInstallableIsam, srcTableDef);
-        RaiseDao(daoerr::InputTableNotFound, DaoErrorText(daoerr::InputTableNotFound, t.name), srcTableDef);
+        RaiseDao(daoerr::InputTableNotFound, DaoErrorText(daoerr::InputTableNotFound, t.name),
+                 srcTableDef);
     }
     std::vector<Field> items;
     int pkCount = 0;
@@ -230,9 +255,12 @@ void loadFields(TableDefData& t)
     for (const Row& r : rows) {
         const ColumnType ct = TypeFromDeclared(r.type);
         auto f = NewField(r.name, ct.type ? ct.type : dbText, ct.size);
-        const bool rowKey = r.pk == 1 && pkCount == 1 && r.type.compare(u"INTEGER", Qt::CaseInsensitive) == 0;
+        const bool rowKey =
+            r.pk == 1 && pkCount == 1 && r.type.compare(u"INTEGER", Qt::CaseInsensitive) == 0;
         f->attributes = rowKey ? dbAutoIncrField : 0;
-        f->attributes |= isText(f->type) || f->type == dbMemo || f->type == dbLongBinary ? dbVariableField : dbFixedField;
+        f->attributes |= isText(f->type) || f->type == dbMemo || f->type == dbLongBinary
+                             ? dbVariableField
+                             : dbFixedField;
         f->required = r.notNull || rowKey;
         f->defaultValue = defaultExpression(r.dflt);
         f->sourceTable = t.name;
@@ -248,8 +276,9 @@ void loadFields(TableDefData& t)
         const QString table = t.name;
         t.fields.setAppendHook([weak, table](const Field& f) {
             auto db = LockDatabase(weak, srcFields);
-            db->connection(srcFields).exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                                               .arg(QuoteName(table), columnDefinition(f, false, false)));
+            db->connection(srcFields).exec(
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                    .arg(QuoteName(table), columnDefinition(f, false, false)));
             f.data()->appended = true;
         });
     } else {
@@ -291,12 +320,13 @@ void loadIndexes(TableDefData& t)
         idx->unique = e.unique;
         idx->appended = true;
         const QString prefix = t.name + u'.';
-        idx->name = idx->primary ? QStringLiteral("PrimaryKey")
+        idx->name = idx->primary                                     ? QStringLiteral("PrimaryKey")
                     : e.name.startsWith(prefix, Qt::CaseInsensitive) ? e.name.mid(prefix.size())
                                                                      : e.name;
         std::vector<Field> cols;
         Statement st = c.prepare(QStringLiteral("PRAGMA index_info(%1)").arg(QuoteName(e.name)));
-        while (st.step()) cols.emplace_back(NewField(st.value(2, dbText).stringValue()));
+        while (st.step())
+            cols.emplace_back(NewField(st.value(2, dbText).stringValue()));
         idx->fields.setItems(std::move(cols));
         out.emplace_back(idx);
     }
@@ -312,31 +342,50 @@ void loadIndexes(TableDefData& t)
 
 // ---- Index ----
 
-QString Index::Name() const { return d->name; }
+QString Index::Name() const
+{
+    return d->name;
+}
 void Index::SetName(const QString& name)
 {
     if (d->appended) RaiseDao(daoerr::InvalidOperation, srcIndex);
     d->name = name;
 }
-bool Index::Primary() const { return d->primary; }
+bool Index::Primary() const
+{
+    return d->primary;
+}
 void Index::SetPrimary(bool primary)
 {
     if (d->appended) RaiseDao(daoerr::InvalidOperation, srcIndex);
     d->primary = primary;
 }
-bool Index::Unique() const { return d->unique || d->primary; }
+bool Index::Unique() const
+{
+    return d->unique || d->primary;
+}
 void Index::SetUnique(bool unique)
 {
     if (d->appended) RaiseDao(daoerr::InvalidOperation, srcIndex);
     d->unique = unique;
 }
-Fields& Index::Fields() const { return d->fields; }
-Field Index::CreateField(const QString& name) const { return Field(NewField(name)); }
+Fields& Index::Fields() const
+{
+    return d->fields;
+}
+Field Index::CreateField(const QString& name) const
+{
+    return Field(NewField(name));
+}
 
-Index Indexes::Item(int index) const { return itemAt(m_items, index, srcIndex); }
+Index Indexes::Item(int index) const
+{
+    return itemAt(m_items, index, srcIndex);
+}
 Index Indexes::Item(const QString& name) const
 {
-    return itemByName(m_items, name, [](const Index& i) { return i.Name(); }, srcIndex);
+    return itemByName(
+        m_items, name, [](const Index& i) { return i.Name(); }, srcIndex);
 }
 
 void Indexes::Append(const Index& index)
@@ -345,32 +394,45 @@ void Indexes::Append(const Index& index)
     if (index.Name().isEmpty()) invalidName(index.Name(), srcIndex);
     for (const Index& i : m_items)
         if (sameName(i.Name(), index.Name()))
-            RaiseDao(daoerr::ObjectExists, DaoErrorText(daoerr::ObjectExists, index.Name()), srcIndex);
+            RaiseDao(daoerr::ObjectExists, DaoErrorText(daoerr::ObjectExists, index.Name()),
+                     srcIndex);
     if (appendHook) appendHook(index);
     m_items.push_back(index);
 }
 
 // ---- TableDef ----
 
-QString TableDef::Name() const { return d->name; }
+QString TableDef::Name() const
+{
+    return d->name;
+}
 void TableDef::SetName(const QString& name)
 {
     if (d->appended) RaiseDao(daoerr::InvalidOperation, srcTableDef);
     d->name = name;
 }
-QString TableDef::Connect() const { return d->connect; }
+QString TableDef::Connect() const
+{
+    return d->connect;
+}
 void TableDef::SetConnect(const QString& connect)
 {
     if (d->appended && d->stored.connect.isEmpty()) RaiseDao(daoerr::InvalidOperation, srcTableDef);
     d->connect = connect;
 }
-QString TableDef::SourceTableName() const { return d->sourceTableName; }
+QString TableDef::SourceTableName() const
+{
+    return d->sourceTableName;
+}
 void TableDef::SetSourceTableName(const QString& name)
 {
     if (d->appended && d->stored.connect.isEmpty()) RaiseDao(daoerr::InvalidOperation, srcTableDef);
     d->sourceTableName = name;
 }
-int TableDef::Attributes() const { return d->attributes; }
+int TableDef::Attributes() const
+{
+    return d->attributes;
+}
 void TableDef::SetAttributes(int attributes)
 {
     if (d->appended) RaiseDao(daoerr::InvalidOperation, srcTableDef);
@@ -403,7 +465,8 @@ Index TableDef::CreateIndex(const QString& name) const
 
 void TableDef::RefreshLink()
 {
-    if (!d->appended || d->stored.connect.isEmpty()) RaiseDao(daoerr::InvalidOperation, srcTableDef);
+    if (!d->appended || d->stored.connect.isEmpty())
+        RaiseDao(daoerr::InvalidOperation, srcTableDef);
     auto db = LockDatabase(d->db, srcTableDef);
     Connection& c = db->connection(srcTableDef);
     LinkDef next = d->stored;
@@ -428,7 +491,8 @@ void TableDef::RefreshLink()
 long TableDef::RecordCount() const
 {
     auto db = LockDatabase(d->db, srcTableDef);
-    Statement st = db->connection(srcTableDef).prepare(QStringLiteral("SELECT count(*) FROM %1").arg(QuoteName(d->name)));
+    Statement st = db->connection(srcTableDef)
+                       .prepare(QStringLiteral("SELECT count(*) FROM %1").arg(QuoteName(d->name)));
     st.step();
     return long(st.value(0, dbLong).intValue());
 }
@@ -439,7 +503,10 @@ Recordset TableDef::OpenRecordset(int type, int options) const
     return Recordset(OpenRecordsetOn(db, u'[' + d->name + u']', type, options, {}));
 }
 
-TableDefs::TableDefs(std::shared_ptr<DatabaseImpl> db) : m_db(std::move(db)) { Refresh(); }
+TableDefs::TableDefs(std::shared_ptr<DatabaseImpl> db) : m_db(std::move(db))
+{
+    Refresh();
+}
 
 void TableDefs::Refresh()
 {
@@ -455,12 +522,13 @@ void TableDefs::Refresh()
         t->stored = l;
         m_items.emplace_back(t);
     }
-    Statement st = c.prepare(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-        "AND name NOT LIKE 'MSys%'"));
+    Statement st = c.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
+                                            "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                            "AND name NOT LIKE 'MSys%'"));
     while (st.step()) {
         const QString name = st.value(0, dbText).stringValue();
-        if (std::any_of(links.begin(), links.end(), [&](const LinkDef& l) { return sameName(l.name, name); }))
+        if (std::any_of(links.begin(), links.end(),
+                        [&](const LinkDef& l) { return sameName(l.name, name); }))
             continue;
         m_items.emplace_back(tableData(m_db, name));
     }
@@ -469,10 +537,14 @@ void TableDefs::Refresh()
     });
 }
 
-TableDef TableDefs::Item(int index) const { return itemAt(m_items, index, srcTableDefs); }
+TableDef TableDefs::Item(int index) const
+{
+    return itemAt(m_items, index, srcTableDefs);
+}
 TableDef TableDefs::Item(const QString& name) const
 {
-    return itemByName(m_items, name, [](const TableDef& t) { return t.Name(); }, srcTableDefs);
+    return itemByName(
+        m_items, name, [](const TableDef& t) { return t.Name(); }, srcTableDefs);
 }
 
 void TableDefs::Append(const TableDef& table)
@@ -500,7 +572,8 @@ void TableDefs::Append(const TableDef& table)
     } else {
         createTable(c, table);
         markAppended(t.fields);
-        for (const Index& idx : t.indexes) idx.data()->appended = true;
+        for (const Index& idx : t.indexes)
+            idx.data()->appended = true;
         t.indexesLoaded = false;
         t.indexes.items().clear();
         t.fieldsLoaded = false;
@@ -526,15 +599,16 @@ void TableDefs::Delete(const QString& name)
 
 // ---- QueryDef ----
 
-namespace {
+namespace
+{
 
 void saveQuery(const QueryDefData& q)
 {
     auto db = LockDatabase(q.db, srcQueryDef);
     Connection& c = db->connection(srcQueryDef);
     c.ensureCatalogue("MSysQueryDefs");
-    Statement st = c.prepare(QStringLiteral(
-        "INSERT OR REPLACE INTO MSysQueryDefs(Name, SQL, Connect, ReturnsRecords) VALUES(?1,?2,?3,?4)"));
+    Statement st = c.prepare(QStringLiteral("INSERT OR REPLACE INTO MSysQueryDefs(Name, SQL, "
+                                            "Connect, ReturnsRecords) VALUES(?1,?2,?3,?4)"));
     st.bind(1, q.name);
     st.bind(2, q.sql);
     st.bind(3, q.connect);
@@ -542,7 +616,8 @@ void saveQuery(const QueryDefData& q)
     st.step();
 }
 
-std::shared_ptr<QueryDefData> queryData(const std::shared_ptr<DatabaseImpl>& db, const SavedQuery& s)
+std::shared_ptr<QueryDefData> queryData(const std::shared_ptr<DatabaseImpl>& db,
+                                        const SavedQuery& s)
 {
     auto q = std::make_shared<QueryDefData>();
     q->db = db;
@@ -556,31 +631,46 @@ std::shared_ptr<QueryDefData> queryData(const std::shared_ptr<DatabaseImpl>& db,
 
 } // namespace
 
-QString QueryDef::Name() const { return d->name; }
+QString QueryDef::Name() const
+{
+    return d->name;
+}
 void QueryDef::SetName(const QString& name)
 {
     if (d->saved) RaiseDao(daoerr::InvalidOperation, srcQueryDef);
     d->name = name;
 }
-QString QueryDef::SQL() const { return d->sql; }
+QString QueryDef::SQL() const
+{
+    return d->sql;
+}
 void QueryDef::SetSQL(const QString& sql)
 {
     d->sql = sql;
     if (d->saved) saveQuery(*d);
 }
-QString QueryDef::Connect() const { return d->connect; }
+QString QueryDef::Connect() const
+{
+    return d->connect;
+}
 void QueryDef::SetConnect(const QString& connect)
 {
     d->connect = connect;
     if (d->saved) saveQuery(*d);
 }
-bool QueryDef::ReturnsRecords() const { return d->returnsRecords; }
+bool QueryDef::ReturnsRecords() const
+{
+    return d->returnsRecords;
+}
 void QueryDef::SetReturnsRecords(bool returnsRecords)
 {
     d->returnsRecords = returnsRecords;
     if (d->saved) saveQuery(*d);
 }
-int QueryDef::Type() const { return d->connect.isEmpty() ? QueryTypeOf(d->sql) : dbQSQLPassThrough; }
+int QueryDef::Type() const
+{
+    return d->connect.isEmpty() ? QueryTypeOf(d->sql) : dbQSQLPassThrough;
+}
 
 void QueryDef::Execute(int options, const Params& params) const
 {
@@ -593,12 +683,19 @@ Recordset QueryDef::OpenRecordset(int type, int options, const Params& params) c
 {
     auto db = LockDatabase(d->db, srcQueryDef);
     if (!d->connect.isEmpty()) RaiseDao(daoerr::NoInstallableIsam, srcQueryDef);
-    return Recordset(OpenQueryRecordset(db, d->name.isEmpty() ? d->sql : d->name, d->sql, type, options, params));
+    return Recordset(OpenQueryRecordset(db, d->name.isEmpty() ? d->sql : d->name, d->sql, type,
+                                        options, params));
 }
 
-long QueryDef::RecordsAffected() const { return d->recordsAffected; }
+long QueryDef::RecordsAffected() const
+{
+    return d->recordsAffected;
+}
 
-QueryDefs::QueryDefs(std::shared_ptr<DatabaseImpl> db) : m_db(std::move(db)) { Refresh(); }
+QueryDefs::QueryDefs(std::shared_ptr<DatabaseImpl> db) : m_db(std::move(db))
+{
+    Refresh();
+}
 
 void QueryDefs::Refresh()
 {
@@ -619,10 +716,14 @@ void QueryDefs::Refresh()
     }
 }
 
-QueryDef QueryDefs::Item(int index) const { return itemAt(m_items, index, srcQueryDefs); }
+QueryDef QueryDefs::Item(int index) const
+{
+    return itemAt(m_items, index, srcQueryDefs);
+}
 QueryDef QueryDefs::Item(const QString& name) const
 {
-    return itemByName(m_items, name, [](const QueryDef& q) { return q.Name(); }, srcQueryDefs);
+    return itemByName(
+        m_items, name, [](const QueryDef& q) { return q.Name(); }, srcQueryDefs);
 }
 
 void QueryDefs::Append(const QueryDef& query)
@@ -644,7 +745,8 @@ void QueryDefs::Delete(const QString& name)
 {
     if (!m_db) RaiseDao(daoerr::ObjectInvalid, srcQueryDefs);
     const QueryDef q = Item(name);
-    Statement st = m_db->connection(srcQueryDefs).prepare(QStringLiteral("DELETE FROM MSysQueryDefs WHERE Name=?1"));
+    Statement st = m_db->connection(srcQueryDefs)
+                       .prepare(QStringLiteral("DELETE FROM MSysQueryDefs WHERE Name=?1"));
     st.bind(1, q.Name());
     st.step();
     q.data()->saved = false;
@@ -653,41 +755,59 @@ void QueryDefs::Delete(const QString& name)
 
 // ---- Relation ----
 
-QString Relation::Name() const { return d->name; }
+QString Relation::Name() const
+{
+    return d->name;
+}
 void Relation::SetName(const QString& name)
 {
     if (d->appended) RaiseDao(daoerr::InvalidOperation, srcRelation);
     d->name = name;
 }
-QString Relation::Table() const { return d->table; }
+QString Relation::Table() const
+{
+    return d->table;
+}
 void Relation::SetTable(const QString& table)
 {
     if (d->appended) RaiseDao(daoerr::InvalidOperation, srcRelation);
     d->table = table;
 }
-QString Relation::ForeignTable() const { return d->foreignTable; }
+QString Relation::ForeignTable() const
+{
+    return d->foreignTable;
+}
 void Relation::SetForeignTable(const QString& table)
 {
     if (d->appended) RaiseDao(daoerr::InvalidOperation, srcRelation);
     d->foreignTable = table;
 }
-int Relation::Attributes() const { return d->attributes; }
+int Relation::Attributes() const
+{
+    return d->attributes;
+}
 void Relation::SetAttributes(int attributes)
 {
     if (d->appended) RaiseDao(daoerr::InvalidOperation, srcRelation);
     d->attributes = attributes;
 }
-Fields& Relation::Fields() const { return d->fields; }
-Field Relation::CreateField(const QString& name) const { return Field(NewField(name)); }
+Fields& Relation::Fields() const
+{
+    return d->fields;
+}
+Field Relation::CreateField(const QString& name) const
+{
+    return Field(NewField(name));
+}
 
 Relations::Relations(std::shared_ptr<DatabaseImpl> db) : m_db(std::move(db))
 {
     if (!m_db) return;
     Connection& c = m_db->connection(srcRelations);
     if (!c.hasCatalogue("MSysRelations")) return;
-    Statement st = c.prepare(QStringLiteral(
-        "SELECT Name, TableName, ForeignTable, Attributes, FieldName, ForeignName FROM MSysRelations "
-        "ORDER BY Name, Position"));
+    Statement st = c.prepare(QStringLiteral("SELECT Name, TableName, ForeignTable, Attributes, "
+                                            "FieldName, ForeignName FROM MSysRelations "
+                                            "ORDER BY Name, Position"));
     std::shared_ptr<RelationData> cur;
     std::vector<Field> fields;
     auto flush = [&] {
@@ -716,10 +836,14 @@ Relations::Relations(std::shared_ptr<DatabaseImpl> db) : m_db(std::move(db))
     flush();
 }
 
-Relation Relations::Item(int index) const { return itemAt(m_items, index, srcRelations); }
+Relation Relations::Item(int index) const
+{
+    return itemAt(m_items, index, srcRelations);
+}
 Relation Relations::Item(const QString& name) const
 {
-    return itemByName(m_items, name, [](const Relation& r) { return r.Name(); }, srcRelations);
+    return itemByName(
+        m_items, name, [](const Relation& r) { return r.Name(); }, srcRelations);
 }
 
 void Relations::Append(const Relation& relation)
@@ -731,13 +855,15 @@ void Relations::Append(const Relation& relation)
     Connection& c = m_db->connection(srcRelations);
     for (const Relation& other : m_items)
         if (sameName(other.Name(), r.name))
-            RaiseDao(daoerr::ObjectExists, DaoErrorText(daoerr::ObjectExists, r.name), srcRelations);
+            RaiseDao(daoerr::ObjectExists, DaoErrorText(daoerr::ObjectExists, r.name),
+                     srcRelations);
     if (r.fields.Count() == 0) RaiseDao(daoerr::NoFieldDefined, srcRelations);
     // Each side must exist and hold its fields (a link that cannot be read is taken on trust).
     auto checkSide = [&](const QString& table, bool foreign) {
         if (!c.sqlObjectExists(table)) {
             if (c.link(table)) return;
-            RaiseDao(daoerr::InputTableNotFound, DaoErrorText(daoerr::InputTableNotFound, table), srcRelations);
+            RaiseDao(daoerr::InputTableNotFound, DaoErrorText(daoerr::InputTableNotFound, table),
+                     srcRelations);
         }
         const TableDef td(tableData(m_db, table));
         for (const Field& f : r.fields)
@@ -749,9 +875,9 @@ void Relations::Append(const Relation& relation)
     c.ensureCatalogue("MSysRelations");
     int position = 0;
     for (const Field& f : r.fields) {
-        Statement st = c.prepare(QStringLiteral(
-            "INSERT INTO MSysRelations(Name, TableName, ForeignTable, Attributes, Position, FieldName, "
-            "ForeignName) VALUES(?1,?2,?3,?4,?5,?6,?7)"));
+        Statement st = c.prepare(QStringLiteral("INSERT INTO MSysRelations(Name, TableName, "
+                                                "ForeignTable, Attributes, Position, FieldName, "
+                                                "ForeignName) VALUES(?1,?2,?3,?4,?5,?6,?7)"));
         st.bind(1, r.name);
         st.bind(2, r.table);
         st.bind(3, r.foreignTable);
@@ -771,7 +897,8 @@ void Relations::Delete(const QString& name)
 {
     if (!m_db) RaiseDao(daoerr::ObjectInvalid, srcRelations);
     const Relation r = Item(name);
-    Statement st = m_db->connection(srcRelations).prepare(QStringLiteral("DELETE FROM MSysRelations WHERE Name=?1"));
+    Statement st = m_db->connection(srcRelations)
+                       .prepare(QStringLiteral("DELETE FROM MSysRelations WHERE Name=?1"));
     st.bind(1, r.Name());
     st.step();
     std::erase_if(m_items, [&](const Relation& i) { return i.data() == r.data(); });

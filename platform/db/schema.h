@@ -19,7 +19,8 @@
 #include <memory>
 #include <vector>
 
-namespace kalvor::db {
+namespace kalvor::db
+{
 
 struct DatabaseImpl;
 struct IndexData;
@@ -27,7 +28,8 @@ struct TableDefData;
 struct QueryDefData;
 struct RelationData;
 
-class Index {
+class Index
+{
 public:
     Index() = default;
     explicit Index(std::shared_ptr<IndexData> d) : d(std::move(d)) {}
@@ -45,7 +47,8 @@ private:
     std::shared_ptr<IndexData> d;
 };
 
-class Indexes {
+class Indexes
+{
 public:
     int Count() const { return int(m_items.size()); }
     Index Item(int index) const;
@@ -63,7 +66,8 @@ private:
     std::vector<Index> m_items;
 };
 
-class TableDef {
+class TableDef
+{
 public:
     TableDef() = default;
     explicit TableDef(std::shared_ptr<TableDefData> d) : d(std::move(d)) {}
@@ -95,7 +99,8 @@ private:
     std::shared_ptr<TableDefData> d;
 };
 
-class TableDefs {
+class TableDefs
+{
 public:
     int Count() const { return int(m_items.size()); }
     TableDef Item(int index) const;
@@ -118,7 +123,8 @@ private:
     std::vector<TableDef> m_items;
 };
 
-class QueryDef {
+class QueryDef
+{
 public:
     QueryDef() = default;
     explicit QueryDef(std::shared_ptr<QueryDefData> d) : d(std::move(d)) {}
@@ -144,7 +150,8 @@ private:
     std::shared_ptr<QueryDefData> d;
 };
 
-class QueryDefs {
+class QueryDefs
+{
 public:
     int Count() const { return int(m_items.size()); }
     QueryDef Item(int index) const;
@@ -165,7 +172,8 @@ private:
 };
 
 // A relation between two tables; it is recorded, not enforced.
-class Relation {
+class Relation
+{
 public:
     Relation() = default;
     explicit Relation(std::shared_ptr<RelationData> d) : d(std::move(d)) {}
@@ -188,7 +196,8 @@ private:
     std::shared_ptr<RelationData> d;
 };
 
-class Relations {
+class Relations
+{
 public:
     int Count() const { return int(m_items.size()); }
     Relation Item(int index) const;

@@ -3,8 +3,10 @@
 // and bracketed names and comments. The dialect itself is the translator's.
 #include "platform/db/impl.h"
 
-namespace kalvor::db {
-namespace {
+namespace kalvor::db
+{
+namespace
+{
 
 struct Token {
     enum Kind { Word, Name, String, Number, Symbol } kind;
@@ -13,8 +15,14 @@ struct Token {
     int depth; // parentheses around it
 };
 
-bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+bool isWordStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
 
 std::vector<Token> tokenize(QStringView s)
 {
@@ -27,7 +35,8 @@ std::vector<Token> tokenize(QStringView s)
         if (c.isSpace()) {
             ++i;
         } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-            while (i < n && s[i] != u'\n') ++i;
+            while (i < n && s[i] != u'\n')
+                ++i;
         } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
             const int end = int(s.indexOf(u"*/", i + 2));
             i = end < 0 ? n : end + 2;
@@ -44,16 +53,19 @@ std::vector<Token> tokenize(QStringView s)
                 }
                 ++j;
             }
-            out.push_back({c == u'\'' ? Token::String : Token::Name, i, std::min(j + 1, n) - i, depth});
+            out.push_back(
+                {c == u'\'' ? Token::String : Token::Name, i, std::min(j + 1, n) - i, depth});
             i = j + 1;
         } else if (isWordStart(c)) {
             int j = i + 1;
-            while (j < n && isWordChar(s[j])) ++j;
+            while (j < n && isWordChar(s[j]))
+                ++j;
             out.push_back({Token::Word, i, j - i, depth});
             i = j;
         } else if (c.isDigit()) {
             int j = i + 1;
-            while (j < n && (s[j].isLetterOrNumber() || s[j] == u'.')) ++j;
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == u'.'))
+                ++j;
             out.push_back({Token::Number, i, j - i, depth});
             i = j;
         } else {
@@ -68,7 +80,8 @@ std::vector<Token> tokenize(QStringView s)
 
 bool isWord(QStringView s, const Token& t, const char* word)
 {
-    return t.kind == Token::Word && s.mid(t.start, t.length).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    return t.kind == Token::Word &&
+           s.mid(t.start, t.length).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
 bool isSymbol(QStringView s, const Token& t, QChar c)

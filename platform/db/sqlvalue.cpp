@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <limits>
 
-namespace kalvor::db {
-namespace {
+namespace kalvor::db
+{
+namespace
+{
 
 int digits(const char* p, int n)
 {
@@ -55,7 +57,8 @@ struct ValueSource {
 
 Variant integerVariant(sqlite3_int64 v)
 {
-    if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
+    if (v >= std::numeric_limits<std::int32_t>::min() &&
+        v <= std::numeric_limits<std::int32_t>::max())
         return Variant(int(v));
     return Variant(double(v));
 }
@@ -94,9 +97,11 @@ template <class Src> Variant read(const Src& a, int daoType)
     case dbBoolean: {
         if (auto n = number()) return Variant(*n != 0);
         const QString s = text().trimmed();
-        if (s.compare(u"true", Qt::CaseInsensitive) == 0 || s.compare(u"yes", Qt::CaseInsensitive) == 0)
+        if (s.compare(u"true", Qt::CaseInsensitive) == 0 ||
+            s.compare(u"yes", Qt::CaseInsensitive) == 0)
             return Variant(true);
-        if (s.compare(u"false", Qt::CaseInsensitive) == 0 || s.compare(u"no", Qt::CaseInsensitive) == 0)
+        if (s.compare(u"false", Qt::CaseInsensitive) == 0 ||
+            s.compare(u"no", Qt::CaseInsensitive) == 0)
             return Variant(false);
         return Variant(s);
     }
@@ -141,15 +146,18 @@ template <class Src> Variant read(const Src& a, int daoType)
         break;
     }
     switch (t) {
-    case SQLITE_INTEGER: return integerVariant(a.i());
-    case SQLITE_FLOAT: return Variant(a.d());
+    case SQLITE_INTEGER:
+        return integerVariant(a.i());
+    case SQLITE_FLOAT:
+        return Variant(a.d());
     case SQLITE_TEXT: {
         const int n = a.bytes();
         if ((n == 10 || n == 19) && daoType == 0)
             if (auto d = IsoToDate(a.text(), n)) return Variant(*d);
         return Variant(text());
     }
-    default: return Variant(QByteArray(static_cast<const char*>(a.blob()), a.bytes()));
+    default:
+        return Variant(QByteArray(static_cast<const char*>(a.blob()), a.bytes()));
     }
 }
 
@@ -192,7 +200,8 @@ std::optional<VbDate> IsoToDate(const char* p, int n)
             end = 19;
             if (n > 19 && p[19] == '.') { // fractions of a second are dropped
                 end = 20;
-                while (end < n && p[end] >= '0' && p[end] <= '9') ++end;
+                while (end < n && p[end] >= '0' && p[end] <= '9')
+                    ++end;
             }
         }
         if (end != n || c.hour < 0 || c.hour > 23 || c.minute < 0 || c.minute > 59 ||
@@ -212,19 +221,29 @@ void BindValue(sqlite3_stmt* s, int i, const Variant& v)
 {
     switch (v.type()) {
     case VarType::Empty:
-    case VarType::Null: sqlite3_bind_null(s, i); break;
+    case VarType::Null:
+        sqlite3_bind_null(s, i);
+        break;
     case VarType::Boolean:
     case VarType::Byte:
     case VarType::Integer:
-    case VarType::Long: sqlite3_bind_int64(s, i, v.intValue()); break;
+    case VarType::Long:
+        sqlite3_bind_int64(s, i, v.intValue());
+        break;
     case VarType::Currency: {
         const std::int64_t c = v.currencyValue().scaled;
-        if (c % 10000 == 0) sqlite3_bind_int64(s, i, c / 10000);
-        else sqlite3_bind_double(s, i, double(c) / 10000.0);
+        if (c % 10000 == 0)
+            sqlite3_bind_int64(s, i, c / 10000);
+        else
+            sqlite3_bind_double(s, i, double(c) / 10000.0);
         break;
     }
-    case VarType::Single: sqlite3_bind_double(s, i, singleToDouble(float(v.doubleValue()))); break;
-    case VarType::Double: sqlite3_bind_double(s, i, v.doubleValue()); break;
+    case VarType::Single:
+        sqlite3_bind_double(s, i, singleToDouble(float(v.doubleValue())));
+        break;
+    case VarType::Double:
+        sqlite3_bind_double(s, i, v.doubleValue());
+        break;
     case VarType::Date: {
         const QByteArray iso = DateToIso(v.dateValue()).toLatin1();
         sqlite3_bind_text(s, i, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
@@ -247,19 +266,29 @@ void ResultValue(sqlite3_context* ctx, const Variant& v)
 {
     switch (v.type()) {
     case VarType::Empty:
-    case VarType::Null: sqlite3_result_null(ctx); break;
+    case VarType::Null:
+        sqlite3_result_null(ctx);
+        break;
     case VarType::Boolean:
     case VarType::Byte:
     case VarType::Integer:
-    case VarType::Long: sqlite3_result_int64(ctx, v.intValue()); break;
+    case VarType::Long:
+        sqlite3_result_int64(ctx, v.intValue());
+        break;
     case VarType::Currency: {
         const std::int64_t c = v.currencyValue().scaled;
-        if (c % 10000 == 0) sqlite3_result_int64(ctx, c / 10000);
-        else sqlite3_result_double(ctx, double(c) / 10000.0);
+        if (c % 10000 == 0)
+            sqlite3_result_int64(ctx, c / 10000);
+        else
+            sqlite3_result_double(ctx, double(c) / 10000.0);
         break;
     }
-    case VarType::Single: sqlite3_result_double(ctx, singleToDouble(float(v.doubleValue()))); break;
-    case VarType::Double: sqlite3_result_double(ctx, v.doubleValue()); break;
+    case VarType::Single:
+        sqlite3_result_double(ctx, singleToDouble(float(v.doubleValue())));
+        break;
+    case VarType::Double:
+        sqlite3_result_double(ctx, v.doubleValue());
+        break;
     case VarType::Date: {
         const QByteArray iso = DateToIso(v.dateValue()).toLatin1();
         sqlite3_result_text(ctx, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
@@ -278,7 +307,10 @@ void ResultValue(sqlite3_context* ctx, const Variant& v)
     }
 }
 
-Variant ReadValue(sqlite3_value* value, int daoType) { return read(ValueSource{value}, daoType); }
+Variant ReadValue(sqlite3_value* value, int daoType)
+{
+    return read(ValueSource{value}, daoType);
+}
 
 Variant ReadColumn(sqlite3_stmt* s, int column, int daoType)
 {
@@ -288,22 +320,38 @@ Variant ReadColumn(sqlite3_stmt* s, int column, int daoType)
 QString DeclaredType(int daoType, long size)
 {
     switch (daoType) {
-    case dbBoolean: return QStringLiteral("BIT");
-    case dbByte: return QStringLiteral("BYTE");
-    case dbInteger: return QStringLiteral("SMALLINT");
-    case dbLong: return QStringLiteral("INTEGER");
-    case dbCurrency: return QStringLiteral("CURRENCY");
-    case dbSingle: return QStringLiteral("SINGLE");
-    case dbDouble: return QStringLiteral("DOUBLE");
-    case dbDate: return QStringLiteral("DATETIME");
-    case dbBinary: return QStringLiteral("BINARY(%1)").arg(size > 0 ? size : 255);
-    case dbText: return QStringLiteral("TEXT(%1)").arg(size > 0 ? size : 255);
-    case dbLongBinary: return QStringLiteral("LONGBINARY");
-    case dbMemo: return QStringLiteral("LONGTEXT");
-    case dbGUID: return QStringLiteral("GUID");
-    case dbBigInt: return QStringLiteral("BIGINT");
-    case dbDecimal: return QStringLiteral("DECIMAL");
-    default: return {};
+    case dbBoolean:
+        return QStringLiteral("BIT");
+    case dbByte:
+        return QStringLiteral("BYTE");
+    case dbInteger:
+        return QStringLiteral("SMALLINT");
+    case dbLong:
+        return QStringLiteral("INTEGER");
+    case dbCurrency:
+        return QStringLiteral("CURRENCY");
+    case dbSingle:
+        return QStringLiteral("SINGLE");
+    case dbDouble:
+        return QStringLiteral("DOUBLE");
+    case dbDate:
+        return QStringLiteral("DATETIME");
+    case dbBinary:
+        return QStringLiteral("BINARY(%1)").arg(size > 0 ? size : 255);
+    case dbText:
+        return QStringLiteral("TEXT(%1)").arg(size > 0 ? size : 255);
+    case dbLongBinary:
+        return QStringLiteral("LONGBINARY");
+    case dbMemo:
+        return QStringLiteral("LONGTEXT");
+    case dbGUID:
+        return QStringLiteral("GUID");
+    case dbBigInt:
+        return QStringLiteral("BIGINT");
+    case dbDecimal:
+        return QStringLiteral("DECIMAL");
+    default:
+        return {};
     }
 }
 
@@ -311,19 +359,27 @@ long DefaultSize(int daoType)
 {
     switch (daoType) {
     case dbBoolean:
-    case dbByte: return 1;
-    case dbInteger: return 2;
+    case dbByte:
+        return 1;
+    case dbInteger:
+        return 2;
     case dbLong:
-    case dbSingle: return 4;
+    case dbSingle:
+        return 4;
     case dbCurrency:
     case dbDouble:
     case dbDate:
-    case dbBigInt: return 8;
-    case dbText: return 255;
-    case dbBinary: return 255;
+    case dbBigInt:
+        return 8;
+    case dbText:
+        return 255;
+    case dbBinary:
+        return 255;
     case dbGUID:
-    case dbDecimal: return 16;
-    default: return 0;
+    case dbDecimal:
+        return 16;
+    default:
+        return 0;
     }
 }
 
@@ -336,7 +392,8 @@ ColumnType TypeFromDeclared(QStringView declared)
         const QStringView inside = base.mid(paren + 1);
         qsizetype i = 0;
         long n = 0;
-        while (i < inside.size() && inside[i].isDigit()) n = n * 10 + inside[i++].digitValue();
+        while (i < inside.size() && inside[i].isDigit())
+            n = n * 10 + inside[i++].digitValue();
         if (i > 0) {
             out.size = n;
             out.sized = true;
@@ -349,26 +406,66 @@ ColumnType TypeFromDeclared(QStringView declared)
         int type;
     };
     static const Name names[] = {
-        {"BIT", dbBoolean},        {"BOOLEAN", dbBoolean},      {"YESNO", dbBoolean},
-        {"LOGICAL", dbBoolean},    {"BYTE", dbByte},            {"TINYINT", dbByte},
-        {"INTEGER1", dbByte},      {"SHORT", dbInteger},        {"SMALLINT", dbInteger},
-        {"INTEGER2", dbInteger},   {"INTEGER", dbLong},         {"INT", dbLong},
-        {"LONG", dbLong},          {"INTEGER4", dbLong},        {"COUNTER", dbLong},
-        {"AUTOINCREMENT", dbLong}, {"MEDIUMINT", dbLong},       {"CURRENCY", dbCurrency},
-        {"MONEY", dbCurrency},     {"SINGLE", dbSingle},        {"FLOAT4", dbSingle},
-        {"IEEESINGLE", dbSingle},  {"DOUBLE", dbDouble},        {"DOUBLE PRECISION", dbDouble},
-        {"FLOAT", dbDouble},       {"FLOAT8", dbDouble},        {"IEEEDOUBLE", dbDouble},
-        {"REAL", dbDouble},        {"NUMBER", dbDouble},        {"NUM", dbDouble},
-        {"NUMERIC", dbDouble},     {"DATETIME", dbDate},        {"DATE", dbDate},
-        {"TIME", dbDate},          {"TIMESTAMP", dbDate},       {"BINARY", dbBinary},
-        {"VARBINARY", dbBinary},   {"TEXT", dbText},            {"VARCHAR", dbText},
-        {"CHAR", dbText},          {"CHARACTER", dbText},       {"NVARCHAR", dbText},
-        {"NCHAR", dbText},         {"STRING", dbText},          {"ALPHANUMERIC", dbText},
-        {"LONGBINARY", dbLongBinary}, {"BLOB", dbLongBinary},   {"IMAGE", dbLongBinary},
-        {"OLEOBJECT", dbLongBinary},  {"GENERAL", dbLongBinary}, {"LONGTEXT", dbMemo},
-        {"MEMO", dbMemo},          {"NOTE", dbMemo},            {"CLOB", dbMemo},
-        {"LONGCHAR", dbMemo},      {"GUID", dbGUID},            {"UNIQUEIDENTIFIER", dbGUID},
-        {"BIGINT", dbBigInt},      {"INT8", dbBigInt},          {"DECIMAL", dbDecimal},
+        {"BIT", dbBoolean},
+        {"BOOLEAN", dbBoolean},
+        {"YESNO", dbBoolean},
+        {"LOGICAL", dbBoolean},
+        {"BYTE", dbByte},
+        {"TINYINT", dbByte},
+        {"INTEGER1", dbByte},
+        {"SHORT", dbInteger},
+        {"SMALLINT", dbInteger},
+        {"INTEGER2", dbInteger},
+        {"INTEGER", dbLong},
+        {"INT", dbLong},
+        {"LONG", dbLong},
+        {"INTEGER4", dbLong},
+        {"COUNTER", dbLong},
+        {"AUTOINCREMENT", dbLong},
+        {"MEDIUMINT", dbLong},
+        {"CURRENCY", dbCurrency},
+        {"MONEY", dbCurrency},
+        {"SINGLE", dbSingle},
+        {"FLOAT4", dbSingle},
+        {"IEEESINGLE", dbSingle},
+        {"DOUBLE", dbDouble},
+        {"DOUBLE PRECISION", dbDouble},
+        {"FLOAT", dbDouble},
+        {"FLOAT8", dbDouble},
+        {"IEEEDOUBLE", dbDouble},
+        {"REAL", dbDouble},
+        {"NUMBER", dbDouble},
+        {"NUM", dbDouble},
+        {"NUMERIC", dbDouble},
+        {"DATETIME", dbDate},
+        {"DATE", dbDate},
+        {"TIME", dbDate},
+        {"TIMESTAMP", dbDate},
+        {"BINARY", dbBinary},
+        {"VARBINARY", dbBinary},
+        {"TEXT", dbText},
+        {"VARCHAR", dbText},
+        {"CHAR", dbText},
+        {"CHARACTER", dbText},
+        {"NVARCHAR", dbText},
+        {"NCHAR", dbText},
+        {"STRING", dbText},
+        {"ALPHANUMERIC", dbText},
+        {"LONGBINARY", dbLongBinary},
+        {"BLOB", dbLongBinary},
+        {"IMAGE", dbLongBinary},
+        {"OLEOBJECT", dbLongBinary},
+        {"GENERAL", dbLongBinary},
+        {"LONGTEXT", dbMemo},
+        {"MEMO", dbMemo},
+        {"NOTE", dbMemo},
+        {"CLOB", dbMemo},
+        {"LONGCHAR", dbMemo},
+        {"GUID", dbGUID},
+        {"UNIQUEIDENTIFIER", dbGUID},
+        {"BIGINT", dbBigInt},
+        {"INT8", dbBigInt},
+        {"DECIMAL", dbDecimal},
     };
     for (const Name& n : names) {
         if (b == QLatin1String(n.name)) {
@@ -377,10 +474,14 @@ ColumnType TypeFromDeclared(QStringView declared)
         }
     }
     if (out.type == 0 && !b.isEmpty()) { // SQLite's own affinity rules
-        if (b.contains(u"INT")) out.type = dbLong;
-        else if (b.contains(u"CHAR") || b.contains(u"CLOB") || b.contains(u"TEXT")) out.type = dbText;
-        else if (b.contains(u"BLOB")) out.type = dbLongBinary;
-        else out.type = dbDouble;
+        if (b.contains(u"INT"))
+            out.type = dbLong;
+        else if (b.contains(u"CHAR") || b.contains(u"CLOB") || b.contains(u"TEXT"))
+            out.type = dbText;
+        else if (b.contains(u"BLOB"))
+            out.type = dbLongBinary;
+        else
+            out.type = dbDouble;
     }
     if (!out.sized) out.size = DefaultSize(out.type);
     return out;
@@ -390,21 +491,28 @@ QString SqlLiteral(const Variant& v)
 {
     switch (v.type()) {
     case VarType::Empty:
-    case VarType::Null: return QStringLiteral("NULL");
+    case VarType::Null:
+        return QStringLiteral("NULL");
     case VarType::Boolean:
     case VarType::Byte:
     case VarType::Integer:
-    case VarType::Long: return QString::number(v.intValue());
-    case VarType::Currency: return QString::number(v.currencyValue().toDouble(), 'g', 19);
-    case VarType::Single: return QString::number(singleToDouble(float(v.doubleValue())), 'g', 17);
-    case VarType::Double: return QString::number(v.doubleValue(), 'g', 17);
-    case VarType::Date: return u'\'' + DateToIso(v.dateValue()) + u'\'';
+    case VarType::Long:
+        return QString::number(v.intValue());
+    case VarType::Currency:
+        return QString::number(v.currencyValue().toDouble(), 'g', 19);
+    case VarType::Single:
+        return QString::number(singleToDouble(float(v.doubleValue())), 'g', 17);
+    case VarType::Double:
+        return QString::number(v.doubleValue(), 'g', 17);
+    case VarType::Date:
+        return u'\'' + DateToIso(v.dateValue()) + u'\'';
     case VarType::String: {
         QString s = v.stringValue();
         s.replace(u'\'', QStringLiteral("''"));
         return u'\'' + s + u'\'';
     }
-    case VarType::Binary: return QStringLiteral("X'%1'").arg(QString::fromLatin1(v.binaryValue().toHex()));
+    case VarType::Binary:
+        return QStringLiteral("X'%1'").arg(QString::fromLatin1(v.binaryValue().toHex()));
     }
     return {};
 }

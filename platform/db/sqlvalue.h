@@ -21,7 +21,8 @@ struct sqlite3_context;
 struct sqlite3_stmt;
 struct sqlite3_value;
 
-namespace kalvor::db {
+namespace kalvor::db
+{
 
 QString DateToIso(VbDate date);
 std::optional<VbDate> IsoToDate(const char* text, int length);

@@ -3,7 +3,8 @@
 
 #include "platform/db/impl.h"
 
-namespace kalvor::db {
+namespace kalvor::db
+{
 
 Transaction::Transaction(const Database& db) : m_conn(&db.connection())
 {

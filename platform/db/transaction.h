@@ -14,9 +14,11 @@
 
 #include <QString>
 
-namespace kalvor::db {
+namespace kalvor::db
+{
 
-class Transaction {
+class Transaction
+{
 public:
     explicit Transaction(const Database& db);
     ~Transaction();

@@ -7,20 +7,23 @@
 #include "platform/db/schema.h"
 #include "platform/sys/vberror.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include <functional>
 
-namespace kalvor::db::test {
+namespace kalvor::db::test
+{
 
-class DbTest : public ::testing::Test {
+class DbTest : public ::testing::Test
+{
 protected:
     QString path(const QString& name) const { return m_dir.filePath(name); }
     Database create(const QString& name = QStringLiteral("DB.mdb"), const QString& password = {})
     {
-        const QString locale = password.isEmpty() ? QString::fromLatin1(dbLangGeneral)
-                                                  : QString::fromLatin1(dbLangGeneral) + ";pwd=" + password;
+        const QString locale = password.isEmpty()
+                                   ? QString::fromLatin1(dbLangGeneral)
+                                   : QString::fromLatin1(dbLangGeneral) + ";pwd=" + password;
         return DBEngine::CreateDatabase(path(name), locale);
     }
     // Persoane(ID autonumber, Nume text 30 required, Varsta integer, Activ yes/no,

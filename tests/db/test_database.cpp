@@ -32,7 +32,8 @@ TEST_F(DbTest, PasswordIsCheckedAtOpen)
         {"dBASE IV;", daoerr::NoInstallableIsam},
     };
     for (const Case& c : cases) {
-        const int err = ErrorOf([&] { DBEngine::OpenDatabase(file, false, false, c.connect).Close(); });
+        const int err =
+            ErrorOf([&] { DBEngine::OpenDatabase(file, false, false, c.connect).Close(); });
         EXPECT_EQ(err, c.error) << c.connect;
         if (err) {
             ASSERT_EQ(DBEngine::Errors().Count(), 1);
@@ -43,7 +44,8 @@ TEST_F(DbTest, PasswordIsCheckedAtOpen)
     EXPECT_EQ(ErrorOf([&] { DBEngine::OpenDatabase(file); }), daoerr::BadPassword);
     // A database without a password opens with or without one.
     create("Liber.mdb").Close();
-    EXPECT_EQ(ErrorOf([&] { DBEngine::OpenDatabase(path("Liber.mdb"), false, false, ";PWD=x"); }), 0);
+    EXPECT_EQ(ErrorOf([&] { DBEngine::OpenDatabase(path("Liber.mdb"), false, false, ";PWD=x"); }),
+              0);
 }
 
 TEST_F(DbTest, ErrorNumbersOfCommonFailures)
@@ -60,26 +62,41 @@ TEST_F(DbTest, ErrorNumbersOfCommonFailures)
     } cases[] = {
         {"missing file", [&] { DBEngine::OpenDatabase(path("Nu.mdb")); }, daoerr::FileNotFound},
         {"missing folder", [&] { DBEngine::OpenDatabase(path("nu/DB.mdb")); }, daoerr::InvalidPath},
-        {"not a database", [&] { DBEngine::OpenDatabase(path("Junk.mdb")); }, daoerr::UnrecognizedFormat},
+        {"not a database", [&] { DBEngine::OpenDatabase(path("Junk.mdb")); },
+         daoerr::UnrecognizedFormat},
         {"file exists", [&] { create(); }, daoerr::DatabaseExists},
         {"missing table", [&] { db.OpenRecordset("Lipsa"); }, daoerr::InputTableNotFound},
-        {"missing table in SQL", [&] { db.OpenRecordset("SELECT * FROM Lipsa"); }, daoerr::InputTableNotFound},
-        {"unknown column", [&] { db.OpenRecordset("SELECT Lipsa FROM Persoane"); }, daoerr::TooFewParameters},
+        {"missing table in SQL", [&] { db.OpenRecordset("SELECT * FROM Lipsa"); },
+         daoerr::InputTableNotFound},
+        {"unknown column", [&] { db.OpenRecordset("SELECT Lipsa FROM Persoane"); },
+         daoerr::TooFewParameters},
         {"syntax", [&] { db.Execute("UPDATE Persoane SET"); }, daoerr::SyntaxError},
-        {"select executed", [&] { db.Execute("SELECT * FROM Persoane"); }, daoerr::CannotExecuteSelect},
-        {"action opened", [&] { db.OpenRecordset("DELETE FROM Persoane"); }, daoerr::InvalidOperation},
-        {"duplicate", [&] { db.Execute("INSERT INTO Persoane(Nume) VALUES('Avram')", dbFailOnError); }, daoerr::Duplicate},
-        {"required", [&] { db.Execute("INSERT INTO Persoane(Varsta) VALUES(1)", dbFailOnError); }, daoerr::RequiredNull},
-        {"parameter missing", [&] { db.Execute("DELETE FROM Persoane WHERE ID = :id"); }, daoerr::TooFewParameters},
-        {"table exists", [&] {
+        {"select executed", [&] { db.Execute("SELECT * FROM Persoane"); },
+         daoerr::CannotExecuteSelect},
+        {"action opened", [&] { db.OpenRecordset("DELETE FROM Persoane"); },
+         daoerr::InvalidOperation},
+        {"duplicate",
+         [&] { db.Execute("INSERT INTO Persoane(Nume) VALUES('Avram')", dbFailOnError); },
+         daoerr::Duplicate},
+        {"required", [&] { db.Execute("INSERT INTO Persoane(Varsta) VALUES(1)", dbFailOnError); },
+         daoerr::RequiredNull},
+        {"parameter missing", [&] { db.Execute("DELETE FROM Persoane WHERE ID = :id"); },
+         daoerr::TooFewParameters},
+        {"table exists",
+         [&] {
              TableDef td = db.CreateTableDef("PERSOANE");
              td.Fields().Append(td.CreateField("A", dbLong));
              db.TableDefs().Append(td);
-         }, daoerr::TableExists},
-        {"no fields", [&] { db.TableDefs().Append(db.CreateTableDef("Gol")); }, daoerr::NoFieldDefined},
+         },
+         daoerr::TableExists},
+        {"no fields", [&] { db.TableDefs().Append(db.CreateTableDef("Gol")); },
+         daoerr::NoFieldDefined},
         {"item not found", [&] { db.TableDefs()["Lipsa"]; }, daoerr::ItemNotFound},
-        {"no current record", [&] { db.OpenRecordset("SELECT * FROM Persoane WHERE 0")("Nume").Value(); }, daoerr::NoCurrentRecord},
-        {"snapshot edit", [&] { db.OpenRecordset("Persoane", dbOpenSnapshot).Edit(); }, daoerr::ReadOnly},
+        {"no current record",
+         [&] { db.OpenRecordset("SELECT * FROM Persoane WHERE 0")("Nume").Value(); },
+         daoerr::NoCurrentRecord},
+        {"snapshot edit", [&] { db.OpenRecordset("Persoane", dbOpenSnapshot).Edit(); },
+         daoerr::ReadOnly},
         {"nothing", [&] { Database().Execute("DELETE FROM Persoane"); }, daoerr::ObjectNotSet},
     };
     for (const Case& c : cases) {
@@ -153,7 +170,8 @@ TEST_F(DbTest, SavedQueries)
         {"SELECT Nume FROM Persoane UNION SELECT Nume FROM Persoane", dbQSetOperation},
         {"CREATE TABLE X (A LONG)", dbQDDL},
     };
-    for (const Case& k : kinds) EXPECT_EQ(db.CreateQueryDef({}, k.sql).Type(), k.type) << k.sql;
+    for (const Case& k : kinds)
+        EXPECT_EQ(db.CreateQueryDef({}, k.sql).Type(), k.type) << k.sql;
 
     QueryDef upd = db.CreateQueryDef("qryMarire", "UPDATE Persoane SET Varsta = Varsta + :pas");
     upd.Execute(0, {{"pas", 5}});
@@ -194,7 +212,8 @@ TEST_F(DbTest, TableDefsListTablesAndLinks)
     EXPECT_TRUE(all["NomAsoc"].Attributes() & dbAttachedTable);
     EXPECT_TRUE(all["Persoane"].Connect().isEmpty());
     EXPECT_EQ(ErrorOf([&] { all["NomAsoc"].Fields().Item(0).Name(); }), daoerr::NoInstallableIsam);
-    EXPECT_EQ(ErrorOf([&] { db.OpenRecordset("SELECT * FROM NomAsoc"); }), daoerr::NoInstallableIsam);
+    EXPECT_EQ(ErrorOf([&] { db.OpenRecordset("SELECT * FROM NomAsoc"); }),
+              daoerr::NoInstallableIsam);
     EXPECT_EQ(ErrorOf([&] { db.OpenRecordset("NomAsoc"); }), daoerr::NoInstallableIsam);
 
     // The fields and indexes of a local table as defined.
@@ -215,7 +234,8 @@ TEST_F(DbTest, TableDefsListTablesAndLinks)
     obs.SetDefaultValue("\"-\"");
     p.Fields().Append(obs);
     db.Execute("INSERT INTO Persoane(Nume) VALUES ('Nou')");
-    EXPECT_EQ(db.OpenRecordset("SELECT Obs FROM Persoane WHERE Nume='Nou'")(0).Value(), Variant("-"));
+    EXPECT_EQ(db.OpenRecordset("SELECT Obs FROM Persoane WHERE Nume='Nou'")(0).Value(),
+              Variant("-"));
     EXPECT_EQ(db.TableDefs()["Persoane"].Fields()["Obs"].DefaultValue(), "\"-\"");
 
     TableDef again = db.TableDefs()["NomAsoc"];
@@ -238,7 +258,8 @@ TEST_F(DbTest, LinkDriversAttachLinks)
         {
             if (!c.localTableName(l.sourceTableName).size())
                 throw VbError(daoerr::InputTableNotFound, "no source");
-            c.exec(QStringLiteral("CREATE VIEW \"%1\" AS SELECT * FROM \"%2\"").arg(l.name, l.sourceTableName));
+            c.exec(QStringLiteral("CREATE VIEW \"%1\" AS SELECT * FROM \"%2\"")
+                       .arg(l.name, l.sourceTableName));
         }
         void detach(Connection& c, const LinkDef& l) override
         {
@@ -266,7 +287,9 @@ TEST_F(DbTest, RelationsAreRecorded)
     f.SetForeignName("PersoanaID");
     r.Fields().Append(f);
     db.Relations().Append(r);
-    EXPECT_EQ(ErrorOf([&] { db.Relations().Append(db.CreateRelation("relConcediu", "Persoane", "Concediu")); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  db.Relations().Append(db.CreateRelation("relConcediu", "Persoane", "Concediu"));
+              }),
               daoerr::ObjectExists);
     Relation missing = db.CreateRelation("relX", "Persoane", "Lipsa");
     missing.Fields().Append(missing.CreateField("ID"));
@@ -345,7 +368,8 @@ TEST_F(DbTest, TwoConnectionsOneWritingOneReading)
     rs.Edit();
     rs("Varsta").SetValue(50);
     rs.Update();
-    EXPECT_EQ(writer.OpenRecordset("SELECT Varsta FROM Persoane WHERE ID = 1")(0).Value(), Variant(std::int16_t(50)));
+    EXPECT_EQ(writer.OpenRecordset("SELECT Varsta FROM Persoane WHERE ID = 1")(0).Value(),
+              Variant(std::int16_t(50)));
 }
 
 TEST_F(DbTest, ExclusiveOpenIsRefusedWhileOthersHoldTheFile)

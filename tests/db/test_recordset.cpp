@@ -9,13 +9,15 @@ using namespace kalvor::db;
 using kalvor::db::test::DbTest;
 using kalvor::db::test::ErrorOf;
 
-namespace {
+namespace
+{
 
 QString names(Recordset rs)
 {
     QStringList out;
     if (rs.RecordCount()) rs.MoveFirst();
-    for (; !rs.IsEOF(); rs.MoveNext()) out << rs("Nume").Value().stringValue();
+    for (; !rs.IsEOF(); rs.MoveNext())
+        out << rs("Nume").Value().stringValue();
     return out.join(u',');
 }
 
@@ -60,7 +62,8 @@ TEST_F(DbTest, MovesAndEnds)
 TEST_F(DbTest, EditsWriteThroughAndReadBack)
 {
     Database db = people();
-    Recordset rs = db.OpenRecordset("SELECT Nume, Varsta, ID FROM Persoane WHERE Varsta > 30 ORDER BY Nume");
+    Recordset rs =
+        db.OpenRecordset("SELECT Nume, Varsta, ID FROM Persoane WHERE Varsta > 30 ORDER BY Nume");
     ASSERT_TRUE(rs.Updatable());
     EXPECT_EQ(rs.Type(), dbOpenDynaset);
 
@@ -68,7 +71,8 @@ TEST_F(DbTest, EditsWriteThroughAndReadBack)
     EXPECT_EQ(rs.EditMode(), dbEditInProgress);
     rs("Varsta").SetValue(62);
     rs.Update();
-    EXPECT_EQ(db.OpenRecordset("SELECT Varsta FROM Persoane WHERE Nume='Avram'")(0).Value(), Variant(std::int16_t(62)));
+    EXPECT_EQ(db.OpenRecordset("SELECT Varsta FROM Persoane WHERE Nume='Avram'")(0).Value(),
+              Variant(std::int16_t(62)));
 
     // A new row goes to the end; its autonumber and the other fields come back.
     rs.AddNew();
@@ -92,7 +96,8 @@ TEST_F(DbTest, EditsWriteThroughAndReadBack)
     EXPECT_EQ(rs.RecordCount(), 2);
     rs.SetBookmark(zamfir); // bookmarks survive other rows' changes
     EXPECT_EQ(rs("Nume").Value(), Variant("Zamfir"));
-    EXPECT_EQ(names(db.OpenRecordset("SELECT * FROM Persoane ORDER BY ID")), "Ionescu,Popescu,Zamfir");
+    EXPECT_EQ(names(db.OpenRecordset("SELECT * FROM Persoane ORDER BY ID")),
+              "Ionescu,Popescu,Zamfir");
 
     // CancelUpdate drops the change; a move drops it too.
     rs.Edit();
@@ -101,7 +106,8 @@ TEST_F(DbTest, EditsWriteThroughAndReadBack)
     rs.Edit();
     rs("Nume").SetValue("Y");
     rs.MoveFirst();
-    EXPECT_EQ(names(db.OpenRecordset("SELECT * FROM Persoane ORDER BY ID")), "Ionescu,Popescu,Zamfir");
+    EXPECT_EQ(names(db.OpenRecordset("SELECT * FROM Persoane ORDER BY ID")),
+              "Ionescu,Popescu,Zamfir");
 
     EXPECT_EQ(ErrorOf([&] { rs.Update(); }), daoerr::UpdateWithoutEdit);
     EXPECT_EQ(ErrorOf([&] { rs("Nume").SetValue("Z"); }), daoerr::UpdateWithoutEdit);
@@ -188,7 +194,8 @@ TEST_F(DbTest, FindWithCriteria)
     EXPECT_EQ(rs("Nume").Value(), Variant("Ion O'Brien"));
 
     EXPECT_EQ(ErrorOf([&] { rs.FindFirst("Varsta >"); }), daoerr::SyntaxError);
-    EXPECT_EQ(ErrorOf([&] { db.OpenRecordset("Persoane", dbOpenTable).FindFirst("ID = 1"); }), daoerr::NotSupported);
+    EXPECT_EQ(ErrorOf([&] { db.OpenRecordset("Persoane", dbOpenTable).FindFirst("ID = 1"); }),
+              daoerr::NotSupported);
 }
 
 TEST_F(DbTest, ClonesShareRowsAndBookmarks)

@@ -10,9 +10,13 @@ using namespace kalvor::db;
 using kalvor::db::test::DbTest;
 using kalvor::db::test::ErrorOf;
 
-namespace {
+namespace
+{
 
-VbDate date(int y, int m, int d, int h = 0, int n = 0, int s = 0) { return ToVbDate({y, m, d, h, n, s}); }
+VbDate date(int y, int m, int d, int h = 0, int n = 0, int s = 0)
+{
+    return ToVbDate({y, m, d, h, n, s});
+}
 
 struct TypeCase {
     const char* name;
@@ -38,22 +42,27 @@ TEST_F(DbTest, EveryTypeRoundTrips)
         {"Simplu", dbSingle, 0, Variant(0.1f), Variant(0.1f)},
         {"Dublu", dbDouble, 0, Variant(1.0 / 3), Variant(1.0 / 3)},
         {"DubluDinText", dbDouble, 0, Variant("3,25"), Variant(3.25)},
-        {"Moment", dbDate, 0, Variant(date(2024, 3, 31, 14, 5, 0)), Variant(date(2024, 3, 31, 14, 5, 0))},
+        {"Moment", dbDate, 0, Variant(date(2024, 3, 31, 14, 5, 0)),
+         Variant(date(2024, 3, 31, 14, 5, 0))},
         {"Santinela", dbDate, 0, Variant("31.12.1899"), Variant(VbDate{1.0})},
         {"Ora", dbDate, 0, Variant(VbDate{0.5}), Variant(VbDate{0.5})},
-        {"Text", dbText, 20, Variant(QStringLiteral("Şcoală nouă")), Variant(QStringLiteral("Şcoală nouă"))},
+        {"Text", dbText, 20, Variant(QStringLiteral("Şcoală nouă")),
+         Variant(QStringLiteral("Şcoală nouă"))},
         {"TextDinNumar", dbText, 20, Variant(42), Variant("42")},
         {"Memo", dbMemo, 0, Variant(QString(3000, u'x')), Variant(QString(3000, u'x'))},
-        {"Binar", dbLongBinary, 0, Variant(QByteArray("\0\1\2", 3)), Variant(QByteArray("\0\1\2", 3))},
+        {"Binar", dbLongBinary, 0, Variant(QByteArray("\0\1\2", 3)),
+         Variant(QByteArray("\0\1\2", 3))},
     };
     {
         Database db = create();
         TableDef td = db.CreateTableDef("Tipuri");
-        for (const TypeCase& c : cases) td.Fields().Append(td.CreateField(c.name, c.type, c.size));
+        for (const TypeCase& c : cases)
+            td.Fields().Append(td.CreateField(c.name, c.type, c.size));
         db.TableDefs().Append(td);
         Recordset rs = db.OpenRecordset("Tipuri");
         rs.AddNew();
-        for (const TypeCase& c : cases) rs(c.name).SetValue(c.in);
+        for (const TypeCase& c : cases)
+            rs(c.name).SetValue(c.in);
         rs.Update();
         rs.AddNew(); // a row of Nulls
         rs.Update();
@@ -68,7 +77,8 @@ TEST_F(DbTest, EveryTypeRoundTrips)
         EXPECT_EQ(f.Value(), c.out) << c.name;
     }
     rs.MoveNext();
-    for (const TypeCase& c : cases) EXPECT_TRUE(rs(c.name).Value().isNull()) << c.name;
+    for (const TypeCase& c : cases)
+        EXPECT_TRUE(rs(c.name).Value().isNull()) << c.name;
 }
 
 TEST_F(DbTest, StoredFormsAreTheOnesSqlCompares)
@@ -93,9 +103,9 @@ TEST_F(DbTest, StoredFormsAreTheOnesSqlCompares)
         Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Persoane WHERE ") + c.where);
         EXPECT_EQ(rs.RecordCount(), c.rows) << c.where;
     }
-    Recordset rs = db.OpenRecordset(
-        "SELECT '<' || DataNasterii || '>' AS Text, typeof(DataNasterii) AS Fel, Activ * 1 AS Numar "
-        "FROM Persoane ORDER BY ID");
+    Recordset rs = db.OpenRecordset("SELECT '<' || DataNasterii || '>' AS Text, "
+                                    "typeof(DataNasterii) AS Fel, Activ * 1 AS Numar "
+                                    "FROM Persoane ORDER BY ID");
     EXPECT_EQ(rs("Text").Value(), Variant("<1984-05-01>"));
     EXPECT_EQ(rs("Fel").Value(), Variant("text"));
     EXPECT_EQ(rs("Numar").Value(), Variant(-1));
@@ -114,10 +124,13 @@ TEST_F(DbTest, TextIgnoresCaseInOrderIndexAndFind)
     db.Execute("INSERT INTO Persoane(Nume) VALUES ('barbu')");
     Recordset rs = db.OpenRecordset("SELECT Nume FROM Persoane ORDER BY Nume", dbOpenSnapshot);
     QStringList order;
-    for (; !rs.IsEOF(); rs.MoveNext()) order << rs(0).Value().stringValue();
+    for (; !rs.IsEOF(); rs.MoveNext())
+        order << rs(0).Value().stringValue();
     EXPECT_EQ(order, QStringList({"Avram", "barbu", "Ionescu", "Popescu"}));
 
-    EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO Persoane(Nume) VALUES ('IONESCU')", dbFailOnError); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  db.Execute("INSERT INTO Persoane(Nume) VALUES ('IONESCU')", dbFailOnError);
+              }),
               daoerr::Duplicate);
     rs.FindFirst("Nume = 'POPESCU'");
     EXPECT_FALSE(rs.NoMatch());
@@ -149,8 +162,10 @@ TEST_F(DbTest, NullAndEmpty)
     EXPECT_EQ(rs("Nume").Value(), Variant("Ionescu"));
 
     // Empty and Null bound as parameters are NULL.
-    db.Execute("UPDATE Persoane SET Varsta = :v WHERE Nume = :n", 0, {{"v", Variant()}, {"n", "Avram"}});
-    EXPECT_TRUE(db.OpenRecordset("SELECT Varsta FROM Persoane WHERE Nume='Avram'")(0).Value().isNull());
+    db.Execute("UPDATE Persoane SET Varsta = :v WHERE Nume = :n", 0,
+               {{"v", Variant()}, {"n", "Avram"}});
+    EXPECT_TRUE(
+        db.OpenRecordset("SELECT Varsta FROM Persoane WHERE Nume='Avram'")(0).Value().isNull());
 }
 
 TEST_F(DbTest, WritesAreCheckedAgainstTheField)
