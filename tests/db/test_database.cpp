@@ -363,6 +363,16 @@ TEST_F(DbTest, TwoConnectionsOneWritingOneReading)
     EXPECT_EQ(seen.RecordCount(), 4);
     EXPECT_EQ(reader.OpenRecordset("SELECT * FROM Persoane WHERE Varsta = 1").RecordCount(), 3);
 
+    // A second writer waits for the first one's lock, then gives up.
+    const int wait = DBEngine::BusyTimeout();
+    DBEngine::SetBusyTimeout(50);
+    {
+        Transaction t(writer);
+        writer.Execute("DELETE FROM Persoane WHERE Nume = 'Nou'");
+        EXPECT_EQ(ErrorOf([&] { reader.Execute("UPDATE Persoane SET Varsta = 2"); }), daoerr::Locked);
+    }
+    DBEngine::SetBusyTimeout(wait);
+
     // The reader writes as well, through a recordset, and the writer sees it.
     Recordset rs = reader.OpenRecordset("Persoane");
     rs.Edit();
@@ -370,6 +380,21 @@ TEST_F(DbTest, TwoConnectionsOneWritingOneReading)
     rs.Update();
     EXPECT_EQ(writer.OpenRecordset("SELECT Varsta FROM Persoane WHERE ID = 1")(0).Value(),
               Variant(std::int16_t(50)));
+}
+
+TEST_F(DbTest, ReadOnlyOpenReadsAndRefusesWrites)
+{
+    people().Close();
+    Database db = DBEngine::OpenDatabase(path("DB.mdb"), false, true); // nobody else has it open
+    EXPECT_FALSE(db.Updatable());
+    Recordset rs = db.OpenRecordset("Persoane");
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_FALSE(rs.Updatable());
+    EXPECT_EQ(ErrorOf([&] { db.Execute("DELETE FROM Persoane"); }), daoerr::ReadOnly);
+    Database writer = DBEngine::OpenDatabase(path("DB.mdb"));
+    writer.Execute("DELETE FROM Persoane WHERE Nume = 'Avram'");
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 2);
 }
 
 TEST_F(DbTest, ExclusiveOpenIsRefusedWhileOthersHoldTheFile)
