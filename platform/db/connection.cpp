@@ -436,7 +436,7 @@ void Connection::fail(int rc, const QString& sql, const QString& source) const
     if (msg.contains(u"syntax error") || msg.startsWith(u"incomplete input") ||
         msg.startsWith(u"unrecognized token") || msg.startsWith(u"wrong number of arguments"))
         raiseNumber(daoerr::SyntaxError, sql, src);
-    RaiseDao(3000 + (rc & 0xFF), msg, src);
+    RaiseDao(3000, msg, src); // no engine number fits; SQLite's own words
 }
 
 bool Connection::hasCatalogue(const char* table)

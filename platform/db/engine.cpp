@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 #include <mutex>
 
@@ -293,8 +294,14 @@ std::shared_ptr<LinkDriver> DBEngine::LinkDriverFor(const QString& connect)
 
 void DBEngine::SetBusyTimeout(int milliseconds)
 {
-    state().busyTimeout = milliseconds;
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.busyTimeout = milliseconds;
+    for (const auto& w : s.databases)
+        if (auto db = w.lock(); db && db->conn && db->conn->isOpen())
+            sqlite3_busy_timeout(db->conn->handle(), milliseconds);
 }
+
 int DBEngine::BusyTimeout()
 {
     return state().busyTimeout;

@@ -112,7 +112,8 @@ public:
     static void AddLinkDriver(std::shared_ptr<LinkDriver> driver);
     static std::shared_ptr<LinkDriver> LinkDriverFor(const QString& connect);
 
-    // How long a statement waits for another connection's lock (default 5 s).
+    // How long a statement waits for another connection's lock (default 5 s),
+    // for the databases open now and those opened later.
     static void SetBusyTimeout(int milliseconds);
     static int BusyTimeout();
 };

@@ -244,11 +244,9 @@ std::shared_ptr<RowSet> tableRowSet(const std::shared_ptr<DatabaseImpl>& db, con
     rs->sql = plain;
     if (wantsUpdates(*rs)) {
         const QString keyed = QStringLiteral("SELECT _rowid_, * FROM ") + QuoteName(table);
-        if (rs->conn->tryPrepare(keyed)) {
+        if (auto st = rs->conn->tryPrepare(keyed); st && findBase(*rs, st->get())) {
             rs->sql = keyed;
             rs->updatable = true;
-            rs->baseTable = table;
-            rs->baseSchema = QStringLiteral("main");
         }
     }
     load(*rs);

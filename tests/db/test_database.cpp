@@ -270,7 +270,10 @@ TEST_F(DbTest, LinkDriversAttachLinks)
     Database db = people();
     TableDef link = db.CreateTableDef("Oameni", 0, "Persoane", "Test;DATABASE=x");
     db.TableDefs().Append(link);
-    EXPECT_EQ(db.OpenRecordset("Oameni").RecordCount(), 3);
+    Recordset viaLink = db.OpenRecordset("Oameni");
+    EXPECT_EQ(viaLink.RecordCount(), 3);
+    EXPECT_EQ(viaLink.Type(), dbOpenDynaset);
+    EXPECT_FALSE(viaLink.Updatable()); // a view has no row ids to write by
     EXPECT_EQ(db.TableDefs()["Oameni"].Fields().Item(0).Name(), "ID");
 
     TableDef bad = db.CreateTableDef("Altii", 0, "Lipsa", "Test;DATABASE=x");
@@ -369,7 +372,8 @@ TEST_F(DbTest, TwoConnectionsOneWritingOneReading)
     {
         Transaction t(writer);
         writer.Execute("DELETE FROM Persoane WHERE Nume = 'Nou'");
-        EXPECT_EQ(ErrorOf([&] { reader.Execute("UPDATE Persoane SET Varsta = 2"); }), daoerr::Locked);
+        EXPECT_EQ(ErrorOf([&] { reader.Execute("UPDATE Persoane SET Varsta = 2"); }),
+                  daoerr::Locked);
     }
     DBEngine::SetBusyTimeout(wait);
 
