@@ -457,53 +457,77 @@ void Connection::ensureCatalogue(const char* table)
     m_catalogues.insert(QLatin1String(table), true);
 }
 
+namespace
+{
+
+QString textOrEmpty(const Variant& v)
+{
+    return v.isNull() ? QString() : v.stringValue();
+}
+
+SavedQuery readQuery(const Statement& st)
+{
+    SavedQuery q;
+    q.name = st.value(0, dbText).stringValue();
+    q.sql = textOrEmpty(st.value(1, dbMemo));
+    q.connect = textOrEmpty(st.value(2, dbMemo));
+    q.returnsRecords = st.value(3, dbLong).isNull() || st.value(3, dbLong).intValue() != 0;
+    return q;
+}
+
+LinkDef readLink(const Statement& st)
+{
+    LinkDef l;
+    l.name = st.value(0, dbText).stringValue();
+    l.connect = textOrEmpty(st.value(1, dbMemo));
+    l.sourceTableName = textOrEmpty(st.value(2, dbText));
+    l.attributes = int(st.value(3, dbLong).intValue());
+    return l;
+}
+
+const QString kQueryColumns =
+    QStringLiteral("SELECT Name, SQL, Connect, ReturnsRecords FROM MSysQueryDefs");
+const QString kLinkColumns =
+    QStringLiteral("SELECT Name, Connect, SourceTableName, Attributes FROM MSysLinks");
+
+} // namespace
+
+std::vector<SavedQuery> Connection::savedQueries()
+{
+    std::vector<SavedQuery> out;
+    if (!hasCatalogue("MSysQueryDefs")) return out;
+    Statement st = prepare(kQueryColumns + QStringLiteral(" ORDER BY Name"));
+    while (st.step())
+        out.push_back(readQuery(st));
+    return out;
+}
+
 std::optional<SavedQuery> Connection::savedQuery(const QString& name)
 {
     if (!hasCatalogue("MSysQueryDefs")) return std::nullopt;
-    Statement st = prepare(QStringLiteral(
-        "SELECT Name, SQL, Connect, ReturnsRecords FROM MSysQueryDefs WHERE Name=?1"));
+    Statement st = prepare(kQueryColumns + QStringLiteral(" WHERE Name=?1"));
     st.bind(1, name);
     if (!st.step()) return std::nullopt;
-    SavedQuery q;
-    q.name = st.value(0, dbText).stringValue();
-    q.sql = st.value(1, dbMemo).isNull() ? QString() : st.value(1, dbMemo).stringValue();
-    q.connect = st.value(2, dbMemo).isNull() ? QString() : st.value(2, dbMemo).stringValue();
-    q.returnsRecords = st.value(3, dbLong).isNull() || st.value(3, dbLong).intValue() != 0;
-    return q;
+    return readQuery(st);
 }
 
 std::vector<LinkDef> Connection::links()
 {
     std::vector<LinkDef> out;
     if (!hasCatalogue("MSysLinks")) return out;
-    Statement st = prepare(QStringLiteral(
-        "SELECT Name, Connect, SourceTableName, Attributes FROM MSysLinks ORDER BY Name"));
-    while (st.step()) {
-        LinkDef l;
-        l.name = st.value(0, dbText).stringValue();
-        l.connect = st.value(1, dbMemo).stringValue();
-        const Variant src = st.value(2, dbText);
-        l.sourceTableName = src.isNull() ? QString() : src.stringValue();
-        l.attributes = int(st.value(3, dbLong).intValue());
-        out.push_back(l);
-    }
+    Statement st = prepare(kLinkColumns + QStringLiteral(" ORDER BY Name"));
+    while (st.step())
+        out.push_back(readLink(st));
     return out;
 }
 
 std::optional<LinkDef> Connection::link(const QString& name)
 {
     if (!hasCatalogue("MSysLinks")) return std::nullopt;
-    Statement st = prepare(QStringLiteral(
-        "SELECT Name, Connect, SourceTableName, Attributes FROM MSysLinks WHERE Name=?1"));
+    Statement st = prepare(kLinkColumns + QStringLiteral(" WHERE Name=?1"));
     st.bind(1, name);
     if (!st.step()) return std::nullopt;
-    LinkDef l;
-    l.name = st.value(0, dbText).stringValue();
-    l.connect = st.value(1, dbMemo).stringValue();
-    const Variant src = st.value(2, dbText);
-    l.sourceTableName = src.isNull() ? QString() : src.stringValue();
-    l.attributes = int(st.value(3, dbLong).intValue());
-    return l;
+    return readLink(st);
 }
 
 bool Connection::sqlObjectExists(const QString& name)

@@ -96,8 +96,9 @@ public:
     // Catalogue.
     void ensureCatalogue(const char* table);
     bool hasCatalogue(const char* table);
+    std::vector<SavedQuery> savedQueries(); // by name
     std::optional<SavedQuery> savedQuery(const QString& name);
-    std::vector<LinkDef> links();
+    std::vector<LinkDef> links(); // by name
     std::optional<LinkDef> link(const QString& name);
     // A table, view or virtual table SQLite knows under that name (any case).
     bool sqlObjectExists(const QString& name);

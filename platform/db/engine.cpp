@@ -71,6 +71,18 @@ void registerDatabase(const std::shared_ptr<DatabaseImpl>& db)
     s.databases.push_back(db);
 }
 
+Database openFile(const Connection::Options& o, const QString& connect)
+{
+    auto db = std::make_shared<DatabaseImpl>();
+    db->conn = Connection::open(o);
+    db->name = o.name;
+    db->connect = connect;
+    db->exclusive = o.exclusive;
+    db->readOnly = o.readOnly;
+    registerDatabase(db);
+    return Database(db);
+}
+
 // 3024 for a missing file in an existing folder, 3044 when the folder is missing.
 [[noreturn]] void raiseMissing(const QString& name, const QString& path)
 {
@@ -351,14 +363,7 @@ Database DBEngine::OpenDatabase(const QString& name, bool exclusive, bool readOn
     o.exclusive = exclusive;
     o.readOnly = readOnly;
     o.password = parts.values.value(QStringLiteral("PWD"));
-    auto db = std::make_shared<DatabaseImpl>();
-    db->conn = Connection::open(o);
-    db->name = name;
-    db->connect = connect;
-    db->exclusive = exclusive;
-    db->readOnly = readOnly;
-    registerDatabase(db);
-    return Database(db);
+    return openFile(o, connect);
 }
 
 Database DBEngine::CreateDatabase(const QString& name, const QString& locale, int options)
@@ -373,19 +378,13 @@ Database DBEngine::CreateDatabase(const QString& name, const QString& locale, in
     if (fileName.isEmpty() || !QFileInfo(info.path()).isDir())
         RaiseDao(daoerr::InvalidPath, DaoErrorText(daoerr::InvalidPath, fileName), srcEngine);
 
-    const ConnectParts parts = parseConnect(locale);
+    Q_UNUSED(options); // the version and encryption bits have no meaning here
     Connection::Options o;
     o.name = fileName;
     o.path = info.absoluteFilePath();
     o.create = true;
-    o.exclusive = false;
-    o.password = parts.values.value(QStringLiteral("PWD"));
-    auto db = std::make_shared<DatabaseImpl>();
-    db->conn = Connection::open(o);
-    db->name = fileName;
-    registerDatabase(db);
-    Q_UNUSED(options); // the version and encryption bits have no meaning here
-    return Database(db);
+    o.password = parseConnect(locale).values.value(QStringLiteral("PWD"));
+    return openFile(o, {});
 }
 
 } // namespace kalvor::db

@@ -701,19 +701,8 @@ void QueryDefs::Refresh()
 {
     m_items.clear();
     if (!m_db) return;
-    Connection& c = m_db->connection(srcQueryDefs);
-    if (!c.hasCatalogue("MSysQueryDefs")) return;
-    Statement st = c.prepare(QStringLiteral(
-        "SELECT Name, SQL, Connect, ReturnsRecords FROM MSysQueryDefs ORDER BY Name"));
-    while (st.step()) {
-        SavedQuery s;
-        s.name = st.value(0, dbText).stringValue();
-        const Variant sql = st.value(1, dbMemo), connect = st.value(2, dbMemo);
-        s.sql = sql.isNull() ? QString() : sql.stringValue();
-        s.connect = connect.isNull() ? QString() : connect.stringValue();
-        s.returnsRecords = st.value(3, dbLong).intValue() != 0;
-        m_items.emplace_back(queryData(m_db, s));
-    }
+    for (const SavedQuery& q : m_db->connection(srcQueryDefs).savedQueries())
+        m_items.emplace_back(queryData(m_db, q));
 }
 
 QueryDef QueryDefs::Item(int index) const
