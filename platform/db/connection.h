@@ -2,7 +2,7 @@
 // this is the level of the dialect translator, the link drivers and the
 // transaction guard: the raw handle, cached prepared statements, the
 // catalogue tables, and the mapping of SQLite's failures to the engine's
-// error numbers and texts.
+// error numbers and texts. A connection serves one thread at a time.
 #pragma once
 
 #include "platform/db/engine.h"

@@ -472,6 +472,8 @@ void TableDef::RefreshLink()
     LinkDef next = d->stored;
     next.connect = d->connect;
     next.sourceTableName = d->sourceTableName;
+    // Re-attaching needs a driver for the kind, as the engine needs its ISAM.
+    if (!DBEngine::LinkDriverFor(next.connect)) RaiseDao(daoerr::NoInstallableIsam, srcTableDef);
     detachLink(c, d->stored);
     try {
         attachLink(c, next);

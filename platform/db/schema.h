@@ -88,7 +88,8 @@ public:
     db::Indexes& Indexes() const;
     Field CreateField(const QString& name = {}, int type = 0, long size = 0) const;
     Index CreateIndex(const QString& name = {}) const;
-    // Re-attaches a link after its Connect or SourceTableName changed.
+    // Re-attaches a link after its Connect or SourceTableName changed; a kind
+    // no driver attaches gives 3170 and the link stays as it was.
     void RefreshLink();
     long RecordCount() const;
     Recordset OpenRecordset(int type = 0, int options = 0) const;

@@ -240,8 +240,8 @@ TEST_F(DbTest, TableDefsListTablesAndLinks)
 
     TableDef again = db.TableDefs()["NomAsoc"];
     again.SetConnect("dBASE IV;DATABASE=D:\\Luna");
-    again.RefreshLink();
-    EXPECT_EQ(db.TableDefs()["NomAsoc"].Connect(), "dBASE IV;DATABASE=D:\\Luna");
+    EXPECT_EQ(ErrorOf([&] { again.RefreshLink(); }), daoerr::NoInstallableIsam);
+    EXPECT_EQ(db.TableDefs()["NomAsoc"].Connect(), "dBASE IV;DATABASE=\\\\SQLServer\\Nomenclator");
     db.TableDefs().Delete("NOMASOC");
     EXPECT_EQ(db.TableDefs().Count(), 1);
     EXPECT_EQ(ErrorOf([&] { db.TableDefs()["Persoane"].RefreshLink(); }), daoerr::InvalidOperation);
@@ -275,6 +275,18 @@ TEST_F(DbTest, LinkDriversAttachLinks)
     EXPECT_EQ(viaLink.Type(), dbOpenDynaset);
     EXPECT_FALSE(viaLink.Updatable()); // a view has no row ids to write by
     EXPECT_EQ(db.TableDefs()["Oameni"].Fields().Item(0).Name(), "ID");
+
+    // Re-pointed to another source; a source that cannot be reached leaves the link as it was.
+    db.Execute("CREATE TABLE Doi(A INTEGER)");
+    db.Execute("INSERT INTO Doi VALUES (1), (2)");
+    TableDef td = db.TableDefs()["Oameni"];
+    td.SetSourceTableName("Doi");
+    td.RefreshLink();
+    EXPECT_EQ(db.OpenRecordset("SELECT * FROM Oameni").RecordCount(), 2);
+    td.SetSourceTableName("Lipsa");
+    EXPECT_EQ(ErrorOf([&] { td.RefreshLink(); }), daoerr::InputTableNotFound);
+    EXPECT_EQ(db.OpenRecordset("SELECT * FROM Oameni").RecordCount(), 2);
+    EXPECT_EQ(db.TableDefs()["Oameni"].SourceTableName(), "Doi");
 
     TableDef bad = db.CreateTableDef("Altii", 0, "Lipsa", "Test;DATABASE=x");
     EXPECT_EQ(ErrorOf([&] { db.TableDefs().Append(bad); }), daoerr::InputTableNotFound);
