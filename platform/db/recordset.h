@@ -1,0 +1,89 @@
+// A recordset: the rows of a table, a saved query or an SQL text, and a
+// cursor over them.
+//
+// The rows are read in one go when the recordset opens (and again at
+// Requery), so no read lock is held while a window shows them and another
+// workstation can write meanwhile. A snapshot is read-only. A table or dynaset
+// over one table (or link) is updatable: AddNew, Edit and Delete write through
+// to the table at once, by row id, and the changed row is read back (autonumber
+// and defaults included). Rows added by AddNew go to the end of the recordset.
+// Clone gives a second cursor over the same rows; bookmarks of one are valid in
+// the other. Recordset is a handle: copies refer to the same cursor.
+#pragma once
+
+#include "platform/db/dao.h"
+#include "platform/db/field.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace kalvor::db
+{
+
+struct RecordsetCore;
+
+class Recordset
+{
+public:
+    Recordset() = default; // Nothing
+    explicit Recordset(std::shared_ptr<RecordsetCore> core) : d(std::move(core)) {}
+    bool IsNothing() const { return !d; }
+    explicit operator bool() const { return bool(d); }
+
+    const db::Fields& Fields() const;
+    const Field& Fields(int index) const { return Fields().Item(index); }
+    const Field& Fields(const QString& name) const { return Fields().Item(name); }
+    const Field& operator()(int index) const { return Fields().Item(index); }
+    const Field& operator()(const QString& name) const { return Fields().Item(name); }
+
+    bool IsBOF() const;
+    bool IsEOF() const;
+    long RecordCount() const;
+    long AbsolutePosition() const; // -1 without a current record
+    void SetAbsolutePosition(long position);
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(long rows);
+
+    void AddNew();
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    int EditMode() const;
+    bool Updatable() const;
+
+    QByteArray Bookmark() const;
+    void SetBookmark(const QByteArray& bookmark);
+    QByteArray LastModified() const;
+
+    // Jet criteria, as a WHERE clause without the word: "Nume LIKE 'A*'".
+    void FindFirst(const QString& criteria);
+    void FindLast(const QString& criteria);
+    void FindNext(const QString& criteria);
+    void FindPrevious(const QString& criteria);
+    bool NoMatch() const;
+
+    void Requery();
+    Recordset Clone() const;
+    void Close();
+
+    QString Name() const; // the table, query or SQL text it was opened on
+    int Type() const;     // dbOpenTable, dbOpenDynaset, dbOpenSnapshot
+    // Up to rows records from the current one, as [field][row]; the cursor
+    // moves past them.
+    std::vector<std::vector<Variant>> GetRows(long rows);
+
+    friend bool operator==(const Recordset& a, const Recordset& b) { return a.d == b.d; }
+    RecordsetCore* core() const { return d.get(); }
+
+private:
+    std::shared_ptr<RecordsetCore> d;
+};
+
+} // namespace kalvor::db
