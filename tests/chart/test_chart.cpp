@@ -1,0 +1,2 @@
+#include "platform/chart/chart.h"
+#include <gtest/gtest.h>
