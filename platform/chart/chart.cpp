@@ -98,6 +98,11 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        m_owner->ensureBuilt(); // a grab right after adding points shows them
+        QChartView::paintEvent(e);
+    }
     void drawForeground(QPainter* painter, const QRectF& rect) override
     {
         QChartView::drawForeground(painter, rect);
@@ -351,6 +356,7 @@ void Chart::rebuild()
     bool pie = false;
     for (const auto& s : m_series)
         if (!onAxes(s->Kind())) pie = true;
+    m_chart->setPlotAreaBackgroundVisible(!pie); // a pie stands on the panel itself
     if (pie)
         buildPie(*m_built);
     else

@@ -30,6 +30,10 @@ AxisScale NiceScale(double lo, double hi, int maxTicks)
     s.min = std::floor(lo / step + 1e-9) * step;
     s.max = std::ceil(hi / step - 1e-9) * step;
     if (s.max <= s.min) s.max = s.min + step;
+    // A value on an end of the scale would touch the plot's edge: one more
+    // step there, except at 0, where bars and areas stand.
+    if (hi != 0 && hi > s.max - step * 0.12) s.max += step;
+    if (lo != 0 && lo < s.min + step * 0.12) s.min -= step;
     return s;
 }
 

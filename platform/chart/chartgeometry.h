@@ -16,8 +16,9 @@ struct AxisScale {
     double step = 1;
 };
 
-// A scale of round steps (1, 2 or 5 times a power of ten) that holds lo..hi
-// in at most about maxTicks steps.
+// A scale of round steps (1, 2, 2.5 or 5 times a power of ten) that holds
+// lo..hi in about maxTicks steps, with room beyond a value other than 0 that
+// would fall on an end.
 AxisScale NiceScale(double lo, double hi, int maxTicks = 6);
 
 // Digits after the decimal point that the labels of a scale with this step need.

@@ -2,13 +2,14 @@
 // files under the build tree's gallery folder for a reviewer to look at.
 #include "platform/chart/chart.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QPainter>
-#include <gtest/gtest.h>
 
 using namespace kalvor::chart;
 
-namespace {
+namespace
+{
 
 const QColor kGreen(0, 202, 0);
 const QColor kOrange(255, 80, 24);
@@ -43,7 +44,8 @@ TEST(ChartGallery, RendersOneChartOfEachKind)
         s.SetMarksVisible(true);
         c.SetLeftLabelFormatter([](double v) {
             QString t = QString::number(qint64(v));
-            for (int i = t.size() - 3; i > 0; i -= 3) t.insert(i, ' ');
+            for (int i = t.size() - 3; i > 0; i -= 3)
+                t.insert(i, ' ');
             return t;
         });
         save(c, "bar");
@@ -64,8 +66,10 @@ TEST(ChartGallery, RendersOneChartOfEachKind)
         for (int m = 0; m < 12; ++m) {
             const QString label = QString("%1.2024").arg(m + 1);
             line.Add(gcal[m], label, QColor(255, 0, 0));
-            if (m == 4) temp.AddNull(label);
-            else temp.Add(t[m], label, QColor(250, 150, 0));
+            if (m == 4)
+                temp.AddNull(label);
+            else
+                temp.Add(t[m], label, QColor(250, 150, 0));
         }
         c.AddAverageSeries(0).SetTitle("Medie");
         save(c, "line");
@@ -84,8 +88,10 @@ TEST(ChartGallery, RendersOneChartOfEachKind)
         const double f[] = {720, 760, 600, 380, 210, 100, 0, 0, 120, 400, 610, 700};
         for (int m = 0; m < 12; ++m) {
             in.Add(a[m] * 1000, kMonths[m]);
-            if (m == 6 || m == 7) fact.AddNull();
-            else fact.Add(f[m] * 1000, kMonths[m]);
+            if (m == 6 || m == 7)
+                fact.AddNull();
+            else
+                fact.Add(f[m] * 1000, kMonths[m]);
         }
         save(c, "area");
     }
@@ -135,7 +141,8 @@ TEST(ChartGallery, RendersOneChartOfEachKind)
         QObject::connect(&c, &Chart::AfterDraw, &c, [&c](QPainter* painter) {
             const QRectF r = c.LegendRect();
             painter->setPen(QColor(120, 120, 120));
-            painter->drawLine(QPointF(r.left(), r.bottom() - 30), QPointF(r.right(), r.bottom() - 30));
+            painter->drawLine(QPointF(r.left(), r.bottom() - 30),
+                              QPointF(r.right(), r.bottom() - 30));
         });
         const QRectF r = c.LegendRect();
         c.SetCanvasFont(8, QColor(0, 0, 255));
