@@ -1,7 +1,6 @@
 #include "app/cMsgBox.h"
 
-namespace kalvor
-{
+namespace kalvor {
 
 cMsgBox::cMsgBox(QObject* parent) : QObject(parent), m_caption(ApplicationTitle()) {}
 

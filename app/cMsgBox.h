@@ -14,11 +14,9 @@
 
 #include <array>
 
-namespace kalvor
-{
+namespace kalvor {
 
-class cMsgBox : public QObject
-{
+class cMsgBox : public QObject {
     Q_OBJECT
 public:
     explicit cMsgBox(QObject* parent = nullptr);

@@ -29,11 +29,9 @@
 #include <map>
 #include <stdexcept>
 
-namespace kalvor::chart
-{
+namespace kalvor::chart {
 
-namespace
-{
+namespace {
 
 constexpr double kSingleBarWidth = 0.7;
 constexpr double kGroupBarWidth = 0.8;
@@ -86,8 +84,7 @@ struct Chart::Built {
 };
 
 // The Qt Charts view, with the chart's own drawing and mouse handling.
-class ChartViewPrivate : public QChartView
-{
+class ChartViewPrivate : public QChartView {
 public:
     ChartViewPrivate(QChart* chart, Chart* owner) : QChartView(chart, owner), m_owner(owner)
     {

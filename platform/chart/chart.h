@@ -28,11 +28,9 @@ class QGraphicsView;
 class QPainter;
 class QTimer;
 
-namespace kalvor::chart
-{
+namespace kalvor::chart {
 
-class Chart : public QWidget
-{
+class Chart : public QWidget {
     Q_OBJECT
 public:
     explicit Chart(QWidget* parent = nullptr);

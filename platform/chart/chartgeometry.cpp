@@ -3,8 +3,7 @@
 #include <cmath>
 #include <QLineF>
 
-namespace kalvor::chart
-{
+namespace kalvor::chart {
 
 AxisScale NiceScale(double lo, double hi, int maxTicks)
 {

@@ -7,8 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace kalvor::chart
-{
+namespace kalvor::chart {
 
 struct AxisScale {
     double min = 0;

@@ -5,8 +5,7 @@
 
 #include <cmath>
 
-namespace kalvor::chart
-{
+namespace kalvor::chart {
 
 ChartSeries::ChartSeries(Chart* chart, SeriesKind kind, int index, int averageOf)
     : m_chart(chart), m_kind(kind), m_index(index), m_averageOf(averageOf)

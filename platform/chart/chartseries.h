@@ -7,8 +7,7 @@
 #include <QList>
 #include <QString>
 
-namespace kalvor::chart
-{
+namespace kalvor::chart {
 
 class Chart;
 
@@ -25,8 +24,7 @@ struct ChartPoint {
     bool isNull = false; // a gap: no bar, no slice, a break in a line or area
 };
 
-class ChartSeries
-{
+class ChartSeries {
 public:
     ChartSeries(const ChartSeries&) = delete;
     ChartSeries& operator=(const ChartSeries&) = delete;

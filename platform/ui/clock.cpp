@@ -4,8 +4,7 @@
 #include <QTime>
 #include <QTimer>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
 Clock::Clock(QWidget* parent) : QWidget(parent), m_color(222, 236, 252)
 {

@@ -4,11 +4,9 @@
 
 #include <QWidget>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
-class Clock : public QWidget
-{
+class Clock : public QWidget {
     Q_OBJECT
 public:
     explicit Clock(QWidget* parent = nullptr);

@@ -4,11 +4,9 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
-namespace
-{
+namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
 constexpr int kTagRole = Qt::UserRole + 2;
 } // namespace

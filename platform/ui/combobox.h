@@ -8,11 +8,9 @@
 #include <QComboBox>
 #include <QVariant>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
-class ComboBox : public QComboBox
-{
+class ComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit ComboBox(QWidget* parent = nullptr);

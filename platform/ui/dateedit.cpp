@@ -6,8 +6,7 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
 int DayNumberOf(int year, int month, int day)
 {

@@ -6,11 +6,9 @@
 
 #include <QLineEdit>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
-class DateEdit : public QLineEdit
-{
+class DateEdit : public QLineEdit {
     Q_OBJECT
 public:
     static constexpr int kEmpty = -1;

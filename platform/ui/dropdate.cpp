@@ -11,11 +11,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
-namespace
-{
+namespace {
 // A small calendar sheet for the drop-down button.
 QIcon calendarIcon()
 {

@@ -8,13 +8,11 @@
 
 class QFrame;
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
 class MonthCalendar;
 
-class DropDate : public DateEdit
-{
+class DropDate : public DateEdit {
     Q_OBJECT
 public:
     static constexpr int kInitial = 1;

@@ -7,10 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-namespace kalvor::ui
-{
-namespace
-{
+namespace kalvor::ui {
+namespace {
 FolderPicker g_folderPicker;
 FilePicker g_filePicker;
 

@@ -6,8 +6,7 @@
 #include <functional>
 #include <QString>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
 using FolderPicker = std::function<QString(const QString& title)>;
 

@@ -2,8 +2,7 @@
 
 #include <QListWidget>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
 ListBar::ListBar(QWidget* parent) : QToolBox(parent) {}
 

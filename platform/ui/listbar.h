@@ -8,11 +8,9 @@
 
 class QListWidget;
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
-class ListBar : public QToolBox
-{
+class ListBar : public QToolBox {
     Q_OBJECT
 public:
     explicit ListBar(QWidget* parent = nullptr);

@@ -2,8 +2,7 @@
 
 #include <QHeaderView>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
 ListControl::ListControl(QWidget* parent) : QTreeWidget(parent)
 {

@@ -8,11 +8,9 @@
 #include <QTreeWidget>
 #include <QVariant>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
-class ListControl : public QTreeWidget
-{
+class ListControl : public QTreeWidget {
     Q_OBJECT
 public:
     explicit ListControl(QWidget* parent = nullptr);

@@ -7,8 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
 int ExecMessageBox(const MessageBoxRequest& request, QWidget* owner)
 {
@@ -29,21 +28,11 @@ int ExecMessageBox(const MessageBoxRequest& request, QWidget* owner)
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (request.style & vbMsgBoxTopMost) box.setWindowFlag(Qt::WindowStaysOnTopHint);
     switch (request.icon()) {
-    case vbCritical:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case vbQuestion:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case vbExclamation:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case vbInformation:
-        box.setIcon(QMessageBox::Information);
-        break;
-    default:
-        box.setIcon(QMessageBox::NoIcon);
-        break;
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
     }
     const QList<int> ids = request.buttons();
     const int defaultId = request.defaultResult();

@@ -5,8 +5,7 @@
 
 class QWidget;
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
 // Installs the QMessageBox-backed handler. Boxes are owned by the active
 // window, or by `owner` when it is set.

@@ -8,8 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
 QString RomanianMonthName(int month)
 {
@@ -19,8 +18,7 @@ QString RomanianMonthName(int month)
     return month >= 1 && month <= 12 ? QString::fromLatin1(names[month - 1]) : QString();
 }
 
-namespace
-{
+namespace {
 QDate dateOf(int dayNumber)
 {
     int y, m, d;

@@ -8,14 +8,12 @@
 class QCalendarWidget;
 class QPushButton;
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
 // The Romanian month name, 1 to 12.
 QString RomanianMonthName(int month);
 
-class MonthCalendar : public QWidget
-{
+class MonthCalendar : public QWidget {
     Q_OBJECT
 public:
     explicit MonthCalendar(QWidget* parent = nullptr);

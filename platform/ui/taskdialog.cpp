@@ -14,11 +14,9 @@
 
 #include <cstdio>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
-namespace
-{
+namespace {
 
 TaskDialogHandler g_handler;
 

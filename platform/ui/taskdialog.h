@@ -14,8 +14,7 @@
 
 class QWidget;
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
 enum class TaskIcon { None, Information, Warning, Error, Question };
 
@@ -58,8 +57,7 @@ QString MarkupToPlainText(const QString& markup);
 
 // Captures every task dialog while it lives and answers from a script; with
 // no scripted answer, the first button. Restores the previous handler.
-class TaskDialogRecorder
-{
+class TaskDialogRecorder {
 public:
     TaskDialogRecorder();
     ~TaskDialogRecorder();

@@ -2,8 +2,7 @@
 
 #include <QAction>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
 ToolBar::ToolBar(QWidget* parent) : QToolBar(parent)
 {

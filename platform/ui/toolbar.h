@@ -7,11 +7,9 @@
 #include <QIcon>
 #include <QToolBar>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
-class ToolBar : public QToolBar
-{
+class ToolBar : public QToolBar {
     Q_OBJECT
 public:
     explicit ToolBar(QWidget* parent = nullptr);

@@ -1,13 +1,12 @@
 #include "app/cMsgBox.h"
 
-#include <gtest/gtest.h>
 #include <QPixmap>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 using namespace kalvor;
 
-namespace
-{
+namespace {
 QIcon solidIcon(Qt::GlobalColor c)
 {
     QPixmap pm(8, 8);

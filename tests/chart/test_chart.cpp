@@ -1,21 +1,20 @@
 #include "platform/chart/chart.h"
 #include "platform/chart/chartgeometry.h"
 
-#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
 
 using namespace kalvor::chart;
 
-namespace
-{
+namespace {
 
 // A pixel well inside the region of one colour (its 5 x 5 neighbourhood has
 // the colour too), the one nearest that region's centre.

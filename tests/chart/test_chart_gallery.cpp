@@ -2,14 +2,13 @@
 // files under the build tree's gallery folder for a reviewer to look at.
 #include "platform/chart/chart.h"
 
-#include <gtest/gtest.h>
 #include <QDir>
 #include <QPainter>
+#include <gtest/gtest.h>
 
 using namespace kalvor::chart;
 
-namespace
-{
+namespace {
 
 const QColor kGreen(0, 202, 0);
 const QColor kOrange(255, 80, 24);

@@ -6,18 +6,17 @@
 #include "platform/ui/monthcalendar.h"
 #include "platform/ui/toolbar.h"
 
-#include <gtest/gtest.h>
 #include <QAction>
 #include <QDate>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <gtest/gtest.h>
 
 using namespace kalvor::ui;
 
-namespace
-{
+namespace {
 int today()
 {
     const QDate d = QDate::currentDate();

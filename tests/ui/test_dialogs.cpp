@@ -2,19 +2,18 @@
 #include "platform/ui/taskdialog.h"
 #include "tests/common/testutil.h"
 
-#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCommandLinkButton>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 using namespace kalvor;
 using namespace kalvor::ui;
 
-namespace
-{
+namespace {
 
 // The validation dialog of the data-entry forms, as they fill it.
 TaskDialogRequest validationDialog()

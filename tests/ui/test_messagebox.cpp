@@ -1,16 +1,15 @@
 #include "platform/ui/messagebox.h"
 
-#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 using namespace kalvor;
 
-namespace
-{
+namespace {
 // Presses the button with the given caption on the box that opens next.
 void pressLater(const QString& caption)
 {
