@@ -322,6 +322,15 @@ void Chart::SetGradientColors(const QColor& top, const QColor& bottom)
     applyBackground();
 }
 
+void Chart::SetBackWallColors(const QColor& top, const QColor& bottom)
+{
+    QLinearGradient g(0, 0, 0, 1);
+    g.setCoordinateMode(QGradient::ObjectBoundingMode);
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    m_chart->setPlotAreaBackgroundBrush(g);
+}
+
 void Chart::applyBackground()
 {
     if (m_gradientVisible) {

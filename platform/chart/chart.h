@@ -71,6 +71,8 @@ public:
     bool GradientVisible() const { return m_gradientVisible; }
     void SetGradientVisible(bool visible);
     void SetGradientColors(const QColor& top, const QColor& bottom);
+    // The plot area behind the series, top to bottom.
+    void SetBackWallColors(const QColor& top, const QColor& bottom);
 
     // ---- mouse
     struct Hit {

@@ -2,11 +2,13 @@
 #include "platform/chart/chartgeometry.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -242,6 +244,14 @@ TEST(ChartHover, MouseMovesRaiseTheEventsTheWindowsUse)
 
     EXPECT_EQ(sc.chart.ValueTipAt(bar2), "300");
     EXPECT_EQ(sc.chart.ValueTipAt(QPoint(3, 3)), "");
+
+    // With value tips on, the tip shows the value shortly after the move.
+    sc.chart.SetValueTips(true, 10);
+    moveMouse(sc.chart, bar1);
+    QElapsedTimer waited;
+    waited.start();
+    while (QToolTip::text().isEmpty() && waited.elapsed() < 2000) QApplication::processEvents();
+    EXPECT_EQ(QToolTip::text(), "200");
 }
 
 TEST(ChartPicture, BitmapOfTheAskedSizeWhateverTheWidgetSize)

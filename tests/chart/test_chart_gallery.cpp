@@ -124,6 +124,12 @@ TEST(ChartGallery, RendersOneChartOfEachKind)
         c.resize(700, 300);
         c.show();
         c.SetTitle("Evolutie incasari lunare (asociatii si privati) in anul 2024");
+        QFont titleFont;
+        titleFont.setPixelSize(13);
+        titleFont.setBold(true);
+        c.SetTitleFont(titleFont, QColor(73, 123, 204));
+        c.SetBackWallColors(QColor(160, 188, 240), QColor(255, 252, 255));
+        c.SetBottomLabelsAngle(90);
         c.SetLegendPadding(QMargins(40, 0, 0, 30));
         ChartSeries& a = c.AddSeries(SeriesKind::Line);
         ChartSeries& p = c.AddSeries(SeriesKind::Line);
