@@ -1,6 +1,7 @@
 #include "platform/chart/chart.h"
 
 #include "platform/chart/chartgeometry.h"
+#include "platform/sys/vberror.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -27,7 +28,6 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <stdexcept>
 
 namespace kalvor::chart {
 
@@ -62,6 +62,16 @@ QList<QList<int>> segments(const QList<ChartPoint>& pts)
     }
     if (!run.isEmpty()) out.append(run);
     return out;
+}
+
+// Top to bottom over whatever it fills.
+QLinearGradient verticalGradient(const QColor& top, const QColor& bottom)
+{
+    QLinearGradient g(0, 0, 0, 1);
+    g.setCoordinateMode(QGradient::ObjectBoundingMode);
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    return g;
 }
 
 bool onAxes(SeriesKind k)
@@ -215,7 +225,8 @@ ChartSeries& Chart::AddAverageSeries(int sourceIndex)
 ChartSeries& Chart::Series(int index)
 {
     if (index < 0 || index >= SeriesCount())
-        throw std::out_of_range("the chart has no series " + std::to_string(index));
+        throw VbError(vberr::SubscriptOutOfRange,
+                      QStringLiteral("Graficul nu are seria %1.").arg(index), QStringLiteral("Chart"));
     return *m_series[size_t(index)];
 }
 
@@ -324,24 +335,14 @@ void Chart::SetGradientColors(const QColor& top, const QColor& bottom)
 
 void Chart::SetBackWallColors(const QColor& top, const QColor& bottom)
 {
-    QLinearGradient g(0, 0, 0, 1);
-    g.setCoordinateMode(QGradient::ObjectBoundingMode);
-    g.setColorAt(0, top);
-    g.setColorAt(1, bottom);
-    m_chart->setPlotAreaBackgroundBrush(g);
+    m_chart->setPlotAreaBackgroundBrush(verticalGradient(top, bottom));
 }
 
 void Chart::applyBackground()
 {
-    if (m_gradientVisible) {
-        QLinearGradient g(0, 0, 0, 1);
-        g.setCoordinateMode(QGradient::ObjectBoundingMode);
-        g.setColorAt(0, m_gradientTop);
-        g.setColorAt(1, m_gradientBottom);
-        m_chart->setBackgroundBrush(g);
-    } else {
-        m_chart->setBackgroundBrush(QColor(255, 255, 255));
-    }
+    m_chart->setBackgroundBrush(m_gradientVisible
+                                    ? QBrush(verticalGradient(m_gradientTop, m_gradientBottom))
+                                    : QBrush(QColor(255, 255, 255)));
     m_chart->setBackgroundPen(Qt::NoPen);
 }
 

@@ -43,7 +43,7 @@ public:
     // series' positions, and follows it as it changes.
     ChartSeries& AddAverageSeries(int sourceIndex);
     int SeriesCount() const { return int(m_series.size()); }
-    // Throws std::out_of_range for an index that is not a series.
+    // Raises VbError 9 (subscript out of range) for an index that is not a series.
     ChartSeries& Series(int index);
     const ChartSeries& Series(int index) const;
 

@@ -30,7 +30,7 @@ DateEdit::DateEdit(QWidget* parent, QChar separator) : QLineEdit(parent), m_sepa
     setInputMask(QStringLiteral("99") + sep + QStringLiteral("99") + sep +
                  QStringLiteral("9999;_"));
     setText(QString());
-    connect(this, &QLineEdit::textEdited, this, &DateEdit::textWasEdited);
+    connect(this, &QLineEdit::textEdited, this, &DateEdit::report);
 }
 
 QString DateEdit::EmptyMask() const
@@ -57,25 +57,17 @@ void DateEdit::SetValue(int dayNumber)
         setText(two(d) + m_separator + two(m) + m_separator +
                 QString::number(y).rightJustified(4, u'0'));
     }
-    const int v = Value();
-    if (v != m_lastValid) {
-        m_lastValid = v;
-        Q_EMIT ValueChanged(v);
-    }
+    report();
 }
 
 void DateEdit::SetText(const QString& text)
 {
     setText(text == EmptyMask() ? QString() : text);
-    const int v = Value();
-    const bool empty = displayText() == EmptyMask();
-    if ((v != kEmpty || empty) && v != m_lastValid) {
-        m_lastValid = v;
-        Q_EMIT ValueChanged(v);
-    }
+    report();
 }
 
-void DateEdit::textWasEdited()
+// A new whole date, or the editor emptied, becomes the value to go back to.
+void DateEdit::report()
 {
     const int v = Value();
     const bool empty = displayText() == EmptyMask();

@@ -43,7 +43,7 @@ protected:
 
 private:
     void finishEditing();
-    void textWasEdited();
+    void report();
 
     QChar m_separator;
     int m_lastValid = kEmpty; // the text goes back to it when left incomplete

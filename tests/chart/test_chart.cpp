@@ -1,5 +1,6 @@
 #include "platform/chart/chart.h"
 #include "platform/chart/chartgeometry.h"
+#include "platform/sys/vberror.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -352,7 +353,7 @@ TEST(ChartSeries, AverageFollowsItsSourceAndSkipsGaps)
     s.Add(40, "e");
     EXPECT_EQ(avg.Count(), 5);
     EXPECT_DOUBLE_EQ(avg.YValue(0), 25);
-    EXPECT_THROW(chart.Series(2), std::out_of_range);
+    EXPECT_THROW(chart.Series(2), kalvor::VbError);
     chart.RemoveAllSeries();
     EXPECT_EQ(chart.SeriesCount(), 0);
 }
