@@ -804,6 +804,7 @@ void Chart::mouseMoved(const QPointF& pos, const QPoint& globalPos)
 void Chart::mouseLeft()
 {
     m_tipTimer->stop();
+    if (!m_tipText.isEmpty()) QToolTip::hideText();
     m_tipText.clear();
     if (m_mouse.valid()) {
         m_mouse = {};
