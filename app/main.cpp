@@ -3,6 +3,7 @@
 #include "app/modIni.h"
 #include "platform/sys/programfolder.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/taskdialog.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvor"));
     kalvor::ui::InstallMessageBoxes();
+    kalvor::ui::InstallTaskDialogs();
     kalvor::OptionsFilePath = kalvor::sys::ProgramFolder() + QStringLiteral("\\Optiuni.ini");
     kalvor::EnsureOptionsFile();
 

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <functional>
@@ -30,6 +31,11 @@ enum MsgBoxStyle : int {
     vbDefaultButton2 = 256,
     vbDefaultButton3 = 512,
     vbDefaultButton4 = 768,
+    vbMsgBoxHelpButton = 0x4000,
+    vbMsgBoxSetForeground = 0x10000,
+    vbMsgBoxTopMost = 0x40000,
+    vbMsgBoxRight = 0x80000,
+    vbMsgBoxRtlReading = 0x100000,
 };
 
 enum MsgBoxResult : int {
@@ -50,6 +56,12 @@ struct MessageBoxRequest {
     int style = vbOKOnly; // buttons | default button | icon | other flags
     // Captions that replace the standard ones, by result id; empty keeps it.
     std::array<QString, 12> captions{};
+    // The window the box belongs to; with none (and noOwner unset) the
+    // active window. noOwner gives a box that belongs to no window.
+    QObject* owner = nullptr;
+    bool noOwner = false;
+    // A QIcon for the box's title bar; empty keeps the program's.
+    QVariant windowIcon;
 
     int buttonSet() const { return style & 7; }
     int icon() const { return style & 0x70; }

@@ -1,6 +1,8 @@
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -9,9 +11,22 @@ namespace kalvor::ui {
 
 int ExecMessageBox(const MessageBoxRequest& request, QWidget* owner)
 {
-    QMessageBox box(owner ? owner : QApplication::activeWindow());
+    QWidget* parent = nullptr;
+    if (!request.noOwner) {
+        parent = qobject_cast<QWidget*>(request.owner);
+        if (!parent) parent = owner ? owner : QApplication::activeWindow();
+    }
+    QMessageBox box(parent);
     box.setWindowTitle(request.title);
     box.setText(request.text);
+    box.setTextFormat(Qt::PlainText);
+    if (const QIcon icon = qvariant_cast<QIcon>(request.windowIcon); !icon.isNull())
+        box.setWindowIcon(icon);
+    if (request.style & vbMsgBoxRtlReading) box.setLayoutDirection(Qt::RightToLeft);
+    if (request.style & vbMsgBoxRight)
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (request.style & vbMsgBoxTopMost) box.setWindowFlag(Qt::WindowStaysOnTopHint);
     switch (request.icon()) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -29,6 +44,11 @@ int ExecMessageBox(const MessageBoxRequest& request, QWidget* owner)
         made.append({b, id});
         if (id == defaultId) box.setDefaultButton(b);
         if (id == vbCancel || ids.size() == 1) box.setEscapeButton(b);
+    }
+    if (request.style & vbMsgBoxSetForeground) {
+        box.show();
+        box.raise();
+        box.activateWindow();
     }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();

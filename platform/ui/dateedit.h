@@ -1,0 +1,56 @@
+// The masked date editor of the data-entry dialogs. It holds a day number
+// (days since 30.12.1899) and has an empty state: the day number -1, shown as
+// the bare mask "__/__/____". A Null date is shown by setting -1 and an empty
+// editor gives -1 back, so a dialog stores Null for it.
+#pragma once
+
+#include <QLineEdit>
+
+namespace kalvor::ui {
+
+class DateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    static constexpr int kEmpty = -1;
+
+    // The separator is "/" for the dialogs' editors and "." for the date
+    // drop-downs of the list windows.
+    explicit DateEdit(QWidget* parent = nullptr, QChar separator = u'/');
+
+    // The day number shown, or -1 when the editor is empty or its text is not
+    // a whole date (while the user is still typing one).
+    int Value() const;
+    // -1 (or any negative day number) empties the editor.
+    void SetValue(int dayNumber);
+    bool IsEmpty() const { return Value() == kEmpty; }
+
+    // The text as the user sees it: the mask when empty.
+    QString Text() const { return displayText(); }
+    // Sets the text as typed: a date in the editor's form or the bare mask.
+    void SetText(const QString& text);
+    // The empty mask, "__/__/____" or "__.__.____".
+    QString EmptyMask() const;
+
+Q_SIGNALS:
+    // A new whole date, or the editor emptied (-1).
+    void ValueChanged(int dayNumber);
+
+protected:
+    // Qt raises editingFinished only for a complete mask; the editor settles
+    // its text on Enter and when it loses the focus.
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void finishEditing();
+    void report();
+
+    QChar m_separator;
+    int m_lastValid = kEmpty; // the text goes back to it when left incomplete
+};
+
+// Day number of a calendar date and back; -1 and an invalid date meet.
+int DayNumberOf(int year, int month, int day);
+bool CalendarDateOf(int dayNumber, int* year, int* month, int* day);
+
+} // namespace kalvor::ui

@@ -1,0 +1,407 @@
+#include "platform/chart/chart.h"
+#include "platform/chart/chartgeometry.h"
+#include "platform/sys/vberror.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGraphicsView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+using namespace kalvor::chart;
+
+namespace {
+
+// A pixel well inside the region of one colour (its 5 x 5 neighbourhood has
+// the colour too), the one nearest that region's centre.
+std::optional<QPoint> insideColor(const QImage& img, QColor color)
+{
+    const QRgb want = color.rgb();
+    QList<QPoint> inside;
+    double sx = 0, sy = 0;
+    for (int y = 2; y < img.height() - 2; ++y)
+        for (int x = 2; x < img.width() - 2; ++x) {
+            bool all = true;
+            for (int dy = -2; dy <= 2 && all; ++dy)
+                for (int dx = -2; dx <= 2 && all; ++dx)
+                    all = img.pixel(x + dx, y + dy) == want;
+            if (all) {
+                inside.append({x, y});
+                sx += x;
+                sy += y;
+            }
+        }
+    if (inside.isEmpty()) return std::nullopt;
+    const QPointF c(sx / inside.size(), sy / inside.size());
+    QPoint best = inside.first();
+    for (const QPoint& p : inside)
+        if (QLineF(p, c).length() < QLineF(best, c).length()) best = p;
+    return best;
+}
+
+// The same, failing the test when the colour is not drawn.
+QPoint drawnAt(const QImage& img, QColor color)
+{
+    const auto p = insideColor(img, color);
+    if (!p) ADD_FAILURE() << "colour " << color.name().toStdString() << " is not drawn";
+    return p.value_or(QPoint(-1000, -1000));
+}
+
+int countColor(const QImage& img, const QRect& r, QColor color)
+{
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
+            if (img.pixel(x, y) == color.rgb()) ++n;
+    return n;
+}
+
+// A chart on screen at 700 x 300; pictures of that size map 1:1 to it.
+struct ShownChart {
+    Chart chart;
+    ShownChart()
+    {
+        chart.resize(700, 300);
+        chart.show();
+        QApplication::processEvents();
+    }
+    QImage picture() { return chart.Picture(700, 300); }
+};
+
+void moveMouse(Chart& chart, QPoint pos)
+{
+    QWidget* vp = chart.view()->viewport();
+    QMouseEvent e(QEvent::MouseMove, pos, vp->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+}
+
+const QColor kColors[] = {QColor(200, 30, 30), QColor(30, 160, 40), QColor(40, 60, 210),
+                          QColor(230, 160, 0), QColor(150, 40, 170)};
+
+} // namespace
+
+// Each drawn point is found where Qt Charts drew it: the hit test and the
+// picture agree for every kind of series.
+TEST(ChartHover, PointAtFindsTheSeriesAndPointDrawnThere)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Chart&)> fill;
+        QList<Chart::Hit> expected; // per colour of kColors, in order
+    };
+    const QList<Case> cases = {
+        {"lone bar series, a colour per bar",
+         [](Chart& c) {
+             ChartSeries& s = c.AddSeries(SeriesKind::Bar);
+             for (int i = 0; i < 4; ++i)
+                 s.Add(10 + 5 * i, QString("B%1").arg(i), kColors[i]);
+         },
+         {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},
+        {"two bar series side by side",
+         [](Chart& c) {
+             ChartSeries& a = c.AddSeries(SeriesKind::Bar);
+             ChartSeries& b = c.AddSeries(SeriesKind::Bar);
+             a.SetColor(kColors[0]);
+             b.SetColor(kColors[1]);
+             for (int i = 0; i < 3; ++i) {
+                 a.Add(30 + i, QString::number(2020 + i));
+                 b.Add(20 + i, QString::number(2020 + i));
+             }
+         },
+         {{0, 1}, {1, 1}}}, // the middle bars: nearest the centre of each colour
+        {"pie",
+         [](Chart& c) {
+             ChartSeries& s = c.AddSeries(SeriesKind::Pie);
+             s.Add(50, "BANCA", kColors[0]);
+             s.AddNull("nimic");
+             s.Add(30, "CASIERI", kColors[1]);
+             s.Add(20, "ALTE", kColors[2]);
+         },
+         {{0, 0}, {0, 2}, {0, 3}}},
+        {"ring",
+         [](Chart& c) {
+             ChartSeries& s = c.AddSeries(SeriesKind::Ring);
+             for (int i = 0; i < 4; ++i)
+                 s.Add(25, i % 2 ? "CT" : "PT", kColors[i]);
+         },
+         {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        ShownChart sc;
+        sc.chart.SetLegendVisible(false);
+        tc.fill(sc.chart);
+        const QImage img = sc.picture();
+        for (int i = 0; i < tc.expected.size(); ++i) {
+            const auto at = insideColor(img, kColors[i]);
+            ASSERT_TRUE(at) << "colour " << i << " is not drawn";
+            EXPECT_EQ(sc.chart.PointAt(*at), tc.expected[i]) << "colour " << i;
+        }
+        // Outside every series: the top left corner of the panel.
+        EXPECT_FALSE(sc.chart.PointAt(QPointF(3, 3)).valid());
+    }
+}
+
+TEST(ChartHover, LinePointsAndNullGaps)
+{
+    ShownChart sc;
+    sc.chart.SetLegendVisible(false);
+    ChartSeries& s = sc.chart.AddSeries(SeriesKind::Line);
+    s.SetColor(QColor(90, 90, 90));
+    s.SetPointerVisible(true);
+    // Markers take the points' own colours; position 2 is a gap.
+    s.Add(10, "1.2024", kColors[0]);
+    s.Add(30, "2.2024", kColors[1]);
+    s.AddNull("3.2024");
+    s.Add(20, "4.2024", kColors[2]);
+    const QImage img = sc.picture();
+    const auto p0 = insideColor(img, kColors[0]);
+    const auto p1 = insideColor(img, kColors[1]);
+    const auto p3 = insideColor(img, kColors[2]);
+    ASSERT_TRUE(p0 && p1 && p3);
+    EXPECT_EQ(sc.chart.PointAt(*p1), (Chart::Hit{0, 1}));
+    EXPECT_EQ(sc.chart.PointAt(*p3), (Chart::Hit{0, 3}));
+    // On the segment from point 0 to point 1, nearer point 0.
+    EXPECT_EQ(sc.chart.PointAt(*p0 + (*p1 - *p0) / 4), (Chart::Hit{0, 0}));
+    // The gap: no line drawn between points 1 and 3, nothing found there.
+    const QPoint mid = (*p1 + *p3) / 2;
+    EXPECT_EQ(countColor(img, QRect(mid.x() - 4, 0, 9, img.height()), QColor(90, 90, 90)), 0);
+    EXPECT_FALSE(sc.chart.PointAt(mid).valid());
+    // The gap keeps its label and position; the value sums skip it.
+    EXPECT_TRUE(s.IsNull(2));
+    EXPECT_EQ(s.Label(2), "3.2024");
+    EXPECT_EQ(s.XValue(3), 3);
+    EXPECT_EQ(s.Total(), 60);
+}
+
+TEST(ChartHover, InsideAnAreaTheNearestPositionCounts)
+{
+    ShownChart sc;
+    sc.chart.SetLegendVisible(false);
+    ChartSeries& area = sc.chart.AddSeries(SeriesKind::Area);
+    ChartSeries& line = sc.chart.AddSeries(SeriesKind::Line);
+    line.SetPointerVisible(true);
+    for (int i = 0; i < 5; ++i) {
+        area.Add(i == 2 ? 40 : 30, QString::number(i));
+        line.Add(i == 2 ? 40 : 30, QString::number(i), kColors[i]);
+    }
+    const QImage img = sc.picture();
+    const QPoint top2 = drawnAt(img, kColors[2]);
+    const QPoint top3 = drawnAt(img, kColors[3]);
+    EXPECT_EQ(sc.chart.PointAt(top2), (Chart::Hit{1, 2})); // the line lies over the area
+    EXPECT_EQ(sc.chart.PointAt(top2 + QPoint(0, 40)), (Chart::Hit{0, 2}));
+    EXPECT_EQ(sc.chart.PointAt(top3 + QPoint(-5, 40)), (Chart::Hit{0, 3}));
+}
+
+TEST(ChartHover, MouseMovesRaiseTheEventsTheWindowsUse)
+{
+    ShownChart sc;
+    sc.chart.SetLegendVisible(false);
+    ChartSeries& s = sc.chart.AddSeries(SeriesKind::Bar);
+    for (int i = 0; i < 3; ++i)
+        s.Add(100 * (i + 1), QString("M%1").arg(i), kColors[i]);
+    const QImage img = sc.picture();
+    const QPoint bar1 = drawnAt(img, kColors[1]);
+    const QPoint bar2 = drawnAt(img, kColors[2]);
+
+    QList<int> entered;
+    QList<QPair<int, int>> hovered;
+    QList<QPair<int, int>> clicked;
+    int pointInHandler = -2;
+    QObject::connect(&sc.chart, &Chart::OnMouseEnterSeries, [&](int series) {
+        entered.append(series);
+        pointInHandler = sc.chart.MousePoint(series);
+    });
+    QObject::connect(&sc.chart, &Chart::PointHovered, [&](int series, int index) {
+        hovered.append({series, index});
+    });
+    QObject::connect(&sc.chart, &Chart::OnClickSeries, [&](int series, int index) {
+        clicked.append({series, index});
+    });
+
+    moveMouse(sc.chart, bar1);
+    moveMouse(sc.chart, bar1 + QPoint(1, 0)); // same bar: nothing new
+    EXPECT_EQ(entered, QList<int>{0});
+    EXPECT_EQ(pointInHandler, 1);
+    moveMouse(sc.chart, bar2);
+    moveMouse(sc.chart, QPoint(3, 3));
+    EXPECT_EQ(entered, (QList<int>{0, 0}));
+    EXPECT_EQ(hovered, (QList<QPair<int, int>>{{0, 1}, {0, 2}, {-1, -1}}));
+    EXPECT_EQ(sc.chart.MousePoint(0), -1);
+
+    QWidget* vp = sc.chart.view()->viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, bar2, vp->mapToGlobal(bar2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &press);
+    EXPECT_EQ(clicked, (QList<QPair<int, int>>{{0, 2}}));
+
+    EXPECT_EQ(sc.chart.ValueTipAt(bar2), "300");
+    EXPECT_EQ(sc.chart.ValueTipAt(QPoint(3, 3)), "");
+
+    // With value tips on, the tip shows the value shortly after the move.
+    sc.chart.SetValueTips(true, 10);
+    moveMouse(sc.chart, bar1);
+    QElapsedTimer waited;
+    waited.start();
+    while (QToolTip::text().isEmpty() && waited.elapsed() < 2000) QApplication::processEvents();
+    EXPECT_EQ(QToolTip::text(), "200");
+}
+
+TEST(ChartPicture, BitmapOfTheAskedSizeWhateverTheWidgetSize)
+{
+    Chart chart;
+    chart.resize(420, 260);
+    chart.show();
+    QApplication::processEvents();
+    ChartSeries& s = chart.AddSeries(SeriesKind::Bar);
+    s.Add(5, "a", kColors[0]);
+    s.Add(9, "b", kColors[1]);
+    const QPoint onScreen = drawnAt(chart.view()->grab().toImage(), kColors[1]);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Grafic.bmp");
+    ASSERT_TRUE(chart.SaveBitmap(path, 700, 300));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(30);
+    ASSERT_EQ(head.size(), 30);
+    auto le32 = [&](int at) {
+        return qint32(quint8(head[at]) | quint8(head[at + 1]) << 8 | quint8(head[at + 2]) << 16 |
+                      quint8(head[at + 3]) << 24);
+    };
+    EXPECT_EQ(head.left(2), "BM");
+    EXPECT_EQ(le32(18), 700);
+    EXPECT_EQ(le32(22), 300);
+    EXPECT_EQ(quint8(head[28]), 24); // bits per pixel
+    EXPECT_TRUE(insideColor(QImage(path), kColors[1]).has_value());
+
+    // Making the picture leaves the chart on screen as it was.
+    EXPECT_EQ(chart.PointAt(onScreen), (Chart::Hit{0, 1}));
+    EXPECT_EQ(chart.Picture(100, 80).size(), QSize(100, 80));
+}
+
+TEST(ChartDrawing, AfterDrawAndCanvasReachScreenAndPicture)
+{
+    ShownChart sc;
+    ChartSeries& s = sc.chart.AddSeries(SeriesKind::Line);
+    s.SetTitle("Asociatii");
+    s.Add(1, "1");
+    s.Add(2, "2");
+    const QColor mark(255, 0, 255);
+    QRectF legendInHandler;
+    QObject::connect(&sc.chart, &Chart::AfterDraw, [&](QPainter* p) {
+        legendInHandler = sc.chart.LegendRect();
+        p->fillRect(QRectF(legendInHandler.left(), legendInHandler.bottom() - 6, 12, 6), mark);
+    });
+    EXPECT_GT(countColor(sc.picture(), QRect(0, 0, 700, 300), mark), 40);
+    EXPECT_FALSE(legendInHandler.isEmpty());
+    EXPECT_GT(countColor(sc.chart.view()->grab().toImage(), QRect(0, 0, 700, 300), mark), 40);
+
+    // Canvas text stays until the chart is rebuilt; text at the same place replaces.
+    const QColor blue(0, 0, 255);
+    sc.chart.SetCanvasFont(8, blue);
+    sc.chart.TextOut(20, 20, "WWWWWWWW");
+    const int wide = countColor(sc.picture(), QRect(0, 0, 700, 300), blue);
+    EXPECT_GT(wide, 0);
+    sc.chart.TextOut(20, 20, "i");
+    EXPECT_LT(countColor(sc.picture(), QRect(0, 0, 700, 300), blue), wide / 3);
+    s.Add(3, "3");
+    EXPECT_EQ(countColor(sc.picture(), QRect(0, 0, 700, 300), blue), 0);
+}
+
+TEST(ChartLegend, PaddingWidensTheBoxAndHiddenLegendHasNone)
+{
+    ShownChart sc;
+    ChartSeries& a = sc.chart.AddSeries(SeriesKind::Line);
+    ChartSeries& b = sc.chart.AddSeries(SeriesKind::Line);
+    a.SetTitle("Asociatii");
+    b.SetTitle("Agenti");
+    a.Add(1);
+    b.Add(2);
+    const QRectF plain = sc.chart.LegendRect();
+    ASSERT_FALSE(plain.isEmpty());
+    sc.chart.SetLegendPadding(QMargins(40, 0, 0, 30));
+    const QRectF padded = sc.chart.LegendRect();
+    EXPECT_NEAR(padded.width(), plain.width() + 40, 1);
+    EXPECT_NEAR(padded.height(), plain.height() + 30, 1);
+    EXPECT_LE(padded.right(), 700);
+    sc.chart.SetLegendVisible(false);
+    EXPECT_TRUE(sc.chart.LegendRect().isEmpty());
+}
+
+TEST(ChartSeries, AverageFollowsItsSourceAndSkipsGaps)
+{
+    Chart chart;
+    ChartSeries& s = chart.AddSeries(SeriesKind::Line);
+    s.Add(10, "a");
+    s.AddNull("b");
+    s.Add(20, "c");
+    s.Add(30, "d");
+    ChartSeries& avg = chart.AddAverageSeries(0);
+    ASSERT_EQ(avg.Count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(avg.YValue(i), 20);
+    EXPECT_EQ(avg.Label(3), "d");
+    s.Add(40, "e");
+    EXPECT_EQ(avg.Count(), 5);
+    EXPECT_DOUBLE_EQ(avg.YValue(0), 25);
+    EXPECT_THROW(chart.Series(2), kalvor::VbError);
+    chart.RemoveAllSeries();
+    EXPECT_EQ(chart.SeriesCount(), 0);
+}
+
+TEST(ChartSeries, MarkTexts)
+{
+    Chart chart;
+    ChartSeries& s = chart.AddSeries(SeriesKind::Pie);
+    s.Add(1834520.5, "BANCA");
+    s.AddNull("x");
+    s.Add(742310.2, "CASIERI");
+    EXPECT_EQ(s.MarkText(0), "1 834 520,5");
+    s.SetMarksStyle(MarksStyle::LabelPercent);
+    EXPECT_EQ(s.MarkText(0), "BANCA 71,19%");
+    EXPECT_EQ(s.MarkText(2), "CASIERI 28,81%");
+    EXPECT_EQ(s.MarkText(1), "");
+    s.SetMarksStyle(MarksStyle::Label);
+    EXPECT_EQ(s.MarkText(2), "CASIERI");
+}
+
+TEST(ChartGeometry, NumbersScalesAndLabels)
+{
+    const QList<QPair<double, QString>> numbers = {
+        {0, "0"},       {1000, "1 000"}, {-0.5, "-0,5"}, {1234567.891, "1 234 567,891"},
+        {-0.0001, "0"}, {99.1, "99,1"},
+    };
+    for (const auto& [v, text] : numbers)
+        EXPECT_EQ(FormatNumber(v), text) << v;
+
+    struct ScaleCase {
+        double lo, hi, min, max, step;
+    };
+    for (const ScaleCase& c :
+         {ScaleCase{0, 905120, 0, 1000000, 200000}, ScaleCase{-2, 23, -5, 25, 5},
+          ScaleCase{7, 7, 0, 8, 2}, ScaleCase{10, 30, 5, 35, 5}, ScaleCase{0, 0, 0, 1, 0.2}}) {
+        const AxisScale s = NiceScale(c.lo, c.hi);
+        EXPECT_DOUBLE_EQ(s.min, c.min) << c.lo << ".." << c.hi;
+        EXPECT_DOUBLE_EQ(s.max, c.max) << c.lo << ".." << c.hi;
+        EXPECT_DOUBLE_EQ(s.step, c.step) << c.lo << ".." << c.hi;
+    }
+
+    const QStringList distinct = DistinctLabels({"", "1", "", "1", ""});
+    EXPECT_EQ(QSet<QString>(distinct.begin(), distinct.end()).size(), 5);
+    EXPECT_EQ(distinct[3].trimmed().remove(QChar(0x200B)), "1");
+
+    // Sectors clockwise from twelve o'clock; values not above 0 take none.
+    EXPECT_EQ(SliceAt({50, 0, 30, 20}, 10), 0);
+    EXPECT_EQ(SliceAt({50, 0, 30, 20}, 200), 2);
+    EXPECT_EQ(SliceAt({50, 0, 30, 20}, -10), 3);
+    EXPECT_EQ(SliceAt({0, -1}, 10), -1);
+}
