@@ -331,8 +331,17 @@ void Layout::layOut(Section& s, Laid& out) const
 // asks for, its events, and its place on the page. False when it is hidden.
 bool Layout::body(Section& s)
 {
-    if ((m_breakPending || (s.newPage & NewPageBefore)) && m_pageHasBody) newPage(m_openLevels);
-    m_breakPending = false;
+    // The first groups open under the report header, not on a page of their
+    // own; a section without height or controls passes a break on, so that
+    // a break after the last group leaves no empty page.
+    const bool before = (s.newPage & NewPageBefore) && !(s.kind() == SectionKind::GroupHeader && m_first);
+    const bool blank = s.height == 0 && s.controls().empty();
+    if ((m_breakPending || before) && !blank) {
+        if (m_pageHasBody) newPage(m_openLevels);
+        m_breakPending = false;
+    } else if (before) {
+        m_breakPending = true;
+    }
     Laid laid;
     if (!prepare(s, laid)) return false;
     place(laid);
@@ -350,7 +359,7 @@ void Layout::place(const Laid& laid)
     m_lastY = m_y;
     append(laid, m_y);
     m_y += laid.height;
-    m_pageHasBody = true;
+    if (laid.height > 0 || !laid.items.empty()) m_pageHasBody = true;
 }
 
 void Layout::append(const Laid& laid, int y)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -39,3 +40,6 @@ Sheet ReadSheet(const QString& xlsxPath);
 QStringList PageTexts(const report::Document& doc, int page);
 
 } // namespace kalvor::test
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
