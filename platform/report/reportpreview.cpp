@@ -195,7 +195,6 @@ void ReportPreview::buildToolBar()
         case ReportTool::Kind::Button: {
             QIcon icon = t.picture.isNull() ? viewerIcon(t.id, style()) : QIcon(QPixmap::fromImage(t.picture));
             action = m_toolBar->addAction(icon, t.caption);
-            action->setToolTip(t.tooltip.isEmpty() ? t.caption : t.tooltip);
             const int id = t.id;
             connect(action, &QAction::triggered, this, [this, id] { toolClicked(id); });
             if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action))) {
@@ -206,6 +205,7 @@ void ReportPreview::buildToolBar()
         }
         }
         action->setData(t.id);
+        if (!t.tooltip.isEmpty()) action->setToolTip(t.tooltip);
         action->setVisible(t.visible);
     }
 }
