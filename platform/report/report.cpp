@@ -78,7 +78,6 @@ void Report::run()
 void Report::start()
 {
     m_layout = std::make_unique<Layout>(*this);
-    m_hasRun = true;
     m_layout->start();
     if (m_layout->done()) Q_EMIT finished();
 }

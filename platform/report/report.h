@@ -84,7 +84,6 @@ public:
     // Completes the layout (starting one when none ran).
     void finish();
     bool isRunning() const;
-    bool hasRun() const { return m_hasRun && !isRunning(); }
     const Document& document() const { return m_document; }
     // The page being filled, from 1, for the events.
     int pageNumber() const;
@@ -117,7 +116,6 @@ private:
     Fields m_fields;
     Document m_document;
     std::unique_ptr<Layout> m_layout;
-    bool m_hasRun = false;
     ReportToolbar m_toolbar;
     int m_zoom = 100;
 };

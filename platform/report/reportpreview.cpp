@@ -17,7 +17,6 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -39,19 +38,48 @@ PreviewHost& host()
     return h;
 }
 
-QIcon viewerIcon(int id, QStyle* style)
+// The viewer's own small pictures, drawn rather than shipped.
+QIcon viewerIcon(int id)
 {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(0x33, 0x4E, 0x6E);
+    p.setPen(QPen(ink, 1.2));
+    auto magnifier = [&](bool plus) {
+        p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+        p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+        p.setPen(QPen(ink, 1.4));
+        p.drawLine(QPointF(3.8, 6), QPointF(8.2, 6));
+        if (plus) p.drawLine(QPointF(6, 3.8), QPointF(6, 8.2));
+    };
+    auto arrow = [&](bool right) {
+        QPolygonF tri;
+        if (right) tri << QPointF(5, 3) << QPointF(12, 8) << QPointF(5, 13);
+        else tri << QPointF(11, 3) << QPointF(4, 8) << QPointF(11, 13);
+        p.setBrush(ink);
+        p.drawPolygon(tri);
+    };
     switch (id) {
-    case ToolPrint: return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case ToolZoomOut: return style->standardIcon(QStyle::SP_ArrowDown);
-    case ToolZoomIn: return style->standardIcon(QStyle::SP_ArrowUp);
-    case ToolPreviousPage: return style->standardIcon(QStyle::SP_ArrowLeft);
-    case ToolNextPage: return style->standardIcon(QStyle::SP_ArrowRight);
-    case ToolBack: return style->standardIcon(QStyle::SP_ArrowBack);
-    case ToolForward: return style->standardIcon(QStyle::SP_ArrowForward);
-    case ToolFind: return style->standardIcon(QStyle::SP_FileDialogContentsView);
+    case ToolPrint:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 1.5, 7, 5));
+        p.setBrush(QColor(0xB0, 0xBE, 0xCE));
+        p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1.5, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 10.5, 7, 4));
+        break;
+    case ToolZoomOut: magnifier(false); break;
+    case ToolZoomIn: magnifier(true); break;
+    case ToolPreviousPage:
+    case ToolBack: arrow(false); break;
+    case ToolNextPage:
+    case ToolForward: arrow(true); break;
     default: return {};
     }
+    return QIcon(pm);
 }
 
 } // namespace
@@ -144,7 +172,8 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent) : QWidget(parent),
     m_pump = new QTimer(this);
     m_pump->setInterval(0);
     connect(m_pump, &QTimer::timeout, this, &ReportPreview::layOutSome);
-    if (!report.hasRun()) m_pump->start();
+    if (!report.isRunning()) report.start(); // shown again: laid out afresh on the current rows
+    m_pump->start();
     refresh();
 }
 
@@ -176,6 +205,7 @@ void ReportPreview::buildToolBar()
         }
         case ReportTool::Kind::PageBox: {
             auto* box = new QWidget(m_toolBar);
+            box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             auto* row = new QHBoxLayout(box);
             row->setContentsMargins(2, 0, 2, 0);
             m_pageBox = new QLineEdit(box);
@@ -193,7 +223,7 @@ void ReportPreview::buildToolBar()
             break;
         }
         case ReportTool::Kind::Button: {
-            QIcon icon = t.picture.isNull() ? viewerIcon(t.id, style()) : QIcon(QPixmap::fromImage(t.picture));
+            QIcon icon = t.picture.isNull() ? viewerIcon(t.id) : QIcon(QPixmap::fromImage(t.picture));
             action = m_toolBar->addAction(icon, t.caption);
             const int id = t.id;
             connect(action, &QAction::triggered, this, [this, id] { toolClicked(id); });

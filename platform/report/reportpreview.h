@@ -24,7 +24,7 @@ class PageView;
 class ReportPreview : public QWidget {
     Q_OBJECT
 public:
-    // Starts laying the report out unless it already ran.
+    // Lays the report out afresh (unless a layout of it is under way).
     explicit ReportPreview(Report& report, QWidget* parent = nullptr);
     ~ReportPreview() override;
 

@@ -99,15 +99,15 @@ SampleReport::SampleReport(const QString& logoPath, bool a3Landscape)
     });
     control("imgLogo").text = logoPath;
 
-    pageHeader().height = 300;
+    pageHeader().height = 280;
     addControls(pageHeader(), {
-        {"lblNr",         K::Label,    0, 0,  600, 300, "Arial 8 B", "Nr.",        "", C},
-        {"lblData",       K::Label,  600, 0, 1200, 300, "Arial 8 B", "Data",       "", C},
-        {"lblDocument",   K::Label, 1800, 0, 1100, 300, "Arial 8 B", "Document",   "", C},
-        {"lblExplicatie", K::Label, 2900, 0, 3272, 300, "Arial 8 B", "Explicatie", "", C},
-        {"lblEnergie",    K::Label, 6172, 0, 1500, 300, "Arial 8 B", "Energie",    "", C},
-        {"lblMajorari",   K::Label, 7672, 0, 1500, 300, "Arial 8 B", "Majorari",   "", C},
-        {"lblTotal",      K::Label, 9172, 0, 1600, 300, "Arial 8 B", "Total",      "", C},
+        {"lblNr",         K::Label,    0, 0,  600, 260, "Arial 8 B", "Nr.",        "", C},
+        {"lblData",       K::Label,  600, 0, 1200, 260, "Arial 8 B", "Data",       "", C},
+        {"lblDocument",   K::Label, 1800, 0, 1100, 260, "Arial 8 B", "Document",   "", C},
+        {"lblExplicatie", K::Label, 2900, 0, 3272, 260, "Arial 8 B", "Explicatie", "", C},
+        {"lblEnergie",    K::Label, 6172, 0, 1500, 260, "Arial 8 B", "Energie",    "", C},
+        {"lblMajorari",   K::Label, 7672, 0, 1500, 260, "Arial 8 B", "Majorari",   "", C},
+        {"lblTotal",      K::Label, 9172, 0, 1600, 260, "Arial 8 B", "Total",      "", C},
     });
     for (Control& c : pageHeader().controls()) {
         c.backColor = kHeading;

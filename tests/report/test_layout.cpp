@@ -311,7 +311,7 @@ TEST(ReportLayout, NoRowsGivesNoPages)
     EXPECT_EQ(r.document().pageCount(), 0);
     EXPECT_TRUE(ended);
     EXPECT_EQ(finished, 1);
-    EXPECT_TRUE(r.hasRun());
+    EXPECT_FALSE(r.isRunning());
 }
 
 TEST(ReportLayout, StepsShowTheFirstPagesBeforeTheEnd)

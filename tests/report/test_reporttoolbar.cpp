@@ -141,6 +141,13 @@ TEST(ReportToolbar, PreviewShowsTheFirstPageWhileTheRestIsLaidOut)
     EXPECT_EQ(preview.currentPage(), r->document().pageCount()) << "a page past the end is refused";
     toolAction(preview.toolBar(), ToolZoomIn)->trigger();
     EXPECT_EQ(preview.zoom(), 125);
+
+    // The window as the user sees it, for the gallery.
+    preview.resize(1000, 760);
+    preview.setZoom(ZoomPageWidth);
+    preview.setCurrentPage(1);
+    QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
+    EXPECT_TRUE(preview.grab().save(QStringLiteral(KALVOR_GALLERY_DIR "/report_preview.png")));
 }
 
 TEST(ReportExport, PdfToolWritesRaportPdfAndConfirms)
