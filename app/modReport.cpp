@@ -16,7 +16,10 @@ namespace {
 
 const QString kTitle = QStringLiteral("Export raport");
 
-QString exportFolder() { return ReadIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport")).trimmed(); }
+QString exportFolder()
+{
+    return ReadIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport")).trimmed();
+}
 
 // The small pictures of the three added tools.
 QImage toolPicture(const QString& label, const QColor& color)
@@ -40,7 +43,8 @@ QImage toolPicture(const QString& label, const QColor& color)
 
 void failed(const QString& reason, const QString& where)
 {
-    MsgBox(QStringLiteral("Raportul nu a putut fi exportat.") + u'\n' + reason + u'\n' + where, vbCritical, kTitle);
+    MsgBox(QStringLiteral("Raportul nu a putut fi exportat.") + u'\n' + reason + u'\n' + where,
+           vbCritical, kTitle);
 }
 
 // The report laid out to its end; false (the user told) when it has no page.
@@ -48,7 +52,8 @@ bool hasPages(report::Report& r)
 {
     r.finish();
     if (r.document().pageCount() > 0) return true;
-    MsgBox(QStringLiteral("Raportul nu contine nicio pagina; nu a fost exportat."), vbExclamation, kTitle);
+    MsgBox(QStringLiteral("Raportul nu contine nicio pagina; nu a fost exportat."), vbExclamation,
+           kTitle);
     return false;
 }
 
@@ -59,7 +64,8 @@ bool write(report::Report& r, bool pdf, const QString& file)
     const bool ok = pdf ? report::WritePdf(r.document(), host, r.caption(), &error)
                         : report::WriteXlsx(r.document(), host, r.caption(), &error);
     if (!ok)
-        failed(QStringLiteral("Fisierul nu poate fi scris (poate este deschis in alt program):"), file);
+        failed(QStringLiteral("Fisierul nu poate fi scris (poate este deschis in alt program):"),
+               file);
     return ok;
 }
 
@@ -68,7 +74,8 @@ bool write(report::Report& r, bool pdf, const QString& file)
 void SetupReportToolbar(report::Report& report, int zoom)
 {
     report::ReportToolbar& bar = report.toolbar();
-    for (int pos : {0, 1, 4, 5, 6, 7, 8, 9, 10, 19, 20}) bar.tool(pos).visible = false;
+    for (int pos : {0, 1, 4, 5, 6, 7, 8, 9, 10, 19, 20})
+        bar.tool(pos).visible = false;
     bar.tool(2).caption = QStringLiteral("Imprimare");
     bar.tool(2).tooltip = QStringLiteral("Imprima raportul");
     bar.tool(11).tooltip = QStringLiteral("Micsorare");
@@ -88,7 +95,8 @@ void SetupReportToolbar(report::Report& report, int zoom)
     const Added added[] = {
         {21, "PDF", QColor(0xC6, 0x28, 0x28), "Apasa aici pentru a genera un fisier PDF.", ToolPDF},
         {22, "XLS", QColor(0x2E, 0x7D, 0x32), "Apasa aici pentru a genera un fisier XLS.", ToolXLS},
-        {23, "Export", QColor(0x15, 0x65, 0xC0), "Apasa aici pentru a exporta datele afisate.", ToolExport},
+        {23, "Export", QColor(0x15, 0x65, 0xC0), "Apasa aici pentru a exporta datele afisate.",
+         ToolExport},
     };
     for (const Added& a : added) {
         report::ReportTool& t = bar.insert(a.position, QString::fromUtf8(a.caption));
@@ -133,7 +141,9 @@ bool ExportReportAs(report::Report& report, const QString& kind, const QString& 
         }
     }
     QCoreApplication::processEvents();
-    return write(report, pdf, folder + u'\\' + fileName + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx")));
+    return write(report, pdf,
+                 folder + u'\\' + fileName +
+                     (pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx")));
 }
 
 void ConfirmReportExport(const QString& fileName)

@@ -36,14 +36,16 @@ int main(int argc, char** argv)
 
     t.restart();
     QString error;
-    if (!report::WritePdf(report.document(), dir.filePath(QStringLiteral("bench.pdf")), report.caption(), &error)) {
+    const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));
+    if (!report::WritePdf(report.document(), pdf, report.caption(), &error)) {
         std::fprintf(stderr, "PDF failed: %s\n", qPrintable(error));
         return 1;
     }
     const double pdfMs = t.nsecsElapsed() / 1e6;
 
     t.restart();
-    if (!report::WriteXlsx(report.document(), dir.filePath(QStringLiteral("bench.xlsx")), report.caption(), &error)) {
+    const QString xlsx = dir.filePath(QStringLiteral("bench.xlsx"));
+    if (!report::WriteXlsx(report.document(), xlsx, report.caption(), &error)) {
         std::fprintf(stderr, "XLSX failed: %s\n", qPrintable(error));
         return 1;
     }
@@ -51,9 +53,11 @@ int main(int argc, char** argv)
 
     std::printf("rows %zu, pages %d\n", rows.size(), pages);
     std::printf("first page ready   %8.1f ms\n", firstPageMs);
-    std::printf("layout, all pages  %8.1f ms  (%.0f pages/s)\n", layoutMs, pages * 1000.0 / layoutMs);
-    std::printf("PDF                %8.1f ms  (%.0f pages/s)\n", pdfMs, pages * 1000.0 / pdfMs);
-    std::printf("layout + PDF       %8.1f ms  (%.0f pages/s)\n", layoutMs + pdfMs, pages * 1000.0 / (layoutMs + pdfMs));
+    const auto perSecond = [pages](double ms) { return pages * 1000.0 / ms; };
+    std::printf("layout, all pages  %8.1f ms  (%.0f pages/s)\n", layoutMs, perSecond(layoutMs));
+    std::printf("PDF                %8.1f ms  (%.0f pages/s)\n", pdfMs, perSecond(pdfMs));
+    std::printf("layout + PDF       %8.1f ms  (%.0f pages/s)\n", layoutMs + pdfMs,
+                perSecond(layoutMs + pdfMs));
     std::printf("spreadsheet        %8.1f ms\n", xlsxMs);
     return 0;
 }

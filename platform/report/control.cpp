@@ -37,8 +37,10 @@ Control Control::fromRow(const ControlRow& row, const QFont& defaultFont)
     c.height = row.height;
     c.font = ParseFont(QString::fromUtf8(row.font), defaultFont);
     const QString source = QString::fromUtf8(row.source);
-    if (row.kind == ControlKind::TextBox || row.kind == ControlKind::CheckBox) c.field = source;
-    else c.text = source;
+    if (row.kind == ControlKind::TextBox || row.kind == ControlKind::CheckBox)
+        c.field = source;
+    else
+        c.text = source;
     c.format = QString::fromUtf8(row.format);
     c.align = row.align;
     return c;
@@ -51,10 +53,14 @@ QFont ParseFont(const QString& text, const QFont& base)
     bool bold = false, italic = false, underline = false, styled = false;
     while (!parts.isEmpty()) {
         const QString& last = parts.last();
-        if (last == u"B") bold = true;
-        else if (last == u"I") italic = true;
-        else if (last == u"U") underline = true;
-        else break;
+        if (last == u"B")
+            bold = true;
+        else if (last == u"I")
+            italic = true;
+        else if (last == u"U")
+            underline = true;
+        else
+            break;
         styled = true;
         parts.removeLast();
     }

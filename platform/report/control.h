@@ -28,7 +28,14 @@ enum class ControlKind {
 
 enum class Align { Left, Center, Right };
 
-enum BorderSide : int { NoSides = 0, LeftSide = 1, TopSide = 2, RightSide = 4, BottomSide = 8, AllSides = 15 };
+enum BorderSide : int {
+    NoSides = 0,
+    LeftSide = 1,
+    TopSide = 2,
+    RightSide = 4,
+    BottomSide = 8,
+    AllSides = 15
+};
 
 struct Border {
     int sides = NoSides;

@@ -11,9 +11,15 @@
 namespace kalvor::report {
 namespace {
 
-QString noPages() { return QStringLiteral("The report has no pages"); }
+QString noPages()
+{
+    return QStringLiteral("The report has no pages");
+}
 
-bool near(int a, int b) { return std::abs(a - b) <= 20; }
+bool near(int a, int b)
+{
+    return std::abs(a - b) <= 20;
+}
 
 } // namespace
 
@@ -22,10 +28,14 @@ QPageLayout PageLayoutFor(const QSize& twips)
     const int shortSide = std::min(twips.width(), twips.height());
     const int longSide = std::max(twips.width(), twips.height());
     QPageSize size;
-    if (near(shortSide, 11906) && near(longSide, 16838)) size = QPageSize(QPageSize::A4);
-    else if (near(shortSide, 16838) && near(longSide, 23811)) size = QPageSize(QPageSize::A3);
-    else size = QPageSize(QSizeF(shortSide, longSide) / TwipsPerInch, QPageSize::Inch);
-    const auto orientation = twips.width() > twips.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (near(shortSide, 11906) && near(longSide, 16838))
+        size = QPageSize(QPageSize::A4);
+    else if (near(shortSide, 16838) && near(longSide, 23811))
+        size = QPageSize(QPageSize::A3);
+    else
+        size = QPageSize(QSizeF(shortSide, longSide) / TwipsPerInch, QPageSize::Inch);
+    const auto orientation =
+        twips.width() > twips.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
     return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 

@@ -23,7 +23,8 @@ bool WritePdf(const Document& doc, const QString& hostPath, const QString& title
 // columns made from the texts' left edges so that the report's columns line
 // up; numbers and dates stay typed with their formats. The page header comes
 // once, page footers not at all. Same failure rules as WritePdf.
-bool WriteXlsx(const Document& doc, const QString& hostPath, const QString& sheetName, QString* error);
+bool WriteXlsx(const Document& doc, const QString& hostPath, const QString& sheetName,
+               QString* error);
 
 // Prints the printer's page range (all pages when none is set).
 bool PrintDocument(const Document& doc, QPrinter& printer);

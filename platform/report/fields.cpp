@@ -2,7 +2,10 @@
 
 namespace kalvor::report {
 
-int Fields::indexOf(const QString& name) const { return m_index.value(name.toLower(), -1); }
+int Fields::indexOf(const QString& name) const
+{
+    return m_index.value(name.toLower(), -1);
+}
 
 int Fields::add(const QString& name)
 {

@@ -10,7 +10,10 @@ namespace {
 
 std::atomic<FormatFunction> g_format{nullptr};
 
-bool isDigitPlaceholder(QChar c) { return c == u'0' || c == u'#'; }
+bool isDigitPlaceholder(QChar c)
+{
+    return c == u'0' || c == u'#';
+}
 
 // Literal text around a number's digits: quotes and backslashes only escape.
 QString literal(QStringView text)
@@ -19,9 +22,12 @@ QString literal(QStringView text)
     bool quoted = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u'"') quoted = !quoted;
-        else if (c == u'\\' && !quoted && i + 1 < text.size()) out += text[++i];
-        else out += c;
+        if (c == u'"')
+            quoted = !quoted;
+        else if (c == u'\\' && !quoted && i + 1 < text.size())
+            out += text[++i];
+        else
+            out += c;
     }
     return out;
 }
@@ -71,19 +77,24 @@ QString formatNumber(double v, const QString& format)
     const int minDec = int(decPart.count(u'0'));
     const int maxDec = minDec + int(decPart.count(u'#'));
     QChar separator;
-    if (intPart.contains(u',')) separator = u',';
-    else if (intPart.contains(u' ')) separator = u' ';
+    if (intPart.contains(u','))
+        separator = u',';
+    else if (intPart.contains(u' '))
+        separator = u' ';
 
     const bool negative = v < 0 && !signInSection;
     const QString fixed = QString::number(std::fabs(v), 'f', maxDec);
     const qsizetype point = fixed.indexOf(u'.');
     QString ip = point < 0 ? fixed : fixed.left(point);
     QString dp = point < 0 ? QString() : fixed.mid(point + 1);
-    while (dp.size() > minDec && dp.endsWith(u'0')) dp.chop(1);
+    while (dp.size() > minDec && dp.endsWith(u'0'))
+        dp.chop(1);
     if (ip == u"0" && minInt == 0) ip.clear();
-    while (ip.size() < minInt) ip.prepend(u'0');
+    while (ip.size() < minInt)
+        ip.prepend(u'0');
     bool allZero = true;
-    for (QChar c : ip + dp) allZero = allZero && c == u'0';
+    for (QChar c : ip + dp)
+        allZero = allZero && c == u'0';
 
     QString out = prefix;
     if (negative && !allZero) out += u'-';
@@ -92,7 +103,10 @@ QString formatNumber(double v, const QString& format)
     return out + suffix;
 }
 
-QString pad2(int v) { return QString::number(v).rightJustified(2, u'0'); }
+QString pad2(int v)
+{
+    return QString::number(v).rightJustified(2, u'0');
+}
 
 QString formatDate(double serial, const QString& format)
 {
@@ -114,7 +128,8 @@ QString formatDate(double serial, const QString& format)
             continue;
         }
         qsizetype run = 1;
-        while (i + run < format.size() && format[i + run].toLower() == lc) ++run;
+        while (i + run < format.size() && format[i + run].toLower() == lc)
+            ++run;
         if (lc == u'd') {
             out += run == 1 ? QString::number(c.day) : pad2(c.day);
         } else if (lc == u'm' && afterHour) {
@@ -132,8 +147,10 @@ QString formatDate(double serial, const QString& format)
         } else {
             out += QString(run, ch);
         }
-        if (lc == u'h') afterHour = true;
-        else if (lc.isLetter()) afterHour = false;
+        if (lc == u'h')
+            afterHour = true;
+        else if (lc.isLetter())
+            afterHour = false;
         i += run;
     }
     return out;
@@ -168,7 +185,8 @@ QString generalText(const Variant& v)
     case VarType::Date: {
         const double serial = v.dateValue().serial;
         const bool hasTime = serial != std::trunc(serial);
-        if (std::trunc(serial) == 0 && hasTime) return formatDate(serial, QStringLiteral("hh:nn:ss"));
+        if (std::trunc(serial) == 0 && hasTime)
+            return formatDate(serial, QStringLiteral("hh:nn:ss"));
         return formatDate(serial, hasTime ? QStringLiteral("dd.mm.yyyy hh:nn:ss")
                                           : QStringLiteral("dd.mm.yyyy"));
     }
@@ -179,7 +197,10 @@ QString generalText(const Variant& v)
 
 } // namespace
 
-FormatFunction SetFormatFunction(FormatFunction function) { return g_format.exchange(function); }
+FormatFunction SetFormatFunction(FormatFunction function)
+{
+    return g_format.exchange(function);
+}
 
 QString FormatValue(const Variant& value, const QString& format)
 {
@@ -202,7 +223,8 @@ bool ToNumber(const Variant& value, double& out)
         const QString t = value.stringValue().trimmed();
         bool ok = false;
         out = t.toDouble(&ok);
-        if (!ok && t.count(u',') == 1 && !t.contains(u'.')) out = QString(t).replace(u',', u'.').toDouble(&ok);
+        if (!ok && t.count(u',') == 1 && !t.contains(u'.'))
+            out = QString(t).replace(u',', u'.').toDouble(&ok);
         return ok;
     }
     default: return false;

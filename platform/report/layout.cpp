@@ -20,16 +20,19 @@ bool sameKey(const Variant& a, const Variant& b)
 
 bool hasPageFields(const QString& text)
 {
-    return text.contains(QLatin1String("{PageNumber}")) || text.contains(QLatin1String("{PageCount}"));
+    return text.contains(QLatin1String("{PageNumber}")) ||
+           text.contains(QLatin1String("{PageCount}"));
 }
 
 template <typename F> void forEachSection(Report& r, F f)
 {
     f(r.reportHeader());
     f(r.pageHeader());
-    for (int i = 0; i < r.groupCount(); ++i) f(r.group(i).header);
+    for (int i = 0; i < r.groupCount(); ++i)
+        f(r.group(i).header);
     f(r.detail());
-    for (int i = r.groupCount() - 1; i >= 0; --i) f(r.group(i).footer);
+    for (int i = r.groupCount() - 1; i >= 0; --i)
+        f(r.group(i).footer);
     f(r.pageFooter());
     f(r.reportFooter());
 }
@@ -40,7 +43,10 @@ Layout::Layout(Report& report) : m_report(report), m_doc(report.m_document) {}
 
 Layout::~Layout() = default;
 
-int Layout::pageNumber() const { return m_page + 1; }
+int Layout::pageNumber() const
+{
+    return m_page + 1;
+}
 
 // ---- opening: fields, bindings, summaries, the first row and the first page
 
@@ -59,7 +65,8 @@ void Layout::start()
 
     if (m_report.onReportStart) m_report.onReportStart();
     if (RowSource* src = m_report.m_source.get()) {
-        for (int i = 0; i < src->fieldCount(); ++i) fields.add(src->fieldName(i));
+        for (int i = 0; i < src->fieldCount(); ++i)
+            fields.add(src->fieldName(i));
     }
     if (m_report.onDataInitialize) m_report.onDataInitialize();
 
@@ -72,7 +79,8 @@ void Layout::start()
                 int level = -1;
                 if (c.summary.scope == SummaryScope::Group) {
                     for (int i = 0; i < m_report.groupCount() && level < 0; ++i) {
-                        if (m_report.group(i).name().compare(c.summary.group, Qt::CaseInsensitive) == 0)
+                        if (m_report.group(i).name().compare(c.summary.group,
+                                                             Qt::CaseInsensitive) == 0)
                             level = i;
                     }
                     if (level < 0)
@@ -121,7 +129,8 @@ bool Layout::fetch()
         if (m_fetched) src->moveNext();
         m_fetched = true;
         if (src->eof()) return false;
-        for (int i = 0; i < src->fieldCount(); ++i) fields.set(i, src->value(i));
+        for (int i = 0; i < src->fieldCount(); ++i)
+            fields.set(i, src->value(i));
         eof = false;
     }
     if (m_report.onFetchData) m_report.onFetchData(eof);
@@ -157,7 +166,8 @@ void Layout::printRow()
     if (!m_first && changed < n) {
         const QList<Variant> current = fields.values();
         fields.setValues(m_previous); // footers show the rows they close
-        for (int level = n - 1; level >= changed; --level) closeGroup(level);
+        for (int level = n - 1; level >= changed; --level)
+            closeGroup(level);
         fields.setValues(current);
     }
     for (int level = changed; level < n; ++level) {
@@ -185,7 +195,8 @@ void Layout::openGroup(int level)
         m_keep.page = m_page;
         m_keep.item = placed ? m_lastItem : m_doc.pages()[m_page].items.size();
         m_keep.y = placed ? m_lastY : m_y;
-        for (SummaryState& s : m_summaries) s.atKeep = s.totals;
+        for (SummaryState& s : m_summaries)
+            s.atKeep = s.totals;
     }
     m_openLevels = level + 1;
 }
@@ -199,7 +210,8 @@ void Layout::closeGroup(int level)
 
 void Layout::end()
 {
-    for (int level = m_report.groupCount() - 1; level >= 0; --level) closeGroup(level);
+    for (int level = m_report.groupCount() - 1; level >= 0; --level)
+        closeGroup(level);
     body(m_report.reportFooter());
     finishPage();
     m_state = State::Done;
@@ -244,8 +256,10 @@ void Layout::bind(Section& s)
             continue;
         }
         const Totals& t = m_summaries[b.summary].totals;
-        if (b.control->summary.func == SummaryFunc::Sum) b.control->value = Variant(t.sum);
-        else b.control->value = Variant::Long(t.count);
+        if (b.control->summary.func == SummaryFunc::Sum)
+            b.control->value = Variant(t.sum);
+        else
+            b.control->value = Variant::Long(t.count);
     }
 }
 
@@ -324,7 +338,8 @@ void Layout::layOut(Section& s, Laid& out) const
         }
         out.items.push_back(std::move(it));
     }
-    if (s.backColor.alpha() > 0) out.items.front().rect = QRect(0, 0, m_report.pageSetup().printWidth(), out.height);
+    if (s.backColor.alpha() > 0)
+        out.items.front().rect = QRect(0, 0, m_report.pageSetup().printWidth(), out.height);
 }
 
 // Prints a body section (not the page header or footer): the page breaks it
@@ -334,7 +349,8 @@ bool Layout::body(Section& s)
     // The first groups open under the report header, not on a page of their
     // own; a section without height or controls passes a break on, so that
     // a break after the last group leaves no empty page.
-    const bool before = (s.newPage & NewPageBefore) && !(s.kind() == SectionKind::GroupHeader && m_first);
+    const bool before =
+        (s.newPage & NewPageBefore) && !(s.kind() == SectionKind::GroupHeader && m_first);
     const bool blank = s.height == 0 && s.controls().empty();
     if ((m_breakPending || before) && !blank) {
         if (m_pageHasBody) newPage(m_openLevels);
@@ -352,8 +368,10 @@ bool Layout::body(Section& s)
 void Layout::place(const Laid& laid)
 {
     while (m_pageHasBody && m_y + laid.height > m_bodyBottom) {
-        if (m_keep.active && m_keep.page == m_page && m_keep.y > m_bodyTop) moveKeptBlock();
-        else newPage(m_openLevels);
+        if (m_keep.active && m_keep.page == m_page && m_keep.y > m_bodyTop)
+            moveKeptBlock();
+        else
+            newPage(m_openLevels);
     }
     m_lastItem = m_doc.pages()[m_page].items.size();
     m_lastY = m_y;
@@ -451,7 +469,8 @@ void Layout::moveKeptBlock()
     }
     newPage(std::min(m_openLevels, keep.level));
     for (size_t i = 0; i < m_summaries.size(); ++i) {
-        if (m_summaries[i].control->summary.scope == SummaryScope::Page) m_summaries[i].totals = carried[i];
+        if (m_summaries[i].control->summary.scope == SummaryScope::Page)
+            m_summaries[i].totals = carried[i];
     }
 
     std::vector<PageItem>& items = m_doc.pages()[m_page].items;

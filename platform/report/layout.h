@@ -38,8 +38,8 @@ private:
     };
     struct SummaryState {
         Control* control;
-        int field;  // index in the fields; -1 counts rows
-        int level;  // group level of a group scope
+        int field; // index in the fields; -1 counts rows
+        int level; // group level of a group scope
         Totals totals;
         Totals atKeep; // page totals when the kept block began
     };
@@ -91,8 +91,8 @@ private:
 
     int m_page = -1;
     int m_y = 0;
-    int m_bodyTop = 0;    // y below the page header and repeated group headers
-    int m_bodyBottom = 0; // y where the page footer begins
+    int m_bodyTop = 0;          // y below the page header and repeated group headers
+    int m_bodyBottom = 0;       // y where the page footer begins
     bool m_pageHasBody = false; // anything below the page header and repeated headers
     size_t m_lastItem = 0;      // first item and top of the last section placed
     int m_lastY = 0;

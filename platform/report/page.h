@@ -37,23 +37,23 @@ struct PageItem {
     bool pageFields = false; // the text holds {PageNumber} or {PageCount}
     bool checked = false;
     Align align = Align::Left;
-    QRect rect;  // twips on the page
-    QLine line;  // Kind::Line
+    QRect rect; // twips on the page
+    QLine line; // Kind::Line
     QString text;
-    QFont font;  // point sizes, as declared
+    QFont font; // point sizes, as declared
     QColor foreColor = Qt::black;
     QColor backColor = Qt::transparent;
     Border border;
     double lineWidth = 1.0; // points
     QImage picture;
     PictureSizing sizing = PictureSizing::Zoom;
-    Variant value;  // a text box's value, for the spreadsheet's typed cells
+    Variant value; // a text box's value, for the spreadsheet's typed cells
     QString format;
 };
 
 struct Page {
-    QSize size;           // twips
-    int scope = 0;        // page-numbering scope (a group may restart the numbers)
+    QSize size;    // twips
+    int scope = 0; // page-numbering scope (a group may restart the numbers)
     int numberInScope = 1;
     std::vector<PageItem> items;
 };

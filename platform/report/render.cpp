@@ -30,7 +30,8 @@ void drawBorder(QPainter& p, const QRect& r, const Border& b)
     if (b.sides == NoSides) return;
     p.setPen(twipPen(b.color, b.width));
     const QPointF tl(r.left(), r.top()), tr(r.left() + r.width(), r.top());
-    const QPointF bl(r.left(), r.top() + r.height()), br(r.left() + r.width(), r.top() + r.height());
+    const QPointF bl(r.left(), r.top() + r.height()),
+        br(r.left() + r.width(), r.top() + r.height());
     if (b.sides & TopSide) p.drawLine(tl, tr);
     if (b.sides & BottomSide) p.drawLine(bl, br);
     if (b.sides & LeftSide) p.drawLine(tl, bl);
@@ -66,7 +67,8 @@ private:
     bool m_valid = false;
 };
 
-void drawText(QPainter& p, FontCache& fonts, const Document& doc, const Page& page, const PageItem& it)
+void drawText(QPainter& p, FontCache& fonts, const Document& doc, const Page& page,
+              const PageItem& it)
 {
     if (it.backColor.alpha() > 0) p.fillRect(it.rect, it.backColor);
     drawBorder(p, it.rect, it.border);
@@ -83,19 +85,22 @@ void drawText(QPainter& p, FontCache& fonts, const Document& doc, const Page& pa
 void drawCheckBox(QPainter& p, FontCache& fonts, const PageItem& it)
 {
     const int side = std::min(it.rect.height(), 200);
-    const QRectF box(it.rect.left() + TextPadding, it.rect.top() + (it.rect.height() - side) / 2.0, side, side);
+    const QRectF box(it.rect.left() + TextPadding, it.rect.top() + (it.rect.height() - side) / 2.0,
+                     side, side);
     p.setPen(twipPen(it.foreColor, 0.75));
     p.setBrush(Qt::NoBrush);
     p.drawRect(box);
     if (it.checked) {
-        p.drawLine(box.topLeft() + QPointF(side * 0.2, side * 0.5), box.topLeft() + QPointF(side * 0.42, side * 0.78));
-        p.drawLine(box.topLeft() + QPointF(side * 0.42, side * 0.78), box.topLeft() + QPointF(side * 0.82, side * 0.22));
+        p.drawLine(box.topLeft() + QPointF(side * 0.2, side * 0.5),
+                   box.topLeft() + QPointF(side * 0.42, side * 0.78));
+        p.drawLine(box.topLeft() + QPointF(side * 0.42, side * 0.78),
+                   box.topLeft() + QPointF(side * 0.82, side * 0.22));
     }
     if (it.text.isEmpty()) return;
     fonts.apply(p, it.font);
     p.setPen(it.foreColor);
-    const QRectF r(box.right() + TextPadding * 2, it.rect.top(), it.rect.right() - box.right() - TextPadding * 2,
-                   it.rect.height());
+    const QRectF r(box.right() + TextPadding * 2, it.rect.top(),
+                   it.rect.right() - box.right() - TextPadding * 2, it.rect.height());
     p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, it.text);
 }
 
@@ -159,7 +164,8 @@ QImage RenderPageImage(const Document& doc, int index, double dpi)
     img.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
     img.fill(Qt::white);
     QPainter p(&img);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                     QPainter::SmoothPixmapTransform);
     p.scale(scale, scale);
     RenderPage(p, doc, index);
     return img;

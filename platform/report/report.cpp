@@ -58,7 +58,8 @@ void Report::setSummaries(std::initializer_list<SummaryRow> rows)
 
 Control& Report::control(const QString& name)
 {
-    Section* sections[] = {&m_reportHeader, &m_pageHeader, &m_detail, &m_pageFooter, &m_reportFooter};
+    Section* sections[] = {&m_reportHeader, &m_pageHeader, &m_detail, &m_pageFooter,
+                           &m_reportFooter};
     for (Section* s : sections) {
         if (Control* c = s->find(name)) return *c;
     }
@@ -104,10 +105,19 @@ void Report::finish()
     Q_EMIT finished();
 }
 
-bool Report::isRunning() const { return m_layout && !m_layout->done(); }
+bool Report::isRunning() const
+{
+    return m_layout && !m_layout->done();
+}
 
-int Report::pageNumber() const { return m_layout ? m_layout->pageNumber() : 0; }
+int Report::pageNumber() const
+{
+    return m_layout ? m_layout->pageNumber() : 0;
+}
 
-void Report::show() { ShowReport(*this); }
+void Report::show()
+{
+    ShowReport(*this);
+}
 
 } // namespace kalvor::report

@@ -28,8 +28,8 @@
 namespace kalvor::report {
 namespace {
 
-constexpr int PageGap = 16;    // pixels of desk around the page
-constexpr int SliceMs = 25;    // layout time per event-loop turn
+constexpr int PageGap = 16; // pixels of desk around the page
+constexpr int SliceMs = 25; // layout time per event-loop turn
 const int ZoomSteps[] = {10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 500};
 
 PreviewHost& host()
@@ -57,8 +57,10 @@ QIcon viewerIcon(int id)
     };
     auto arrow = [&](bool right) {
         QPolygonF tri;
-        if (right) tri << QPointF(5, 3) << QPointF(12, 8) << QPointF(5, 13);
-        else tri << QPointF(11, 3) << QPointF(4, 8) << QPointF(11, 13);
+        if (right)
+            tri << QPointF(5, 3) << QPointF(12, 8) << QPointF(5, 13);
+        else
+            tri << QPointF(11, 3) << QPointF(4, 8) << QPointF(11, 13);
         p.setBrush(ink);
         p.drawPolygon(tri);
     };
@@ -110,12 +112,16 @@ public:
         return m_index < doc.pageCount() ? doc.pages()[m_index].size : r->pageSetup().size();
     }
 
-    double scale() const { return m_preview->effectiveZoom() / 100.0 * logicalDpiX() / TwipsPerInch; }
+    double scale() const
+    {
+        return m_preview->effectiveZoom() / 100.0 * logicalDpiX() / TwipsPerInch;
+    }
 
     QSize sizeHint() const override
     {
         const QSize twips = paperSize();
-        return QSize(int(twips.width() * scale()) + 2 * PageGap, int(twips.height() * scale()) + 2 * PageGap);
+        return QSize(int(twips.width() * scale()) + 2 * PageGap,
+                     int(twips.height() * scale()) + 2 * PageGap);
     }
 
 protected:
@@ -130,7 +136,8 @@ protected:
         p.fillRect(paper, Qt::white);
         const Report* r = m_preview->report();
         if (!r || m_index >= r->document().finishedPages()) return;
-        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                         QPainter::SmoothPixmapTransform);
         p.setClipRect(paper);
         p.translate(paper.topLeft());
         p.scale(s, s);
@@ -165,8 +172,10 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent) : QWidget(parent),
 
     connect(&report, &QObject::destroyed, this, &QWidget::close);
     connect(&report, &Report::pagesAdded, this, [this](int finished) {
-        if (finished == 1 || m_current < finished) refresh();
-        else m_pageCount->setText(QStringLiteral(" / %1").arg(finished));
+        if (finished == 1 || m_current < finished)
+            refresh();
+        else
+            m_pageCount->setText(QStringLiteral(" / %1").arg(finished));
     });
 
     m_pump = new QTimer(this);
@@ -191,11 +200,13 @@ void ReportPreview::buildToolBar()
             m_zoomBox = new QComboBox(m_toolBar);
             m_zoomBox->setEditable(true);
             m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
-            for (int z : {500, 200, 150, 100, 75, 50, 25}) m_zoomBox->addItem(QStringLiteral("%1%").arg(z), z);
+            for (int z : {500, 200, 150, 100, 75, 50, 25})
+                m_zoomBox->addItem(QStringLiteral("%1%").arg(z), z);
             m_zoomBox->addItem(QStringLiteral("Latimea paginii"), ZoomPageWidth);
             m_zoomBox->addItem(QStringLiteral("Pagina intreaga"), ZoomWholePage);
             m_zoomBox->setToolTip(t.tooltip);
-            connect(m_zoomBox, &QComboBox::activated, this, [this](int i) { setZoom(m_zoomBox->itemData(i).toInt()); });
+            connect(m_zoomBox, &QComboBox::activated, this,
+                    [this](int i) { setZoom(m_zoomBox->itemData(i).toInt()); });
             connect(m_zoomBox->lineEdit(), &QLineEdit::returnPressed, this, [this] {
                 const int z = m_zoomBox->currentText().remove(u'%').trimmed().toInt();
                 if (z > 0) setZoom(std::clamp(z, 10, 500));
@@ -218,18 +229,21 @@ void ReportPreview::buildToolBar()
             row->addWidget(m_pageCount);
             box->setToolTip(t.tooltip);
             m_pageBox->setToolTip(t.tooltip);
-            connect(m_pageBox, &QLineEdit::returnPressed, this, [this] { setCurrentPage(m_pageBox->text().toInt()); });
+            connect(m_pageBox, &QLineEdit::returnPressed, this,
+                    [this] { setCurrentPage(m_pageBox->text().toInt()); });
             action = m_toolBar->addWidget(box);
             break;
         }
         case ReportTool::Kind::Button: {
-            QIcon icon = t.picture.isNull() ? viewerIcon(t.id) : QIcon(QPixmap::fromImage(t.picture));
+            QIcon icon =
+                t.picture.isNull() ? viewerIcon(t.id) : QIcon(QPixmap::fromImage(t.picture));
             action = m_toolBar->addAction(icon, t.caption);
             const int id = t.id;
             connect(action, &QAction::triggered, this, [this, id] { toolClicked(id); });
             if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action))) {
                 const bool caption = t.style == ReportTool::PictureAndCaption || icon.isNull();
-                button->setToolButtonStyle(caption ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+                button->setToolButtonStyle(caption ? Qt::ToolButtonTextBesideIcon
+                                                   : Qt::ToolButtonIconOnly);
             }
             break;
         }
@@ -272,8 +286,10 @@ void ReportPreview::refresh()
     if (m_pageCount) m_pageCount->setText(QStringLiteral(" / %1").arg(finished));
     if (m_zoomBox) {
         const int i = m_zoomBox->findData(m_zoom);
-        if (i >= 0) m_zoomBox->setCurrentIndex(i);
-        else m_zoomBox->setEditText(QStringLiteral("%1%").arg(m_zoom));
+        if (i >= 0)
+            m_zoomBox->setCurrentIndex(i);
+        else
+            m_zoomBox->setEditText(QStringLiteral("%1%").arg(m_zoom));
     }
 }
 

@@ -3,7 +3,8 @@
 namespace kalvor::report {
 namespace {
 
-ReportTool button(int id, const char* caption, const char* tooltip, int style = ReportTool::PictureOnly)
+ReportTool button(int id, const char* caption, const char* tooltip,
+                  int style = ReportTool::PictureOnly)
 {
     ReportTool t;
     t.id = id;

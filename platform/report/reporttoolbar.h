@@ -22,7 +22,7 @@ enum ViewerTool : int {
     ToolMultiplePages = 6,
     ToolZoomOut = 7,
     ToolZoomIn = 8,
-    ToolZoom = 9,        // the zoom box
+    ToolZoom = 9, // the zoom box
     ToolPreviousPage = 10,
     ToolNextPage = 11,
     ToolPageNumber = 12, // the page box

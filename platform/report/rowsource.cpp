@@ -22,7 +22,10 @@ MemoryRowSource::MemoryRowSource(QStringList names, QList<QList<Variant>> rows)
 {
 }
 
-void MemoryRowSource::addRow(QList<Variant> row) { m_rows.append(std::move(row)); }
+void MemoryRowSource::addRow(QList<Variant> row)
+{
+    m_rows.append(std::move(row));
+}
 
 void MemoryRowSource::moveNext()
 {

@@ -10,7 +10,8 @@ Control& Section::add(Control control)
 
 void Section::addControls(std::initializer_list<ControlRow> rows, const QFont& defaultFont)
 {
-    for (const ControlRow& row : rows) add(Control::fromRow(row, defaultFont));
+    for (const ControlRow& row : rows)
+        add(Control::fromRow(row, defaultFont));
 }
 
 Control* Section::find(const QString& name)

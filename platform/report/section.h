@@ -16,7 +16,15 @@ namespace kalvor::report {
 
 class Fields;
 
-enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
+enum class SectionKind {
+    ReportHeader,
+    PageHeader,
+    GroupHeader,
+    Detail,
+    GroupFooter,
+    PageFooter,
+    ReportFooter
+};
 
 enum NewPage : int { NoNewPage = 0, NewPageBefore = 1, NewPageAfter = 2, NewPageBeforeAfter = 3 };
 
@@ -29,8 +37,8 @@ public:
     SectionKind kind() const { return m_kind; }
     const QString& name() const { return m_name; }
 
-    int height = 0;       // twips; can-grow controls may make an occurrence taller
-    bool visible = true;  // false prints nothing (an event may set it for one occurrence)
+    int height = 0;          // twips; can-grow controls may make an occurrence taller
+    bool visible = true;     // false prints nothing (an event may set it for one occurrence)
     int newPage = NoNewPage; // page breaks around the section (not for page header and footer)
     QColor backColor = Qt::transparent;
 
@@ -59,7 +67,7 @@ private:
 enum class KeepTogether {
     None,
     FirstDetail, // the header moves to the next page with its first detail row
-    All,         // the whole group moves to a new page when it does not fit (and a page can hold it)
+    All, // the whole group moves to a new page when it does not fit (and a page can hold it)
 };
 
 // A group: a new instance starts whenever its key changes from the previous
@@ -69,8 +77,8 @@ public:
     using KeyFunction = std::function<Variant(const Fields&)>;
 
     Group(const QString& name, KeyFunction key)
-        : header(SectionKind::GroupHeader, name), footer(SectionKind::GroupFooter, name + QStringLiteral("_Footer")),
-          m_key(std::move(key))
+        : header(SectionKind::GroupHeader, name),
+          footer(SectionKind::GroupFooter, name + QStringLiteral("_Footer")), m_key(std::move(key))
     {
     }
 
@@ -80,8 +88,9 @@ public:
     Section header;
     Section footer;
     KeepTogether keepTogether = KeepTogether::None;
-    bool repeat = false;             // the header is printed again atop each page the group continues on
-    bool restartPageNumbers = false; // {PageNumber} and {PageCount} count the pages of each instance
+    bool repeat = false; // the header is printed again atop each page the group continues on
+    bool restartPageNumbers =
+        false; // {PageNumber} and {PageCount} count the pages of each instance
 
 private:
     KeyFunction m_key;

@@ -17,8 +17,8 @@
 namespace kalvor::report {
 namespace {
 
-constexpr int ColumnTolerance = 120; // twips: edges closer than this are one
-constexpr int RowTolerance = 60;     // twips: tops closer than this share a row
+constexpr int ColumnTolerance = 120;      // twips: edges closer than this are one
+constexpr int RowTolerance = 60;          // twips: tops closer than this share a row
 constexpr double TwipsPerCharacter = 105; // the width unit of a sheet column
 
 struct Cell {
@@ -66,8 +66,8 @@ public:
     lxw_format* get(const PageItem& it, const QString& numFormat)
     {
         const QString key = it.font.key() + u'|' + QString::number(int(it.align)) + u'|' +
-                            it.foreColor.name() + u'|' + QString::number(it.backColor.rgba()) + u'|' +
-                            numFormat;
+                            it.foreColor.name() + u'|' + QString::number(it.backColor.rgba()) +
+                            u'|' + numFormat;
         auto found = m_cache.constFind(key);
         if (found != m_cache.constEnd()) return *found;
         lxw_format* f = workbook_add_format(m_wb);
@@ -178,8 +178,10 @@ bool writeSheet(lxw_workbook* wb, const Document& doc, const QString& name)
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName(name).toUtf8().constData());
     if (!ws) return false;
     for (size_t e = 0; e + 1 < edges.size(); ++e)
-        worksheet_set_column(ws, lxw_col_t(e), lxw_col_t(e), (edges[e + 1] - edges[e]) / TwipsPerCharacter, nullptr);
-    for (const auto& [r, h] : rowHeights) worksheet_set_row(ws, lxw_row_t(r), std::max(h, 200) / 20.0, nullptr);
+        worksheet_set_column(ws, lxw_col_t(e), lxw_col_t(e),
+                             (edges[e + 1] - edges[e]) / TwipsPerCharacter, nullptr);
+    for (const auto& [r, h] : rowHeights)
+        worksheet_set_row(ws, lxw_row_t(r), std::max(h, 200) / 20.0, nullptr);
 
     Formats formats(wb);
     for (const Cell& c : cells) {
@@ -192,13 +194,15 @@ bool writeSheet(lxw_workbook* wb, const Document& doc, const QString& name)
         }
         const lxw_row_t r = lxw_row_t(c.row);
         const lxw_col_t col = lxw_col_t(c.col);
-        const bool date = it.value.type() == VarType::Date || (isDateFormat(it.format) && it.value.isNumeric());
+        const bool date =
+            it.value.type() == VarType::Date || (isDateFormat(it.format) && it.value.isNumeric());
         double number = 0;
         if (last > c.col) {
             worksheet_merge_range(ws, r, col, r, lxw_col_t(last), c.text.toUtf8().constData(),
                                   formats.get(it, {}));
         } else if (!c.joined && (it.value.isNumeric() || date) && ToNumber(it.value, number)) {
-            worksheet_write_number(ws, r, col, number, formats.get(it, sheetFormat(it.format, date)));
+            worksheet_write_number(ws, r, col, number,
+                                   formats.get(it, sheetFormat(it.format, date)));
         } else {
             worksheet_write_string(ws, r, col, c.text.toUtf8().constData(), formats.get(it, {}));
         }
@@ -232,7 +236,8 @@ bool WriteXlsx(const Document& doc, const QString& hostPath, const QString& shee
     if (!sheetOk) return fail(QStringLiteral("The sheet could not be made"));
     if (closed != LXW_NO_ERROR) return fail(QString::fromUtf8(lxw_strerror(closed)));
 
-    if (QFile::exists(hostPath) && !QFile::remove(hostPath)) return fail(QStringLiteral("The file cannot be replaced"));
+    if (QFile::exists(hostPath) && !QFile::remove(hostPath))
+        return fail(QStringLiteral("The file cannot be replaced"));
     if (!temp.rename(hostPath)) return fail(temp.errorString());
     temp.setAutoRemove(false);
     return true;

@@ -25,7 +25,8 @@ QByteArray zipMember(const QString& zip, const QString& member)
         return runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
     return runTool(QStringLiteral("python3"),
                    {QStringLiteral("-c"),
-                    QStringLiteral("import sys,zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
+                    QStringLiteral("import sys,zipfile; sys.stdout.buffer.write("
+                                   "zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
                     zip, member});
 }
 
@@ -33,7 +34,8 @@ QByteArray zipMember(const QString& zip, const QString& member)
 
 QStringList PdfPages(const QString& pdfPath)
 {
-    const QByteArray out = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+    const QByteArray out = runTool(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
     if (out.isEmpty()) return {};
     QStringList pages = QString::fromUtf8(out).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
@@ -63,9 +65,15 @@ std::optional<std::pair<QString, int>> firstCell(const Map& map, const Value& wa
 
 } // namespace
 
-std::optional<std::pair<QString, int>> Sheet::find(const QString& text) const { return firstCell(cells, text); }
+std::optional<std::pair<QString, int>> Sheet::find(const QString& text) const
+{
+    return firstCell(cells, text);
+}
 
-std::optional<std::pair<QString, int>> Sheet::findNumber(double value) const { return firstCell(numbers, value); }
+std::optional<std::pair<QString, int>> Sheet::findNumber(double value) const
+{
+    return firstCell(numbers, value);
+}
 
 std::vector<QString> Sheet::findAll(const QString& startingWith) const
 {
@@ -85,7 +93,8 @@ Sheet ReadSheet(const QString& xlsxPath)
     while (!strings.atEnd()) {
         strings.readNext();
         if (strings.isStartElement() && strings.name() == u"si") current.clear();
-        else if (strings.isStartElement() && strings.name() == u"t") current += strings.readElementText();
+        else if (strings.isStartElement() && strings.name() == u"t")
+            current += strings.readElementText();
         else if (strings.isEndElement() && strings.name() == u"si") shared << current;
     }
 
@@ -121,10 +130,12 @@ QStringList PageTexts(const report::Document& doc, int page)
     const report::Page& p = doc.pages()[page];
     std::vector<const report::PageItem*> items;
     for (const auto& it : p.items) {
-        if (it.kind == report::PageItem::Kind::Text || it.kind == report::PageItem::Kind::CheckBox) items.push_back(&it);
+        if (it.kind == report::PageItem::Kind::Text || it.kind == report::PageItem::Kind::CheckBox)
+            items.push_back(&it);
     }
     std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) {
-        return a->rect.top() != b->rect.top() ? a->rect.top() < b->rect.top() : a->rect.left() < b->rect.left();
+        if (a->rect.top() != b->rect.top()) return a->rect.top() < b->rect.top();
+        return a->rect.left() < b->rect.left();
     });
     QStringList out;
     for (auto* it : items) {

@@ -27,10 +27,12 @@ std::vector<SampleRow> SampleRows(int associations, int perAssociation)
     rows.reserve(size_t(associations) * size_t(perAssociation));
     for (int a = 0; a < associations; ++a) {
         const int sector = 1 + a * 3 / associations;
-        const QString name = QStringLiteral("%1 %2").arg(QString::fromUtf8(kStreets[a % 15])).arg(3 + (a * 7) % 40);
+        const QString name =
+            QStringLiteral("%1 %2").arg(QString::fromUtf8(kStreets[a % 15])).arg(3 + (a * 7) % 40);
         for (int i = 0; i < perAssociation; ++i) {
             const int n = a * perAssociation + i;
-            const double energy = (n % 11 == 10) ? -(150.0 + n % 50) : 120.0 + (n * 37) % 2900 + (n % 4) * 0.25;
+            const double energy =
+                (n % 11 == 10) ? -(150.0 + n % 50) : 120.0 + (n * 37) % 2900 + (n % 4) * 0.25;
             const double penalty = (n % 5 == 0) ? 12.5 + n % 30 : 0.0;
             rows.push_back({sector, 1000 + a * 3, name, 1 + (n % 31), 5000 + n, energy, penalty});
         }
@@ -48,8 +50,9 @@ std::shared_ptr<MemoryRowSource> SampleSource(const std::vector<SampleRow>& rows
         if (r.document % 9 == 4)
             what = QStringLiteral("Incasare partiala factura energie termica si apa calda, "
                                   "cu majorari de intarziere recalculate la zi");
-        src->addRow({Variant(r.sector), Variant(r.code), Variant(r.name), Variant(ToVbDate({2024, 1, r.day})),
-                     Variant(r.document), Variant(what), Variant(r.energy), Variant(r.penalty)});
+        src->addRow({Variant(r.sector), Variant(r.code), Variant(r.name),
+                     Variant(ToVbDate({2024, 1, r.day})), Variant(r.document), Variant(what),
+                     Variant(r.energy), Variant(r.penalty)});
     }
     return src;
 }
@@ -74,40 +77,44 @@ void WriteSampleLogo(const QString& hostPath)
     f.setPixelSize(46);
     f.setBold(true);
     p.setFont(f);
-    p.drawText(QRect(124, 10, 300, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("NORDALIS"));
+    p.drawText(QRect(124, 10, 300, 60), Qt::AlignVCenter, QStringLiteral("NORDALIS"));
     f.setPixelSize(24);
     f.setBold(false);
     p.setFont(f);
-    p.drawText(QRect(126, 66, 300, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("energie termica"));
+    p.drawText(QRect(126, 66, 300, 40), Qt::AlignVCenter, QStringLiteral("energie termica"));
     img.save(hostPath, "PNG");
 }
 
 SampleReport::SampleReport(const QString& logoPath, bool a3Landscape)
 {
     setCaption(QStringLiteral("Situatia incasarilor"));
-    using K = ControlKind;
+    const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
+    const auto Pic = ControlKind::Picture, Lin = ControlKind::Line;
     const Align L = Align::Left, C = Align::Center, R = Align::Right;
+    const char* const Lei = "#,##0.00";
 
     reportHeader().height = 1640;
     addControls(reportHeader(), {
-        // name          kind      left  top  width  height font          text or field                         format align
-        {"imgLogo",      K::Picture,  0,    0, 2940,   840, "",           ""},
-        {"lblFirma",     K::Label, 3200,   60, 7572,   300, "Arial 11 B", "NORDALIS DRAVENA SRL",               "", R},
-        {"lblAdresa",    K::Label, 3200,  370, 7572,   240, "Arial 8",    "Furnizor de energie termica",        "", R},
-        {"lblTitlu",     K::Label,    0,  980, 10772,  380, "Arial 14 B", "SITUATIA INCASARILOR PE ASOCIATII",  "", C},
-        {"lblPerioada",  K::Label,    0, 1360, 10772,  240, "Arial 9 I",  "luna Ianuarie 2024",                 "", C},
+        // name        kind left   top  width height font          text or field
+        {"imgLogo",     Pic,    0,    0,  2940, 840, "",           ""},
+        {"lblFirma",    Lbl, 3200,   60,  7572, 300, "Arial 11 B", "NORDALIS DRAVENA SRL", "", R},
+        {"lblAdresa",   Lbl, 3200,  370,  7572, 240, "Arial 8",    "Furnizor de energie termica",
+         "", R},
+        {"lblTitlu",    Lbl,    0,  980, 10772, 380, "Arial 14 B",
+         "SITUATIA INCASARILOR PE ASOCIATII", "", C},
+        {"lblPerioada", Lbl,    0, 1360, 10772, 240, "Arial 9 I",  "luna Ianuarie 2024", "", C},
     });
     control("imgLogo").text = logoPath;
 
     pageHeader().height = 280;
     addControls(pageHeader(), {
-        {"lblNr",         K::Label,    0, 0,  600, 260, "Arial 8 B", "Nr.",        "", C},
-        {"lblData",       K::Label,  600, 0, 1200, 260, "Arial 8 B", "Data",       "", C},
-        {"lblDocument",   K::Label, 1800, 0, 1100, 260, "Arial 8 B", "Document",   "", C},
-        {"lblExplicatie", K::Label, 2900, 0, 3272, 260, "Arial 8 B", "Explicatie", "", C},
-        {"lblEnergie",    K::Label, 6172, 0, 1500, 260, "Arial 8 B", "Energie",    "", C},
-        {"lblMajorari",   K::Label, 7672, 0, 1500, 260, "Arial 8 B", "Majorari",   "", C},
-        {"lblTotal",      K::Label, 9172, 0, 1600, 260, "Arial 8 B", "Total",      "", C},
+        {"lblNr",         Lbl,    0, 0,  600, 260, "Arial 8 B", "Nr.",        "", C},
+        {"lblData",       Lbl,  600, 0, 1200, 260, "Arial 8 B", "Data",       "", C},
+        {"lblDocument",   Lbl, 1800, 0, 1100, 260, "Arial 8 B", "Document",   "", C},
+        {"lblExplicatie", Lbl, 2900, 0, 3272, 260, "Arial 8 B", "Explicatie", "", C},
+        {"lblEnergie",    Lbl, 6172, 0, 1500, 260, "Arial 8 B", "Energie",    "", C},
+        {"lblMajorari",   Lbl, 7672, 0, 1500, 260, "Arial 8 B", "Majorari",   "", C},
+        {"lblTotal",      Lbl, 9172, 0, 1600, 260, "Arial 8 B", "Total",      "", C},
     });
     for (Control& c : pageHeader().controls()) {
         c.backColor = kHeading;
@@ -117,12 +124,13 @@ SampleReport::SampleReport(const QString& logoPath, bool a3Landscape)
     Group& sector = addGroup(QStringLiteral("ghSector"), QStringLiteral("Sector"));
     sector.header.height = 380;
     addControls(sector.header, {
-        {"txtSector", K::TextBox, 0, 80, 10772, 280, "Arial 10 B", "", ""},
+        {"txtSector", Txt, 0, 80, 10772, 280, "Arial 10 B", ""},
     });
     control("txtSector").backColor = kSector;
     control("txtSector").border = {BottomSide, 1.0, kRule};
     sector.header.onFormat = [this](Section&) {
-        control("txtSector").value = QStringLiteral("SECTORUL %1").arg(fields()["Sector"].intValue());
+        control("txtSector").value =
+            QStringLiteral("SECTORUL %1").arg(fields()["Sector"].intValue());
     };
 
     Group& assoc = addGroup(QStringLiteral("ghAsociatie"), QStringLiteral("Cod"));
@@ -130,7 +138,7 @@ SampleReport::SampleReport(const QString& logoPath, bool a3Landscape)
     assoc.repeat = true;
     assoc.header.height = 300;
     addControls(assoc.header, {
-        {"txtAsociatie", K::TextBox, 0, 40, 10772, 260, "Arial 9 B I", "", ""},
+        {"txtAsociatie", Txt, 0, 40, 10772, 260, "Arial 9 B I", ""},
     });
     assoc.header.onFormat = [this](Section&) {
         control("txtAsociatie").value = QStringLiteral("Asociatia de proprietari %1 - %2")
@@ -140,13 +148,13 @@ SampleReport::SampleReport(const QString& logoPath, bool a3Landscape)
 
     detail().height = 240;
     addControls(detail(), {
-        {"txtNr",         K::TextBox,    0, 0,  600, 240, "", "",           "",           R},
-        {"txtData",       K::TextBox,  600, 0, 1200, 240, "", "Data",       "dd.mm.yyyy", C},
-        {"txtDocument",   K::TextBox, 1800, 0, 1100, 240, "", "Document",   "",           C},
-        {"txtExplicatie", K::TextBox, 2900, 0, 3272, 240, "", "Explicatie", "",           L},
-        {"txtEnergie",    K::TextBox, 6172, 0, 1500, 240, "", "Energie",    "#,##0.00",   R},
-        {"txtMajorari",   K::TextBox, 7672, 0, 1500, 240, "", "Majorari",   "#,##0.00",   R},
-        {"txtTotal",      K::TextBox, 9172, 0, 1600, 240, "", "Total",      "#,##0.00",   R},
+        {"txtNr",         Txt,    0, 0,  600, 240, "", "",           "",           R},
+        {"txtData",       Txt,  600, 0, 1200, 240, "", "Data",       "dd.mm.yyyy", C},
+        {"txtDocument",   Txt, 1800, 0, 1100, 240, "", "Document",   "",           C},
+        {"txtExplicatie", Txt, 2900, 0, 3272, 240, "", "Explicatie", "",           L},
+        {"txtEnergie",    Txt, 6172, 0, 1500, 240, "", "Energie",    Lei,          R},
+        {"txtMajorari",   Txt, 7672, 0, 1500, 240, "", "Majorari",   Lei,          R},
+        {"txtTotal",      Txt, 9172, 0, 1600, 240, "", "Total",      Lei,          R},
     });
     control("txtExplicatie").canGrow = true;
     detail().onFormat = [this](Section&) {
@@ -157,46 +165,48 @@ SampleReport::SampleReport(const QString& logoPath, bool a3Landscape)
 
     assoc.footer.height = 340;
     addControls(assoc.footer, {
-        {"linAsociatie",   K::Line,    6172, 20, 4600,   0, "",          ""},
-        {"lblTotAsoc",     K::Label,   2900, 60, 3272, 240, "Arial 9 B", "Total asociatie", "",         R},
-        {"sumEnergieAsoc", K::TextBox, 6172, 60, 1500, 240, "Arial 9 B", "Energie",         "#,##0.00", R},
-        {"sumMajorariAsoc",K::TextBox, 7672, 60, 1500, 240, "Arial 9 B", "Majorari",        "#,##0.00", R},
-        {"sumTotalAsoc",   K::TextBox, 9172, 60, 1600, 240, "Arial 9 B", "Total",           "#,##0.00", R},
+        {"linAsociatie",    Lin, 6172, 20, 4600,   0, "",          ""},
+        {"lblTotAsoc",      Lbl, 2900, 60, 3272, 240, "Arial 9 B", "Total asociatie", "",  R},
+        {"sumEnergieAsoc",  Txt, 6172, 60, 1500, 240, "Arial 9 B", "Energie",         Lei, R},
+        {"sumMajorariAsoc", Txt, 7672, 60, 1500, 240, "Arial 9 B", "Majorari",        Lei, R},
+        {"sumTotalAsoc",    Txt, 9172, 60, 1600, 240, "Arial 9 B", "Total",           Lei, R},
     });
     control("linAsociatie").lineWidth = 0.5;
 
     sector.footer.height = 420;
     addControls(sector.footer, {
-        {"lblTotSector",     K::Label,      0, 60, 6172, 280, "Arial 10 B", "", "",         R},
-        {"sumEnergieSector", K::TextBox, 6172, 60, 1500, 280, "Arial 10 B", "Energie",  "#,##0.00", R},
-        {"sumMajorariSector",K::TextBox, 7672, 60, 1500, 280, "Arial 10 B", "Majorari", "#,##0.00", R},
-        {"sumTotalSector",   K::TextBox, 9172, 60, 1600, 280, "Arial 10 B", "Total",    "#,##0.00", R},
+        {"lblTotSector",      Lbl,    0, 60, 6172, 280, "Arial 10 B", "",         "",  R},
+        {"sumEnergieSector",  Txt, 6172, 60, 1500, 280, "Arial 10 B", "Energie",  Lei, R},
+        {"sumMajorariSector", Txt, 7672, 60, 1500, 280, "Arial 10 B", "Majorari", Lei, R},
+        {"sumTotalSector",    Txt, 9172, 60, 1600, 280, "Arial 10 B", "Total",    Lei, R},
     });
-    for (const char* name : {"lblTotSector", "sumEnergieSector", "sumMajorariSector", "sumTotalSector"}) {
-        control(name).backColor = kSector;
-        control(name).border = {TopSide | BottomSide, 1.0, kRule};
+    for (Control& c : sector.footer.controls()) {
+        c.backColor = kSector;
+        c.border = {TopSide | BottomSide, 1.0, kRule};
     }
     sector.footer.onFormat = [this](Section&) {
-        control("lblTotSector").text = QStringLiteral("TOTAL SECTORUL %1").arg(fields()["Sector"].intValue());
+        control("lblTotSector").text =
+            QStringLiteral("TOTAL SECTORUL %1").arg(fields()["Sector"].intValue());
     };
 
     reportFooter().height = 800;
     addControls(reportFooter(), {
-        {"lblTotGeneral",   K::Label,      0, 120, 6172, 300, "Arial 11 B", "TOTAL GENERAL", "",         R},
-        {"sumEnergie",      K::TextBox, 6172, 120, 1500, 300, "Arial 10 B", "Energie",       "#,##0.00", R},
-        {"sumMajorari",     K::TextBox, 7672, 120, 1500, 300, "Arial 10 B", "Majorari",      "#,##0.00", R},
-        {"sumTotal",        K::TextBox, 9172, 120, 1600, 300, "Arial 10 B", "Total",         "#,##0.00", R},
-        {"lblDocumente",    K::Label,      0, 480, 1800, 240, "Arial 9",    "Numar documente:", ""},
-        {"cntDocumente",    K::TextBox, 1800, 480, 1100, 240, "Arial 9 B",  "",              "#,##0", C},
+        {"lblTotGeneral", Lbl,    0, 120, 6172, 300, "Arial 11 B", "TOTAL GENERAL",    "",  R},
+        {"sumEnergie",    Txt, 6172, 120, 1500, 300, "Arial 10 B", "Energie",          Lei, R},
+        {"sumMajorari",   Txt, 7672, 120, 1500, 300, "Arial 10 B", "Majorari",         Lei, R},
+        {"sumTotal",      Txt, 9172, 120, 1600, 300, "Arial 10 B", "Total",            Lei, R},
+        {"lblDocumente",  Lbl,    0, 480, 1800, 240, "Arial 9",    "Numar documente:", ""},
+        {"cntDocumente",  Txt, 1800, 480, 1100, 240, "Arial 9 B",  "",                 "#,##0", C},
     });
     for (const char* name : {"lblTotGeneral", "sumEnergie", "sumMajorari", "sumTotal"})
         control(name).border = {TopSide | BottomSide, 1.5, kRule};
 
     pageFooter().height = 360;
     addControls(pageFooter(), {
-        {"linSubsol",   K::Line,       0,  40, 10772,   0, "",        ""},
-        {"lblProgram",  K::Label,      0, 100,  5000, 220, "Arial 8", "Kalvor 16.4.1"},
-        {"lblPagina",   K::Label,   5772, 100,  5000, 220, "Arial 8", "Pagina {PageNumber} din {PageCount}", "", R},
+        {"linSubsol",  Lin,    0,  40, 10772,   0, "",        ""},
+        {"lblProgram", Lbl,    0, 100,  5000, 220, "Arial 8", "Kalvor 16.4.1"},
+        {"lblPagina",  Lbl, 5772, 100,  5000, 220, "Arial 8", "Pagina {PageNumber} din {PageCount}",
+         "", R},
     });
     control("linSubsol").foreColor = kRule;
     control("linSubsol").lineWidth = 0.75;
@@ -233,7 +243,9 @@ SampleReport::SampleReport(const QString& logoPath, bool a3Landscape)
                 c.width = int(c.width * k);
             }
         };
-        for (Section* s : {&reportHeader(), &pageHeader(), &detail(), &pageFooter(), &reportFooter()}) widen(*s);
+        for (Section* s : {&reportHeader(), &pageHeader(), &detail(), &pageFooter()})
+            widen(*s);
+        widen(reportFooter());
         for (int i = 0; i < groupCount(); ++i) {
             widen(group(i).header);
             widen(group(i).footer);

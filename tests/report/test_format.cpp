@@ -41,8 +41,10 @@ TEST(ReportFormat, NumbersDatesAndTexts)
         {Variant::Null(), "0.00", ""},
         {Variant(), "dd.mm.yyyy", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DefaultFormat(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected)) << c.format;
+    for (const Case& c : cases) {
+        const QString format = QString::fromUtf8(c.format);
+        EXPECT_EQ(DefaultFormat(c.value, format), QString::fromUtf8(c.expected)) << c.format;
+    }
 }
 
 namespace {

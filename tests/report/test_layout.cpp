@@ -22,10 +22,12 @@ std::shared_ptr<MemoryRowSource> groupRows(const QList<std::pair<const char*, do
     return src;
 }
 
+QStringList texts(const Report& r, int page) { return test::PageTexts(r.document(), page); }
+
 QStringList allTexts(const Report& r)
 {
     QStringList out;
-    for (int p = 0; p < r.document().pageCount(); ++p) out << test::PageTexts(r.document(), p);
+    for (int p = 0; p < r.document().pageCount(); ++p) out << texts(r, p);
     return out;
 }
 
@@ -95,7 +97,7 @@ TEST(ReportLayout, GroupsSummariesAndRunningTotals)
         "B", "7.00", "3", "2",
         "10.00",                           // report footer
     };
-    EXPECT_EQ(test::PageTexts(r.document(), 0), expected);
+    EXPECT_EQ(texts(r, 0), expected);
 }
 
 TEST(ReportLayout, GroupOnAnExpressionWithCalculatedFields)
@@ -121,7 +123,8 @@ TEST(ReportLayout, GroupOnAnExpressionWithCalculatedFields)
     });
     r.setSummaries({{"sumLuna", SummaryFunc::Sum, SummaryScope::Group, "ghLuna"}});
     r.run();
-    EXPECT_EQ(allTexts(r), (QStringList{"   Rulaj luna 1", "20", "   Rulaj luna 2", "20", "   Rulaj luna 3", "60"}));
+    EXPECT_EQ(allTexts(r), (QStringList{"   Rulaj luna 1", "20", "   Rulaj luna 2", "20",
+                                        "   Rulaj luna 3", "60"}));
 }
 
 TEST(ReportLayout, PagesCarryHeadersFootersPageNumbersAndPageSums)
@@ -134,9 +137,9 @@ TEST(ReportLayout, PagesCarryHeadersFootersPageNumbersAndPageSums)
     r.run();
 
     ASSERT_EQ(r.document().pageCount(), 3);
-    EXPECT_EQ(test::PageTexts(r.document(), 0), (QStringList{"Antet", "1", "2", "3", "4", "Pagina 1 din 3", "10"}));
-    EXPECT_EQ(test::PageTexts(r.document(), 1), (QStringList{"Antet", "5", "6", "7", "8", "Pagina 2 din 3", "26"}));
-    EXPECT_EQ(test::PageTexts(r.document(), 2), (QStringList{"Antet", "9", "10", "Pagina 3 din 3", "19"}));
+    EXPECT_EQ(texts(r, 0), (QStringList{"Antet", "1", "2", "3", "4", "Pagina 1 din 3", "10"}));
+    EXPECT_EQ(texts(r, 1), (QStringList{"Antet", "5", "6", "7", "8", "Pagina 2 din 3", "26"}));
+    EXPECT_EQ(texts(r, 2), (QStringList{"Antet", "9", "10", "Pagina 3 din 3", "19"}));
     // The footer sits at the bottom of every page, the rows start below the header.
     for (const Page& page : r.document().pages()) {
         EXPECT_EQ(page.items.back().rect.top(), 16838 - 567 - 500);
@@ -160,9 +163,9 @@ TEST(ReportLayout, NewPagePerGroupRestartsThePageNumbers)
         r.setRowSource(groupRows(rows));
         r.run();
         ASSERT_EQ(r.document().pageCount(), 3) << "no empty page after the last group";
-        EXPECT_EQ(test::PageTexts(r.document(), 0).mid(5, 1), QStringList{"Pagina 1 din 2"});
-        EXPECT_EQ(test::PageTexts(r.document(), 1), (QStringList{"Antet", "5", "6", "Pagina 2 din 2", "11"}));
-        EXPECT_EQ(test::PageTexts(r.document(), 2), (QStringList{"Antet", "7", "8", "Pagina 1 din 1", "15"}));
+        EXPECT_EQ(texts(r, 0).mid(5, 1), QStringList{"Pagina 1 din 2"});
+        EXPECT_EQ(texts(r, 1), (QStringList{"Antet", "5", "6", "Pagina 2 din 2", "11"}));
+        EXPECT_EQ(texts(r, 2), (QStringList{"Antet", "7", "8", "Pagina 1 din 1", "15"}));
     }
 }
 
@@ -181,12 +184,15 @@ TEST(ReportLayout, KeepingAHeaderWithItsFirstRowAndRepeatingIt)
         r.setRowSource(groupRows({{"A", 1}, {"A", 2}, {"A", 3}, {"A", 4},
                                   {"B", 5}, {"B", 6}, {"B", 7}, {"B", 8}, {"B", 9}}));
         r.run();
-        const QStringList page1 = test::PageTexts(r.document(), 0);
-        const QStringList page2 = test::PageTexts(r.document(), 1);
+        const QStringList page1 = texts(r, 0);
+        const QStringList page2 = texts(r, 1);
         if (keep) {
-            EXPECT_EQ(page1, (QStringList{"Antet", "A", "1", "2", "3", "4", "Pagina 1 din 3", "10"}));
-            EXPECT_EQ(page2, (QStringList{"Antet", "B", "5", "6", "7", "8", "Pagina 2 din 3", "26"}));
-            EXPECT_EQ(test::PageTexts(r.document(), 2), (QStringList{"Antet", "B", "9", "Pagina 3 din 3", "9"}));
+            EXPECT_EQ(page1, (QStringList{"Antet", "A", "1", "2", "3", "4", "Pagina 1 din 3",
+                                          "10"}));
+            EXPECT_EQ(page2, (QStringList{"Antet", "B", "5", "6", "7", "8", "Pagina 2 din 3",
+                                          "26"}));
+            EXPECT_EQ(texts(r, 2), (QStringList{"Antet", "B", "9", "Pagina 3 din 3", "9"}))
+                << "B's header repeated";
         } else {
             EXPECT_EQ(page1.mid(0, 7), (QStringList{"Antet", "A", "1", "2", "3", "4", "B"}));
             EXPECT_EQ(page2.mid(0, 3), (QStringList{"Antet", "B", "5"})) << "B's header repeated";
@@ -203,12 +209,13 @@ TEST(ReportLayout, AGroupKeptWholeMovesWithItsPageSums)
     r.addControls(g.header, {{"txtGrp", K::TextBox, 0, 0, 1000, 240, "", "Grp"}});
     g.keepTogether = KeepTogether::All;
     // B does not fit under A: it moves whole; so does C under B.
-    r.setRowSource(groupRows({{"A", 1}, {"A", 2}, {"B", 3}, {"B", 4}, {"B", 5}, {"C", 6}, {"C", 7}}));
+    r.setRowSource(
+        groupRows({{"A", 1}, {"A", 2}, {"B", 3}, {"B", 4}, {"B", 5}, {"C", 6}, {"C", 7}}));
     r.run();
     ASSERT_EQ(r.document().pageCount(), 3);
-    EXPECT_EQ(test::PageTexts(r.document(), 0), (QStringList{"Antet", "A", "1", "2", "Pagina 1 din 3", "3"}));
-    EXPECT_EQ(test::PageTexts(r.document(), 1), (QStringList{"Antet", "B", "3", "4", "5", "Pagina 2 din 3", "12"}));
-    EXPECT_EQ(test::PageTexts(r.document(), 2), (QStringList{"Antet", "C", "6", "7", "Pagina 3 din 3", "13"}));
+    EXPECT_EQ(texts(r, 0), (QStringList{"Antet", "A", "1", "2", "Pagina 1 din 3", "3"}));
+    EXPECT_EQ(texts(r, 1), (QStringList{"Antet", "B", "3", "4", "5", "Pagina 2 din 3", "12"}));
+    EXPECT_EQ(texts(r, 2), (QStringList{"Antet", "C", "6", "7", "Pagina 3 din 3", "13"}));
     // The moved block starts right under the page header.
     const auto& items = r.document().pages()[1].items;
     EXPECT_EQ(items[1].rect.top(), 567 + 500);
@@ -225,7 +232,8 @@ TEST(ReportLayout, CanGrowWrapsAndPushesTheNextRowsDown)
     r.control("txtText").canGrow = true;
     auto src = std::make_shared<MemoryRowSource>(QStringList{"Text", "Val"});
     src->addRow({Variant("scurt"), Variant(1)});
-    src->addRow({Variant("un text destul de lung cat sa se rupa pe mai multe randuri"), Variant(2)});
+    src->addRow({Variant("un text destul de lung cat sa se rupa pe mai multe randuri"),
+                 Variant(2)});
     src->addRow({Variant("scurt"), Variant(3)});
     r.setRowSource(src);
     r.run();
@@ -266,7 +274,7 @@ TEST(ReportLayout, EventsHideSectionsAndControlsAndChangeColours)
     r.run();
     EXPECT_EQ(formats, 4);
     EXPECT_EQ(beforePrints, 4);
-    EXPECT_EQ(test::PageTexts(r.document(), 0), (QStringList{"1", "a", "2", "3", "d", "pagina 1"}));
+    EXPECT_EQ(texts(r, 0), (QStringList{"1", "a", "2", "3", "d", "pagina 1"}));
     const auto& items = r.document().pages()[0].items;
     ASSERT_EQ(items.size(), 9u); // 3 + 2 + 3 in the detail, 1 in the footer
     EXPECT_EQ(items[0].foreColor, QColor(Qt::black));
@@ -327,12 +335,12 @@ TEST(ReportLayout, StepsShowTheFirstPagesBeforeTheEnd)
     while (r.document().finishedPages() == 0) ASSERT_TRUE(r.step(0));
     EXPECT_TRUE(r.isRunning());
     EXPECT_EQ(added, 1);
-    EXPECT_EQ(test::PageTexts(r.document(), 0).value(5), "Pagina 1 din 2") << "the count so far";
+    EXPECT_EQ(texts(r, 0).value(5), "Pagina 1 din 2") << "the count so far";
     r.finish();
     EXPECT_FALSE(r.isRunning());
     EXPECT_EQ(r.document().pageCount(), 100);
     EXPECT_EQ(added, 100);
-    EXPECT_EQ(test::PageTexts(r.document(), 0).value(5), "Pagina 1 din 100");
+    EXPECT_EQ(texts(r, 0).value(5), "Pagina 1 din 100");
 }
 
 TEST(ReportLayout, UnknownNamesRaiseRunTimeErrors)

@@ -70,23 +70,23 @@ TEST_F(SampleOutput, PdfTextHasTitlesGroupsSumsAndPageNumbers)
     for (int sector = 1; sector <= 3; ++sector) {
         EXPECT_TRUE(all.contains(QStringLiteral("SECTORUL %1").arg(sector))) << sector;
         const Totals t = totalsOf(rows, sector);
-        EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("TOTAL SECTORUL %1\\s+%2\\s+%3\\s+%4")
-                                                        .arg(sector)
-                                                        .arg(QRegularExpression::escape(money(t.energy)),
-                                                             QRegularExpression::escape(money(t.penalty)),
-                                                             QRegularExpression::escape(
-                                                                 money(t.energy + t.penalty))))))
-            << "sector " << sector;
+        const QString line = QStringLiteral("TOTAL SECTORUL %1\\s+%2\\s+%3\\s+%4")
+                                 .arg(sector)
+                                 .arg(QRegularExpression::escape(money(t.energy)),
+                                      QRegularExpression::escape(money(t.penalty)),
+                                      QRegularExpression::escape(money(t.energy + t.penalty)));
+        EXPECT_TRUE(all.contains(QRegularExpression(line))) << "sector " << sector;
     }
     EXPECT_TRUE(all.contains(QStringLiteral("Asociatia de proprietari 1000 - Primaverii 3")));
     const Totals t = totalsOf(rows);
     EXPECT_TRUE(pageTexts.last().contains(QRegularExpression(
         QStringLiteral("TOTAL GENERAL\\s+%1").arg(QRegularExpression::escape(money(t.energy))))));
     EXPECT_TRUE(pageTexts.last().contains(money(t.energy + t.penalty)));
-    EXPECT_TRUE(pageTexts.last().contains(QRegularExpression(QStringLiteral("Numar documente:\\s+156"))));
+    EXPECT_TRUE(pageTexts.last().contains(QRegularExpression(QStringLiteral("documente:\\s+156"))));
     for (int p = 0; p < pages; ++p) {
-        EXPECT_TRUE(pageTexts[p].contains(QStringLiteral("Pagina %1 din %2").arg(p + 1).arg(pages))) << p;
-        EXPECT_TRUE(pageTexts[p].contains(QStringLiteral("Explicatie"))) << "page header on page " << p + 1;
+        const QString footer = QStringLiteral("Pagina %1 din %2").arg(p + 1).arg(pages);
+        EXPECT_TRUE(pageTexts[p].contains(footer)) << p;
+        EXPECT_TRUE(pageTexts[p].contains(QStringLiteral("Explicatie"))) << "header, page " << p;
     }
 }
 
@@ -100,11 +100,13 @@ TEST_F(SampleOutput, A3LandscapeVariantWritesA3LandscapePages)
     ASSERT_TRUE(WritePdf(r.document(), pdf, r.caption(), &error));
     const QString info = test::PdfInfo(pdf);
     if (info.isEmpty()) GTEST_SKIP() << "pdfinfo is not installed";
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+119[01][.\\d]* x 84[12][.\\d]* pts \\(A3\\)"))))
-        << info.toStdString();
+    const QRegularExpression a3(
+        QStringLiteral("Page size:\\s+119[01][.\\d]* x 84[12][.\\d]* pts \\(A3\\)"));
+    EXPECT_TRUE(info.contains(a3)) << info.toStdString();
     const QStringList pages = test::PdfPages(pdf);
     EXPECT_TRUE(pages.value(0).contains("SITUATIA INCASARILOR PE ASOCIATII"));
-    EXPECT_TRUE(pages.last().contains(QStringLiteral("Pagina %1 din %1").arg(r.document().pageCount())));
+    const int count = r.document().pageCount();
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Pagina %1 din %1").arg(count)));
 }
 
 TEST_F(SampleOutput, SpreadsheetCellsLineUpWithTheColumns)
@@ -137,12 +139,13 @@ TEST_F(SampleOutput, SpreadsheetCellsLineUpWithTheColumns)
     // The grand total row: label and typed sums.
     const auto total = sheet.find(QStringLiteral("TOTAL GENERAL"));
     ASSERT_TRUE(total.has_value());
-    EXPECT_NEAR(sheet.numbers.value(energyCol + QString::number(total->second)), totalsOf(rows).energy, 1e-6);
+    EXPECT_NEAR(sheet.numbers.value(energyCol + QString::number(total->second)),
+                totalsOf(rows).energy, 1e-6);
     EXPECT_TRUE(sheet.findAll(QStringLiteral("Pagina 1 din")).empty()) << "page footers stay out";
     EXPECT_TRUE(sheet.find(QStringLiteral("SECTORUL 2")).has_value());
 }
 
-TEST_F(SampleOutput, GalleryPictureOfTheFirstPage)
+TEST_F(SampleOutput, GalleryPicturesOfTheFirstAndLastPages)
 {
     test::SampleReport r(logo);
     r.setRowSource(test::SampleSource(rows));
@@ -151,10 +154,14 @@ TEST_F(SampleOutput, GalleryPictureOfTheFirstPage)
     EXPECT_EQ(page.width(), qRound(11906 * 110 / 1440.0));
     QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
     EXPECT_TRUE(page.save(QStringLiteral(KALVOR_GALLERY_DIR "/report_sample_page1.png")));
+    const int last = r.document().pageCount() - 1;
+    EXPECT_TRUE(RenderPageImage(r.document(), last, 110)
+                    .save(QStringLiteral(KALVOR_GALLERY_DIR "/report_sample_last.png")));
     // Ink where the title is, paper where nothing is.
     const int titleY = int((567 + 980 + 150) * 110 / 1440.0);
     bool ink = false;
-    for (int x = page.width() / 3; x < page.width() * 2 / 3; ++x) ink = ink || qGray(page.pixel(x, titleY)) < 100;
+    for (int x = page.width() / 3; x < page.width() * 2 / 3; ++x)
+        ink = ink || qGray(page.pixel(x, titleY)) < 100;
     EXPECT_TRUE(ink);
     EXPECT_EQ(page.pixel(5, 5), qRgb(255, 255, 255));
 }

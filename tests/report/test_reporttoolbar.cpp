@@ -44,8 +44,9 @@ void answerTools(Report& r, const QString& exportName = {})
 {
     QObject::connect(&r, &Report::toolbarClick, [&r, exportName](int id) {
         if (id == ToolPDF) {
-            const bool ok = exportName.isEmpty() ? ExportReport(r, QStringLiteral("PDF"))
-                                                 : ExportReportAs(r, QStringLiteral("PDF"), exportName, {});
+            const QString pdf = QStringLiteral("PDF");
+            const bool ok = exportName.isEmpty() ? ExportReport(r, pdf)
+                                                 : ExportReportAs(r, pdf, exportName, {});
             if (ok) ConfirmReportExport(exportName);
         } else if (id == ToolXLS && ExportReportAs(r, QStringLiteral("XLS"), exportName, {})) {
             ConfirmReportExport(exportName);
@@ -166,7 +167,8 @@ TEST(ReportExport, PdfToolWritesRaportPdfAndConfirms)
     EXPECT_EQ(boxes.boxes()[0].title, "Export raport");
     EXPECT_EQ(boxes.boxes()[0].text, "Raportul a fost exportat in:\nC:\\Export\\");
     EXPECT_EQ(boxes.boxes()[0].icon(), vbInformation);
-    const QStringList pages = test::PdfPages(pf.file(QStringLiteral("unitati/C/Export/Raport.pdf")));
+    const QStringList pages =
+        test::PdfPages(pf.file(QStringLiteral("unitati/C/Export/Raport.pdf")));
     if (!pages.isEmpty()) {
         EXPECT_TRUE(pages[0].contains("SITUATIA INCASARILOR PE ASOCIATII"));
     }
@@ -180,7 +182,8 @@ TEST(ReportExport, NamedExportsMakeTheMissingFolders)
     MessageRecorder boxes;
     ASSERT_TRUE(ExportReportAs(*r, QStringLiteral("XLS"), QStringLiteral("FisaAnalitica"),
                                QStringLiteral("\\Rapoarte\\2024\\Ian")));
-    const QString xlsx = pf.file(QStringLiteral("unitati/C/Temp/Rapoarte/2024/Ian/FisaAnalitica.xlsx"));
+    const QString xlsx =
+        pf.file(QStringLiteral("unitati/C/Temp/Rapoarte/2024/Ian/FisaAnalitica.xlsx"));
     ASSERT_TRUE(QFileInfo::exists(xlsx));
     const test::Sheet sheet = test::ReadSheet(xlsx);
     if (!sheet.cells.isEmpty()) {
@@ -210,13 +213,17 @@ TEST(ReportExport, FailuresAreToldAndNotConfirmed)
         {"no folder set", "", nullptr, false, true,
          "Raportul nu a putut fi exportat.\nDosarul de export nu exista:\n", vbCritical},
         {"folder cannot be made", "\\\\server\\lipsa", nullptr, false, true,
-         "Raportul nu a putut fi exportat.\nDosarul de export nu poate fi creat:\n\\\\server\\lipsa", vbCritical},
+         "Raportul nu a putut fi exportat.\nDosarul de export nu poate fi creat:\n"
+         "\\\\server\\lipsa",
+         vbCritical},
         {"file cannot be written", "C:\\Export", "unitati/C/Export/Raport.pdf", false, false,
-         "Raportul nu a putut fi exportat.\nFisierul nu poate fi scris (poate este deschis in alt program):\n"
+         "Raportul nu a putut fi exportat.\n"
+         "Fisierul nu poate fi scris (poate este deschis in alt program):\n"
          "C:\\Export\\Raport.pdf",
          vbCritical},
         {"named file cannot be written", "C:\\Export", "unitati/C/Export/Fisa.pdf", false, true,
-         "Raportul nu a putut fi exportat.\nFisierul nu poate fi scris (poate este deschis in alt program):\n"
+         "Raportul nu a putut fi exportat.\n"
+         "Fisierul nu poate fi scris (poate este deschis in alt program):\n"
          "C:\\Export\\Fisa.pdf",
          vbCritical},
         {"no pages", "C:\\Export", nullptr, true, false,
