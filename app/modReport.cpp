@@ -47,10 +47,16 @@ void failed(const QString& reason, const QString& where)
            vbCritical, kTitle);
 }
 
-// The report laid out to its end; false (the user told) when it has no page.
+// The report laid out to its end; false (the user told) when it has no page
+// or its layout failed.
 bool hasPages(report::Report& r)
 {
-    r.finish();
+    try {
+        r.finish();
+    } catch (const VbError& e) {
+        failed(QStringLiteral("Eroare la generarea raportului:"), e.description());
+        return false;
+    }
     if (r.document().pageCount() > 0) return true;
     MsgBox(QStringLiteral("Raportul nu contine nicio pagina; nu a fost exportat."), vbExclamation,
            kTitle);

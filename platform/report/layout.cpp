@@ -127,6 +127,7 @@ bool Layout::fetch()
     bool eof = true;
     if (RowSource* src = m_report.m_source.get()) {
         if (m_fetched) src->moveNext();
+        else src->moveFirst();
         m_fetched = true;
         if (src->eof()) return false;
         for (int i = 0; i < src->fieldCount(); ++i)

@@ -22,6 +22,8 @@ public:
     // report has ended.
     bool step();
     bool done() const { return m_state == State::Done; }
+    // Ends the layout where it stands (after an error).
+    void abandon() { m_state = State::Done; }
     int pageNumber() const;
 
 private:
@@ -81,7 +83,7 @@ private:
     Report& m_report;
     Document& m_doc;
     State m_state = State::Rows;
-    bool m_fetched = false; // the row source's first row has been read
+    bool m_fetched = false; // the row source has been moved to its first row
     bool m_first = true;    // no row printed yet
     std::vector<Variant> m_keys;
     QList<Variant> m_previous;

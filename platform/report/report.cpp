@@ -76,10 +76,18 @@ void Report::run()
     finish();
 }
 
+// An error raised while laying out (mostly by the report's own events) ends
+// the layout where it stood: the pages made so far stay, and the error goes
+// on to the caller.
 void Report::start()
 {
     m_layout = std::make_unique<Layout>(*this);
-    m_layout->start();
+    try {
+        m_layout->start();
+    } catch (...) {
+        m_layout->abandon();
+        throw;
+    }
     if (m_layout->done()) Q_EMIT finished();
 }
 
@@ -89,8 +97,13 @@ bool Report::step(int milliseconds)
     if (m_layout->done()) return false;
     QElapsedTimer timer;
     timer.start();
-    while (m_layout->step()) {
-        if (timer.elapsed() >= milliseconds) return true;
+    try {
+        while (m_layout->step()) {
+            if (timer.elapsed() >= milliseconds) return true;
+        }
+    } catch (...) {
+        m_layout->abandon();
+        throw;
     }
     Q_EMIT finished();
     return false;
@@ -98,11 +111,8 @@ bool Report::step(int milliseconds)
 
 void Report::finish()
 {
-    if (!m_layout) start();
-    if (m_layout->done()) return;
-    while (m_layout->step()) {
+    while (step(1000)) {
     }
-    Q_EMIT finished();
 }
 
 bool Report::isRunning() const

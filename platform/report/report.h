@@ -60,7 +60,7 @@ public:
     Control& control(const QString& name);
 
     // ---- data
-    // The rows to print, from the source's current row on; none: unbound.
+    // The rows to print, all of them at every run; none: unbound.
     void setRowSource(std::shared_ptr<RowSource> source) { m_source = std::move(source); }
     RowSource* rowSource() const { return m_source.get(); }
     Fields& fields() { return m_fields; }
@@ -75,10 +75,12 @@ public:
     std::function<void()> onReportEnd;
 
     // ---- running
-    // Lays the report out afresh, to the end.
+    // Lays the report out afresh, to the end. A report without rows has no
+    // pages. A VbError (or other exception) raised by the report's events
+    // ends the layout with the pages made so far and reaches the caller.
     void run();
-    // Begins a fresh layout; step continues it for about `milliseconds`
-    // and answers false once the report is complete.
+    // Begins a fresh layout; step continues it (starting one when none ran)
+    // for about `milliseconds` and answers false once the report is complete.
     void start();
     bool step(int milliseconds);
     // Completes the layout (starting one when none ran).

@@ -3,6 +3,8 @@
 #include "platform/report/export.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
+#include "platform/sys/msgbox.h"
+#include "platform/sys/vberror.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,6 +84,22 @@ QIcon viewerIcon(int id)
     default: return {};
     }
     return QIcon(pm);
+}
+
+// Runs a layout step; an error of the report's code is told to the user
+// (the layout then ends with the pages made so far) and answers false.
+template <typename F> bool tellFailure(Report& r, F f)
+{
+    QString why;
+    try {
+        return f();
+    } catch (const VbError& e) {
+        why = e.description();
+    } catch (const std::exception& e) {
+        why = QString::fromLocal8Bit(e.what());
+    }
+    MsgBox(QStringLiteral("Raportul nu a putut fi generat:") + u'\n' + why, vbCritical, r.caption());
+    return false;
 }
 
 } // namespace
@@ -270,7 +288,9 @@ void ReportPreview::toolClicked(int id)
 
 void ReportPreview::layOutSome()
 {
-    if (!m_report || !m_report->step(SliceMs)) {
+    bool more = false;
+    if (m_report) more = tellFailure(*m_report, [this] { return m_report->step(SliceMs); });
+    if (!more) {
         m_pump->stop();
         refresh();
     }
@@ -343,9 +363,11 @@ void ReportPreview::print()
     if (!m_report) return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_report->finish();
-    QApplication::restoreOverrideCursor();
+    const bool complete = tellFailure(*m_report, [this] {
+        m_report->finish();
+        return true;
+    });
+    if (!complete) return;
     dialog.setMinMax(1, m_report->document().pageCount());
     if (dialog.exec() != QDialog::Accepted) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,8 +1,9 @@
 // Where a bound report takes its rows from. The opening form hands the report
-// a row source positioned on the first row it wants printed; the report reads
-// forward to the end. The database layer's recordset reaches reports through
-// an adapter of this interface; MemoryRowSource serves tests and reports that
-// build their rows in code.
+// a row source; every run of the report moves it to its first row and reads
+// forward to the end, so a report shown again prints all its rows again. The
+// database layer's recordset reaches reports through an adapter of this
+// interface; MemoryRowSource serves tests and reports that build their rows
+// in code.
 #pragma once
 
 #include "platform/sys/variant.h"
@@ -20,9 +21,10 @@ public:
     virtual int fieldCount() const = 0;
     virtual QString fieldName(int index) const = 0;
 
+    virtual void moveFirst() = 0;
+    virtual void moveNext() = 0;
     // True once the source stands past its last row (at once when it has none).
     virtual bool eof() const = 0;
-    virtual void moveNext() = 0;
 
     // The current row's value; valid while !eof().
     virtual Variant value(int index) const = 0;
@@ -38,13 +40,13 @@ public:
     explicit MemoryRowSource(QStringList names, QList<QList<Variant>> rows = {});
 
     void addRow(QList<Variant> row);
-    void moveFirst() { m_pos = 0; }
     int rowCount() const { return int(m_rows.size()); }
 
     int fieldCount() const override { return int(m_names.size()); }
     QString fieldName(int index) const override { return m_names.value(index); }
-    bool eof() const override { return m_pos >= m_rows.size(); }
+    void moveFirst() override { m_pos = 0; }
     void moveNext() override;
+    bool eof() const override { return m_pos >= m_rows.size(); }
     Variant value(int index) const override;
     using RowSource::value;
 

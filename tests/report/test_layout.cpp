@@ -47,6 +47,15 @@ void tallRows(Report& r)
     r.setSummaries({{"sumPag", SummaryFunc::Sum, SummaryScope::Page}});
 }
 
+// A group on Grp whose 1000-twip header shows the key.
+Group& headedGroup(Report& r)
+{
+    Group& g = r.addGroup("ghGrp", "Grp");
+    g.header.height = 1000;
+    r.addControls(g.header, {{"txtGrp", K::TextBox, 0, 0, 1000, 240, "", "Grp"}});
+    return g;
+}
+
 } // namespace
 
 TEST(ReportLayout, GroupsSummariesAndRunningTotals)
@@ -97,6 +106,8 @@ TEST(ReportLayout, GroupsSummariesAndRunningTotals)
         "B", "7.00", "3", "2",
         "10.00",                           // report footer
     };
+    EXPECT_EQ(texts(r, 0), expected);
+    r.run(); // shown again: all the rows, the totals from nothing
     EXPECT_EQ(texts(r, 0), expected);
 }
 
@@ -175,9 +186,7 @@ TEST(ReportLayout, KeepingAHeaderWithItsFirstRowAndRepeatingIt)
         SCOPED_TRACE(keep);
         Report r;
         tallRows(r);
-        Group& g = r.addGroup("ghGrp", "Grp");
-        g.header.height = 1000;
-        r.addControls(g.header, {{"txtGrp", K::TextBox, 0, 0, 1000, 240, "", "Grp"}});
+        Group& g = headedGroup(r);
         g.keepTogether = keep ? KeepTogether::FirstDetail : KeepTogether::None;
         g.repeat = true;
         // A: header and four rows leave room for B's header, not for its first row.
@@ -204,10 +213,7 @@ TEST(ReportLayout, AGroupKeptWholeMovesWithItsPageSums)
 {
     Report r;
     tallRows(r);
-    Group& g = r.addGroup("ghGrp", "Grp");
-    g.header.height = 1000;
-    r.addControls(g.header, {{"txtGrp", K::TextBox, 0, 0, 1000, 240, "", "Grp"}});
-    g.keepTogether = KeepTogether::All;
+    headedGroup(r).keepTogether = KeepTogether::All;
     // B does not fit under A: it moves whole; so does C under B.
     r.setRowSource(
         groupRows({{"A", 1}, {"A", 2}, {"B", 3}, {"B", 4}, {"B", 5}, {"C", 6}, {"C", 7}}));

@@ -5,6 +5,7 @@
 #include "app/modReport.h"
 #include "platform/report/reportpreview.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/vberror.h"
 #include "tests/common/testutil.h"
 #include "tests/report/reporttestutil.h"
 #include "tests/report/samplereport.h"
@@ -258,4 +259,34 @@ TEST(ReportExport, AnXlsExportWithoutPagesWritesNothing)
     EXPECT_EQ(boxes.boxes()[0].text, "Raportul nu contine nicio pagina; nu a fost exportat.");
     EXPECT_FALSE(ExportReport(*r, QStringLiteral("XLS"))) << "a kind ExportReport does not write";
     EXPECT_EQ(boxes.boxes().size(), 1);
+}
+
+TEST(ReportExport, AnErrorInTheReportsCodeIsToldNotFatal)
+{
+    ExportFixture pf(QStringLiteral("C:\\Export"));
+    QDir().mkpath(pf.file(QStringLiteral("unitati/C/Export")));
+    auto r = smallReport();
+    int rows = 0;
+    r->detail().onBeforePrint = [&](Section&) {
+        if (++rows == 3) throw VbError(11, QStringLiteral("Division by zero"), QStringLiteral("Detail"));
+    };
+    MessageRecorder boxes;
+    ReportPreview preview(*r);
+    QElapsedTimer t;
+    t.start();
+    while (r->isRunning() && t.elapsed() < 10000) QApplication::processEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, "Raportul nu a putut fi generat:\nDivision by zero");
+    EXPECT_EQ(boxes.boxes()[0].icon(), vbCritical);
+
+    rows = 0;
+    r->start(); // not caught here: the caller gets the error
+    EXPECT_THROW(r->finish(), VbError);
+    EXPECT_FALSE(r->isRunning());
+
+    rows = 0;
+    r->start();
+    EXPECT_FALSE(ExportReport(*r, QStringLiteral("PDF")));
+    EXPECT_EQ(boxes.boxes().last().text, "Raportul nu a putut fi exportat.\n"
+                                         "Eroare la generarea raportului:\nDivision by zero");
 }
