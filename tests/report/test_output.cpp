@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -88,6 +89,25 @@ TEST_F(SampleOutput, PdfTextHasTitlesGroupsSumsAndPageNumbers)
         EXPECT_TRUE(pageTexts[p].contains(footer)) << p;
         EXPECT_TRUE(pageTexts[p].contains(QStringLiteral("Explicatie"))) << "header, page " << p;
     }
+}
+
+TEST_F(SampleOutput, PrintingSendsTheChosenPages)
+{
+    test::SampleReport r(logo);
+    r.setRowSource(test::SampleSource(rows));
+    r.run();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(pdf);
+    printer.setFromTo(2, 3);
+    ASSERT_TRUE(PrintDocument(r.document(), printer));
+    const QStringList pages = test::PdfPages(pdf);
+    if (pages.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_EQ(pages.size(), 2);
+    const int count = r.document().pageCount();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Pagina 2 din %1").arg(count)));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Pagina 3 din %1").arg(count)));
 }
 
 TEST_F(SampleOutput, A3LandscapeVariantWritesA3LandscapePages)

@@ -102,6 +102,19 @@ TEST(ReportToolbar, VisibleToolsInOrderWithRomanianTexts)
     EXPECT_EQ(r->toolbar().count(), 24);
 }
 
+TEST(ReportToolbar, ShowingAReportHandsItsPreviewToTheHost)
+{
+    auto r = smallReport();
+    QList<ReportPreview*> shown;
+    const PreviewHost previous = SetPreviewHost([&](ReportPreview* p) { shown << p; });
+    r->show();
+    SetPreviewHost(previous);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->report(), r.get());
+    EXPECT_EQ(shown[0]->windowTitle(), "Situatia incasarilor");
+    delete shown[0];
+}
+
 TEST(ReportToolbar, AddedToolsReachTheReportWithTheirIds)
 {
     auto r = smallReport();
