@@ -23,9 +23,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWidgetAction>
 
-#include <cmath>
+#include <algorithm>
 
 namespace kalvor::report {
 namespace {
@@ -189,12 +188,7 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent) : QWidget(parent),
     buildToolBar();
 
     connect(&report, &QObject::destroyed, this, &QWidget::close);
-    connect(&report, &Report::pagesAdded, this, [this](int finished) {
-        if (finished == 1 || m_current < finished)
-            refresh();
-        else
-            m_pageCount->setText(QStringLiteral(" / %1").arg(finished));
-    });
+    connect(&report, &Report::pagesAdded, this, &ReportPreview::refresh);
 
     m_pump = new QTimer(this);
     m_pump->setInterval(0);
