@@ -1,0 +1,162 @@
+#include "app/modReport.h"
+
+#include "app/modFiles.h"
+#include "app/modIni.h"
+#include "platform/report/export.h"
+#include "platform/report/report.h"
+#include "platform/sys/msgbox.h"
+#include "platform/sys/vberror.h"
+#include "platform/sys/winpath.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+namespace kalvor {
+namespace {
+
+const QString kTitle = QStringLiteral("Export raport");
+
+QString exportFolder()
+{
+    return ReadIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport")).trimmed();
+}
+
+// The small pictures of the three added tools.
+QImage toolPicture(const QString& label, const QColor& color)
+{
+    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(color.darker(140));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 0.5, 11, 15));
+    p.fillRect(QRectF(0, 8, 16, 7), color);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(6);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 8, 16, 7), Qt::AlignCenter, label);
+    return img;
+}
+
+void failed(const QString& reason, const QString& where)
+{
+    MsgBox(QStringLiteral("Raportul nu a putut fi exportat.") + u'\n' + reason + u'\n' + where,
+           vbCritical, kTitle);
+}
+
+// The report laid out to its end; false (the user told) when it has no page
+// or its layout failed.
+bool hasPages(report::Report& r)
+{
+    try {
+        r.finish();
+    } catch (const VbError& e) {
+        failed(QStringLiteral("Eroare la generarea raportului:"), e.description());
+        return false;
+    }
+    if (r.document().pageCount() > 0) return true;
+    MsgBox(QStringLiteral("Raportul nu contine nicio pagina; nu a fost exportat."), vbExclamation,
+           kTitle);
+    return false;
+}
+
+bool write(report::Report& r, bool pdf, const QString& file)
+{
+    const QString host = sys::MapPath(file);
+    QString error;
+    const bool ok = pdf ? report::WritePdf(r.document(), host, r.caption(), &error)
+                        : report::WriteXlsx(r.document(), host, r.caption(), &error);
+    if (!ok)
+        failed(QStringLiteral("Fisierul nu poate fi scris (poate este deschis in alt program):"),
+               file);
+    return ok;
+}
+
+} // namespace
+
+void SetupReportToolbar(report::Report& report, int zoom)
+{
+    report::ReportToolbar& bar = report.toolbar();
+    for (int pos : {0, 1, 4, 5, 6, 7, 8, 9, 10, 19, 20})
+        bar.tool(pos).visible = false;
+    bar.tool(2).caption = QStringLiteral("Imprimare");
+    bar.tool(2).tooltip = QStringLiteral("Imprima raportul");
+    bar.tool(11).tooltip = QStringLiteral("Micsorare");
+    bar.tool(12).tooltip = QStringLiteral("Marire");
+    bar.tool(13).tooltip = QStringLiteral("Panoramare");
+    bar.tool(15).tooltip = QStringLiteral("Pagina anterioara");
+    bar.tool(16).tooltip = QStringLiteral("Pagina urmatoare");
+    bar.tool(17).tooltip = QStringLiteral("Pagina curenta");
+
+    struct Added {
+        int position;
+        const char* caption;
+        QColor color;
+        const char* tooltip;
+        int id;
+    };
+    const Added added[] = {
+        {21, "PDF", QColor(0xC6, 0x28, 0x28), "Apasa aici pentru a genera un fisier PDF.", ToolPDF},
+        {22, "XLS", QColor(0x2E, 0x7D, 0x32), "Apasa aici pentru a genera un fisier XLS.", ToolXLS},
+        {23, "Export", QColor(0x15, 0x65, 0xC0), "Apasa aici pentru a exporta datele afisate.",
+         ToolExport},
+    };
+    for (const Added& a : added) {
+        report::ReportTool& t = bar.insert(a.position, QString::fromUtf8(a.caption));
+        t.picture = toolPicture(a.id == ToolExport ? QStringLiteral("EXP") : t.caption, a.color);
+        t.tooltip = QString::fromUtf8(a.tooltip);
+        t.style = report::ReportTool::PictureAndCaption;
+        t.id = a.id;
+    }
+    report.setZoom(zoom);
+}
+
+bool ExportReport(report::Report& report, const QString& kind)
+{
+    if (kind != u"PDF") return false;
+    if (!hasPages(report)) return false;
+    const QString folder = exportFolder();
+    if (folder.isEmpty() || !DirExists(folder)) {
+        failed(QStringLiteral("Dosarul de export nu exista:"), folder);
+        return false;
+    }
+    return write(report, true, folder + QStringLiteral("\\Raport.pdf"));
+}
+
+bool ExportReportAs(report::Report& report, const QString& kind, const QString& fileName,
+                    const QString& subFolder)
+{
+    const bool pdf = kind == u"PDF";
+    if (!pdf && kind != u"XLS") return false;
+    if (!hasPages(report)) return false;
+    QString folder = exportFolder();
+    if (!subFolder.isEmpty()) folder += subFolder;
+    if (folder.isEmpty()) {
+        failed(QStringLiteral("Dosarul de export nu exista:"), folder);
+        return false;
+    }
+    if (!DirExists(folder)) {
+        try {
+            MakePath(folder);
+        } catch (const VbError&) {
+            failed(QStringLiteral("Dosarul de export nu poate fi creat:"), folder);
+            return false;
+        }
+    }
+    QCoreApplication::processEvents();
+    return write(report, pdf,
+                 folder + u'\\' + fileName +
+                     (pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx")));
+}
+
+void ConfirmReportExport(const QString& fileName)
+{
+    QString text = QStringLiteral("Raportul a fost exportat in:") + u'\n' + exportFolder();
+    if (!fileName.isEmpty()) text += u'\n' + fileName;
+    MsgBox(text, vbInformation, kTitle);
+}
+
+} // namespace kalvor

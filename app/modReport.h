@@ -1,0 +1,40 @@
+// The report toolbar every report is shown with, and the report export the
+// reports' toolbar handlers call: the PDF, XLS and Export tools, the files
+// written into the export folder of the options file, and the confirmation.
+#pragma once
+
+#include <QString>
+
+namespace kalvor {
+
+namespace report {
+class Report;
+}
+
+// Identifiers of the tools the program adds to the viewer's toolbar.
+inline constexpr int ToolPDF = 5001;
+inline constexpr int ToolExport = 5002;
+inline constexpr int ToolXLS = 5003;
+
+// Turns the viewer's toolbar of a report about to be shown into the
+// program's Romanian one with the PDF, XLS and Export tools, and hands the
+// report its preview zoom (a percentage, or report::ZoomWholePage).
+void SetupReportToolbar(report::Report& report, int zoom);
+
+// Writes the report as "Raport.pdf" in the export folder (kind "PDF"; other
+// kinds do nothing). The folder is not made. True when the file was written;
+// otherwise the user has been told why.
+bool ExportReport(report::Report& report, const QString& kind);
+
+// Writes the report as `fileName` + ".pdf" (kind "PDF") or + ".xlsx" (kind
+// "XLS") in the export folder followed by `subFolder` (which, when given,
+// begins with "\"), making the folder when missing. True when written;
+// otherwise the user has been told why.
+bool ExportReportAs(report::Report& report, const QString& kind, const QString& fileName,
+                    const QString& subFolder);
+
+// The box a report's toolbar handler shows after an export: the export
+// folder, and the file name for a named export.
+void ConfirmReportExport(const QString& fileName = {});
+
+} // namespace kalvor

@@ -1,0 +1,29 @@
+// Drawing laid-out pages with QPainter, in twips; the preview, the printer,
+// PDF and the gallery pictures all go through RenderPage.
+#pragma once
+
+#include "platform/report/page.h"
+
+#include <QImage>
+
+class QPainter;
+
+namespace kalvor::report {
+
+// Room left and right of a text inside its control, in twips.
+inline constexpr int TextPadding = 30;
+
+// The font to draw with on a surface measured in twips (its pixel size is
+// the point size times 20).
+QFont TwipFont(const QFont& pointFont);
+
+// The height in twips that a wrapped text needs in a given width.
+int WrappedTextHeight(const QFont& pointFont, int width, const QString& text);
+
+// Draws one page; the painter's units must be twips from the paper's corner.
+void RenderPage(QPainter& painter, const Document& doc, int index);
+
+// A picture of one page, white paper, at the given resolution.
+QImage RenderPageImage(const Document& doc, int index, double dpi);
+
+} // namespace kalvor::report

@@ -1,0 +1,148 @@
+#include "tests/report/reporttestutil.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+namespace kalvor::test {
+namespace {
+
+QByteArray runTool(const QString& tool, const QStringList& args)
+{
+    if (QStandardPaths::findExecutable(tool).isEmpty()) return {};
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return p.readAllStandardOutput();
+}
+
+QByteArray zipMember(const QString& zip, const QString& member)
+{
+    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        return runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
+    return runTool(QStringLiteral("python3"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("import sys,zipfile; sys.stdout.buffer.write("
+                                   "zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
+                    zip, member});
+}
+
+} // namespace
+
+QStringList PdfPages(const QString& pdfPath)
+{
+    const QByteArray out = runTool(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+    if (out.isEmpty()) return {};
+    QStringList pages = QString::fromUtf8(out).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+QString PdfInfo(const QString& pdfPath)
+{
+    return QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {pdfPath}));
+}
+
+namespace {
+
+template <typename Map, typename Value>
+std::optional<std::pair<QString, int>> firstCell(const Map& map, const Value& wanted)
+{
+    static const QRegularExpression ref(QStringLiteral("^([A-Z]+)(\\d+)$"));
+    std::optional<std::pair<QString, int>> best;
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (it.value() != wanted) continue;
+        const auto m = ref.match(it.key());
+        const std::pair<QString, int> at{m.captured(1), m.captured(2).toInt()};
+        if (!best || at.second < best->second) best = at;
+    }
+    return best;
+}
+
+} // namespace
+
+std::optional<std::pair<QString, int>> Sheet::find(const QString& text) const
+{
+    return firstCell(cells, text);
+}
+
+std::optional<std::pair<QString, int>> Sheet::findNumber(double value) const
+{
+    return firstCell(numbers, value);
+}
+
+std::vector<QString> Sheet::findAll(const QString& startingWith) const
+{
+    std::vector<QString> refs;
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        if (it.value().startsWith(startingWith)) refs.push_back(it.key());
+    }
+    return refs;
+}
+
+Sheet ReadSheet(const QString& xlsxPath)
+{
+    Sheet sheet;
+    QStringList shared;
+    QXmlStreamReader strings(zipMember(xlsxPath, QStringLiteral("xl/sharedStrings.xml")));
+    QString current;
+    while (!strings.atEnd()) {
+        strings.readNext();
+        if (strings.isStartElement() && strings.name() == u"si") current.clear();
+        else if (strings.isStartElement() && strings.name() == u"t")
+            current += strings.readElementText();
+        else if (strings.isEndElement() && strings.name() == u"si") shared << current;
+    }
+
+    QXmlStreamReader book(zipMember(xlsxPath, QStringLiteral("xl/workbook.xml")));
+    while (!book.atEnd()) {
+        if (book.readNextStartElement() && book.name() == u"sheet") {
+            sheet.name = book.attributes().value(QStringLiteral("name")).toString();
+            break;
+        }
+    }
+
+    QXmlStreamReader xml(zipMember(xlsxPath, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString ref, type;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) continue;
+        if (xml.name() == u"c") {
+            ref = xml.attributes().value(QStringLiteral("r")).toString();
+            type = xml.attributes().value(QStringLiteral("t")).toString();
+        } else if (xml.name() == u"v") {
+            const QString v = xml.readElementText();
+            if (type == u"s") sheet.cells.insert(ref, shared.value(v.toInt()));
+            else sheet.numbers.insert(ref, v.toDouble());
+        } else if (xml.name() == u"mergeCell") {
+            sheet.merged << xml.attributes().value(QStringLiteral("ref")).toString();
+        }
+    }
+    return sheet;
+}
+
+QStringList PageTexts(const report::Document& doc, int page)
+{
+    const report::Page& p = doc.pages()[page];
+    std::vector<const report::PageItem*> items;
+    for (const auto& it : p.items) {
+        if (it.kind == report::PageItem::Kind::Text || it.kind == report::PageItem::Kind::CheckBox)
+            items.push_back(&it);
+    }
+    std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) {
+        if (a->rect.top() != b->rect.top()) return a->rect.top() < b->rect.top();
+        return a->rect.left() < b->rect.left();
+    });
+    QStringList out;
+    for (auto* it : items) {
+        const QString t = doc.resolveText(p, *it);
+        if (!t.isEmpty()) out << t;
+    }
+    return out;
+}
+
+} // namespace kalvor::test

@@ -1,0 +1,45 @@
+// Reading report output back in tests: the text of a PDF's pages, the cells
+// of a spreadsheet, and the texts of a laid-out page.
+#pragma once
+
+#include "platform/report/page.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+namespace kalvor::test {
+
+// The text of each page (pdftotext -layout); empty when pdftotext is missing.
+QStringList PdfPages(const QString& pdfPath);
+// pdfinfo's report; empty when pdfinfo is missing.
+QString PdfInfo(const QString& pdfPath);
+
+struct Sheet {
+    QString name;
+    QMap<QString, QString> cells;  // "B7" -> text of string cells
+    QMap<QString, double> numbers; // "E9" -> value of number cells
+    QStringList merged;            // "A3:G3"
+
+    // Column letters and row number of the first string cell with this text.
+    std::optional<std::pair<QString, int>> find(const QString& text) const;
+    std::vector<QString> findAll(const QString& startingWith) const;
+    // The first number cell with this value.
+    std::optional<std::pair<QString, int>> findNumber(double value) const;
+};
+
+// The first sheet of an XLSX file; empty when it cannot be unpacked.
+Sheet ReadSheet(const QString& xlsxPath);
+
+// The page's texts, page numbers filled in, top to bottom and left to right.
+QStringList PageTexts(const report::Document& doc, int page);
+
+} // namespace kalvor::test
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

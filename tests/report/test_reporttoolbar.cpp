@@ -1,0 +1,305 @@
+// The preview window with the program's report toolbar, and the report export
+// that the reports' toolbar handlers call.
+#include "app/modGlobals.h"
+#include "app/modIni.h"
+#include "app/modReport.h"
+#include "platform/report/reportpreview.h"
+#include "platform/sys/msgbox.h"
+#include "platform/sys/vberror.h"
+#include "tests/common/testutil.h"
+#include "tests/report/reporttestutil.h"
+#include "tests/report/samplereport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace kalvor;
+using namespace kalvor::report;
+
+namespace {
+
+// A program folder with an options file whose export folder is given.
+struct ExportFixture : test::ProgramFolderFixture {
+    explicit ExportFixture(const QString& exportFolder)
+    {
+        OptionsFilePath = path() + QStringLiteral("\\Optiuni.ini");
+        WriteIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport"), exportFolder);
+    }
+};
+
+std::unique_ptr<test::SampleReport> smallReport(int associations = 2)
+{
+    auto r = std::make_unique<test::SampleReport>(QString());
+    r->setRowSource(test::SampleSource(test::SampleRows(associations, 3)));
+    return r;
+}
+
+// What a report's toolbar handler does with the three added tools.
+void answerTools(Report& r, const QString& exportName = {})
+{
+    QObject::connect(&r, &Report::toolbarClick, [&r, exportName](int id) {
+        if (id == ToolPDF) {
+            const QString pdf = QStringLiteral("PDF");
+            const bool ok = exportName.isEmpty() ? ExportReport(r, pdf)
+                                                 : ExportReportAs(r, pdf, exportName, {});
+            if (ok) ConfirmReportExport(exportName);
+        } else if (id == ToolXLS && ExportReportAs(r, QStringLiteral("XLS"), exportName, {})) {
+            ConfirmReportExport(exportName);
+        }
+    });
+}
+
+QAction* toolAction(QToolBar* bar, int id)
+{
+    for (QAction* a : bar->actions()) {
+        if (a->isVisible() && !a->isSeparator() && a->data().toInt() == id) return a;
+    }
+    return nullptr;
+}
+
+bool isPdf(const QString& hostPath)
+{
+    QFile f(hostPath);
+    return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
+}
+
+} // namespace
+
+TEST(ReportToolbar, VisibleToolsInOrderWithRomanianTexts)
+{
+    auto r = smallReport();
+    SetupReportToolbar(*r, ZoomWholePage);
+    EXPECT_EQ(r->zoom(), ZoomWholePage);
+    ReportPreview preview(*r);
+    QStringList seen;
+    for (QAction* a : preview.toolBar()->actions()) {
+        if (!a->isVisible()) continue;
+        seen << (a->isSeparator() ? QStringLiteral("|") : a->text() + u'/' + a->toolTip());
+    }
+    const QStringList expected = {
+        "Imprimare/Imprima raportul",
+        "|",
+        "Zoom Out/Micsorare",
+        "Zoom In/Marire",
+        "/Panoramare",
+        "|",
+        "Previous Page/Pagina anterioara",
+        "Next Page/Pagina urmatoare",
+        "/Pagina curenta",
+        "|",
+        "PDF/Apasa aici pentru a genera un fisier PDF.",
+        "XLS/Apasa aici pentru a genera un fisier XLS.",
+        "Export/Apasa aici pentru a exporta datele afisate.",
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(preview.zoom(), ZoomWholePage);
+    EXPECT_EQ(r->toolbar().count(), 24);
+}
+
+TEST(ReportToolbar, ShowingAReportHandsItsPreviewToTheHost)
+{
+    auto r = smallReport();
+    QList<ReportPreview*> shown;
+    const PreviewHost previous = SetPreviewHost([&](ReportPreview* p) { shown << p; });
+    r->show();
+    SetPreviewHost(previous);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->report(), r.get());
+    EXPECT_EQ(shown[0]->windowTitle(), "Situatia incasarilor");
+    delete shown[0];
+}
+
+TEST(ReportToolbar, AddedToolsReachTheReportWithTheirIds)
+{
+    auto r = smallReport();
+    SetupReportToolbar(*r, 100);
+    ReportPreview preview(*r);
+    QList<int> ids;
+    QObject::connect(r.get(), &Report::toolbarClick, [&](int id) { ids << id; });
+    for (const char* caption : {"PDF", "XLS", "Export"}) {
+        for (QAction* a : preview.toolBar()->actions()) {
+            if (a->text() == QLatin1String(caption)) a->trigger();
+        }
+    }
+    EXPECT_EQ(ids, (QList<int>{5001, 5003, 5002}));
+}
+
+TEST(ReportToolbar, PreviewShowsTheFirstPageWhileTheRestIsLaidOut)
+{
+    auto r = std::make_unique<test::SampleReport>(QString());
+    r->setRowSource(test::SampleSource(test::SampleRows(60, 40)));
+    SetupReportToolbar(*r, 100);
+    ReportPreview preview(*r);
+    auto* pageBox = preview.toolBar()->findChild<QLineEdit*>(QStringLiteral("pageBox"));
+    ASSERT_NE(pageBox, nullptr);
+    QElapsedTimer t;
+    t.start();
+    while (r->document().finishedPages() == 0 && t.elapsed() < 10000) QApplication::processEvents();
+    EXPECT_TRUE(r->isRunning()) << "the first page shows before the report is complete";
+    EXPECT_EQ(pageBox->text(), "1");
+
+    while (r->isRunning() && t.elapsed() < 60000) QApplication::processEvents();
+    ASSERT_FALSE(r->isRunning());
+    toolAction(preview.toolBar(), ToolNextPage)->trigger();
+    EXPECT_EQ(preview.currentPage(), 2);
+    pageBox->setText(QString::number(r->document().pageCount()));
+    Q_EMIT pageBox->returnPressed();
+    EXPECT_EQ(preview.currentPage(), r->document().pageCount());
+    pageBox->setText(QStringLiteral("99999"));
+    Q_EMIT pageBox->returnPressed();
+    EXPECT_EQ(preview.currentPage(), r->document().pageCount()) << "a page past the end is refused";
+    toolAction(preview.toolBar(), ToolZoomIn)->trigger();
+    EXPECT_EQ(preview.zoom(), 125);
+
+    // The window as the user sees it, for the gallery.
+    preview.resize(1000, 760);
+    preview.setZoom(ZoomPageWidth);
+    preview.setCurrentPage(1);
+    QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
+    EXPECT_TRUE(preview.grab().save(QStringLiteral(KALVOR_GALLERY_DIR "/report_preview.png")));
+}
+
+TEST(ReportExport, PdfToolWritesRaportPdfAndConfirms)
+{
+    ExportFixture pf(QStringLiteral("  C:\\Export\\  "));
+    pf.write(QStringLiteral("unitati/C/Export/Raport.pdf"), "an older export");
+    auto r = smallReport();
+    SetupReportToolbar(*r, 100);
+    answerTools(*r);
+    ReportPreview preview(*r);
+    MessageRecorder boxes;
+    toolAction(preview.toolBar(), ToolPDF)->trigger();
+
+    EXPECT_TRUE(isPdf(pf.file(QStringLiteral("unitati/C/Export/Raport.pdf"))));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].title, "Export raport");
+    EXPECT_EQ(boxes.boxes()[0].text, "Raportul a fost exportat in:\nC:\\Export\\");
+    EXPECT_EQ(boxes.boxes()[0].icon(), vbInformation);
+    const QStringList pages =
+        test::PdfPages(pf.file(QStringLiteral("unitati/C/Export/Raport.pdf")));
+    if (!pages.isEmpty()) {
+        EXPECT_TRUE(pages[0].contains("SITUATIA INCASARILOR PE ASOCIATII"));
+    }
+}
+
+TEST(ReportExport, NamedExportsMakeTheMissingFolders)
+{
+    ExportFixture pf(QStringLiteral("C:\\Temp\\"));
+    QDir().mkpath(pf.file(QStringLiteral("unitati/C/Temp")));
+    auto r = smallReport();
+    MessageRecorder boxes;
+    ASSERT_TRUE(ExportReportAs(*r, QStringLiteral("XLS"), QStringLiteral("FisaAnalitica"),
+                               QStringLiteral("\\Rapoarte\\2024\\Ian")));
+    const QString xlsx =
+        pf.file(QStringLiteral("unitati/C/Temp/Rapoarte/2024/Ian/FisaAnalitica.xlsx"));
+    ASSERT_TRUE(QFileInfo::exists(xlsx));
+    const test::Sheet sheet = test::ReadSheet(xlsx);
+    if (!sheet.cells.isEmpty()) {
+        EXPECT_TRUE(sheet.find(QStringLiteral("TOTAL GENERAL")).has_value());
+    }
+
+    ASSERT_TRUE(ExportReportAs(*r, QStringLiteral("PDF"), QStringLiteral("FisaAnalitica"), {}));
+    EXPECT_TRUE(isPdf(pf.file(QStringLiteral("unitati/C/Temp/FisaAnalitica.pdf"))));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << "the handler confirms, not the export";
+    ConfirmReportExport(QStringLiteral("FisaAnalitica"));
+    EXPECT_EQ(boxes.boxes().last().text, "Raportul a fost exportat in:\nC:\\Temp\\\nFisaAnalitica");
+}
+
+TEST(ReportExport, FailuresAreToldAndNotConfirmed)
+{
+    struct Case {
+        const char* name;
+        const char* folder;   // CaleExport
+        const char* blocker;  // a folder made where the file should go
+        bool noRows;
+        bool named;
+        const char* text;
+        int icon;
+    } cases[] = {
+        {"missing folder", "C:\\Lipsa\\", nullptr, false, false,
+         "Raportul nu a putut fi exportat.\nDosarul de export nu exista:\nC:\\Lipsa\\", vbCritical},
+        {"no folder set", "", nullptr, false, true,
+         "Raportul nu a putut fi exportat.\nDosarul de export nu exista:\n", vbCritical},
+        {"folder cannot be made", "\\\\server\\lipsa", nullptr, false, true,
+         "Raportul nu a putut fi exportat.\nDosarul de export nu poate fi creat:\n"
+         "\\\\server\\lipsa",
+         vbCritical},
+        {"file cannot be written", "C:\\Export", "unitati/C/Export/Raport.pdf", false, false,
+         "Raportul nu a putut fi exportat.\n"
+         "Fisierul nu poate fi scris (poate este deschis in alt program):\n"
+         "C:\\Export\\Raport.pdf",
+         vbCritical},
+        {"named file cannot be written", "C:\\Export", "unitati/C/Export/Fisa.pdf", false, true,
+         "Raportul nu a putut fi exportat.\n"
+         "Fisierul nu poate fi scris (poate este deschis in alt program):\n"
+         "C:\\Export\\Fisa.pdf",
+         vbCritical},
+        {"no pages", "C:\\Export", nullptr, true, false,
+         "Raportul nu contine nicio pagina; nu a fost exportat.", vbExclamation},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportFixture pf(QString::fromUtf8(c.folder));
+        QDir().mkpath(pf.file(QStringLiteral("unitati/C/Export")));
+        if (c.blocker) QDir().mkpath(pf.file(QString::fromUtf8(c.blocker)));
+        auto r = smallReport(c.noRows ? 0 : 2);
+        answerTools(*r, c.named ? QStringLiteral("Fisa") : QString());
+        SetupReportToolbar(*r, 100);
+        ReportPreview preview(*r);
+        MessageRecorder boxes;
+        toolAction(preview.toolBar(), ToolPDF)->trigger();
+        ASSERT_EQ(boxes.boxes().size(), 1) << "no confirmation after the failure";
+        EXPECT_EQ(boxes.boxes()[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(boxes.boxes()[0].title, "Export raport");
+        EXPECT_EQ(boxes.boxes()[0].icon(), c.icon);
+    }
+}
+
+TEST(ReportExport, AnXlsExportWithoutPagesWritesNothing)
+{
+    ExportFixture pf(QStringLiteral("C:\\Export"));
+    auto r = smallReport(0);
+    MessageRecorder boxes;
+    EXPECT_FALSE(ExportReportAs(*r, QStringLiteral("XLS"), QStringLiteral("Gol"), {}));
+    EXPECT_FALSE(QFileInfo::exists(pf.file(QStringLiteral("unitati/C/Export/Gol.xlsx"))));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, "Raportul nu contine nicio pagina; nu a fost exportat.");
+    EXPECT_FALSE(ExportReport(*r, QStringLiteral("XLS"))) << "a kind ExportReport does not write";
+    EXPECT_EQ(boxes.boxes().size(), 1);
+}
+
+TEST(ReportExport, AnErrorInTheReportsCodeIsToldNotFatal)
+{
+    ExportFixture pf(QStringLiteral("C:\\Export"));
+    QDir().mkpath(pf.file(QStringLiteral("unitati/C/Export")));
+    auto r = smallReport();
+    int rows = 0;
+    r->detail().onBeforePrint = [&](Section&) {
+        if (++rows == 3) throw VbError(11, QStringLiteral("Division by zero"), QStringLiteral("Detail"));
+    };
+    MessageRecorder boxes;
+    ReportPreview preview(*r);
+    QElapsedTimer t;
+    t.start();
+    while (r->isRunning() && t.elapsed() < 10000) QApplication::processEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, "Raportul nu a putut fi generat:\nDivision by zero");
+    EXPECT_EQ(boxes.boxes()[0].icon(), vbCritical);
+
+    rows = 0;
+    r->start(); // not caught here: the caller gets the error
+    EXPECT_THROW(r->finish(), VbError);
+    EXPECT_FALSE(r->isRunning());
+
+    rows = 0;
+    r->start();
+    EXPECT_FALSE(ExportReport(*r, QStringLiteral("PDF")));
+    EXPECT_EQ(boxes.boxes().last().text, "Raportul nu a putut fi exportat.\n"
+                                         "Eroare la generarea raportului:\nDivision by zero");
+}
