@@ -8,7 +8,7 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QFileInfo>
-#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
@@ -105,19 +105,19 @@ frmPaneInfo::frmPaneInfo(QWidget* parent) : QWidget(parent)
     ctDate1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     ctDate1->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     ctDate1->setGridVisible(false);
-    // The calendar's own "today" button, in its navigation bar.
-    if (auto* nav = ctDate1->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
-        if (auto* row = qobject_cast<QHBoxLayout*>(nav->layout())) {
-            auto* today = new QToolButton(nav);
-            today->setObjectName(QStringLiteral("cmdAzi"));
-            today->setText(QStringLiteral("Azi "));
-            today->setAutoRaise(true);
-            connect(today, &QToolButton::clicked, ctDate1, [this] {
-                ctDate1->setSelectedDate(QDate::currentDate());
-                ctDate1->showToday();
-            });
-            row->addWidget(today);
-        }
+    // The calendar's own "today" button, along its bottom edge.
+    if (auto* box = qobject_cast<QVBoxLayout*>(ctDate1->layout())) {
+        auto* today = m_today = new QToolButton(ctDate1);
+        today->setObjectName(QStringLiteral("cmdAzi"));
+        today->setText(QStringLiteral("Azi "));
+        today->setToolTip(QDate::currentDate().toString(QStringLiteral("d.MM.yyyy")));
+        today->setAutoRaise(true);
+        today->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(today, &QToolButton::clicked, ctDate1, [this] {
+            ctDate1->setSelectedDate(QDate::currentDate());
+            ctDate1->showToday();
+        });
+        box->addWidget(today);
     }
     ctDate1->setToolTip(QDate::currentDate().toString(QStringLiteral("d.MM.yyyy")));
     connect(ctDate1, &QCalendarWidget::selectionChanged, this,
@@ -227,8 +227,12 @@ void frmPaneInfo::setThemeColor(const QColor& c)
         "QCalendarWidget { background: %1; }"
         "QCalendarWidget #qt_calendar_navigationbar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
         "  stop:0 %2, stop:1 %3); min-height: 20px; }"
-        "QCalendarWidget #qt_calendar_navigationbar QToolButton { color: white; font-weight: bold;"
-        "  background: transparent; border: none; padding: 1px 2px; }"
+        "QCalendarWidget #qt_calendar_navigationbar QToolButton { color: white; font-weight: bold; font-size: 8pt;"
+        "  background: transparent; border: none; padding: 1px 1px; }"
+        "QCalendarWidget #qt_calendar_navigationbar QToolButton::menu-indicator { image: none; width: 0; }"
+        "QCalendarWidget #qt_calendar_navigationbar QSpinBox { font-size: 8pt; }"
+        "QCalendarWidget #cmdAzi { color: #1e395b; font-size: 8pt; border: none; background: transparent; }"
+        "QCalendarWidget #cmdAzi:hover { text-decoration: underline; }"
         "QCalendarWidget QAbstractItemView { background: white; color: #1e395b; font-size: 8pt;"
         "  selection-background-color: %3; selection-color: white; border: 1px solid %2; }"
         "QTextBrowser { border: 1px solid %2; background: white; }")
@@ -248,18 +252,21 @@ void frmPaneInfo::resizeEvent(QResizeEvent* e)
 void frmPaneInfo::placeControls()
 {
     const int w = width();
-    QRect cal = Px(kCalendar);
-    cal.setWidth(qMax(cal.width(), w - 2 * cal.x()));
+    auto stretch = [w](QRect r) {
+        r.setWidth(qMax(r.width(), w - 2 * r.x()));
+        return r;
+    };
+    // The calendar takes the height its font needs; what lies below moves with it.
+    QRect cal = stretch(Px(kCalendar));
+    ctDate1->ensurePolished();
+    // The size hint leaves the day rows a few pixels short with the small font.
+    const int needed = ctDate1->sizeHint().height() + 12 + (m_today ? m_today->sizeHint().height() : 0);
+    cal.setHeight(qMax(cal.height(), needed));
     ctDate1->setGeometry(cal);
-    QRect web = Px(kBrowser);
-    web.setWidth(qMax(web.width(), w - 2 * web.x()));
-    WebBrowser1->setGeometry(web);
-    const int shift = WebBrowser1->isVisibleTo(this) ? 0 : web.y() - cal.bottom() - 4;
-    for (int i = 0; i < 2; ++i) {
-        QRect b = Px(i == 0 ? kButton0 : kButton1).translated(0, -shift);
-        b.setWidth(qMax(b.width(), w - 2 * b.x()));
-        btnUtil[i]->setGeometry(b);
-    }
+    int shift = cal.height() - Px(kCalendar).height();
+    WebBrowser1->setGeometry(stretch(Px(kBrowser)).translated(0, shift));
+    if (!WebBrowser1->isVisibleTo(this)) shift -= Px(kButton0).y() - Px(kBrowser).y();
+    for (int i = 0; i < 2; ++i) btnUtil[i]->setGeometry(stretch(Px(i == 0 ? kButton0 : kButton1)).translated(0, shift));
     const int heightTwips = height() * Tw;
     QRect clock = Px(kClock);
     if (heightTwips >= ClockNeedsTwips) {

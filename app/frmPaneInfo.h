@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QTextBrowser;
 class QTimer;
+class QToolButton;
 
 namespace kalvor {
 
@@ -72,6 +73,7 @@ private:
     void probeInternet();
 
     QColor m_color;
+    QToolButton* m_today = nullptr;
 };
 
 } // namespace kalvor

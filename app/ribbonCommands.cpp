@@ -2,6 +2,7 @@
 
 #include "app/frmAbout.h"
 
+#include <utility>
 #include <vector>
 
 namespace kalvor {
@@ -11,9 +12,9 @@ using A = CommandAction;
 using S = ServerGate;
 constexpr bool Off = true; // created disabled
 
-const std::vector<CommandEntry>& Table()
+std::vector<CommandEntry>& Table()
 {
-    static const std::vector<CommandEntry> table = {
+    static std::vector<CommandEntry> table = {
         {300, A::MinimiseRibbon, 0, S::None, false},
         {301, A::ExpandRibbon, 0, S::None, false},
         {2890, A::Theme, 0, S::None, false},
@@ -93,6 +94,13 @@ const CommandEntry* FindCommand(int id)
 {
     for (const CommandEntry& c : Table())
         if (c.id == id) return &c;
+    return nullptr;
+}
+
+FormFactory SetCommandForm(int id, FormFactory form)
+{
+    for (CommandEntry& c : Table())
+        if (c.id == id && c.action == CommandAction::OpenForm) return std::exchange(c.form, form);
     return nullptr;
 }
 

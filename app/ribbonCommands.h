@@ -47,6 +47,9 @@ struct CommandEntry {
 
 std::span<const CommandEntry> CommandTable();
 const CommandEntry* FindCommand(int id);
+// Puts a form into the slot of a form command and answers the one it held
+// (tests stand their own forms in).
+FormFactory SetCommandForm(int id, FormFactory form);
 
 // Whether a form command can open anything yet.
 inline bool HasForm(const CommandEntry& c) { return c.action != CommandAction::OpenForm || c.form; }

@@ -227,6 +227,7 @@ void BuildRibbon(ui::Ribbon* ribbon)
 {
     using T = ui::RibbonControl;
     ribbon->setApplicationIcon(ApplicationButtonIcon);
+    ribbon->applicationButton()->setText(QStringLiteral("Kalvor"));
     for (const RibbonItemDef& d : kAppMenu) Describe(ribbon->addApplicationMenuItem(T::Button, d.id, Text(d.caption)), d);
 
     ribbon->addTabRowControl(T::Button, 300, QStringLiteral("Minimizeaza Ribbonul"));

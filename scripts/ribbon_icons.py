@@ -216,7 +216,9 @@ def badge(ic, kind, cx=24.5, cy=24.5, r=6.2):
               "wrench": "grey", "lock": "gold", "info": "blue", "star": "gold", "search": "blue", "excl": "red"}
     c = colors.get(kind, "blue")
     ic.add('<circle cx="%g" cy="%g" r="%g" fill="%s" stroke="%s" stroke-width="1"/>' % (cx, cy, r, ic.grad(c), dark(c)))
-    w = 'stroke="#ffffff" stroke-width="1.8" fill="none" stroke-linecap="round" stroke-linejoin="round"'
+    def w_(width=1.8):
+        return 'stroke="#ffffff" stroke-width="%g" fill="none" stroke-linecap="round" stroke-linejoin="round"' % width
+    w = w_()
     if kind == "plus":
         ic.add('<path d="M%g %g h7 M%g %g v7" %s/>' % (cx - 3.5, cy, cx, cy - 3.5, w))
     elif kind == "up":
@@ -229,7 +231,7 @@ def badge(ic, kind, cx=24.5, cy=24.5, r=6.2):
         ic.add('<path d="M%g %g l6 6 M%g %g l-6 6" %s/>' % (cx - 3, cy - 3, cx + 3, cy - 3, w))
     elif kind == "clock":
         ic.add('<path d="M%g %g v-3.6 M%g %g l2.6 1.6" %s/>' % (cx, cy, cx, cy, w))
-        ic.add('<circle cx="%g" cy="%g" r="4" %s stroke-width="1.2"/>' % (cx, cy, w))
+        ic.add('<circle cx="%g" cy="%g" r="4" %s/>' % (cx, cy, w_(1.2)))
     elif kind == "warn" or kind == "excl":
         ic.add('<path d="M%g %g v3.6" %s/><circle cx="%g" cy="%g" r="1.1" fill="#ffffff"/>' % (cx, cy - 3.4, w, cx, cy + 3))
     elif kind == "refresh":
@@ -247,19 +249,19 @@ def badge(ic, kind, cx=24.5, cy=24.5, r=6.2):
         ic.add('<path d="M%g %g l-5.6 7" %s/><circle cx="%g" cy="%g" r="1.3" fill="#ffffff"/><circle cx="%g" cy="%g" r="1.3" fill="#ffffff"/>'
                % (cx + 2.8, cy - 3.5, w, cx - 2.4, cy - 2.2, cx + 2.4, cy + 2.2))
     elif kind == "wrench":
-        ic.add('<path d="M%g %g l5 -5" %s stroke-width="2.2"/><circle cx="%g" cy="%g" r="1.8" %s stroke-width="1.4"/>'
-               % (cx - 3, cy + 3, w, cx + 2.6, cy - 2.6, w))
+        ic.add('<path d="M%g %g l5 -5" %s/><circle cx="%g" cy="%g" r="1.8" %s/>'
+               % (cx - 3, cy + 3, w_(2.2), cx + 2.6, cy - 2.6, w_(1.4)))
     elif kind == "lock":
-        ic.add('<rect x="%g" y="%g" width="6" height="4.4" fill="#ffffff"/><path d="M%g %g v-2 a2 2 0 0 1 4 0 v2" %s stroke-width="1.4"/>'
-               % (cx - 3, cy - 0.6, cx - 2, cy - 0.6, w))
+        ic.add('<rect x="%g" y="%g" width="6" height="4.4" fill="#ffffff"/><path d="M%g %g v-2 a2 2 0 0 1 4 0 v2" %s/>'
+               % (cx - 3, cy - 0.6, cx - 2, cy - 0.6, w_(1.4)))
     elif kind == "info":
         ic.add('<path d="M%g %g v4.4" %s/><circle cx="%g" cy="%g" r="1.1" fill="#ffffff"/>' % (cx, cy - 0.8, w, cx, cy - 3.4))
     elif kind == "star":
         ic.add('<path d="M%g %g l1.2 2.6 2.8 0.3 -2.1 1.9 0.6 2.8 -2.5 -1.4 -2.5 1.4 0.6 -2.8 -2.1 -1.9 2.8 -0.3 z" fill="#ffffff"/>'
                % (cx, cy - 4.4))
     elif kind == "search":
-        ic.add('<circle cx="%g" cy="%g" r="2.6" %s stroke-width="1.5"/><path d="M%g %g l2.6 2.6" %s/>'
-               % (cx - 1, cy - 1, w, cx + 1, cy + 1, w))
+        ic.add('<circle cx="%g" cy="%g" r="2.6" %s/><path d="M%g %g l2.6 2.6" %s/>'
+               % (cx - 1, cy - 1, w_(1.5), cx + 1, cy + 1, w))
 
 
 def coins(ic, cx, cy, n=3):

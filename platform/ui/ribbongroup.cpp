@@ -96,12 +96,8 @@ RibbonControl* RibbonGroup::addControl(RibbonControl::Type type, int id, const Q
     RibbonControl* c = m_ribbon->makeControl(type, id, caption, this);
     m_controls.append(c);
     m_buttons.append(m_ribbon->makeBarButton(c, m_content));
-    connect(c, &RibbonControl::layoutChanged, this, [this] {
-        m_dirty = true;
-        if (isVisible()) relayout();
-    });
-    m_dirty = true;
-    if (isVisible()) relayout();
+    connect(c, &RibbonControl::layoutChanged, this, &RibbonGroup::relayout);
+    relayout();
     return c;
 }
 
@@ -111,16 +107,9 @@ QToolButton* RibbonGroup::buttonOf(const RibbonControl* control) const
     return i < 0 ? nullptr : m_buttons[i];
 }
 
-void RibbonGroup::showEvent(QShowEvent* e)
-{
-    if (m_dirty) relayout();
-    QFrame::showEvent(e);
-}
-
 // Large commands take a column each; small ones fill columns of three.
 void RibbonGroup::relayout()
 {
-    m_dirty = false;
     delete m_content->layout();
     auto* row = new QHBoxLayout(m_content);
     row->setContentsMargins(0, 0, 0, 0);

@@ -36,9 +36,6 @@ public:
     // The button that shows a command of this group.
     QToolButton* buttonOf(const RibbonControl* control) const;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     friend class Ribbon;
     friend class RibbonTab;
@@ -57,7 +54,6 @@ private:
     QLabel* m_label;
     QToolButton* m_option;
     QWidget* m_optionSpacer;
-    bool m_dirty = true;
 };
 
 class RibbonTab : public QObject {
