@@ -138,8 +138,8 @@ frmPaneInfo::frmPaneInfo(QWidget* parent) : QWidget(parent)
     btnUtil[0]->setIcon(QIcon(QStringLiteral(":/kalvor/icons/masterdata.svg")));
     btnUtil[1]->setIcon(QIcon(QStringLiteral(":/kalvor/icons/calendar.svg")));
     btnUtil[0]->setEnabled(g_nomenclator != nullptr);
-    connect(btnUtil[0], &QPushButton::clicked, this, [] {
-        if (g_nomenclator) g_nomenclator()->Run();
+    connect(btnUtil[0], &QPushButton::clicked, this, [open = g_nomenclator] {
+        if (open) open()->Run();
     });
     connect(btnUtil[1], &QPushButton::clicked, this, [] { ui::SharedForm<frmCalendar>()->Run(); });
 

@@ -49,8 +49,8 @@ public:
     void setThemeColor(const QColor& c);
     QColor themeColor() const { return m_color; }
 
-    // The master-data browser; empty until its module is built, and while it
-    // is empty the "Nomenclatoare" button is disabled.
+    // The master-data browser, for panes made from now on; empty until its
+    // module is built, and while it is empty "Nomenclatoare" is disabled.
     static void setNomenclatorForm(ui::KalvorForm* (*factory)());
     // Whether the internet answers. Unset, the pane probes in the background
     // and shows the weather page when the probe connects.
