@@ -28,6 +28,7 @@ RibbonDispatcher::RibbonDispatcher(ui::MdiHost* host, ui::Ribbon* ribbon)
     }
     connect(ribbon, &ui::Ribbon::executeRequested, this, &RibbonDispatcher::ExecuteRibbonCommand);
     connect(ribbon, &ui::Ribbon::updateRequested, this, &RibbonDispatcher::UpdateRibbonCommand);
+    ribbon->refresh();
 }
 
 void RibbonDispatcher::UpdateRibbonCommand(ui::RibbonControl* control)

@@ -6,6 +6,8 @@
 #include "tests/app/ribbonfixture.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QTabBar>
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTest>
@@ -93,7 +95,25 @@ TEST(RibbonGallery, MainWindowInEachTheme)
     w.ribbon->executeCommand(300);
     QApplication::processEvents();
     Save(&w.host, QStringLiteral("mainwindow-minimised"));
+    // A tab pressed while minimised shows its groups over the work area.
+    QTest::mouseClick(w.ribbon->tabBar(), Qt::LeftButton, {}, w.ribbon->tabBar()->tabRect(2).center());
+    QApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("RibbonPopupPanel") && top->isVisible()) {
+            Save(top, QStringLiteral("minimised-tab-popup"));
+            top->close();
+        }
+    QApplication::processEvents();
     w.ribbon->executeCommand(301);
+    QMenu* styles = w.control(2890)->parentControl()->parentControl()->menu();
+    styles->popup(w.host.mapToGlobal(QPoint(1100, 50)));
+    QApplication::processEvents();
+    QMenu* display = w.control(2890)->parentControl()->menu();
+    display->popup(w.host.mapToGlobal(QPoint(1100, 80)));
+    QApplication::processEvents();
+    Save(display, QStringLiteral("themes-menu"));
+    display->close();
+    styles->close();
     w.ribbon->applicationButton()->click();
     QApplication::processEvents();
     for (QWidget* top : QApplication::topLevelWidgets())
