@@ -3,9 +3,12 @@
 #include "app/CResource.h"
 #include "app/ribbonCommands.h"
 #include "platform/sys/programfolder.h"
+#include "platform/sys/winpath.h"
 #include "platform/ui/ribbon.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -210,8 +213,13 @@ std::span<const RibbonItemDef> ThemeMenuItems() { return kThemeMenu; }
 
 void LoadRibbonIcons(ui::Ribbon* ribbon)
 {
+    // A program folder without the library (a fresh demo folder) borrows the
+    // one installed beside the program.
+    QString file = sys::ProgramFolder() + QStringLiteral("\\Resurse\\Kalvor.rcc");
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/Resurse/Kalvor.rcc");
+    if (!QFileInfo::exists(sys::MapPath(file)) && QFileInfo::exists(beside)) file = beside;
     CResource library;
-    library.Init(sys::ProgramFolder() + QStringLiteral("\\Resurse\\Kalvor.rcc"));
+    library.Init(file);
     const QDir dir(library.root() + QStringLiteral("/icons"));
     for (const QString& name : dir.entryList(QDir::Files)) {
         bool ok = false;

@@ -62,8 +62,9 @@ std::span<const KeyBindingDef> RibbonKeyBindings();
 // The commands of the tab-row pop-up "Stiluri" > "Afisare".
 std::span<const RibbonItemDef> ThemeMenuItems();
 
-// Fills the icon store from program folder + "\Resurse\Kalvor.rcc". A library
-// that cannot be loaded raises the CResource error.
+// Fills the icon store from program folder + "\Resurse\Kalvor.rcc" (or the
+// copy beside the program when the folder has none). A library that cannot be
+// loaded raises the CResource error.
 void LoadRibbonIcons(ui::Ribbon* ribbon);
 
 // Creates every element of the ribbon, in the order of the tables. A form

@@ -97,7 +97,8 @@ RibbonControl* Ribbon::makeControl(RibbonControl::Type type, int id, const QStri
     return c;
 }
 
-QToolButton* Ribbon::makeBarButton(RibbonControl* control, QWidget* parent)
+QToolButton* Ribbon::makeBarButton(RibbonControl* control, QWidget* parent, const char* role,
+                                   Qt::ToolButtonStyle style)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QStringLiteral("btn%1").arg(control->id()));
@@ -108,6 +109,11 @@ QToolButton* Ribbon::makeBarButton(RibbonControl* control, QWidget* parent)
     b->setVisible(control->isVisible());
     connect(control, &QAction::visibleChanged, b, [b, control] { b->setVisible(control->isVisible()); });
     m_buttons.insert(control, b);
+    if (role) {
+        b->setProperty("ribbonSize", QString::fromLatin1(role));
+        b->setIconSize(QSize(16, 16));
+        b->setToolButtonStyle(style);
+    }
     return b;
 }
 
@@ -147,11 +153,9 @@ RibbonControl* Ribbon::addApplicationMenuItem(RibbonControl::Type type, int id, 
 RibbonControl* Ribbon::addTabRowControl(RibbonControl::Type type, int id, const QString& caption)
 {
     RibbonControl* c = makeControl(type, id, caption, this);
-    QToolButton* b = makeBarButton(c, m_tabRowFrame);
-    b->setProperty("ribbonSize", QStringLiteral("tabrow"));
-    b->setIconSize(QSize(16, 16));
     // A control with an icon shows only the icon; its caption is the tip.
-    b->setToolButtonStyle(m_icons.contains(id) ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+    QToolButton* b = makeBarButton(c, m_tabRowFrame, "tabrow",
+                                   m_icons.contains(id) ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
     m_tabRowLayout->addWidget(b, 0, Qt::AlignVCenter);
     m_tabRow.append(c);
     return c;
@@ -160,10 +164,7 @@ RibbonControl* Ribbon::addTabRowControl(RibbonControl::Type type, int id, const 
 RibbonControl* Ribbon::addQuickAccessControl(RibbonControl::Type type, int id, const QString& caption)
 {
     RibbonControl* c = makeControl(type, id, caption, this);
-    QToolButton* b = makeBarButton(c, m_quickRow);
-    b->setProperty("ribbonSize", QStringLiteral("quick"));
-    b->setIconSize(QSize(16, 16));
-    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    QToolButton* b = makeBarButton(c, m_quickRow, "quick", Qt::ToolButtonIconOnly);
     m_quickLayout->insertWidget(m_quickLayout->count() - 1, b);
     m_quickAccess.append(c);
     m_quickRow->show();

@@ -130,7 +130,9 @@ private:
     friend class RibbonGroup;
     friend class RibbonTab;
     RibbonControl* makeControl(RibbonControl::Type type, int id, const QString& caption, QObject* owner);
-    QToolButton* makeBarButton(RibbonControl* control, QWidget* parent);
+    // A button showing a control; a small one of the bars when given a role.
+    QToolButton* makeBarButton(RibbonControl* control, QWidget* parent, const char* role = nullptr,
+                               Qt::ToolButtonStyle style = Qt::ToolButtonIconOnly);
     void attachMenu(RibbonControl* popup);
     void updateMany(const QList<RibbonControl*>& controls);
     void showApplicationMenu();

@@ -4,6 +4,8 @@
 #include "app/frmAbout.h"
 #include "app/frmPaneInfo.h"
 #include "app/ribbonCommands.h"
+#include "app/ribbonLayout.h"
+#include "platform/ui/ribbon.h"
 #include "platform/sys/vberror.h"
 #include "platform/ui/mdihost.h"
 #include "tests/common/testutil.h"
@@ -126,4 +128,10 @@ TEST(ResourceLibrary, LoadReplaceAndFail)
     EXPECT_TRUE(r.Init(folder + "\\Resurse\\a.rcc"));
     EXPECT_FALSE(r.Init(QString()));
     EXPECT_EQ(r.hModule(), 0);
+
+    // The ribbon's icons with no library anywhere: the error reaches the caller.
+    test::ProgramFolderFixture bare;
+    ui::Ribbon ribbon("The Ribbon");
+    EXPECT_THROW(LoadRibbonIcons(&ribbon), VbError);
+    EXPECT_EQ(ribbon.iconCount(), 0);
 }
