@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyleOption>
@@ -73,8 +74,9 @@ Ribbon::Ribbon(const QString& name, QWidget* parent) : QWidget(parent), m_name(n
     });
 
     m_timer = new QTimer(this);
+    // Not under a modal box: an update that reports an error would stack boxes.
     connect(m_timer, &QTimer::timeout, this, [this] {
-        if (isVisible()) refresh();
+        if (isVisible() && !QApplication::activeModalWidget()) refresh();
     });
     m_timer->start(1000);
 }
@@ -309,6 +311,10 @@ void Ribbon::updateMany(const QList<RibbonControl*>& controls)
 
 void Ribbon::refresh()
 {
+    // An update request may run events (a box); a refresh started there waits.
+    if (m_refreshing) return;
+    m_refreshing = true;
+    const auto done = qScopeGuard([this] { m_refreshing = false; });
     QList<RibbonControl*> shown = m_quickAccess + m_tabRow;
     const bool panelShown = !m_minimized || (m_popupFrame && m_popupFrame->isVisible());
     if (RibbonTab* t = currentTab(); t && panelShown)

@@ -164,6 +164,7 @@ private:
     QList<QPair<QKeySequence, int>> m_bindings;
     int m_appMenuIconSize = 32;
     bool m_minimized = false;
+    bool m_refreshing = false;
 };
 
 } // namespace kalvor::ui
