@@ -10,7 +10,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
 #include <QToolButton>
 
@@ -186,22 +190,46 @@ bool BuiltEnabled(int id, bool createdDisabled)
     return !createdDisabled && (!e || HasForm(*e));
 }
 
-// The icon store keeps its own pictures: the library is released right after.
-QIcon RenderIcon(const QByteArray& svg)
-{
-    QSvgRenderer renderer(svg);
-    QIcon icon;
-    for (int size : {16, 20, 24, 32, 40, 48, 64}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&p, QRectF(0, 0, size, size));
-        p.end();
-        icon.addPixmap(pm);
+// An icon that keeps its own copy of the drawing (the library is released
+// right after loading) and renders each size when first asked for it.
+class SvgIconEngine : public QIconEngine {
+public:
+    explicit SvgIconEngine(QByteArray svg) : m_svg(std::move(svg)) {}
+
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        p->drawPixmap(rect, pixmap(rect.size(), mode, state));
     }
-    return icon;
-}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const QString key = QStringLiteral("%1x%2/%3").arg(size.width()).arg(size.height()).arg(int(mode));
+        if (auto it = m_cache.constFind(key); it != m_cache.cend()) return *it;
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        {
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            QSvgRenderer renderer(m_svg);
+            const int side = qMin(size.width(), size.height());
+            renderer.render(&p, QRectF((size.width() - side) / 2.0, (size.height() - side) / 2.0, side, side));
+        }
+        if (mode == QIcon::Disabled) {
+            QStyleOption opt;
+            opt.palette = QApplication::palette();
+            pm = QApplication::style()->generatedIconPixmap(QIcon::Disabled, pm, &opt);
+        }
+        m_cache.insert(key, pm);
+        return pm;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new SvgIconEngine(m_svg); }
+
+private:
+    QByteArray m_svg;
+    QHash<QString, QPixmap> m_cache;
+};
 
 } // namespace
 
@@ -226,7 +254,7 @@ void LoadRibbonIcons(ui::Ribbon* ribbon)
         const int id = QFileInfo(name).baseName().toInt(&ok);
         if (!ok) continue;
         QFile f(dir.filePath(name));
-        if (f.open(QIODevice::ReadOnly)) ribbon->setIcon(id, RenderIcon(f.readAll()));
+        if (f.open(QIODevice::ReadOnly)) ribbon->setIcon(id, QIcon(new SvgIconEngine(f.readAll())));
     }
     ribbon->setApplicationMenuIconSize(32);
 }
