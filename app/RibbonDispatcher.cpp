@@ -48,7 +48,7 @@ void RibbonDispatcher::UpdateRibbonCommand(ui::RibbonControl* control)
     if (std::optional<bool> enabled = CommandEnabled(*entry, m_rights, m_online)) control->setEnabled(*enabled);
 }
 
-// A failing step is the called part's to report; nothing escapes to the ribbon.
+// A failing step is reported by the code that failed; nothing escapes to the ribbon.
 void RibbonDispatcher::ExecuteRibbonCommand(ui::RibbonControl* control)
 {
     if (!control) return;

@@ -2,8 +2,8 @@
 """Draws the ribbon's icons as SVG files in app/resources/icons/.
 
 Every picture is composed from a few shapes (page, chart, person, building,
-meter, ...) on a 32 x 32 grid, in one palette, so that the set looks of a
-piece at 16 and at 32 pixels. Run it again after changing a drawing; the
+meter, ...) on a 32 x 32 grid, in one palette, so that the set looks
+consistent at 16 and at 32 pixels. Run it again after changing a drawing; the
 SVG files are what the build uses.
 """
 import os

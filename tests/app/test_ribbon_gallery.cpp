@@ -37,6 +37,16 @@ struct AllModules {
     }
 };
 
+// A drawing that does not parse renders as nothing at all.
+bool Drawn(const QIcon& icon)
+{
+    const QImage img = icon.pixmap(32, 32).toImage();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) != 0) return true;
+    return false;
+}
+
 void Save(QWidget* w, const QString& name)
 {
     QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
@@ -49,10 +59,12 @@ TEST(RibbonGallery, EveryCommandShowsAnIcon)
     test::RibbonWindow w;
     for (ui::RibbonControl* c : w.ribbon->allControls()) {
         if (c->type() == ui::RibbonControl::Popup) continue;
-        EXPECT_FALSE(c->icon().isNull()) << c->id();
+        EXPECT_TRUE(Drawn(c->icon())) << c->id();
     }
-    EXPECT_FALSE(w.ribbon->icon(InfoPaneIcon).isNull());
-    EXPECT_FALSE(w.ribbon->icon(ApplicationButtonIcon).isNull());
+    EXPECT_TRUE(Drawn(w.ribbon->icon(InfoPaneIcon)));
+    EXPECT_TRUE(Drawn(w.ribbon->icon(ApplicationButtonIcon)));
+    for (const char* name : {"pdf", "xls", "export", "masterdata", "calendar"})
+        EXPECT_TRUE(Drawn(QIcon(QStringLiteral(":/kalvor/icons/%1.svg").arg(QLatin1String(name))))) << name;
 }
 
 TEST(RibbonGallery, MainWindowInEachTheme)
