@@ -1,0 +1,279 @@
+// The billing system's dBase folders on the second server's share, one set
+// per customer class: invoices, receipts, subsidies, opening balances, debts
+// per invoice (SoldZi) and per customer (Debit), statements, and the penalty
+// folders with their invoices (Sortcent) and receipts (Rulaj). Amounts dated
+// up to 30 June 2005 are written in old lei; the debt files hold the
+// balances of the reference date, in lei.
+#include "demo/context.h"
+
+#include "demo/dbfwriter.h"
+#include "demo/names.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace kalvor::demo {
+namespace {
+
+struct ClassFiles {
+    Clasa clasa;
+    const char* invoiceFile;
+    const char* incasari;
+    const char* subventii; // none for private customers
+    const char* soldInit;
+    const char* facturi;
+    const char* debit;
+    const char* extras; // tenants' statements are in the associations' file
+    const char* majorari;
+};
+
+const ClassFiles kClasses[] = {
+    {ClasaAsoc, "Asoc2002", "IncasariAsoc", "SubventiiAsoc", "SoldInitAsoc", "FacturiAsoc", "DebitAsoc", "ExtrasAsoc", "MajorariAsoc"},
+    {ClasaPriv, "Priv2002", "IncasariPriv", nullptr, "SoldInitPriv", "FacturiPriv", "DebitPriv", "ExtrasPriv", "MajorariPriv"},
+    {ClasaLoca, "Loca2002", "IncasariLoca", "SubventiiLoca", "SoldInitLoca", "FacturiLoca", "DebitLoca", nullptr, "MajorariLoca"},
+};
+
+struct Party {
+    QString name, address;
+};
+
+double vatShare(QDate d)
+{
+    const double rate = d < QDate(2010, 7, 1) ? 0.19 : d < QDate(2016, 1, 1) ? 0.24 : d < QDate(2017, 1, 1) ? 0.20 : 0.19;
+    return rate / (1 + rate);
+}
+
+class Billing {
+public:
+    explicit Billing(const DemoContext& ctx) : m_ctx(ctx)
+    {
+        const Town& town = ctx.town;
+        for (const Association& a : town.associations)
+            m_parties.insert(a.cod, {QStringLiteral("ASOCIATIA DE ") + a.tip + u' ' + a.denumire,
+                                     a.strada + QStringLiteral(" NR. ") + a.numar + QStringLiteral(" BL. ") + a.bloc});
+        for (const PrivateCustomer& c : town.privates)
+            m_parties.insert(c.cod, {c.denumire, c.strada + QStringLiteral(" NR. ") + c.numar});
+        for (const Tenant& n : town.tenants) {
+            const Block& b = town.blocks[std::size_t(n.block)];
+            m_parties.insert(n.cod, {n.denumire, town.address(b) + QStringLiteral(" SC. ") +
+                                                     town.staircases[std::size_t(n.staircase)].scara +
+                                                     QStringLiteral(" AP. ") + QString::number(n.ap)});
+        }
+        DemoRandom rng = DemoRandom::Stream("billing-cashiers");
+        for (int i = 0; i < 6; ++i)
+            m_cashiers << RandomPerson(rng).surname + QStringLiteral(" ") + RandomPerson(rng).given.left(1) + u'.';
+    }
+
+    void write(const ClassFiles& f)
+    {
+        const Ledger& l = m_ctx.ledgers.byClass[f.clasa];
+        writeInvoices(f, l);
+        writeReceipts(f, l);
+        if (f.subventii) writeSubsidies(f, l);
+        writePenalties(f, l);
+        writeCustomerDebts(f, l);
+    }
+
+    // Debts per invoice: the associations' file holds the tenants' as well.
+    void writeInvoiceDebts()
+    {
+        writeSoldZi(kClasses[ClasaAsoc], {&m_ctx.ledgers.byClass[ClasaAsoc], &m_ctx.ledgers.byClass[ClasaLoca]}, true);
+        writeSoldZi(kClasses[ClasaPriv], {&m_ctx.ledgers.byClass[ClasaPriv]}, false);
+        writeSoldZi(kClasses[ClasaLoca], {&m_ctx.ledgers.byClass[ClasaLoca]}, true);
+    }
+
+    // Statements: associations with tenants, and private customers.
+    void writeStatements()
+    {
+        writeExtrase(kClasses[ClasaAsoc], {&m_ctx.ledgers.byClass[ClasaAsoc], &m_ctx.ledgers.byClass[ClasaLoca]});
+        writeExtrase(kClasses[ClasaPriv], {&m_ctx.ledgers.byClass[ClasaPriv]});
+    }
+
+private:
+    QString file(const char* key, const char* name) const
+    {
+        return m_ctx.billingPath(QString::fromLatin1(key)) + u'\\' + QString::fromLatin1(name) + QStringLiteral(".dbf");
+    }
+
+    static std::vector<DbfColumn> invoiceColumns()
+    {
+        return {{"COD_ABO_RN", 'N', 7},  {"NR_FC_RN", 'N', 8},   {"DATA_FACT", 'D'},     {"DATA_EMIT", 'D'},
+                {"CANT_APA", 'N', 10, 3}, {"CANT_INC", 'N', 10, 3}, {"PRET", 'N', 12, 2}, {"VALOARE", 'N', 14, 2},
+                {"TVA", 'N', 14, 2},     {"TOTAL_RN", 'N', 14, 2}};
+    }
+
+    void invoiceRow(DbfTable& t, const Invoice& inv) const
+    {
+        const QDate d = inv.fact;
+        const double total = StoredAmount(inv.total, d);
+        const double vat = IsOldLei(d) ? std::round(total * vatShare(d)) : std::round(total * vatShare(d) * 100) / 100;
+        const double gcal = double(inv.apa) + double(inv.inc);
+        t.number(inv.cod).number(inv.nr).date(d).date(inv.issued);
+        t.number(inv.apa).number(inv.inc);
+        t.number(gcal > 0 ? StoredAmount(inv.total / gcal, d) : 0).number(total - vat).number(vat).number(total);
+        t.endRecord();
+    }
+
+    void writeInvoices(const ClassFiles& f, const Ledger& l)
+    {
+        DbfTable facturi(file(f.facturi, f.invoiceFile), invoiceColumns(), m_ctx.refDate);
+        DbfTable sold(file(f.soldInit, "SDEC2001"), invoiceColumns(), m_ctx.refDate);
+        for (const Invoice& inv : l.invoices)
+            invoiceRow(inv.opening ? sold : facturi, inv);
+        facturi.close();
+        sold.close();
+    }
+
+    void writeReceipts(const ClassFiles& f, const Ledger& l)
+    {
+        DbfTable t(file(f.incasari, "Rulaj"),
+                   {{"CODPART", 'N', 7}, {"DATA_DOC", 'D'}, {"NR_DOC", 'N', 8}, {"TIP_DOC", 'C', 2},
+                    {"S_DEB", 'N', 14, 2}, {"NRPART", 'N', 8}, {"DATAPART", 'D'}, {"CASIER", 'C', 20},
+                    {"BORDEROU", 'N', 6}},
+                   m_ctx.refDate);
+        for (const Settlement& s : l.settlements) {
+            const Payment& p = l.payments[std::size_t(s.payment)];
+            const Invoice& inv = l.invoices[std::size_t(s.invoice)];
+            t.number(p.cod).date(p.date).number(p.nr);
+            t.text(p.kind == 'B' ? QStringLiteral("OP") : p.kind == 'N' ? QStringLiteral("NC") : QStringLiteral("CH"));
+            t.number(StoredAmount(s.amount, p.date)).number(inv.nr).date(inv.fact);
+            if (p.kind == 'B') t.text(QStringLiteral("-BANCA-")).blank();
+            else if (p.kind == 'C') t.text(m_cashiers[p.cashier - 1]).number(p.borderou);
+            else t.blank().blank();
+            t.endRecord();
+        }
+        t.close();
+    }
+
+    void writeSubsidies(const ClassFiles& f, const Ledger& l)
+    {
+        DbfTable t(file(f.subventii, "ONOI2002"),
+                   {{"COD_ABO_RN", 'N', 7}, {"DATA_FACT", 'D'}, {"NR_DOC", 'N', 8}, {"SUMA", 'N', 14, 2},
+                    {"TOTAL_RN", 'N', 14, 2}},
+                   m_ctx.refDate);
+        for (const Invoice& inv : l.invoices) {
+            if (inv.subsidyNr == 0) continue;
+            t.number(inv.cod).date(inv.fact).number(inv.subsidyNr);
+            t.number(StoredAmount(inv.subsidy, inv.fact)).number(StoredAmount(inv.total, inv.fact));
+            t.endRecord();
+        }
+        t.close();
+    }
+
+    void writePenalties(const ClassFiles& f, const Ledger& l)
+    {
+        DbfTable inv(file(f.majorari, "Sortcent"),
+                     {{"COD_ABON", 'N', 7}, {"NR_FACT", 'N', 8}, {"DATA_FACT", 'D'}, {"PENALIT", 'N', 14, 2},
+                      {"ACHITAT", 'N', 14, 2}, {"RAMAS", 'N', 14, 2}},
+                     m_ctx.refDate);
+        for (const PenaltyInvoice& p : l.penalties) {
+            inv.number(p.cod).number(p.nr).date(p.fact).number(p.penalit).number(p.achitat);
+            inv.number(p.penalit - p.achitat);
+            inv.endRecord();
+        }
+        inv.close();
+        DbfTable rec(file(f.majorari, "Rulaj"),
+                     {{"CODPART", 'N', 7}, {"DATA_DOC", 'D'}, {"NR_DOC", 'N', 8}, {"TIP_DOC", 'C', 2},
+                      {"S_DEB", 'N', 14, 2}, {"NRPART", 'N', 8}, {"DATAPART", 'D'}},
+                     m_ctx.refDate);
+        for (const PenaltyPayment& p : l.penaltyPayments) {
+            const PenaltyInvoice& pen = l.penalties[std::size_t(p.penalty)];
+            rec.number(p.cod).date(p.date).number(p.nr).text(QStringLiteral("CH")).number(p.amount);
+            rec.number(pen.nr).date(pen.fact);
+            rec.endRecord();
+        }
+        rec.close();
+    }
+
+    // Penalties accrued on an unpaid invoice by the reference date.
+    double accrued(const Invoice& inv) const
+    {
+        const int late = int(inv.issued.addDays(30).daysTo(m_ctx.refDate));
+        return late > 0 ? std::round(inv.remaining * 0.0004 * late * 100) / 100 : 0.0;
+    }
+
+    void writeSoldZi(const ClassFiles& f, std::initializer_list<const Ledger*> ledgers, bool subsidyColumns)
+    {
+        std::vector<DbfColumn> cols = {{"COD_ABO_RN", 'N', 7}, {"NR_FC_RN", 'N', 8}, {"DATA_FACT", 'D'},
+                                       {"DATA_EMIT", 'D'},     {"TOTAL", 'N', 14, 2}, {"TOTAL_RN", 'N', 14, 2},
+                                       {"ACHIT", 'N', 14, 2}};
+        if (subsidyColumns)
+            for (const char* c : {"SACORD", "SVIRAT", "SUPLIM"})
+                cols.push_back({c, 'N', 14, 2});
+        for (const char* c : {"RST", "MAJORARI"})
+            cols.push_back({c, 'N', 14, 2});
+        DbfTable t(file(f.debit, "SoldZi"), cols, m_ctx.refDate);
+        for (const Ledger* l : ledgers)
+            for (const Invoice& inv : l->invoices) {
+                if (inv.remaining < 0.005) continue;
+                t.number(inv.cod).number(inv.nr).date(inv.fact).date(inv.issued);
+                t.number(inv.total).number(inv.total).number(inv.total - inv.subsidy - inv.remaining);
+                if (subsidyColumns) t.number(inv.subsidy).number(inv.subsidy).number(0);
+                t.number(inv.remaining).number(accrued(inv));
+                t.endRecord();
+            }
+        t.close();
+    }
+
+    void writeCustomerDebts(const ClassFiles& f, const Ledger& l)
+    {
+        DbfTable t(file(f.debit, "Debit"),
+                   {{"COD_ABO_RN", 'N', 7}, {"RST", 'N', 14, 2}, {"PENALIT", 'N', 14, 2}, {"DATA_FACT", 'D'},
+                    {"ADR_RN", 'C', 60}, {"VALABIL", 'L'}},
+                   m_ctx.refDate);
+        const std::vector<double> rst = l.balances();
+        const std::vector<double> pen = l.penaltyBalances();
+        const QDate balanceDate = m_ctx.ledgers.lastMonth.addMonths(1).addDays(-1);
+        for (std::size_t i = 0; i < l.customers.size(); ++i) {
+            const Customer& c = l.customers[i];
+            t.number(c.cod).number(rst[i]).number(pen[i]).date(balanceDate);
+            t.text(m_parties.value(c.cod).address).logical(c.valabil);
+            t.endRecord();
+        }
+        t.close();
+    }
+
+    void writeExtrase(const ClassFiles& f, std::initializer_list<const Ledger*> ledgers)
+    {
+        DbfTable t(file(f.extras, "Extrase"),
+                   {{"COD", 'N', 7}, {"DENUMIRE", 'C', 40}, {"ADRESA", 'C', 60}, {"ENERGIE", 'N', 14, 2},
+                    {"PENALITATI", 'N', 14, 2}, {"TOTAL", 'N', 14, 2}, {"DATA_SOLD", 'D'}, {"DATA_CALC", 'D'},
+                    {"NR_EXTRAS", 'N', 8}},
+                   m_ctx.refDate);
+        const QDate balanceDate = m_ctx.ledgers.lastMonth.addMonths(1).addDays(-1);
+        int nr = 0;
+        for (const Ledger* l : ledgers) {
+            const std::vector<double> rst = l->balances();
+            const std::vector<double> pen = l->penaltyBalances();
+            for (std::size_t i = 0; i < l->customers.size(); ++i) {
+                const double energie = std::round(rst[i] * 100) / 100;
+                const double penalitati = std::round(pen[i] * 100) / 100;
+                if (energie + penalitati < 0.01) continue;
+                const Party& party = m_parties[l->customers[i].cod];
+                t.number(l->customers[i].cod).text(party.name).text(party.address);
+                t.number(energie).number(penalitati).number(energie + penalitati);
+                t.date(balanceDate).date(m_ctx.refDate.addDays(-3)).number(++nr);
+                t.endRecord();
+            }
+        }
+        t.close();
+    }
+
+    const DemoContext& m_ctx;
+    QHash<int, Party> m_parties;
+    QStringList m_cashiers;
+};
+
+} // namespace
+
+void WriteBilling(DemoContext& ctx)
+{
+    Billing billing(ctx);
+    for (const ClassFiles& f : kClasses)
+        billing.write(f);
+    billing.writeInvoiceDebts();
+    billing.writeStatements();
+}
+
+} // namespace kalvor::demo

@@ -1,0 +1,72 @@
+// What every generator of the demo shares: the options, the town, the
+// accounts, and the Windows paths of the shares as the program builds them
+// from "Optiuni.ini".
+#pragma once
+
+#include "demo/demo.h"
+#include "demo/ledger.h"
+#include "demo/town.h"
+
+#include <QHash>
+#include <QString>
+
+namespace kalvor::demo {
+
+// The database password of the local database and of the map file.
+inline constexpr const char* kJetPassword = "pelnorvix";
+// Every server of the demo is this machine.
+inline constexpr const char* kHost = "localhost";
+
+struct DemoContext {
+    DemoOptions options;
+    QDate refDate;
+    Town town;
+    Ledgers ledgers;
+    QHash<QString, QString> cale; // [Cale] of the options file, keys in lower case
+
+    // The value of a [Cale] key.
+    QString caleValue(const QString& key) const;
+    // "\\localhost": the root of the main server's shares.
+    QString serverRoot() const;
+    // "\\localhost\D": the root of the billing data (Local is "Nu").
+    QString billingRoot() const;
+    // A [Cale] key under the main server's share, or under the billing root.
+    QString serverPath(const QString& key) const { return serverRoot() + caleValue(key); }
+    QString billingPath(const QString& key) const { return billingRoot() + caleValue(key); }
+};
+
+// The three-letter month name and the month key of the billing month
+// folders and linked servers: "Ian2025".
+QString MonthShortName(int month);
+QString MonthKey(QDate month);
+// The first billing month that has a month folder.
+QDate FirstMonthFolder(const DemoContext& ctx);
+// A month's folder: <billing root><Coeficienti>FACT<yyyy>\<key>\.
+QString MonthFolder(const DemoContext& ctx, QDate month);
+
+// The heating networks drawn on the map: each plant's lines as text
+// ("lat,lng;lat,lng;..."), with a colour and a description (maps.cpp).
+struct NetworkLine {
+    int cod = 0; // plant code
+    QString retea, color, info;
+};
+std::vector<NetworkLine> NetworkLines(const Town& town);
+
+// Makes a Windows folder (and its parents) on this machine.
+void MakeFolder(const QString& windowsPath);
+
+// The generators, one per family of data, in the order BuildDemo runs them.
+void WriteOptionsFile(DemoContext& ctx);   // options.cpp
+void WriteLocalDatabase(DemoContext& ctx); // users.cpp
+void WriteNomenclature(DemoContext& ctx);  // nomenclature.cpp
+void WriteBilling(DemoContext& ctx);       // billing.cpp
+void WriteMonthFolders(DemoContext& ctx);  // monthfolders.cpp
+void WriteDateFact(DemoContext& ctx);      // datefact.cpp
+void WritePersonnel(DemoContext& ctx);     // personnel.cpp
+void WriteMeters(DemoContext& ctx);        // meters.cpp
+void WriteDisconnections(DemoContext& ctx); // disconnections.cpp
+void WriteMaps(DemoContext& ctx);          // maps.cpp
+void WriteRegistry(DemoContext& ctx);      // registry.cpp
+void WriteServer(DemoContext& ctx);        // server.cpp
+
+} // namespace kalvor::demo

@@ -1,0 +1,406 @@
+// "DateFact.mdb", the billing department's Jet file on the main server's
+// share ([Cale] DateFacturare): the energy balance per plant and month
+// (Diferente), the monthly operating data and their template (Facturare,
+// NomFacturare), regularisations and allocator consumption, the tenants'
+// consumption and meter readings, contracts, notices and make-up water.
+#include "demo/context.h"
+
+#include "demo/jetwriter.h"
+#include "demo/names.h"
+#include "platform/db/dao.h"
+#include "platform/db/transaction.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+
+namespace kalvor::demo {
+namespace {
+
+using namespace db;
+
+constexpr int kFirstOperatingYear = 2007;
+
+double r2(double v)
+{
+    return std::round(v * 100) / 100;
+}
+
+const JetColumns& operatingColumns()
+{
+    static const JetColumns c = {
+        {"luna", dbInteger},      {"an", dbInteger},        {"Sector", dbInteger},     {"COD_M", dbInteger},
+        {"DEN_M", dbText, 50},    {"COD_PT", dbLong},       {"DEN_PT", dbText, 50},    {"ORE_APA", dbDouble},
+        {"ORE_INC", dbDouble},    {"RANDAMENT", dbDouble},  {"MC_GAZE", dbDouble},     {"COEF_GAZE", dbDouble},
+        {"NR_CRT", dbInteger},    {"VALABIL", dbBoolean},   {"OBSERVATII", dbText, 255}, {"CALCULATOR", dbText, 50},
+        {"DATAOPERARE", dbDate},
+    };
+    return c;
+}
+
+class DateFact {
+public:
+    DateFact(DemoContext& ctx) : m_ctx(ctx), m_rng(DemoRandom::Stream("datefact"))
+    {
+        m_db = CreateJetFile(ctx.serverPath(QStringLiteral("DateFacturare")));
+        for (const Foreman& f : ctx.town.foremen)
+            m_foremen.insert(f.cod, f.denumire);
+    }
+
+    void write()
+    {
+        Transaction tx(m_db);
+        writeBalance();
+        writeOperating();
+        writeRegularisations();
+        writeAllocators();
+        writeTenantConsumption();
+        writeReadings();
+        writeContracts();
+        writeNotices();
+        writeMakeUpWater();
+        tx.Commit();
+        m_db.Close();
+    }
+
+private:
+    QDate firstOperatingMonth() const { return QDate(kFirstOperatingYear, 1, 1); }
+    QDate recentMonth() const { return FirstMonthFolder(m_ctx); }
+    Variant stamp(QDate day) const { return JetDateTime(day, 8 + int(day.day() % 9), day.month() * 3 % 60); }
+
+    // The energy balance: heat produced or bought for each plant against the
+    // heat billed; Gcal up to 2023, MWh from 2024 on.
+    void writeBalance()
+    {
+        const JetColumns cols = {
+            {"an", dbInteger},          {"luna", dbInteger},              {"cod_pt", dbLong},
+            {"sector", dbInteger},      {"cod_m", dbInteger},             {"P", dbText, 1},
+            {"GCAL_PRIMAR", dbDouble},  {"GCAL_DE_VANDUT", dbDouble},     {"GCAL_DE_FACTURAT", dbDouble},
+            {"GCAL_DIFERENTA", dbDouble}, {"GCAL_REGULARIZARE", dbDouble}, {"GCAL_FACTURAT_EFECTIV", dbDouble},
+            {"GCAL_FACTURAT_APA", dbDouble}, {"GCAL_FACTURAT_INC", dbDouble}, {"procent_pierdere", dbDouble},
+            {"COD_GRUP", dbInteger},
+        };
+        CreateJetTable(m_db, QStringLiteral("Diferente"), cols);
+        JetRows rows(m_db, QStringLiteral("Diferente"), cols);
+        const Town& town = m_ctx.town;
+        for (QDate m = firstOperatingMonth(); m <= m_ctx.ledgers.lastMonth; m = m.addMonths(1)) {
+            const double unit = m.year() >= 2024 ? 1.163 : 1.0;
+            for (int i = 0; i < int(town.plants.size()); ++i) {
+                const Plant& p = town.plants[std::size_t(i)];
+                const PlantMonth& pm = m_ctx.ledgers.plantMonth(i, m);
+                const double apa = pm.apa * unit, inc = pm.inc * unit;
+                const double billed = apa + inc;
+                if (billed <= 0) continue;
+                const double primar = billed * m_rng.uniform(1.12, 1.30);
+                const double deVandut = primar * m_rng.uniform(0.97, 0.995);
+                const double regularizare = billed * m_rng.uniform(-0.02, 0.02);
+                const double deFacturat = billed + regularizare;
+                rows.add({m.year(), m.month(), p.cod, p.sector, p.maistru, QString(QChar(p.boiler ? u'C' : u'P')),
+                          r2(primar), r2(deVandut), r2(deFacturat), r2(deVandut - deFacturat), r2(regularizare),
+                          r2(billed), r2(apa), r2(inc), r2((primar - billed) / primar * 100), p.sector});
+            }
+        }
+    }
+
+    std::vector<Variant> operatingRow(const Plant& p, int nrCrt, QDate month, bool withData)
+    {
+        const double eff = p.boiler ? r2(m_rng.uniform(84, 93)) : 0.0;
+        double gas = 0, coef = 0;
+        if (p.boiler && withData) {
+            const int index = int(&p - m_ctx.town.plants.data());
+            const PlantMonth& pm = m_ctx.ledgers.plantMonth(index, month);
+            gas = std::round((pm.apa + pm.inc) * 1.15 * 1000.0 / (8.5 * eff / 100.0));
+            coef = r2(m_rng.uniform(0.85, 0.98));
+        }
+        return {withData ? Variant(month.month()) : Variant::Null(),
+                withData ? Variant(month.year()) : Variant::Null(),
+                p.sector,
+                p.maistru,
+                m_foremen.value(p.maistru),
+                p.cod,
+                p.denumire,
+                withData ? Variant(double(HotWaterHours(p.cod, month))) : Variant(0.0),
+                withData ? Variant(double(HeatingHours(p.cod, month))) : Variant(0.0),
+                eff,
+                gas,
+                coef,
+                nrCrt,
+                p.valabil,
+                Variant(QString()),
+                Variant(QStringLiteral("FACTURARE-PC")),
+                withData ? stamp(month.addMonths(1).addDays(2)) : Variant::Null()};
+    }
+
+    void writeOperating()
+    {
+        const JetColumns& cols = operatingColumns();
+        CreateJetTable(m_db, QStringLiteral("Facturare"), cols);
+        CreateJetTable(m_db, QStringLiteral("NomFacturare"), cols);
+        JetRows tmpl(m_db, QStringLiteral("NomFacturare"), cols);
+        JetRows rows(m_db, QStringLiteral("Facturare"), cols);
+        const Town& town = m_ctx.town;
+        int nr = 0;
+        for (const Plant& p : town.plants)
+            tmpl.add(operatingRow(p, p.boiler ? ++nr : 0, QDate(), false));
+        for (QDate m = firstOperatingMonth(); m <= m_ctx.ledgers.lastMonth; m = m.addMonths(1)) {
+            nr = 0;
+            for (const Plant& p : town.plants)
+                if (p.valabil) rows.add(operatingRow(p, p.boiler ? ++nr : 0, m, true));
+        }
+    }
+
+    void writeRegularisations()
+    {
+        const JetColumns asocCols = {
+            {"Luna", dbInteger}, {"An", dbInteger},  {"pt", dbLong},        {"cod", dbLong},       {"nume", dbText, 50},
+            {"dif_i", dbDouble}, {"dif_a", dbDouble}, {"pret", dbDouble},   {"lunareg", dbText, 20}, {"ziv", dbText, 1},
+            {"ag", dbText, 1},   {"sector", dbInteger}, {"calculator", dbText, 50}, {"dataoperare", dbDate},
+        };
+        const JetColumns locaCols = {
+            {"Luna", dbInteger}, {"An", dbInteger},  {"pt", dbLong},        {"cod", dbLong},       {"dif_i", dbDouble},
+            {"dif_a", dbDouble}, {"nume", dbText, 50}, {"pret", dbDouble},  {"lunareg", dbText, 20}, {"ziv", dbText, 1},
+            {"ag", dbText, 1},   {"sector", dbInteger}, {"calculator", dbText, 50}, {"dataoperare", dbDate},
+        };
+        CreateJetTable(m_db, QStringLiteral("RegularizariAsoc"), asocCols);
+        CreateJetTable(m_db, QStringLiteral("RegularizariPriv"), asocCols);
+        CreateJetTable(m_db, QStringLiteral("RegularizariLoca"), locaCols);
+        JetRows asoc(m_db, QStringLiteral("RegularizariAsoc"), asocCols);
+        JetRows priv(m_db, QStringLiteral("RegularizariPriv"), asocCols);
+        JetRows loca(m_db, QStringLiteral("RegularizariLoca"), locaCols);
+        const Town& town = m_ctx.town;
+        auto star = [&](double p) { return m_rng.chance(p) ? QStringLiteral("*") : QString(); };
+        for (QDate m = recentMonth(); m <= m_ctx.ledgers.lastMonth; m = m.addMonths(1)) {
+            const QString lunareg = MonthShortName(m.addMonths(-1).month()) + u' ' + QString::number(m.addMonths(-1).year());
+            const Variant when = stamp(m.addMonths(1));
+            for (const Association& a : town.associations) {
+                if (!m_rng.chance(0.06)) continue;
+                const Plant& p = town.plants[std::size_t(a.plant)];
+                asoc.add({m.month(), m.year(), p.cod, a.cod, a.tip + u' ' + a.denumire, r2(m_rng.uniform(-8, 8)),
+                          r2(m_rng.uniform(-2, 2)), Variant::Null(), lunareg, star(0.2), star(0.1), p.sector,
+                          QStringLiteral("FACTURARE-PC"), when});
+            }
+            for (const PrivateCustomer& c : town.privates) {
+                if (!m_rng.chance(0.01)) continue;
+                const Plant& p = town.plants[std::size_t(c.plant)];
+                priv.add({m.month(), m.year(), p.cod, c.cod, c.denumire, r2(m_rng.uniform(-5, 5)), r2(m_rng.uniform(-1, 1)),
+                          Variant::Null(), lunareg, star(0.2), star(0.3), p.sector, QStringLiteral("FACTURARE-PC"), when});
+            }
+            for (const Tenant& n : town.tenants) {
+                if (!m_rng.chance(0.01)) continue;
+                const Plant& p = town.plants[std::size_t(town.blocks[std::size_t(n.block)].plant)];
+                loca.add({m.month(), m.year(), p.cod, n.cod, r2(m_rng.uniform(-0.8, 0.8)), r2(m_rng.uniform(-0.2, 0.2)),
+                          n.denumire, Variant::Null(), lunareg, star(0.2), QString(), p.sector,
+                          QStringLiteral("FACTURARE-PC"), when});
+            }
+        }
+    }
+
+    void writeAllocators()
+    {
+        const JetColumns cols = {
+            {"Luna", dbInteger},  {"An", dbInteger},         {"pt", dbLong},        {"cod", dbLong},
+            {"nume", dbText, 50}, {"coda", dbText, 20},      {"consum_apa", dbDouble}, {"codi", dbText, 20},
+            {"consum_inc", dbDouble}, {"sector", dbInteger}, {"calculator", dbText, 50}, {"dataoperare", dbDate},
+        };
+        CreateJetTable(m_db, QStringLiteral("RepartitoareAsoc"), cols);
+        CreateJetTable(m_db, QStringLiteral("Repartitoare"), cols);
+        JetRows asoc(m_db, QStringLiteral("RepartitoareAsoc"), cols);
+        JetRows priv(m_db, QStringLiteral("Repartitoare"), cols);
+        const Town& town = m_ctx.town;
+        QHash<int, QPair<int, int>> meters;
+        for (const Meter& mt : town.meters)
+            if (mt.customer) (mt.tip == u"ACM" ? meters[mt.customer].first : meters[mt.customer].second) = mt.cod;
+        auto code = [&](int meter) {
+            return meter ? Variant(QString::number(meter)) : Variant(QStringLiteral("EROARE-MAMA"));
+        };
+        for (QDate m = recentMonth(); m <= m_ctx.ledgers.lastMonth; m = m.addMonths(1)) {
+            const Variant when = stamp(m.addMonths(1));
+            const double heat = HeatingPerFlat(m.month());
+            for (const Association& a : town.associations) {
+                if (a.cod % 5 != 0) continue; // the associations with allocators
+                const Plant& p = town.plants[std::size_t(a.plant)];
+                const auto mp = meters.value(a.cod);
+                asoc.add({m.month(), m.year(), p.cod, a.cod, a.tip + u' ' + a.denumire, code(mp.first),
+                          r2(a.nrAp * HotWaterPerFlat(m.month()) * m_rng.around(1, 0.1)), code(mp.second),
+                          r2(a.nrAp * heat * m_rng.around(1, 0.1)), p.sector, QStringLiteral("FACTURARE-PC"), when});
+            }
+            for (const PrivateCustomer& c : town.privates) {
+                const auto mp = meters.value(c.cod);
+                if (!mp.second || c.end.isValid()) continue;
+                const Plant& p = town.plants[std::size_t(c.plant)];
+                priv.add({m.month(), m.year(), p.cod, c.cod, c.denumire, code(mp.first), 0.0, code(mp.second),
+                          r2(c.size * heat * m_rng.around(1, 0.1)), p.sector, QStringLiteral("FACTURARE-PC"), when});
+            }
+        }
+    }
+
+    void writeTenantConsumption()
+    {
+        const JetColumns cols = {
+            {"Luna", dbInteger},         {"An", dbInteger},        {"cod", dbLong},
+            {"denumire", dbText, 50},    {"consum_inc", dbDouble}, {"consum_apa", dbDouble},
+            {"calculator", dbText, 50},  {"dataoperare", dbDate},
+        };
+        CreateJetTable(m_db, QStringLiteral("ConsumuriLocatari"), cols);
+        JetRows rows(m_db, QStringLiteral("ConsumuriLocatari"), cols);
+        QHash<int, QString> names;
+        for (const Tenant& n : m_ctx.town.tenants)
+            names.insert(n.cod, n.denumire);
+        for (const Invoice& inv : m_ctx.ledgers.byClass[ClasaLoca].invoices) {
+            if (inv.opening || inv.fact < recentMonth()) continue;
+            rows.add({inv.fact.month(), inv.fact.year(), inv.cod, names.value(inv.cod), r2(inv.inc), r2(inv.apa),
+                      QStringLiteral("FACTURARE-PC"), stamp(inv.issued)});
+        }
+    }
+
+    // Readings of the tenants' own meters for the last six months: one
+    // staircase list (NomCitiri) and one row per meter and month (Citiri).
+    void writeReadings()
+    {
+        const JetColumns nomCols = {{"Bloc", dbText, 10}, {"sc", dbText, 5}, {"Cod_Asoc", dbLong}};
+        CreateJetTable(m_db, QStringLiteral("NomCitiri"), nomCols);
+        const JetColumns cols = {
+            {"ID", dbLong, 0, true},   {"bloc", dbText, 10},      {"sc", dbText, 5},      {"luna", dbInteger},
+            {"an", dbInteger},         {"TIP", dbText, 3},        {"cod", dbLong},        {"Adresa", dbText, 50},
+            {"ap", dbInteger},         {"denumire", dbText, 50},  {"serie", dbText, 20},  {"camera", dbText, 20},
+            {"cod_asoc", dbLong},      {"index_vechi", dbDouble}, {"index_nou", dbDouble}, {"coef", dbDouble},
+            {"consum", dbDouble},      {"observatii", dbText, 100}, {"calculator", dbText, 50}, {"dataoperare", dbText, 30},
+        };
+        CreateJetTable(m_db, QStringLiteral("Citiri"), cols, QStringLiteral("ID"));
+        JetRows nom(m_db, QStringLiteral("NomCitiri"), nomCols);
+        JetRows rows(m_db, QStringLiteral("Citiri"), cols);
+        const Town& town = m_ctx.town;
+        QSet<int> listed;
+        std::vector<const Tenant*> readers;
+        for (const Tenant& n : town.tenants)
+            if (n.valabil && n.block % 3 == 0) readers.push_back(&n);
+        std::sort(readers.begin(), readers.end(), [](const Tenant* a, const Tenant* b) {
+            return a->staircase != b->staircase ? a->staircase < b->staircase : a->ap < b->ap;
+        });
+        for (const Tenant* n : readers) {
+            if (listed.contains(n->staircase)) continue;
+            listed.insert(n->staircase);
+            const Block& b = town.blocks[std::size_t(n->block)];
+            nom.add({b.bloc, town.staircases[std::size_t(n->staircase)].scara, town.associations[std::size_t(b.association)].cod});
+        }
+        QHash<qint64, double> index;
+        const QDate last = m_ctx.ledgers.lastMonth;
+        for (QDate m = last.addMonths(-5); m <= last; m = m.addMonths(1)) {
+            for (const Tenant* n : readers) {
+                const Block& b = town.blocks[std::size_t(n->block)];
+                const QString sc = town.staircases[std::size_t(n->staircase)].scara;
+                const int asoc = town.associations[std::size_t(b.association)].cod;
+                for (const char* tip : {"ACM", "INC"}) {
+                    const bool acm = tip[0] == 'A';
+                    const qint64 key = qint64(n->cod) * 2 + (acm ? 0 : 1);
+                    const double old = index.contains(key) ? index.value(key) : double(m_rng.between(10, 900));
+                    const double used = acm ? m_rng.uniform(1.5, 5.0) : HeatingPerFlat(m.month()) * 60 * m_rng.around(1, 0.3);
+                    const double fresh = std::round((old + used) * 1000) / 1000;
+                    index.insert(key, fresh);
+                    const double coef = acm ? 1.0 : 0.85;
+                    rows.add({b.bloc, sc, m.month(), m.year(), QString::fromLatin1(tip), n->cod,
+                              b.strada + QStringLiteral(" NR. ") + b.numar, n->ap, n->denumire,
+                              QStringLiteral("%1%2").arg(acm ? "A" : "R").arg(n->cod % 1000000 * 2 + (acm ? 0 : 1)),
+                              acm ? QStringLiteral("BAIE") : QStringLiteral("CAMERA 1"), asoc, old, fresh, coef,
+                              std::round((fresh - old) * coef * 1000) / 1000, QString(), QStringLiteral("CITIRI-PC"),
+                              m.addMonths(1).toString(QStringLiteral("dd.MM.yyyy 09:30:00"))});
+                }
+            }
+        }
+    }
+
+    void writeContracts()
+    {
+        const JetColumns cols = {
+            {"cod", dbLong},               {"Denumire", dbText, 60},     {"TipAbonat", dbText, 10},
+            {"NrContract", dbText, 20},    {"DataContract", dbDate},     {"Durata", dbText, 30},
+            {"OBSERVATII", dbText, 255},   {"NumeReprezentant", dbText, 60}, {"FunctieReprezentant", dbText, 40},
+            {"BiCi", dbText, 40},          {"CnpReprezentant", dbText, 60}, {"Biblioraft", dbText, 10},
+            {"ActAditional", dbBoolean},   {"ActeScanate", dbBoolean},   {"CALCULATOR", dbText, 50},
+            {"DATAOPERARE", dbDate},
+        };
+        CreateJetTable(m_db, QStringLiteral("Contracte"), cols);
+        JetRows rows(m_db, QStringLiteral("Contracte"), cols);
+        const Town& town = m_ctx.town;
+        int nr = 0;
+        auto add = [&](int cod, const QString& name, const char* tip, QDate start, const QString& rep, const char* role) {
+            const QDate d = start.addDays(-m_rng.between(3, 30));
+            rows.add({cod, name, QString::fromLatin1(tip), QStringLiteral("%1/%2").arg(++nr).arg(d.year()), JetDate(d),
+                      m_rng.chance(0.8) ? QStringLiteral("nedeterminata") : QStringLiteral("1 an"),
+                      QStringLiteral("furnizare energie termica"), rep, QString::fromLatin1(role),
+                      QStringLiteral("07%1").arg(m_rng.between(20000000, 99999999)),
+                      m_rng.chance(0.4) ? QStringLiteral("contact%1@mail.ro").arg(cod % 100000) : QString(),
+                      QString::number(1 + nr / 200), m_rng.chance(0.2), m_rng.chance(0.5),
+                      QStringLiteral("SECRETARIAT-PC"), stamp(d)});
+        };
+        for (const Association& a : town.associations)
+            add(a.cod, QStringLiteral("ASOCIATIA DE ") + a.tip + u' ' + a.denumire, "ASOC", a.start, a.presedinte, "PRESEDINTE");
+        for (const PrivateCustomer& c : town.privates)
+            if (m_rng.chance(0.7)) add(c.cod, c.denumire, "AGENT", c.start, RandomPerson(m_rng).full(), "ADMINISTRATOR");
+        for (const Tenant& n : town.tenants)
+            if (m_rng.chance(0.3)) add(n.cod, n.denumire, "LOCATAR", n.start, n.denumire, "TITULAR");
+    }
+
+    // Supply-termination notices to debtors, a few a month for two years.
+    void writeNotices()
+    {
+        const JetColumns cols = {
+            {"cod", dbLong},               {"Denumire", dbText, 60},        {"nr_doc", dbText, 20},
+            {"Sold", dbDouble},            {"Maistru", dbInteger},          {"DATA_DOC", dbDate},
+            {"DEN_M", dbText, 50},         {"REFUZ_PRIMIRE", dbBoolean},    {"DATA_PRIMIRE", dbDate},
+            {"DATA_DEBRANSARE", dbDate},   {"DATA_REBRANSARE", dbDate},     {"OBSERVATII", dbText, 255},
+            {"CALCULATOR", dbText, 50},    {"DATAOPERARE", dbDate},         {"AN_NOTIFICARE", dbInteger},
+            {"LUNA_NOTIFICARE", dbInteger},
+        };
+        CreateJetTable(m_db, QStringLiteral("Notificari"), cols);
+        JetRows rows(m_db, QStringLiteral("Notificari"), cols);
+        const Town& town = m_ctx.town;
+        const Ledger& l = m_ctx.ledgers.byClass[ClasaAsoc];
+        const std::vector<double> balances = l.balances();
+        int nr = 0;
+        for (QDate m = recentMonth(); m <= m_ctx.ledgers.lastMonth; m = m.addMonths(1)) {
+            for (std::size_t i = 0; i < town.associations.size(); ++i) {
+                if (balances[i] < 500 || !m_rng.chance(0.08)) continue;
+                const Association& a = town.associations[i];
+                const Plant& p = town.plants[std::size_t(a.plant)];
+                const QDate doc = m.addDays(m_rng.between(2, 20));
+                const bool refused = m_rng.chance(0.1);
+                const QDate received = refused ? QDate() : doc.addDays(m_rng.between(1, 10));
+                const QDate off = m_rng.chance(0.2) ? doc.addDays(m_rng.between(20, 40)) : QDate();
+                const QDate on = off.isValid() && m_rng.chance(0.7) ? off.addDays(m_rng.between(3, 20)) : QDate();
+                rows.add({a.cod, QStringLiteral("ASOCIATIA DE ") + a.tip + u' ' + a.denumire,
+                          QStringLiteral("N%1").arg(++nr), r2(balances[i] * m_rng.uniform(0.7, 1.0)), p.maistru,
+                          JetDate(doc), m_foremen.value(p.maistru), refused, JetDate(received), JetDate(off),
+                          JetDate(on), QString(), QStringLiteral("JURIDIC-PC"), stamp(doc), doc.year(), doc.month()});
+            }
+        }
+    }
+
+    void writeMakeUpWater()
+    {
+        const JetColumns cols = {
+            {"an", dbInteger},  {"luna", dbInteger},  {"cod_pt", dbLong},
+            {"den_pt", dbText, 50}, {"mc_apa", dbDouble}, {"observatii", dbText, 255},
+        };
+        CreateJetTable(m_db, QStringLiteral("ApaAdaos"), cols);
+        JetRows rows(m_db, QStringLiteral("ApaAdaos"), cols);
+        for (QDate m = recentMonth(); m <= m_ctx.ledgers.lastMonth; m = m.addMonths(1))
+            for (const Plant& p : m_ctx.town.plants)
+                if (p.valabil) rows.add({m.year(), m.month(), p.cod, p.denumire, r2(m_rng.uniform(5, 120)), QString()});
+    }
+
+    DemoContext& m_ctx;
+    DemoRandom m_rng;
+    Database m_db;
+    QHash<int, QString> m_foremen;
+};
+
+} // namespace
+
+void WriteDateFact(DemoContext& ctx)
+{
+    DateFact(ctx).write();
+}
+
+} // namespace kalvor::demo

@@ -1,0 +1,108 @@
+#include "demo/demo.h"
+
+#include "demo/context.h"
+#include "platform/sys/winpath.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+#include <QElapsedTimer>
+#include <cstdio>
+
+namespace kalvor::demo {
+
+QDate ReferenceDate(QDate month)
+{
+    return QDate(month.year(), month.month(), std::min(20, month.daysInMonth()));
+}
+
+QString DemoContext::caleValue(const QString& key) const
+{
+    return cale.value(key.toLower());
+}
+
+QString DemoContext::serverRoot() const
+{
+    return QStringLiteral("\\\\") + QString::fromLatin1(kHost);
+}
+
+QString DemoContext::billingRoot() const
+{
+    return serverRoot() + u'\\' + caleValue(QStringLiteral("Drive"));
+}
+
+QString MonthShortName(int month)
+{
+    static const char* const names[] = {"Ian", "Feb", "Mar", "Apr", "Mai", "Iun",
+                                        "Iul", "Aug", "Sep", "Oct", "Noi", "Dec"};
+    return QString::fromLatin1(names[month - 1]);
+}
+
+QString MonthKey(QDate month)
+{
+    return MonthShortName(month.month()) + QString::number(month.year());
+}
+
+QDate FirstMonthFolder(const DemoContext& ctx)
+{
+    return QDate(ctx.ledgers.lastMonth.year() - 1, 1, 1);
+}
+
+QString MonthFolder(const DemoContext& ctx, QDate month)
+{
+    return ctx.billingPath(QStringLiteral("Coeficienti")) + QStringLiteral("FACT") + QString::number(month.year()) +
+           u'\\' + MonthKey(month) + u'\\';
+}
+
+void MakeFolder(const QString& windowsPath)
+{
+    const QString host = sys::MapPath(windowsPath);
+    if (!QDir().mkpath(host)) throw std::runtime_error(("Cannot make the folder " + host).toStdString());
+}
+
+void BuildDemo(const DemoOptions& options)
+{
+    if (options.scale < 1) throw std::runtime_error("The scale must be 1 or more.");
+    if (!options.month.isValid() || options.month < QDate(2003, 1, 1))
+        throw std::runtime_error("The reference month must be 2003-01 or later.");
+    const QString folder = QFileInfo(options.folder).absoluteFilePath();
+    if (!QDir().mkpath(folder)) throw std::runtime_error(("Cannot make " + folder).toStdString());
+    // The shares and drives lie in the program folder unless the environment
+    // puts them elsewhere, as for the program itself.
+    qputenv("KALVOR_HOME", QFile::encodeName(folder));
+
+    DemoContext ctx;
+    ctx.options = options;
+    ctx.options.folder = folder;
+    ctx.options.month = QDate(options.month.year(), options.month.month(), 1);
+    ctx.refDate = ReferenceDate(ctx.options.month);
+    QElapsedTimer T; T.start();
+    ctx.town = Town::Build(options.scale, ctx.options.month);
+    ctx.ledgers = Ledgers::Build(ctx.town, ctx.refDate); std::fprintf(stderr, "TIMING %s %lld\n", "ctx.ledgers = Ledger", T.restart());
+
+    WriteOptionsFile(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteOptionsFile(ctx", T.restart());
+    WriteLocalDatabase(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteLocalDatabase(c", T.restart());
+    WriteNomenclature(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteNomenclature(ct", T.restart());
+    WriteBilling(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteBilling(ctx);", T.restart());
+    WriteMonthFolders(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteMonthFolders(ct", T.restart());
+    WriteDateFact(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteDateFact(ctx);", T.restart());
+    WritePersonnel(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WritePersonnel(ctx);", T.restart());
+    WriteMeters(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteMeters(ctx);", T.restart());
+    WriteDisconnections(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteDisconnections(", T.restart());
+    WriteMaps(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteMaps(ctx);", T.restart());
+    WriteRegistry(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteRegistry(ctx);", T.restart());
+    WriteServer(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteServer(ctx);", T.restart());
+
+    // The database layer leaves a lock file beside each file it opened; the
+    // program makes its own when it runs.
+    for (const QString& root : {folder, sys::UncRoot(), sys::DriveRoot()}) {
+        QDirIterator it(root, {QStringLiteral("*.ldb")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            QFile::remove(it.next());
+    }
+}
+
+} // namespace kalvor::demo

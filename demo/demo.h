@@ -1,0 +1,33 @@
+// The demo environment: a complete program folder for the embedded default
+// (the built-in server on localhost), filled with the data of a town's
+// district-heating network, built the same way, byte for byte, on every run.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace kalvor::demo {
+
+struct DemoOptions {
+    QString folder;          // the program folder to build (made when missing)
+    int scale = 1;           // 10 gives ten times the rows, for benchmarks
+    QDate month{2026, 11, 1}; // the reference month: data run up to it
+};
+
+// The reference day of a reference month: the data stop on that day.
+QDate ReferenceDate(QDate month);
+
+// Builds the environment; throws std::runtime_error (or the database layer's
+// VbError) when a file cannot be written.
+void BuildDemo(const DemoOptions& options);
+
+// The users of the demo's local database, for the README and the tests.
+struct DemoUser {
+    const char* cod;
+    const char* denumire;
+    const char* parola;
+    const char* rights; // "1,2,7" or "all"
+};
+const DemoUser* DemoUsers(int& count);
+
+} // namespace kalvor::demo

@@ -1,0 +1,54 @@
+// kalvor-demo <folder> [--scale N] [--month YYYY-MM]: builds the demo
+// environment in folder (see demo.h).
+#include "demo/demo.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: kalvor-demo <folder> [--scale N] [--month YYYY-MM]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    kalvor::demo::DemoOptions options;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"--scale" && i + 1 < args.size()) {
+            bool ok = false;
+            options.scale = args[++i].toInt(&ok);
+            if (!ok || options.scale < 1) return usage();
+        } else if (a == u"--month" && i + 1 < args.size()) {
+            options.month = QDate::fromString(args[++i] + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+            if (!options.month.isValid()) return usage();
+        } else if (a.startsWith(u"--") || !options.folder.isEmpty()) {
+            return usage();
+        } else {
+            options.folder = a;
+        }
+    }
+    if (options.folder.isEmpty()) return usage();
+
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        kalvor::demo::BuildDemo(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kalvor-demo: %s\n", e.what());
+        return 1;
+    }
+    std::printf("Demo environment built in %s (%.1f s).\n", qPrintable(options.folder), timer.elapsed() / 1000.0);
+    return 0;
+}

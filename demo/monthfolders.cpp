@@ -1,0 +1,215 @@
+// The billing month folders under [Cale] Coeficienti on the billing share,
+// "FACT<yyyy>\<Mmm><yyyy>\", from January of the year before the last billed
+// month: the month's accounts of associations (Asoc.dbf) and of private
+// customers (Privat.dbf), and the meters' coefficients and indices (coef.dbf).
+// The readers rely on the positions of the meter codes: codA and CODI at 24
+// and 25 of Asoc.dbf, at 28 and 29 of Privat.dbf (counted from 0).
+#include "demo/context.h"
+
+#include "demo/dbfwriter.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace kalvor::demo {
+namespace {
+
+struct MeterPair {
+    int acm = 0, inc = 0;
+};
+
+// Invoices of one class by customer code and month.
+QHash<qint64, const Invoice*> invoicesFrom(const Ledger& l, QDate first)
+{
+    QHash<qint64, const Invoice*> out;
+    for (const Invoice& inv : l.invoices)
+        if (!inv.opening && inv.fact >= first) out.insert(qint64(inv.cod) * 10000 + inv.fact.year() * 12 + inv.fact.month(), &inv);
+    return out;
+}
+
+qint64 key(int cod, QDate month)
+{
+    return qint64(cod) * 10000 + month.year() * 12 + month.month();
+}
+
+double r3(double v)
+{
+    return std::round(v * 1000) / 1000;
+}
+
+class MonthFolders {
+public:
+    explicit MonthFolders(const DemoContext& ctx) : m_ctx(ctx), m_rng(DemoRandom::Stream("month-folders"))
+    {
+        const QDate first = FirstMonthFolder(ctx);
+        m_asoc = invoicesFrom(ctx.ledgers.byClass[ClasaAsoc], first);
+        m_priv = invoicesFrom(ctx.ledgers.byClass[ClasaPriv], first);
+        for (const Meter& m : ctx.town.meters) {
+            if (m.customer == 0) continue;
+            MeterPair& p = m_meters[m.customer];
+            (m.tip == u"ACM" ? p.acm : p.inc) = m.cod;
+        }
+        for (const Association& a : ctx.town.associations)
+            m_associations.insert(a.cod, &a);
+        for (const Meter& m : ctx.town.meters)
+            m_index.insert(m.cod, m_rng.between(1000, 60000));
+    }
+
+    void write(QDate month)
+    {
+        const QString folder = MonthFolder(m_ctx, month);
+        MakeFolder(folder);
+        writeAsoc(folder, month);
+        writePrivat(folder, month);
+        writeCoef(folder, month);
+    }
+
+private:
+    void writeAsoc(const QString& folder, QDate month)
+    {
+        const Town& town = m_ctx.town;
+        DbfTable t(folder + QStringLiteral("Asoc.dbf"),
+                   {{"COD_ABON", 'N', 7},      {"NUME", 'C', 40},          {"ADRESA", 'C', 40},
+                    {"AD", 'C', 40},           {"NR_PRS", 'N', 5},         {"MP", 'N', 10, 2},
+                    {"PT", 'N', 4},            {"COD_M", 'N', 3},          {"INDICATOR", 'C', 5},
+                    {"SECTOR", 'N', 2},        {"AG", 'C', 1},             {"EA1", 'N', 5},
+                    {"MA1", 'N', 5},           {"EI1", 'N', 5},            {"MI1", 'N', 5},
+                    {"ORE_APA", 'N', 5},       {"ORE_INC", 'N', 5},        {"CONSUM_APA", 'N', 10, 3},
+                    {"CONSUM_INC", 'N', 10, 3}, {"DIF_A", 'N', 10, 3},     {"DIF_A22", 'N', 10, 3},
+                    {"DIF_I", 'N', 10, 3},     {"DIF_I21", 'N', 10, 3},    {"DIF_I22", 'N', 10, 3},
+                    {"CODA", 'N', 6},          {"CODI", 'N', 6}},
+                   m_ctx.refDate);
+        for (const Association& a : town.associations) {
+            const Invoice* inv = m_asoc.value(key(a.cod, month));
+            if (!inv) continue;
+            const Plant& p = town.plants[std::size_t(a.plant)];
+            const MeterPair meters = m_meters.value(a.cod);
+            t.number(a.cod).text(a.tip + u' ' + a.denumire).text(a.strada + QStringLiteral(" NR. ") + a.numar);
+            t.text(QStringLiteral("BL. ") + a.bloc + QStringLiteral(" SC. ") + a.scara).number(a.nrPers).number(a.mp);
+            t.number(p.cod).number(p.maistru).text(QStringLiteral("A")).number(p.sector);
+            t.text(m_rng.chance(0.1) ? QStringLiteral("*") : QString());
+            t.number(0).number(0).number(0).number(0);
+            t.number(HotWaterHours(p.cod, month)).number(HeatingHours(p.cod, month));
+            t.number(r3(inv->apa)).number(r3(inv->inc)).number(0).number(0).number(0).number(0).number(0);
+            if (meters.acm) t.number(meters.acm); else t.blank();
+            if (meters.inc) t.number(meters.inc); else t.blank();
+            t.endRecord();
+        }
+        t.close();
+    }
+
+    void writePrivat(const QString& folder, QDate month)
+    {
+        const Town& town = m_ctx.town;
+        DbfTable t(folder + QStringLiteral("Privat.dbf"),
+                   {{"COD_ABON", 'N', 7},      {"NUME", 'C', 40},          {"ADRESA", 'C', 40},
+                    {"CONF_IARNA", 'N', 8, 2}, {"MP", 'N', 10, 2},         {"PT", 'N', 4},
+                    {"COD_M", 'N', 3},         {"INDICATOR", 'C', 5},      {"SECTOR", 'N', 2},
+                    {"APA_PRS", 'N', 8, 3},    {"EA1", 'N', 5},            {"MA1", 'N', 5},
+                    {"EI1", 'N', 5},           {"MI1", 'N', 5},            {"ORE_APA", 'N', 5},
+                    {"ORE_INC", 'N', 5},       {"CONSUM_APA", 'N', 10, 3}, {"CONSUM_INC", 'N', 10, 3},
+                    {"DIF_A", 'N', 10, 3},     {"DIF_A22", 'N', 10, 3},    {"DIF_I", 'N', 10, 3},
+                    {"DIF_I21", 'N', 10, 3},   {"DIF_I22", 'N', 10, 3},    {"APA_ROB", 'N', 8, 3},
+                    {"CUI", 'C', 12},          {"BUGETAR", 'L'},           {"TIP_ABON", 'C', 3},
+                    {"PRET", 'N', 10, 2},      {"CODA", 'N', 6},           {"CODI", 'N', 6}},
+                   m_ctx.refDate);
+        for (const PrivateCustomer& c : town.privates) {
+            const Invoice* inv = m_priv.value(key(c.cod, month));
+            if (!inv) continue;
+            const Plant& p = town.plants[std::size_t(c.plant)];
+            const MeterPair meters = m_meters.value(c.cod);
+            t.number(c.cod).text(c.denumire).text(c.strada + QStringLiteral(" NR. ") + c.numar);
+            t.number(std::round(c.size * 1.5 * 100) / 100).number(std::round(c.size * 55 * 100) / 100);
+            t.number(p.cod).number(p.maistru).text(QStringLiteral("P")).number(p.sector);
+            t.number(c.heatingOnly ? 0 : r3(c.size * 2.4));
+            t.number(0).number(0).number(0).number(0);
+            t.number(HotWaterHours(p.cod, month)).number(HeatingHours(p.cod, month));
+            t.number(r3(inv->apa)).number(r3(inv->inc)).number(0).number(0).number(0).number(0).number(0);
+            t.number(c.heatingOnly ? 0 : r3(c.size * 0.3)).text(c.cui).logical(c.bugetar);
+            t.text(c.bugetar ? QStringLiteral("BUG") : QStringLiteral("EC"));
+            t.number(GcalPrice(month));
+            if (meters.acm) t.number(meters.acm); else t.blank();
+            if (meters.inc) t.number(meters.inc); else t.blank();
+            t.endRecord();
+        }
+        t.close();
+    }
+
+    // Gcal through a meter in the month: its customer's invoice, or the
+    // plant's billed heat with the network's losses.
+    double meterConsumption(const Meter& m, QDate month) const
+    {
+        const bool acm = m.tip == u"ACM";
+        if (m.customer == 0) {
+            const PlantMonth& pm = m_ctx.ledgers.plantMonth(m.plant, month);
+            return (acm ? pm.apa : pm.inc) * 1.12;
+        }
+        const Invoice* inv = m.customer >= 5000000 ? m_asoc.value(key(m.customer, month))
+                                                   : m_priv.value(key(m.customer, month));
+        if (!inv) return 0;
+        return acm ? inv->apa : inv->inc;
+    }
+
+    void writeCoef(const QString& folder, QDate month)
+    {
+        const Town& town = m_ctx.town;
+        std::vector<DbfColumn> cols = {
+            {"COD", 'N', 6},          {"PT", 'N', 4},          {"NIVEL", 'N', 1},       {"TIP", 'C', 3},
+            {"DEN_PT", 'C', 30},      {"DEN_C", 'C', 40},      {"SECTOR", 'N', 2},      {"CONSUM_ABO", 'N', 12, 3},
+            {"NR_PERS", 'N', 6},      {"ORE_APA", 'N', 5},     {"COEF_GCH", 'N', 10, 5}, {"APA_AS", 'N', 12, 3},
+            {"AG_ROB", 'N', 12, 3},   {"CONSUM_AG2", 'N', 12, 3}, {"AG_PERS", 'N', 6},  {"CONSUM_AG1", 'N', 12, 3},
+            {"APA_AG", 'N', 12, 3},   {"MP", 'N', 10, 2},      {"ORE_INC", 'N', 5},     {"COEF_GCMP", 'N', 10, 5},
+            {"INC_AS", 'N', 12, 3},   {"INC_AG", 'N', 12, 3},
+        };
+        static const char* const indexCols[] = {"INDEX_N1", "INDEX_N2", "INDEX_N3", "INDEX_V1", "INDEX_V2",
+                                                "INDEX_V3", "COEF_TRS1", "COEF_TRS2", "COEF_TRS3"};
+        for (const char* c : indexCols)
+            cols.push_back({c, 'N', 12, 3});
+        for (const char* c : {"M11", "M12", "M21", "M22"})
+            cols.push_back({c, 'N', 12, 3});
+        DbfTable t(folder + QStringLiteral("coef.dbf"), cols, m_ctx.refDate);
+        for (const Meter& m : town.meters) {
+            if (m.anulat) continue;
+            const Plant& p = town.plants[std::size_t(m.plant)];
+            const bool acm = m.tip == u"ACM";
+            const double gcal = r3(meterConsumption(m, month));
+            const Association* a = m_associations.value(m.customer);
+            const int persons = a ? a->nrPers : 0;
+            const double mp = a ? a->mp : 0;
+            const int oldIndex = m_index.value(m.cod);
+            const int newIndex = oldIndex + int(std::lround(gcal));
+            m_index.insert(m.cod, newIndex);
+            const int hoursApa = HotWaterHours(p.cod, month);
+            const int hoursInc = HeatingHours(p.cod, month);
+            t.number(m.cod).number(p.cod).number(m.nivel).text(m.tip).text(p.denumire).text(m.denumire);
+            t.number(p.sector).number(gcal).number(persons).number(hoursApa);
+            t.number(acm && persons > 0 ? gcal / persons / std::max(1, hoursApa) * 1000 : 0);
+            t.number(acm ? gcal : 0).number(0).number(0).number(0).number(0).number(0).number(mp);
+            t.number(hoursInc).number(!acm && mp > 0 ? gcal / mp : 0).number(acm ? 0 : gcal).number(0);
+            t.number(newIndex).number(0).number(0).number(oldIndex).number(0).number(0);
+            t.number(1).number(1).number(1);
+            t.number(0).number(0).number(0).number(0);
+            t.endRecord();
+        }
+        t.close();
+    }
+
+    const DemoContext& m_ctx;
+    DemoRandom m_rng;
+    QHash<qint64, const Invoice*> m_asoc, m_priv;
+    QHash<int, MeterPair> m_meters;
+    QHash<int, const Association*> m_associations;
+    QHash<int, int> m_index;
+};
+
+} // namespace
+
+void WriteMonthFolders(DemoContext& ctx)
+{
+    MonthFolders folders(ctx);
+    for (QDate m = FirstMonthFolder(ctx); m <= ctx.ledgers.lastMonth; m = m.addMonths(1))
+        folders.write(m);
+}
+
+} // namespace kalvor::demo

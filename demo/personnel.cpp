@@ -1,0 +1,137 @@
+// "Membri.mdb", the personnel file on the main server's share ([Cale]
+// Membri): employees, leave, working hours, contract addenda, the counties of
+// the personal numeric code and the paragraph texts of the staff documents.
+#include "demo/context.h"
+
+#include "demo/jetwriter.h"
+#include "demo/names.h"
+#include "platform/db/dao.h"
+#include "platform/db/transaction.h"
+
+namespace kalvor::demo {
+namespace {
+
+using namespace db;
+
+QString cnpFor(DemoRandom& rng, bool female, QDate birth)
+{
+    static const char weights[] = "279146358279";
+    const int century = birth.year() >= 2000 ? (female ? 6 : 5) : (female ? 2 : 1);
+    QString s = QString::number(century) + birth.toString(QStringLiteral("yyMMdd")) + QStringLiteral("08") +
+                QStringLiteral("%1").arg(rng.between(1, 999), 3, 10, QChar(u'0'));
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += (s[i].unicode() - '0') * (weights[i] - '0');
+    const int r = sum % 11;
+    return s + QString::number(r == 10 ? 1 : r);
+}
+
+} // namespace
+
+void WritePersonnel(DemoContext& ctx)
+{
+    DemoRandom rng = DemoRandom::Stream("personnel");
+    Database db = CreateJetFile(ctx.serverPath(QStringLiteral("Membri")));
+    Transaction tx(db);
+
+    const JetColumns membri = {
+        {"ID", dbLong, 0, true},      {"MARCA", dbText, 10},         {"NUME", dbText, 30},
+        {"PRENUME", dbText, 40},      {"adresa", dbText, 80},        {"LOCALITATE", dbText, 40},
+        {"JUDET", dbText, 30},        {"telefon", dbText, 20},       {"cnp", dbText, 13},
+        {"BI_SERIE", dbText, 2},      {"BI_NUMAR", dbText, 8},       {"FUNCTIE", dbText, 50},
+        {"CARTE_MUNCA", dbText, 20},  {"FORMATIE", dbLong},          {"CATEGORIA", dbText, 30},
+        {"DATA_ANGAJARE", dbDate},    {"DATA_INCETARE", dbDate},     {"TEMEI_INCETARE", dbText, 60},
+        {"DATA_OSTREL", dbDate},      {"DATA_CONTRACT", dbDate},     {"GRAD_MILITAR", dbText, 30},
+        {"SPECIALITATE_MILITARA", dbText, 40}, {"Poza", dbLongBinary},
+    };
+    CreateJetTable(db, QStringLiteral("Membri"), membri, QStringLiteral("ID"));
+    const JetColumns concediu = {
+        {"ID", dbLong, 0, true},    {"ANUL", dbInteger},           {"DATA_INCEPUT", dbDate},
+        {"NR_ZILE", dbInteger},     {"TIP_SOLICITARE", dbText, 20}, {"NR_CERERE", dbText, 10},
+        {"DATA_CERERE", dbDate},    {"COMENTARII", dbText, 255},   {"IDANGAJAT", dbLong},
+    };
+    CreateJetTable(db, QStringLiteral("Concediu"), concediu, QStringLiteral("ID"));
+    const JetColumns ore = {
+        {"ID", dbLong, 0, true}, {"IDANGAJAT", dbLong}, {"AN", dbInteger}, {"LUNA", dbInteger},
+        {"ORE_LUCRATE", dbDouble}, {"ORE_SUPLIMENTARE", dbDouble},
+    };
+    CreateJetTable(db, QStringLiteral("Ore"), ore, QStringLiteral("ID"));
+    const JetColumns act = {
+        {"ID", dbLong, 0, true},   {"MEMBRI_ID", dbDouble},   {"NR_ACT", dbText, 10},   {"DATA_ACT", dbDate},
+        {"DATA_INCEPUT", dbDate},  {"CONTINUT", dbText, 255}, {"ELEMENT1", dbText, 100}, {"ELEMENT2", dbText, 100},
+        {"ELEMENT3", dbText, 100}, {"PREVEDERE1", dbText, 255}, {"PREVEDERE2", dbText, 255},
+        {"PREVEDERE3", dbText, 255}, {"OBSERVATII", dbText, 255},
+    };
+    CreateJetTable(db, QStringLiteral("ACT_ADITIONAL"), act, QStringLiteral("ID"));
+    const JetColumns judete = {{"COD", dbInteger}, {"JUDET", dbText, 40}};
+    CreateJetTable(db, QStringLiteral("NOM_JUDETE"), judete, QStringLiteral("COD"));
+    const JetColumns mesaje = {{"ID", dbLong}, {"Mesaj", dbMemo}};
+    CreateJetTable(db, QStringLiteral("NOM_MESAJE"), mesaje, QStringLiteral("ID"));
+
+    JetRows counties(db, QStringLiteral("NOM_JUDETE"), judete);
+    for (const County& c : Counties())
+        counties.add({c.code, QString::fromLatin1(c.name)});
+    // The texts of the code description; the documents' paragraphs are added
+    // with the personnel documents.
+    JetRows texts(db, QStringLiteral("NOM_MESAJE"), mesaje);
+    texts.add({46, QStringLiteral("Barbat")});
+    texts.add({47, QStringLiteral("Femeie")});
+    texts.add({48, QStringLiteral("nascut(a) in judetul")});
+
+    static const char* const jobs[] = {"INSTALATOR",  "SUDOR",       "ELECTRICIAN", "LACATUS MECANIC", "FOCHIST",
+                                       "DISPECER",    "INGINER",     "ECONOMIST",   "CASIER",          "CONTABIL",
+                                       "SOFER",       "MAISTRU",     "REFERENT",    "OPERATOR CALCULATOR"};
+    JetRows staff(db, QStringLiteral("Membri"), membri);
+    JetRows leave(db, QStringLiteral("Concediu"), concediu);
+    JetRows addenda(db, QStringLiteral("ACT_ADITIONAL"), act);
+    JetRows hours(db, QStringLiteral("Ore"), ore);
+    const int count = 140 * ctx.town.scale;
+    const int thisYear = ctx.refDate.year();
+    for (int id = 1; id <= count; ++id) {
+        const PersonName p = RandomPerson(rng);
+        const QDate birth = QDate(1960, 1, 1).addDays(rng.between(0, 40 * 365));
+        const QDate hired = QDate(1990, 1, 1).addDays(rng.between(0, 34 * 365));
+        const bool left = rng.chance(0.15);
+        const QDate gone = left ? hired.addDays(rng.between(200, 3000)) : QDate();
+        const int team = rng.chance(0.1) ? -1 : rng.between(1, int(ctx.town.teams.size()));
+        staff.add({QString::number(100 + id), p.surname, p.given,
+                   RandomStreet(rng) + QStringLiteral(" NR. ") + QString::number(rng.between(1, 90)),
+                   QString::fromLatin1(kTownName), QString::fromLatin1(kCountyName),
+                   QStringLiteral("07%1").arg(rng.between(20000000, 99999999)), cnpFor(rng, p.female, birth),
+                   QStringLiteral("BV"), QString::number(rng.between(100000, 999999)),
+                   QString::fromLatin1(rng.pick(jobs, int(std::size(jobs)))), QStringLiteral("A%1").arg(rng.between(10000, 99999)),
+                   team, rng.chance(0.7) ? QStringLiteral("MUNCITOR") : QStringLiteral("TESA"), JetDate(hired),
+                   JetDate(gone.isValid() && gone <= ctx.refDate ? gone : QDate()),
+                   gone.isValid() && gone <= ctx.refDate ? QStringLiteral("ART. 55 LIT. B") : QString(), JetDate(hired),
+                   JetDate(hired), p.female ? QString() : QStringLiteral("SOLDAT"), QString(), Variant::Null()});
+        if (left) continue;
+        for (int year = std::max(2020, hired.year()); year <= thisYear; ++year) {
+            leave.add({year, JetDate(QDate(year, 1, 5)), 21, QStringLiteral("CONCEDIU LEGAL"), QString(), Variant::Null(),
+                       QString(), id});
+            const int takes = year == thisYear ? rng.between(0, 2) : rng.between(1, 3);
+            for (int k = 0; k < takes; ++k) {
+                const QDate start = QDate(year, rng.between(1, 11), rng.between(1, 25));
+                if (start > ctx.refDate) continue;
+                leave.add({year, JetDate(start), -rng.between(2, 7), QStringLiteral("ZILE CONCEDIU"),
+                           QString::number(rng.between(1, 900)), JetDate(start.addDays(-7)), QString(), id});
+            }
+            if (rng.chance(0.05))
+                leave.add({year, Variant::Null(), 2, QStringLiteral("RECHEMARE"), QString(), Variant::Null(),
+                           QStringLiteral("RECHEMAT PENTRU AVARIE"), id});
+        }
+        const int acts = rng.between(0, 3);
+        for (int k = 1; k <= acts; ++k) {
+            const QDate d = QDate(2019 + k, rng.between(1, 12), 1);
+            if (d > ctx.refDate) break;
+            addenda.add({double(id), QString::number(k), JetDate(d), JetDate(d), QStringLiteral("MODIFICARE SALARIU"),
+                         QStringLiteral("SALARIUL DE BAZA"), QString(), QString(),
+                         QStringLiteral("SE MAJOREAZA CU %1%").arg(rng.between(3, 12)), QString(), QString(), QString()});
+        }
+        for (int m = 1; m <= 12 && QDate(thisYear, m, 1) <= ctx.refDate; ++m)
+            hours.add({id, thisYear, m, double(rng.between(150, 176)), double(rng.chance(0.2) ? rng.between(4, 24) : 0)});
+    }
+    tx.Commit();
+    db.Close();
+}
+
+} // namespace kalvor::demo

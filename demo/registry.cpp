@@ -1,0 +1,122 @@
+// "Registratura.mdb", the secretariat's file on the main server's share
+// ([Cale] Secretariat): breakdowns of the plants, departments, the document
+// registry with its hand-overs, and town-planning certificates.
+#include "demo/context.h"
+
+#include "demo/jetwriter.h"
+#include "demo/names.h"
+#include "platform/db/dao.h"
+#include "platform/db/transaction.h"
+
+namespace kalvor::demo {
+
+using namespace db;
+
+void WriteRegistry(DemoContext& ctx)
+{
+    DemoRandom rng = DemoRandom::Stream("registry");
+    const Town& town = ctx.town;
+    Database db = CreateJetFile(ctx.serverPath(QStringLiteral("Secretariat")));
+    Transaction tx(db);
+    const QDate since(ctx.refDate.year() - 3, 1, 1);
+    const int days = int(since.daysTo(ctx.refDate));
+
+    // Breakdowns: about two a week; some planned, a few over a whole kind of plant.
+    const JetColumns avarii = {
+        {"DataInreg", dbDate},     {"CodPT", dbLong},        {"DenPT", dbText, 50},     {"TIPAGENT", dbText, 10},
+        {"NRBLOC", dbInteger},     {"NRAPART", dbInteger},   {"Blocuri", dbText, 255},  {"OBSERVATII", dbText, 255},
+        {"Ora_Start", dbText, 5},  {"Ora_Stop", dbText, 5},  {"incident", dbBoolean},   {"Avarie", dbBoolean},
+        {"Planificata", dbBoolean}, {"ToatePT", dbBoolean},  {"ToateCT", dbBoolean},
+    };
+    CreateJetTable(db, QStringLiteral("Avarii"), avarii);
+    JetRows br(db, QStringLiteral("Avarii"), avarii);
+    static const char* const agents[] = {"ACM", "INC", "ACM+INC", "CAO", "CEO", "CEZ", "GAZ", ""};
+    static const char* const causes[] = {"SPARTURA CONDUCTA", "AVARIE POMPA", "LIPSA TENSIUNE", "REVIZIE PLANIFICATA",
+                                         "AVARIE SCHIMBATOR", "LIPSA APA RECE", "LUCRARI RETEA"};
+    const int breakdowns = 300 * town.scale;
+    for (int i = 0; i < breakdowns; ++i) {
+        const QDate d = since.addDays(int(qint64(i) * days / breakdowns));
+        const Plant& p = town.plants[std::size_t(rng.between(0, int(town.plants.size()) - 1))];
+        const bool planned = rng.chance(0.2);
+        const bool all = rng.chance(0.02);
+        const int start = rng.between(6, 20);
+        QStringList names;
+        for (const Block& b : town.blocks)
+            if (b.plant == int(&p - town.plants.data()) && names.size() < 6) names << b.bloc;
+        br.add({JetDate(d), p.cod, p.denumire, QString::fromLatin1(rng.pick(agents, int(std::size(agents)))),
+                int(names.size()), int(names.size()) * 20, names.join(u','),
+                QString::fromLatin1(rng.pick(causes, int(std::size(causes)))),
+                QStringLiteral("%1:%2").arg(start, 2, 10, QChar(u'0')).arg(rng.between(0, 5) * 10, 2, 10, QChar(u'0')),
+                rng.chance(0.1) ? Variant::Null()
+                                : Variant(QStringLiteral("%1:00").arg(std::min(23, start + rng.between(1, 6)), 2, 10, QChar(u'0'))),
+                !planned && rng.chance(0.3), !planned, planned, all && !p.boiler, all && p.boiler});
+    }
+
+    const JetColumns comp = {{"cod", dbLong}, {"Denumire", dbText, 50}};
+    CreateJetTable(db, QStringLiteral("Compartimente"), comp, QStringLiteral("cod"));
+    JetRows compRows(db, QStringLiteral("Compartimente"), comp);
+    static const char* const departments[] = {"DIRECTOR GENERAL", "SERVICIUL TEHNIC",  "SERVICIUL FACTURARE",
+                                              "SERVICIUL INCASARI", "CONTABILITATE",    "RESURSE UMANE",
+                                              "JURIDIC",           "DISPECERAT",        "ACHIZITII",
+                                              "SECRETARIAT"};
+    for (int i = 0; i < int(std::size(departments)); ++i)
+        compRows.add({i + 1, QString::fromLatin1(departments[i])});
+
+    // Documents, numbered in one running sequence; hand-overs to departments.
+    const JetColumns docs = {
+        {"ID", dbLong, 0, true}, {"Tip", dbText, 10},        {"NrInreg", dbLong},        {"DataInreg", dbDate},
+        {"EXPEDITOR", dbText, 80}, {"CONTINUT", dbText, 255}, {"OBSERVATII", dbText, 255},
+    };
+    CreateJetTable(db, QStringLiteral("Documente"), docs, QStringLiteral("ID"));
+    const JetColumns handovers = {
+        {"ID", dbLong}, {"DATAPREDARE", dbDate}, {"COMPARTIMENT", dbText, 50}, {"OBSERVATII", dbText, 255},
+    };
+    CreateJetTable(db, QStringLiteral("Predari"), handovers);
+    JetRows docRows(db, QStringLiteral("Documente"), docs);
+    JetRows handRows(db, QStringLiteral("Predari"), handovers);
+    static const char* const subjects[] = {"SOLICITARE DEBRANSARE", "RECLAMATIE APA CALDA", "CERERE EXTRAS CONT",
+                                           "ADRESA PRIMARIE",       "NOTIFICARE ANRSC",     "OFERTA FURNIZOR",
+                                           "CERERE ESALONARE PLATA", "CONTESTATIE FACTURA"};
+    const int documents = 1500 * town.scale;
+    for (int i = 1; i <= documents; ++i) {
+        const QDate d = since.addDays(int(qint64(i) * days / (documents + 1)));
+        QString sender = rng.chance(0.5) ? RandomPerson(rng).full() : RandomFirm(rng);
+        if (i == 7) sender = QStringLiteral("SC D'ARTAGNAN SRL");
+        if (i == 11) sender = QStringLiteral("Primăria Municipiului — Direcția Tehnică");
+        docRows.add({QStringLiteral("INTRARE"), i, JetDate(d), sender,
+                     QString::fromLatin1(rng.pick(subjects, int(std::size(subjects)))),
+                     rng.chance(0.3) ? QStringLiteral("\\\\%1\\My Documents\\scan%2.pdf").arg(QLatin1String(kHost)).arg(i)
+                                     : QString()});
+        // Document 1 goes to three departments, document 2 to none.
+        const int hands = i == 1 ? 3 : i == 2 ? 0 : rng.between(0, 2);
+        for (int h = 0; h < hands; ++h)
+            handRows.add({i, JetDate(d.addDays(h + rng.between(0, 2))),
+                          QString::fromLatin1(departments[rng.between(1, int(std::size(departments)) - 1)]), QString()});
+    }
+
+    const JetColumns certs = {
+        {"ID", dbLong, 0, true},   {"Nr", dbLong},               {"Anul", dbInteger},        {"NumarCU", dbText, 20},
+        {"dataCU", dbDate},        {"NUME", dbText, 60},         {"adresa", dbText, 80},     {"DataPrimire", dbDate},
+        {"DataPredareSE", dbDate}, {"DataPrimireSE", dbDate},    {"DataTrimisPrimarie", dbDate}, {"Aviz", dbText, 15},
+        {"SefSector", dbText, 50}, {"OBSERVATII", dbText, 255},
+    };
+    CreateJetTable(db, QStringLiteral("Certificate"), certs, QStringLiteral("ID"));
+    JetRows certRows(db, QStringLiteral("Certificate"), certs);
+    const int certificates = 200 * town.scale;
+    for (int i = 1; i <= certificates; ++i) {
+        const QDate d = since.addDays(int(qint64(i) * days / (certificates + 1)));
+        const bool done = d.daysTo(ctx.refDate) > 40 || rng.chance(0.3);
+        static const char* const opinions[] = {"Favorabil", "Nefavorabil", ""};
+        certRows.add({i, d.year(), QStringLiteral("%1/%2").arg(rng.between(1, 999)).arg(d.year()),
+                      JetDate(d.addDays(-rng.between(1, 10))), rng.chance(0.5) ? RandomPerson(rng).full() : RandomFirm(rng),
+                      RandomStreet(rng) + QStringLiteral(" NR. ") + QString::number(rng.between(1, 100)), JetDate(d),
+                      JetDate(d.addDays(2)), JetDate(done ? d.addDays(10) : QDate()),
+                      JetDate(done ? d.addDays(15) : QDate()),
+                      done ? QString::fromLatin1(opinions[rng.between(0, 1)]) : QString::fromLatin1(opinions[2]),
+                      town.foremen[std::size_t(rng.between(0, int(town.foremen.size()) - 1))].denumire, QString()});
+    }
+    tx.Commit();
+    db.Close();
+}
+
+} // namespace kalvor::demo
