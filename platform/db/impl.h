@@ -130,6 +130,8 @@ struct RecordsetCore {
     bool noMatch = false;
     long lastModified = -1;
     bool closed = false;
+    std::vector<std::pair<int, Recordset::Watcher>> watchers; // Recordset::Watch
+    int nextWatcher = 1;
 
     ~RecordsetCore();
     void bindFields();
