@@ -64,16 +64,28 @@ public:
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
         m_editor = edit;
+        m_opening = true;
         return edit;
     }
 
+    // Called when the editor opens and again whenever its cell changes: the
+    // text is taken once, so that a colour the form gives the cell meanwhile
+    // does not undo the typing.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        if (!edit) return;
+        if (m_opening) {
+            m_opening = false;
             edit->setText(index.data(Qt::EditRole).toString());
             m_grid->m_editText = edit->text();
             Q_EMIT m_grid->StartEdit(m_grid->m_editRow, m_grid->m_editCol);
         }
+        // The editor wears the colour the form gives the edited cell.
+        const QVariant back = index.data(Qt::BackgroundRole);
+        QPalette p = m_grid->palette();
+        if (back.isValid()) p.setBrush(QPalette::Base, back.value<QBrush>());
+        edit->setPalette(p);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model,
@@ -111,6 +123,7 @@ protected:
 private:
     DataGrid* m_grid;
     mutable QPointer<QLineEdit> m_editor;
+    mutable bool m_opening = false; // the editor has not had its text yet
 };
 
 DataGrid::DataGrid(QWidget* parent)
@@ -148,6 +161,7 @@ DataGrid::DataGrid(QWidget* parent)
     connect(m_model, &QAbstractItemModel::rowsInserted, this, spansChanged);
     connect(m_model, &QAbstractItemModel::dataChanged, this, spansChanged);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { followRecord(); });
+    connect(qApp, &QApplication::focusChanged, this, &DataGrid::focusMoved);
 }
 
 DataGrid::~DataGrid() = default;
@@ -422,9 +436,27 @@ void DataGrid::applyDefaultWidths()
     }
 }
 
+void DataGrid::SetRowHeightMin(int twips)
+{
+    m_rowHeightMin = std::max(0, twips);
+    updateRowHeight();
+}
+
 void DataGrid::updateRowHeight()
 {
-    verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
+    verticalHeader()->setDefaultSectionSize(std::max(QFontMetrics(font()).height() + 6,
+                                                     m_rowHeightMin / kTwipsPerPixel));
+}
+
+void DataGrid::focusMoved(QWidget* from, QWidget* to)
+{
+    // The cell editor is part of the grid: going to it and back is no leaving.
+    const auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+    if (inside(from) == inside(to)) return;
+    if (inside(to))
+        Q_EMIT GotFocus();
+    else
+        Q_EMIT LostFocus();
 }
 
 void DataGrid::changeEvent(QEvent* e)

@@ -91,6 +91,9 @@ public:
     void AutoSize(int col1, int col2 = -1);
     // The last visible column takes the rest of the width.
     void SetExtendLastCol(bool on);
+    // Rows at least this high (twips), whatever the font.
+    int RowHeightMin() const { return m_rowHeightMin; }
+    void SetRowHeightMin(int twips);
 
     // Drawing suspended while false; setting it true draws everything again.
     bool Redraw() const { return m_redraw; }
@@ -150,6 +153,9 @@ Q_SIGNALS:
     // The current cell moved.
     void RowColChange();
     void DblClick();
+    // The grid (its cell editor included) got or lost the focus.
+    void GotFocus();
+    void LostFocus();
     // Before an editor opens; setting *cancel refuses it.
     void BeforeEdit(int row, int col, bool* cancel);
     // The editor is open.
@@ -175,6 +181,7 @@ private:
     friend class GridDelegate;
     void loaded();
     void followRecord();
+    void focusMoved(QWidget* from, QWidget* to);
     void updateSpans();
     void applyDefaultWidths();
     void updateRowHeight();
@@ -193,6 +200,7 @@ private:
     bool m_syncing = false; // moving the record from the grid, or the grid from the record
     bool m_keepEditor = false;  // the text was refused: the editor stays
     bool m_editWritten = false; // the text was written
+    int m_rowHeightMin = 0;
     QString m_editText;
     int m_editRow = -1, m_editCol = -1;
 };

@@ -529,11 +529,17 @@ TEST(FindBox, TheGridSendsTheFocusBack)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    int got = 0, lost = 0;
+    QObject::connect(grid, &DataGrid::GotFocus, [&] { ++got; });
+    QObject::connect(grid, &DataGrid::LostFocus, [&] { ++lost; });
 
     grid->setFocus();
     QTest::keyClicks(grid, "n");
     EXPECT_TRUE(box->hasFocus());
     EXPECT_EQ(box->text(), "n");
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(lost, 1);
 
     grid->setFocus();
     const QRect third = grid->visualRect(grid->model()->index(2, 1));
@@ -563,8 +569,14 @@ TEST(DataGrid, EditingRefusesFiltersAndValidates)
         g.SetEditText(text.replace(u',', u'.'));
         *cancel = text.toDouble() > 100;
     });
+    const QColor editing(255, 188, 106);
+    QObject::connect(&g, &DataGrid::StartEdit,
+                     [&](int row, int col) { g.SetCell(flexcpBackColor, row, col, editing); });
     QList<QPair<int, int>> edited;
-    QObject::connect(&g, &DataGrid::AfterEdit, [&](int row, int col) { edited << qMakePair(row, col); });
+    QObject::connect(&g, &DataGrid::AfterEdit, [&](int row, int col) {
+        edited << qMakePair(row, col);
+        g.SetCell(flexcpBackColor, row, col, QColor());
+    });
     g.resize(500, 300);
     g.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
@@ -580,6 +592,7 @@ TEST(DataGrid, EditingRefusesFiltersAndValidates)
     ASSERT_TRUE(g.IsEditing());
     auto* editor = g.viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->palette().color(QPalette::Base), editing); // the cell's colour
     editor->selectAll();
     QTest::keyClicks(editor, "1x50");
     EXPECT_EQ(editor->text(), "150"); // the letter is dropped
@@ -596,6 +609,7 @@ TEST(DataGrid, EditingRefusesFiltersAndValidates)
     QTest::keyClick(editor, Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return !g.IsEditing(); }));
     EXPECT_EQ(edited, (QList<QPair<int, int>>{{1, 4}}));
+    EXPECT_FALSE(g.Cell(flexcpBackColor, 1, 4).isValid());
     EXPECT_EQ(g.TextMatrix(1, 4), "45.5");
     db::Recordset stored =
         f.data.db.OpenRecordset("SELECT Mp FROM Apartamente WHERE Bloc = 'A1' AND Ap = 1");
