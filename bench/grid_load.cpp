@@ -15,7 +15,8 @@
 
 using namespace kalvor;
 
-namespace {
+namespace
+{
 constexpr int kRows = 100000;
 
 double ms(const QElapsedTimer& t)

@@ -1,6 +1,7 @@
 #include "platform/report/recordsetsource.h"
 
-namespace kalvor::report {
+namespace kalvor::report
+{
 
 int RecordsetSource::fieldCount() const
 {

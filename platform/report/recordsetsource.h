@@ -8,9 +8,11 @@
 #include "platform/db/recordset.h"
 #include "platform/report/rowsource.h"
 
-namespace kalvor::report {
+namespace kalvor::report
+{
 
-class RecordsetSource : public RowSource {
+class RecordsetSource : public RowSource
+{
 public:
     explicit RecordsetSource(db::Recordset recordset) : m_rs(std::move(recordset)) {}
 

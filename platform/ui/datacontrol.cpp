@@ -6,7 +6,8 @@
 
 #include <QDir>
 
-namespace kalvor::ui {
+namespace kalvor::ui
+{
 
 DataControl::DataControl(QObject* parent) : QObject(parent) {}
 

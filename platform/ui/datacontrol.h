@@ -12,7 +12,8 @@
 #include <QObject>
 #include <QString>
 
-namespace kalvor::ui {
+namespace kalvor::ui
+{
 
 // The recordset kinds a data control opens.
 enum RecordsetTypeConstants : int {
@@ -21,7 +22,8 @@ enum RecordsetTypeConstants : int {
     vbRSTypeSnapShot = 2,
 };
 
-class DataControl : public QObject {
+class DataControl : public QObject
+{
     Q_OBJECT
 public:
     explicit DataControl(QObject* parent = nullptr);

@@ -14,16 +14,19 @@
 
 #include <algorithm>
 
-namespace kalvor::ui {
+namespace kalvor::ui
+{
 
-namespace {
+namespace
+{
 constexpr int kTwipsPerPixel = 15;
 constexpr int kSampleRows = 50; // rows measured for the first column widths
 } // namespace
 
 // Paints the fixed columns as the header is painted, and gives the field
 // cells a plain line editor whose opening and keys the grid's signals decide.
-class GridDelegate : public QStyledItemDelegate {
+class GridDelegate : public QStyledItemDelegate
+{
 public:
     explicit GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
@@ -147,7 +150,8 @@ DataGrid::DataGrid(QWidget* parent)
     setHorizontalScrollMode(ScrollPerPixel);
     // The current row stays marked while the find box has the focus.
     QPalette p = palette();
-    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                p.color(QPalette::Active, QPalette::HighlightedText));
     p.setColor(QPalette::AlternateBase, QColor(246, 248, 251));
@@ -159,7 +163,11 @@ DataGrid::DataGrid(QWidget* parent)
         if (m_mergeCells != flexMergeNever || m_model->hasSubtotals()) updateSpans();
     };
     connect(m_model, &QAbstractItemModel::rowsInserted, this, spansChanged);
-    connect(m_model, &QAbstractItemModel::dataChanged, this, spansChanged);
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [spansChanged](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                // Colours and fonts merge nothing.
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole)) spansChanged();
+            });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { followRecord(); });
     connect(qApp, &QApplication::focusChanged, this, &DataGrid::focusMoved);
 }
@@ -374,8 +382,7 @@ QVariant DataGrid::Cell(int property, int row, int col) const
     return m_model->cellProperty(row - 1, col, property);
 }
 
-void DataGrid::SetCell(int property, int row1, int col1, int row2, int col2,
-                       const QVariant& value)
+void DataGrid::SetCell(int property, int row1, int col1, int row2, int col2, const QVariant& value)
 {
     if (row2 < row1) std::swap(row1, row2);
     if (property == flexcpText && row1 == 0) {
@@ -444,8 +451,8 @@ void DataGrid::SetRowHeightMin(int twips)
 
 void DataGrid::updateRowHeight()
 {
-    verticalHeader()->setDefaultSectionSize(std::max(QFontMetrics(font()).height() + 6,
-                                                     m_rowHeightMin / kTwipsPerPixel));
+    verticalHeader()->setDefaultSectionSize(
+        std::max(QFontMetrics(font()).height() + 6, m_rowHeightMin / kTwipsPerPixel));
 }
 
 void DataGrid::focusMoved(QWidget* from, QWidget* to)

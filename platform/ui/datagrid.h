@@ -21,7 +21,8 @@
 #include <QPointer>
 #include <QTableView>
 
-namespace kalvor::ui {
+namespace kalvor::ui
+{
 
 class DataControl;
 class GridDelegate;
@@ -37,7 +38,8 @@ enum EditableSettings : int {
     flexEDKbdMouse = 2,
 };
 
-class DataGrid : public QTableView {
+class DataGrid : public QTableView
+{
     Q_OBJECT
 public:
     explicit DataGrid(QWidget* parent = nullptr);
@@ -119,8 +121,8 @@ public:
     // of the same group and place share one row; inner groups end where
     // outer ones do. flexSTClear removes every subtotal row.
     void Subtotal(int function, int groupOn = -1, int totalOn = 0, const QString& format = {},
-                  const QColor& backColor = {}, const QColor& foreColor = {},
-                  bool fontBold = false, const QString& caption = {}, int matchFrom = -1);
+                  const QColor& backColor = {}, const QColor& foreColor = {}, bool fontBold = false,
+                  const QString& caption = {}, int matchFrom = -1);
     int SubtotalPosition() const { return m_subtotalPosition; }
     void SetSubtotalPosition(int position) { m_subtotalPosition = position; }
     bool IsSubtotal(int row) const { return m_model->isSubtotal(row - 1); }
@@ -197,7 +199,7 @@ private:
     int m_editable = flexEDNone;
     bool m_redraw = true;
     bool m_spansDirty = false;
-    bool m_syncing = false; // moving the record from the grid, or the grid from the record
+    bool m_syncing = false;     // moving the record from the grid, or the grid from the record
     bool m_keepEditor = false;  // the text was refused: the editor stays
     bool m_editWritten = false; // the text was written
     int m_rowHeightMin = 0;

@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kalvor::ui {
+namespace kalvor::ui
+{
 
-namespace {
+namespace
+{
 
-constexpr long kBlock = 512;          // records read at a time
+constexpr long kBlock = 512;             // records read at a time
 constexpr qint64 kSubRowKey = 1LL << 40; // row keys of subtotal rows start here
 constexpr int kMaxCols = 4096;
 
@@ -35,8 +37,7 @@ bool numberOf(const Variant& v, double& out)
 
 bool isBlank(const Variant& v)
 {
-    return v.isNull() || v.isEmpty() ||
-           (v.type() == VarType::String && v.stringValue().isEmpty());
+    return v.isNull() || v.isEmpty() || (v.type() == VarType::String && v.stringValue().isEmpty());
 }
 
 } // namespace
@@ -70,8 +71,7 @@ void DataGridModel::recordsWritten()
         rebuildRows();
         return;
     }
-    if (rowCount() > 0)
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (rowCount() > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void DataGridModel::setUnboundSize(int dataRows, int columns)
@@ -131,8 +131,7 @@ void DataGridModel::dropCache() const
 const Variant& DataGridModel::recordValue(long record, int field) const
 {
     static const Variant none;
-    if (!m_reader || record < 0 || record >= m_count || field < 0 || field >= m_fields)
-        return none;
+    if (!m_reader || record < 0 || record >= m_count || field < 0 || field >= m_fields) return none;
     const long first = record - record % kBlock;
     const Block* found = nullptr;
     for (const Block& b : m_blocks)
@@ -321,6 +320,14 @@ void DataGridModel::setColFormat(int col, const QString& format)
         Q_EMIT dataChanged(index(0, col), index(rowCount() - 1, col));
 }
 
+void DataGridModel::setColHidden(int col, bool hidden)
+{
+    columnRef(col).hidden = hidden;
+    // The grand totals' captions go to the first visible column.
+    if (hasSubtotals() && rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 void DataGridModel::setColAlignment(int col, int alignment)
 {
     columnRef(col).alignment = alignment;
@@ -355,7 +362,8 @@ void DataGridModel::setCellProperty(int row1, int col1, int row2, int col2, int 
     }
     if (property != flexcpText)
         Q_EMIT dataChanged(index(row1, std::max(col1, 0)),
-                           index(row2, std::min(col2, columnCount() - 1)));
+                           index(row2, std::min(col2, columnCount() - 1)),
+                           {Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole});
 }
 
 QVariant DataGridModel::cellProperty(int row, int col, int property) const
@@ -536,9 +544,9 @@ void DataGridModel::buildMap()
             for (size_t t = 0; t < level.totals.size(); ++t) {
                 const int col = level.totals[t].col;
                 const auto text = m_texts.constFind(cellKey(i, col));
-                const Variant v = text != m_texts.constEnd()        ? Variant(*text)
-                                  : col < m_fixedCols ? Variant()
-                                                      : recordValue(i, col - m_fixedCols);
+                const Variant v = text != m_texts.constEnd() ? Variant(*text)
+                                  : col < m_fixedCols        ? Variant()
+                                                             : recordValue(i, col - m_fixedCols);
                 Acc& a = acc[l][t];
                 if (!isBlank(v)) ++a.count;
                 double d = 0;
@@ -606,9 +614,7 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
                 a = numberOf(value(row, col), d) ? flexAlignRightCenter : flexAlignLeftCenter;
             }
         }
-        const Qt::Alignment h = a <= 2   ? Qt::AlignLeft
-                                : a <= 5 ? Qt::AlignHCenter
-                                         : Qt::AlignRight;
+        const Qt::Alignment h = a <= 2 ? Qt::AlignLeft : a <= 5 ? Qt::AlignHCenter : Qt::AlignRight;
         return QVariant::fromValue(Qt::Alignment(h | Qt::AlignVCenter));
     }
     case Qt::BackgroundRole: {

@@ -27,7 +27,8 @@
 #include <array>
 #include <vector>
 
-namespace kalvor::ui {
+namespace kalvor::ui
+{
 
 // Subtotal functions; flexSTClear removes every subtotal row.
 enum SubtotalSettings : int {
@@ -60,7 +61,8 @@ enum CellPropertySettings : int {
     flexcpFontStrikethru = 16,
 };
 
-class DataGridModel : public QAbstractTableModel {
+class DataGridModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     // Role of the data rows' record index (-1 on other rows).
@@ -113,7 +115,7 @@ public:
     void setColAlignment(int col, int alignment);
     bool mergeCol(int col) const { return column(col).merge; }
     void setMergeCol(int col, bool on) { columnRef(col).merge = on; }
-    void setColHidden(int col, bool hidden) { columnRef(col).hidden = hidden; }
+    void setColHidden(int col, bool hidden);
 
     // A cell property over a block of cells (rows and columns of the model).
     void setCellProperty(int row1, int col1, int row2, int col2, int property,
@@ -127,8 +129,7 @@ public:
                   const QString& caption, int matchFrom, bool above);
 
     // The first row from start whose cell begins with (or is) item.
-    int findRow(const QString& item, int start, int col, bool caseSensitive,
-                bool fullMatch) const;
+    int findRow(const QString& item, int start, int col, bool caseSensitive, bool fullMatch) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -196,7 +197,7 @@ private:
     mutable std::array<Block, 4> m_blocks;
     mutable size_t m_victim = 0;
     int m_fields = 0;
-    long m_count = 0; // records, or data rows without a recordset
+    long m_count = 0;          // records, or data rows without a recordset
     bool m_rowsHidden = false; // while the row map is rebuilt
     int m_unboundCols = 0;
     bool m_bound = false;
@@ -210,11 +211,11 @@ private:
 
     std::vector<Level> m_levels;
     std::vector<SubRow> m_subRows;
-    std::vector<qint32> m_map;          // row -> record, or -(subrow + 1); empty: row == record
-    std::vector<qint32> m_rowOfRecord;  // with a map: record -> row
+    std::vector<qint32> m_map;         // row -> record, or -(subrow + 1); empty: row == record
+    std::vector<qint32> m_rowOfRecord; // with a map: record -> row
 
-    QHash<qint64, QString> m_texts;             // written texts by cellKey
-    QHash<qint64, std::vector<Span>> m_styles;  // cell properties by rowKey
+    QHash<qint64, QString> m_texts;            // written texts by cellKey
+    QHash<qint64, std::vector<Span>> m_styles; // cell properties by rowKey
 };
 
 } // namespace kalvor::ui

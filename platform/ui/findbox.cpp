@@ -8,9 +8,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-namespace kalvor::ui {
+namespace kalvor::ui
+{
 
-namespace {
+namespace
+{
 constexpr long kPage = 15;
 }
 

@@ -18,11 +18,13 @@
 
 class QLineEdit;
 
-namespace kalvor::ui {
+namespace kalvor::ui
+{
 
 class DataGrid;
 
-class FindBox : public QObject {
+class FindBox : public QObject
+{
     Q_OBJECT
 public:
     // Lives as long as the box; column is the grid column searched.

@@ -8,19 +8,21 @@
 #include "platform/ui/datagrid.h"
 #include "tests/report/reporttestutil.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 using namespace kalvor;
 using namespace kalvor::report;
 using K = ControlKind;
 
-namespace {
+namespace
+{
 
 QStringList allTexts(const Report& r)
 {
     QStringList out;
-    for (int p = 0; p < r.document().pageCount(); ++p) out << test::PageTexts(r.document(), p);
+    for (int p = 0; p < r.document().pageCount(); ++p)
+        out << test::PageTexts(r.document(), p);
     return out;
 }
 
@@ -32,7 +34,8 @@ void listing(Report& r)
     r.addControls(r.detail(), {{"txtNume", K::TextBox, 0, 0, 2000, 240, "", "NUME"},
                                {"txtSuma", K::TextBox, 2000, 0, 1000, 240, "", "suma", "0.00"}});
     r.reportFooter().height = 240;
-    r.addControls(r.reportFooter(), {{"sumSuma", K::TextBox, 2000, 0, 1000, 240, "", "Suma", "0.00"}});
+    r.addControls(r.reportFooter(),
+                  {{"sumSuma", K::TextBox, 2000, 0, 1000, 240, "", "Suma", "0.00"}});
     r.setSummaries({{"sumSuma", SummaryFunc::Sum, SummaryScope::Report}});
 }
 

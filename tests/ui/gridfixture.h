@@ -8,9 +8,11 @@
 
 #include <QTemporaryDir>
 
-namespace kalvor::ui::test {
+namespace kalvor::ui::test
+{
 
-class GridDb {
+class GridDb
+{
 public:
     GridDb()
     {

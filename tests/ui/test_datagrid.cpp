@@ -10,19 +10,20 @@
 #include "platform/ui/findbox.h"
 #include "tests/common/testutil.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 using namespace kalvor;
 using namespace kalvor::ui;
 using kalvor::ui::test::GridDb;
 
-namespace {
+namespace
+{
 
 const QColor kWhite(255, 255, 255);
 const QColor kRed(247, 92, 70);
@@ -109,8 +110,8 @@ TEST(DataControl, HoldsAHandedRecordsetAndReadsItAgainOnRefresh)
     grid.SetDataSource(&dc);
     QSignalSpy loads(&grid, &DataGrid::AfterDataRefresh);
 
-    dc.SetRecordset(data.db.OpenRecordset("SELECT Cod, Nume FROM Persoane WHERE Cod <= 3",
-                                          db::dbOpenSnapshot));
+    dc.SetRecordset(
+        data.db.OpenRecordset("SELECT Cod, Nume FROM Persoane WHERE Cod <= 3", db::dbOpenSnapshot));
     EXPECT_EQ(loads.count(), 1);
     EXPECT_EQ(grid.Rows(), 4);
     EXPECT_EQ(grid.TextMatrix(3, 1), "Nume03");
@@ -222,8 +223,8 @@ TEST(DataGrid, SubtotalRowsBelowTheirGroups)
     EXPECT_EQ(f.subtotalRows(), (QList<int>{4, 8, 9}));
     EXPECT_EQ(f.column(1), (QStringList{"A1", "A1", "A1", "Total bloc A1", "B2", "B2", "B2",
                                         "Total bloc B2", ""}));
-    EXPECT_EQ(f.column(4), (QStringList{"52.5", "60", "45.25", "157.75", "70", "30", "41",
-                                        "141.00", "298.75"}));
+    EXPECT_EQ(f.column(4),
+              (QStringList{"52.5", "60", "45.25", "157.75", "70", "30", "41", "141.00", "298.75"}));
     EXPECT_EQ(g.TextMatrix(4, 3), "3");
     EXPECT_EQ(g.TextMatrix(9, 0), "TOTAL"); // the first visible column
     EXPECT_EQ(g.TextMatrix(5, 0), "4");     // data rows keep their numbers
@@ -494,9 +495,8 @@ TEST(FindBox, TypingFindsAndTheMovingKeysMoveTheRecord)
         int row;
     } moves[] = {
         {Qt::Key_PageDown, 16}, // the box is emptied (row 1), then 15 on
-        {Qt::Key_PageDown, 31}, {Qt::Key_PageDown, 40}, {Qt::Key_Down, 40},
-        {Qt::Key_PageUp, 25},   {Qt::Key_Home, 1},      {Qt::Key_Up, 1},
-        {Qt::Key_End, 40},      {Qt::Key_Up, 39},
+        {Qt::Key_PageDown, 31}, {Qt::Key_PageDown, 40}, {Qt::Key_Down, 40}, {Qt::Key_PageUp, 25},
+        {Qt::Key_Home, 1},      {Qt::Key_Up, 1},        {Qt::Key_End, 40},  {Qt::Key_Up, 39},
     };
     for (const auto& m : moves) {
         QTest::keyClick(box, m.key);

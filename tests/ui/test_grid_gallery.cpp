@@ -7,9 +7,9 @@
 #include "platform/ui/datagrid.h"
 #include "tests/common/testutil.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace kalvor;
 using namespace kalvor::ui;
