@@ -457,26 +457,38 @@ TEST(DataGrid, UnboundCells)
     EXPECT_EQ(g.TextMatrix(1, 3), "");
 }
 
-TEST(FindBox, TypingFindsAndTheMovingKeysMoveTheRecord)
-{
+// A list window: the find box over a grid with a fixed column (so Nume is
+// column 2) on the 40 names.
+struct ListWindow {
+    ListWindow()
+    {
+        dc.SetDatabaseName(data.file());
+        dc.SetRecordSource("SELECT Cod, Nume FROM Persoane ORDER BY Cod");
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(grid);
+        grid->SetFixedCols(1);
+        grid->SetDataSource(&dc);
+        dc.Refresh();
+        window.resize(300, 240);
+        window.show();
+    }
+
     GridDb data;
     DataControl dc;
-    dc.SetDatabaseName(data.file());
-    dc.SetRecordSource("SELECT Cod, Nume FROM Persoane ORDER BY Cod");
     QWidget window;
-    auto* box = new QLineEdit(&window);
-    auto* grid = new DataGrid(&window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(box);
-    layout->addWidget(grid);
-    grid->SetFixedCols(1);
-    grid->SetDataSource(&dc);
-    dc.Refresh();
-    FindBox find(box, grid, 2);
-    window.resize(300, 240);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    db::Recordset rs = dc.Recordset();
+    QLineEdit* box = new QLineEdit(&window);
+    DataGrid* grid = new DataGrid(&window);
+    FindBox find{box, grid, 2};
+};
+
+TEST(FindBox, TypingFindsAndTheMovingKeysMoveTheRecord)
+{
+    ListWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    QLineEdit* box = w.box;
+    DataGrid* grid = w.grid;
+    db::Recordset rs = w.dc.Recordset();
 
     QTest::keyClicks(box, "nume2");
     EXPECT_EQ(grid->Row(), 20);
@@ -513,22 +525,11 @@ TEST(FindBox, TypingFindsAndTheMovingKeysMoveTheRecord)
 
 TEST(FindBox, TheGridSendsTheFocusBack)
 {
-    GridDb data;
-    DataControl dc;
-    dc.SetDatabaseName(data.file());
-    dc.SetRecordSource("SELECT Cod, Nume FROM Persoane ORDER BY Cod");
-    QWidget window;
-    auto* box = new QLineEdit(&window);
-    auto* grid = new DataGrid(&window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(box);
-    layout->addWidget(grid);
-    grid->SetDataSource(&dc);
-    dc.Refresh();
-    FindBox find(box, grid, 1);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ListWindow w;
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    QLineEdit* box = w.box;
+    DataGrid* grid = w.grid;
     box->setFocus();
     int got = 0, lost = 0;
     QObject::connect(grid, &DataGrid::GotFocus, [&] { ++got; });
@@ -545,7 +546,7 @@ TEST(FindBox, TheGridSendsTheFocusBack)
     const QRect third = grid->visualRect(grid->model()->index(2, 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, third.center());
     EXPECT_TRUE(box->hasFocus());
-    EXPECT_EQ(dc.Recordset().AbsolutePosition(), 2);
+    EXPECT_EQ(w.dc.Recordset().AbsolutePosition(), 2);
 
     box->setEnabled(false); // an empty list disables the box
     grid->setFocus();
