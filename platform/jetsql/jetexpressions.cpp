@@ -60,7 +60,8 @@ bool Printer::unknownName(const QString& name, const Scope& s) const
 
 const Expr* Printer::aliasTarget(const Expr& e, const Scope& s) const
 {
-    if (e.kind != ExprKind::Column || e.parts.size() != 1 || !s.items) return nullptr;
+    if (e.kind != ExprKind::Column || e.parts.size() != 1 || e.parameter || !s.items)
+        return nullptr;
     for (int i = 0; i < int(s.items->size()); ++i) {
         const SelectItem& item = (*s.items)[size_t(i)];
         if (i == s.currentItem || item.star || !Same(item.alias, e.parts.front())) continue;
@@ -74,7 +75,8 @@ bool Printer::isParameter(const Expr& e, const Scope& s) const
 {
     if (e.kind != ExprKind::Column || e.parts.size() != 1) return false;
     const QString& name = e.parts.front();
-    return m_valuesRow || m_declared.contains(name.toUpper()) || unknownName(name, s);
+    return e.parameter || m_valuesRow || m_declared.contains(name.toUpper()) ||
+           unknownName(name, s);
 }
 
 bool Printer::isRealColumn(const Expr& e, const Scope& s) const
@@ -115,7 +117,8 @@ QString Printer::column(const Expr& e, Scope& s)
 {
     if (e.parts.size() == 1) {
         const QString& name = e.parts.front();
-        if (m_valuesRow || m_declared.contains(name.toUpper())) return parameter(name);
+        if (e.parameter || m_valuesRow || m_declared.contains(name.toUpper()))
+            return parameter(name);
         if (const Expr* target = aliasTarget(e, s)) {
             // A later item naming an earlier alias: Jet means the aliased expression.
             const QString key = name.toUpper();
