@@ -37,16 +37,16 @@ public:
                                   [this](const QString& sql, const QStringList& names) {
                                       return pivotValues(sql, names);
                                   },
-                                  [this](const QString& table) { return tableColumns(table); }})
+                                  [this](const QString& table) { return tableColumns(table); },
+                                  [this](const QString& table, const QString& column) {
+                                      return columnKind(table, column);
+                                  }})
     {
     }
 
     SqlPlan plan(const QString& text, const Params& params) override
     {
         forgetOldSchema();
-        QStringList bound;
-        for (const auto& p : params)
-            bound << BareParamName(p.first).toString();
         const Params* outer = m_params;
         m_params = &params;
         struct Restore {
@@ -55,7 +55,10 @@ public:
             ~Restore() { slot = value; }
         } restore{m_params, outer};
 
-        const auto t = m_translator.translate(text, bound);
+        // Parameters are what Jet takes for one: :name, @name, a declared
+        // one, a name no column has. A caller's value never stands in for
+        // a column of the same name.
+        const auto t = m_translator.translate(text);
         SqlPlan out;
         out.parameters = t->parameters;
         switch (t->kind) {
@@ -94,24 +97,69 @@ private:
         return values;
     }
 
-    // Read without the layer's statements: a link that cannot be reached
-    // must not leave its error behind, the statement reports it if it uses it.
+    // A table's columns and their kinds, read once per schema. Read without
+    // the layer's statements: a link that cannot be reached must not leave
+    // its error behind; the statement that uses it reports it.
+    struct TableInfo {
+        QStringList names;
+        QHash<QString, jetsql::ValueKind> kinds; // by name, upper case
+    };
+    const TableInfo& tableInfo(const QString& table)
+    {
+        const QString key = table.toUpper();
+        if (const auto it = m_tables.constFind(key); it != m_tables.constEnd()) return *it;
+        TableInfo info;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_conn.handle(), "SELECT name, type FROM pragma_table_xinfo(?1)", -1,
+                               &st, nullptr) == SQLITE_OK) {
+            const QByteArray name = table.toUtf8();
+            sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const QString column =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                const QString declared =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+                info.names << column;
+                info.kinds.insert(column.toUpper(), kindOf(declared));
+            }
+        }
+        sqlite3_finalize(st);
+        return *m_tables.insert(key, info);
+    }
+
+    static jetsql::ValueKind kindOf(const QString& declared)
+    {
+        switch (TypeFromDeclared(declared).type) {
+        case dbText:
+        case dbMemo:
+            return jetsql::ValueKind::Text;
+        case dbDate:
+            return jetsql::ValueKind::Date;
+        case dbBoolean:
+        case dbByte:
+        case dbInteger:
+        case dbLong:
+        case dbCurrency:
+        case dbSingle:
+        case dbDouble:
+        case dbBigInt:
+        case dbDecimal:
+            return jetsql::ValueKind::Number;
+        default:
+            return jetsql::ValueKind::Unknown;
+        }
+    }
+
     std::optional<QStringList> tableColumns(const QString& table)
     {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(m_conn.handle(), "SELECT name FROM pragma_table_xinfo(?1)", -1, &st,
-                               nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            return std::nullopt;
-        }
-        const QByteArray name = table.toUtf8();
-        sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        QStringList columns;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        if (columns.isEmpty()) return std::nullopt;
-        return columns;
+        const TableInfo& info = tableInfo(table);
+        if (info.names.isEmpty()) return std::nullopt;
+        return info.names;
+    }
+
+    jetsql::ValueKind columnKind(const QString& table, const QString& column)
+    {
+        return tableInfo(table).kinds.value(column.toUpper(), jetsql::ValueKind::Unknown);
     }
 
     // Translations depend on the tables' columns: a schema changed since
@@ -122,6 +170,7 @@ private:
         const qint64 version = st.step() ? sqlite3_column_int64(st.get(), 0) : -1;
         if (version != m_schemaVersion) {
             m_translator.clearCache();
+            m_tables.clear();
             m_schemaVersion = version;
         }
     }
@@ -156,6 +205,7 @@ private:
     Connection& m_conn;
     jetsql::JetTranslator m_translator;
     qint64 m_schemaVersion = -1;
+    QHash<QString, TableInfo> m_tables;
     const Params* m_params = nullptr; // the caller's values while a text is planned
 };
 

@@ -84,6 +84,26 @@ bool Printer::isRealColumn(const Expr& e, const Scope& s) const
     return e.kind == ExprKind::Column && !aliasTarget(e, s) && !isParameter(e, s);
 }
 
+ValueKind Printer::storedKind(const Expr& e, const Scope& s) const
+{
+    if (!m_hooks.columnKind || !isRealColumn(e, s)) return ValueKind::Unknown;
+    const QString& name = e.parts.last();
+    for (const Scope* sc = &s; sc; sc = sc->parent) {
+        for (const Source& src : sc->sources) {
+            if (e.parts.size() > 1) {
+                const QString& q = e.parts[e.parts.size() - 2];
+                if (Same(src.label(), q) || Same(src.name, q))
+                    return src.table ? m_hooks.columnKind(src.name, name) : ValueKind::Unknown;
+            } else if (!src.columns) {
+                return ValueKind::Unknown; // a source that may hold it, of unknown kind
+            } else if (src.columns->contains(name, Qt::CaseInsensitive)) {
+                return src.table ? m_hooks.columnKind(src.name, name) : ValueKind::Unknown;
+            }
+        }
+    }
+    return ValueKind::Unknown;
+}
+
 // True when SQLite already compares this value without regard to case, or
 // case cannot matter: a column of a stored table (declared NOCASE), a number,
 // a date. Columns of sub-queries carry no collation.
@@ -336,7 +356,9 @@ QString Printer::value(const Expr& e, Scope& s)
         const Expr& l = *e.args[0];
         const Expr& r = *e.args[1];
         const QString a = value(l, s), b = value(r, s);
-        const ValueKind ka = kindOf(l, s), kb = kindOf(r, s);
+        ValueKind ka = kindOf(l, s), kb = kindOf(r, s);
+        if (ka == ValueKind::Unknown) ka = storedKind(l, s);
+        if (kb == ValueKind::Unknown) kb = storedKind(r, s);
         const auto fn = [&](const char* name) {
             return QLatin1String(name) + u'(' + a + QStringLiteral(", ") + b + u')';
         };
@@ -458,10 +480,14 @@ QString Printer::like(const Expr& e, Scope& s)
 {
     const QString x = value(*e.args[0], s);
     const Expr& p = *e.args[1];
+    // SQLite's LIKE sees a number or a date in its stored form, not as Jet writes it.
+    ValueKind k = kindOf(*e.args[0], s);
+    if (k == ValueKind::Unknown) k = storedKind(*e.args[0], s);
+    const bool text = k == ValueKind::Text || k == ValueKind::Unknown;
     if (p.kind == ExprKind::String) {
         if (p.text == QLatin1String("*") && !e.negated)
             return Paren(x + QStringLiteral(" IS NOT NULL"));
-        if (const auto simple = SimpleLikePattern(p.text)) {
+        if (const auto simple = text ? SimpleLikePattern(p.text) : std::nullopt) {
             QString out = x +
                           (e.negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE ")) +
                           JetQuote(simple->first);
