@@ -1,5 +1,5 @@
 // One SQLite connection under an open Jet database. Modules use Database;
-// this is the level of the dialect translator, the link drivers and the
+// this is the level of the SQL dialect, the link drivers and the
 // transaction guard: the raw handle, cached prepared statements, the
 // catalogue tables, and the mapping of SQLite's failures to the engine's
 // error numbers and texts. A connection serves one thread at a time.

@@ -7,15 +7,15 @@
 #include "platform/db/schema.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/sys/vbruntime.h"
+#include "tests/common/testutil.h"
 
 #include <QTemporaryDir>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
 using namespace kalvor;
 using namespace kalvor::db;
+using kalvor::test::VbErrorOf;
 
 namespace
 {
@@ -90,16 +90,6 @@ QString Show(const Variant& v)
     default:
         return QString::number(v.intValue());
     }
-}
-
-int ErrorOfNumber(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 QString Rows(Recordset rs, QString* columns = nullptr)
@@ -500,30 +490,19 @@ TEST_F(JetDialectTest, SelectIntoAnExistingTableChangesNothing)
     EXPECT_EQ(m_db.TableDefs()["Copie"].Fields()["Denumire"].Type(), dbText);
     EXPECT_EQ(m_db.TableDefs()["Copie"].Fields()["Valabil"].Type(), dbBoolean);
 
-    for (int options : {0, dbFailOnError}) {
-        try {
-            m_db.Execute(jet, options);
-            ADD_FAILURE() << "no error";
-        } catch (const VbError& e) {
-            EXPECT_EQ(e.number(), daoerr::TableExists);
-        }
-    }
+    for (int options : {0, dbFailOnError})
+        EXPECT_EQ(VbErrorOf([&] { m_db.Execute(jet, options); }), daoerr::TableExists);
     EXPECT_EQ(Rows(m_db.OpenRecordset("SELECT Count(*) FROM Copie")), "3");
 
     // A failure part-way leaves no table behind.
     EXPECT_ANY_THROW(m_db.Execute("SELECT CInt(Denumire) AS N INTO Rau FROM NomAsoc"));
     EXPECT_EQ(m_db.connection().localTableName("Rau"), QString());
 
-    // Another database or an installable format: not here.
-    const auto numberOf = [&](const char* sql) {
-        try {
-            m_db.Execute(QString::fromLatin1(sql));
-        } catch (const VbError& e) {
-            return e.number();
-        }
-        return 0;
-    };
-    EXPECT_EQ(numberOf("SELECT [NomAsoc].* INTO [dBase IV;DATABASE=C:\\].[Asoc.dbf] FROM NomAsoc"),
+    // Into a file of an installable format: no such engine here.
+    EXPECT_EQ(VbErrorOf([&] {
+                  m_db.Execute("SELECT [NomAsoc].* INTO [dBase IV;DATABASE=C:\\].[Asoc.dbf] "
+                               "FROM NomAsoc");
+              }),
               daoerr::NoInstallableIsam);
 }
 
@@ -532,7 +511,7 @@ TEST_F(JetDialectTest, SelectIntoAnExistingTableChangesNothing)
 TEST_F(JetDialectTest, SchemaChangesAreSeenByTheNextStatement)
 {
     const QString jet = "SELECT Obs FROM NomAsoc WHERE cod = 5000001";
-    EXPECT_EQ(ErrorOfNumber([&] { m_db.OpenRecordset(jet); }), daoerr::TooFewParameters);
+    EXPECT_EQ(VbErrorOf([&] { m_db.OpenRecordset(jet); }), daoerr::TooFewParameters);
     TableDef t = m_db.TableDefs()["NomAsoc"];
     t.Fields().Append(t.CreateField("Obs", dbText, 20));
     EXPECT_EQ(Rows(m_db.OpenRecordset(jet)), "NULL");
