@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace kalvor::db
 {
@@ -365,15 +366,21 @@ void fail(sqlite3_context* ctx, const VbError& e)
 void callScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     const auto* def = static_cast<const Scalar*>(sqlite3_user_data(ctx));
-    Variant args[kMaxArgs];
-    const int n = std::min(argc, kMaxArgs);
-    for (int i = 0; i < n; ++i) {
+    // Most calls fit the small array; & of many parts does not.
+    Variant small[kMaxArgs];
+    std::vector<Variant> many;
+    Variant* args = small;
+    if (argc > kMaxArgs) {
+        many.resize(size_t(argc));
+        args = many.data();
+    }
+    for (int i = 0; i < argc; ++i) {
         if (def->nullGivesNull && sqlite3_value_type(argv[i]) == SQLITE_NULL)
             return sqlite3_result_null(ctx);
         args[i] = ReadValue(argv[i]);
     }
     try {
-        ResultValue(ctx, def->fn(args, n));
+        ResultValue(ctx, def->fn(args, argc));
     } catch (const VbError& e) {
         fail(ctx, e);
     }

@@ -169,6 +169,10 @@ const Case kCases[] = {
      "SELECT Denumire & ' - ' & Cartier, Cartier & Cartier, cod & '' FROM NomAsoc WHERE "
      "cod=5000003",
      nullptr, "Asociatia O'Brien - |NULL|5000003", nullptr},
+    {"ConcatenationOfManyParts",
+     "SELECT Tip & '-' & PTCT & '-' & Cartier & '-' & cod & '-' & Valabil & '.' FROM NomAsoc WHERE "
+     "cod=5000003",
+     nullptr, "B-P--5000003-0.", nullptr},
     {"ConcatenationOfDatesAndReals",
      "SELECT data_doc & '', s_deb & '' FROM RulajAsoc WHERE nr_doc=3", nullptr, "15.03.2024|30.5",
      nullptr},
