@@ -144,10 +144,14 @@ void describeBase(RowSet& rs)
 void load(RowSet& rs)
 {
     Connection& c = *rs.conn;
-    for (const QString& st : rs.before)
-        c.exec(st);
+    for (const QString& text : rs.before) {
+        Statement st = c.prepare(text);
+        st.bind(rs.params, rs.paramNames);
+        while (st.step()) {
+        }
+    }
     Statement st = c.prepare(rs.sql);
-    st.bind(rs.params);
+    st.bind(rs.params, rs.paramNames);
     sqlite3_stmt* s = st.get();
     const int offset = rs.updatable ? 1 : 0;
     if (rs.columns.empty() && s) {
@@ -273,7 +277,8 @@ std::shared_ptr<RecordsetCore> OpenQueryRecordset(const std::shared_ptr<Database
 {
     Connection& c = db->connection(srcDatabase);
     if (type == dbOpenTable) RaiseDao(daoerr::InvalidOperation, srcDatabase);
-    std::vector<QString> statements = Connection::splitStatements(c.translate(jetSql));
+    SqlPlan plan = c.plan(jetSql, params);
+    std::vector<QString>& statements = plan.statements;
     if (statements.empty())
         RaiseDao(daoerr::SyntaxError, DaoErrorText(daoerr::SyntaxError, jetSql), srcDatabase);
     const QString last = statements.back();
@@ -285,6 +290,7 @@ std::shared_ptr<RecordsetCore> OpenQueryRecordset(const std::shared_ptr<Database
     auto rs = newRowSet(db, name, type ? type : dbOpenDynaset, options, params);
     rs->before = std::move(statements);
     rs->sql = last;
+    rs->paramNames = plan.parameters;
     if (wantsUpdates(*rs)) {
         const int at = SelectListStart(last);
         if (at >= 0 &&

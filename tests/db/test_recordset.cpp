@@ -158,10 +158,10 @@ TEST_F(DbTest, FindWithCriteria)
         const char* next;
     } cases[] = {
         {"Varsta > 30", "Avram", "Ion O'Brien"},
-        {"Nume LIKE 'ion%'", "Ion O'Brien", "Ionescu"},
+        {"Nume LIKE 'ion*'", "Ion O'Brien", "Ionescu"},
         {"Nume = 'Ion O''Brien'", "Ion O'Brien", nullptr},
         {"Activ = -1 AND Varsta < 50", "Ion O'Brien", "Ionescu"},
-        {"DataNasterii = '1899-12-31'", "Avram", nullptr},
+        {"DataNasterii = #12/31/1899#", "Avram", nullptr},
         {"DataNasterii IS NULL", "Ion O'Brien", "Popescu"},
         {"Varsta BETWEEN 20 AND 30", "Popescu", nullptr},
         {"Varsta > 100", nullptr, nullptr},
