@@ -2,6 +2,7 @@
 // its data control and shown; then the grid is scrolled, searched and given
 // subtotal rows. Prints the time of each step, above all the time until the
 // 100,000 rows are on screen.
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
 #include "platform/ui/datacontrol.h"
@@ -33,13 +34,14 @@ int main(int argc, char** argv)
     const QString file = dir.filePath(QStringLiteral("DB.mdb"));
     {
         db::Database db = db::DBEngine::CreateDatabase(file);
-        db.Execute("CREATE TABLE Abonati (Cod INTEGER, Denumire TEXT(40), Bloc TEXT(10), "
-                   "Suma DOUBLE, DataFact DATE)");
-        db.Execute(QStringLiteral(
-                       "INSERT INTO Abonati WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT "
-                       "n + 1 FROM s WHERE n < %1) SELECT n, 'Abonat ' || n, 'B' || (n / 40), "
-                       "(n % 997) * 1.25, date('2024-01-01', '+' || (n % 365) || ' days') FROM s")
-                       .arg(kRows));
+        db.connection().exec("CREATE TABLE Abonati (Cod INTEGER, Denumire TEXT(40), Bloc TEXT(10), "
+                             "Suma DOUBLE, DataFact DATE)");
+        db.connection().exec(
+            QStringLiteral(
+                "INSERT INTO Abonati WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT "
+                "n + 1 FROM s WHERE n < %1) SELECT n, 'Abonat ' || n, 'B' || (n / 40), "
+                "(n % 997) * 1.25, date('2024-01-01', '+' || (n % 365) || ' days') FROM s")
+                .arg(kRows));
     }
 
     ui::DataControl dc;

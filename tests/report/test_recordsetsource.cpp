@@ -1,5 +1,6 @@
 // A report printing the recordset of a window's data control: every record,
 // from the first, at every run, and none of the grid's own TOTAL rows.
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
 #include "platform/report/recordsetsource.h"
@@ -45,8 +46,8 @@ TEST(RecordsetSource, ReportPrintsTheRecordsAndNotTheGridTotals)
 {
     QTemporaryDir dir;
     db::Database db = db::DBEngine::CreateDatabase(dir.filePath("DB.mdb"));
-    db.Execute("CREATE TABLE Plati (Nume TEXT(20), Suma DOUBLE)");
-    db.Execute("INSERT INTO Plati VALUES ('Ana', 10.5), ('Ion', 20), ('Dan', 4.25)");
+    db.connection().exec("CREATE TABLE Plati (Nume TEXT(20), Suma DOUBLE)");
+    db.connection().exec("INSERT INTO Plati VALUES ('Ana', 10.5), ('Ion', 20), ('Dan', 4.25)");
     ui::DataControl dc;
     dc.SetDatabaseName(dir.filePath("DB.mdb"));
     dc.SetRecordsetType(ui::vbRSTypeSnapShot);

@@ -3,6 +3,7 @@
 // current record, and editing in the grid.
 #include "gridfixture.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/sys/vberror.h"
 #include "platform/ui/datacontrol.h"
@@ -156,8 +157,8 @@ TEST(DataControl, WithoutDatabaseNameOpensTheLocalDatabase)
     ASSERT_TRUE(QDir(folder.path()).mkpath("BazeDate"));
     {
         db::Database local = db::DBEngine::CreateDatabase(folder.file("BazeDate/DB.mdb"));
-        local.Execute("CREATE TABLE Utilizatori (denumire TEXT(20))");
-        local.Execute("INSERT INTO Utilizatori VALUES ('admin')");
+        local.connection().exec("CREATE TABLE Utilizatori (denumire TEXT(20))");
+        local.connection().exec("INSERT INTO Utilizatori VALUES ('admin')");
     }
     DataControl dc;
     dc.SetRecordSource("SELECT * FROM Utilizatori");
@@ -387,9 +388,9 @@ TEST(DataGrid, FollowsAndMovesTheCurrentRecord)
 TEST(DataGrid, ReadsRowsInBlocksAcrossDeletedRecords)
 {
     GridDb data;
-    data.db.Execute("CREATE TABLE Multe (N INTEGER)");
-    data.db.Execute("INSERT INTO Multe WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL "
-                    "SELECT n + 1 FROM s WHERE n < 1300) SELECT n FROM s");
+    data.db.connection().exec("CREATE TABLE Multe (N INTEGER)");
+    data.db.connection().exec("INSERT INTO Multe WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL "
+                              "SELECT n + 1 FROM s WHERE n < 1300) SELECT n FROM s");
     DataControl dc;
     dc.SetDatabaseName(data.file());
     dc.SetRecordSource("SELECT N FROM Multe ORDER BY N");

@@ -3,6 +3,7 @@
 // folder for a reviewer to look at.
 #include "gridfixture.h"
 
+#include "platform/db/connection.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "tests/common/testutil.h"
@@ -17,18 +18,18 @@ using namespace kalvor::ui;
 TEST(GridGallery, CashierTotals)
 {
     kalvor::ui::test::GridDb data;
-    data.db.Execute("CREATE TABLE Casieri (Data DATE, Casier TEXT(40), Chitante INTEGER, "
-                    "Incasari DOUBLE, Anulat BIT)");
-    data.db.Execute("INSERT INTO Casieri VALUES "
-                    "('2025-03-03','Popescu Ana',41,12450.5,0),"
-                    "('2025-03-03','Ionescu Mihai',28,8120,0),"
-                    "('2025-03-03','Dumitru Elena',52,15300.75,0),"
-                    "('2025-03-04','Popescu Ana',33,9870.25,0),"
-                    "('2025-03-04','Ionescu Mihai',2,310,-1),"
-                    "('2025-03-04','Dumitru Elena',36,11045,0),"
-                    "('2025-03-05','Popescu Ana',44,13210.4,0),"
-                    "('2025-03-05','Dumitru Elena',25,7560.1,0),"
-                    "('2025-03-05','Ionescu Mihai',38,10980,0)");
+    data.db.connection().exec("CREATE TABLE Casieri (Data DATE, Casier TEXT(40), Chitante INTEGER, "
+                              "Incasari DOUBLE, Anulat BIT)");
+    data.db.connection().exec("INSERT INTO Casieri VALUES "
+                              "('2025-03-03','Popescu Ana',41,12450.5,0),"
+                              "('2025-03-03','Ionescu Mihai',28,8120,0),"
+                              "('2025-03-03','Dumitru Elena',52,15300.75,0),"
+                              "('2025-03-04','Popescu Ana',33,9870.25,0),"
+                              "('2025-03-04','Ionescu Mihai',2,310,-1),"
+                              "('2025-03-04','Dumitru Elena',36,11045,0),"
+                              "('2025-03-05','Popescu Ana',44,13210.4,0),"
+                              "('2025-03-05','Dumitru Elena',25,7560.1,0),"
+                              "('2025-03-05','Ionescu Mihai',38,10980,0)");
     DataControl dc;
     dc.SetDatabaseName(data.file());
     dc.SetRecordsetType(vbRSTypeSnapShot);
