@@ -2,4 +2,7 @@
 
 namespace kalvor {
 QString OptionsFilePath;
+db::Database LocalDb;
+std::int16_t FirstMonth = 0;
+std::int16_t LastMonth = 0;
 }
