@@ -9,8 +9,6 @@
 #include <QFileInfo>
 
 #include <stdexcept>
-#include <QElapsedTimer>
-#include <cstdio>
 
 namespace kalvor::demo {
 
@@ -79,22 +77,21 @@ void BuildDemo(const DemoOptions& options)
     ctx.options.folder = folder;
     ctx.options.month = QDate(options.month.year(), options.month.month(), 1);
     ctx.refDate = ReferenceDate(ctx.options.month);
-    QElapsedTimer T; T.start();
     ctx.town = Town::Build(options.scale, ctx.options.month);
-    ctx.ledgers = Ledgers::Build(ctx.town, ctx.refDate); std::fprintf(stderr, "TIMING %s %lld\n", "ctx.ledgers = Ledger", T.restart());
+    ctx.ledgers = Ledgers::Build(ctx.town, ctx.refDate);
 
-    WriteOptionsFile(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteOptionsFile(ctx", T.restart());
-    WriteLocalDatabase(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteLocalDatabase(c", T.restart());
-    WriteNomenclature(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteNomenclature(ct", T.restart());
-    WriteBilling(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteBilling(ctx);", T.restart());
-    WriteMonthFolders(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteMonthFolders(ct", T.restart());
-    WriteDateFact(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteDateFact(ctx);", T.restart());
-    WritePersonnel(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WritePersonnel(ctx);", T.restart());
-    WriteMeters(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteMeters(ctx);", T.restart());
-    WriteDisconnections(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteDisconnections(", T.restart());
-    WriteMaps(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteMaps(ctx);", T.restart());
-    WriteRegistry(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteRegistry(ctx);", T.restart());
-    WriteServer(ctx); std::fprintf(stderr, "TIMING %s %lld\n", "WriteServer(ctx);", T.restart());
+    WriteOptionsFile(ctx);
+    WriteLocalDatabase(ctx);
+    WriteNomenclature(ctx);
+    WriteBilling(ctx);", T.restart());
+    WriteMonthFolders(ctx);
+    WriteDateFact(ctx);", T.restart());
+    WritePersonnel(ctx);", T.restart());
+    WriteMeters(ctx);", T.restart());
+    WriteDisconnections(ctx);
+    WriteMaps(ctx);", T.restart());
+    WriteRegistry(ctx);", T.restart());
+    WriteServer(ctx);", T.restart());
 
     // The database layer leaves a lock file beside each file it opened; the
     // program makes its own when it runs.

@@ -1,0 +1,41 @@
+// One demo environment for the whole test program, built once into a
+// temporary program folder (which the environment variables point at for as
+// long as the tests run).
+#pragma once
+
+#include "demo/demo.h"
+#include "platform/db/database.h"
+#include "tests/common/testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kalvor::test {
+
+inline const QString kDemoPassword = QStringLiteral("pelnorvix");
+
+class DemoEnvironment : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (s_folder) return;
+        s_folder = std::make_unique<ProgramFolderFixture>();
+        demo::DemoOptions o;
+        o.folder = s_folder->path();
+        demo::BuildDemo(o);
+    }
+
+    static const ProgramFolderFixture& folder() { return *s_folder; }
+    // The local database, opened as the start-up opens it.
+    static db::Database openLocal();
+
+    static inline std::unique_ptr<ProgramFolderFixture> s_folder;
+};
+
+// Every row of every table of a Jet file as text, table by table; the
+// password record of the file's properties is not a table and is not listed.
+QStringList JetFileRows(const QString& windowsPath, const QString& password);
+
+} // namespace kalvor::test

@@ -1,0 +1,178 @@
+// The demo environment as a whole: built twice to the same bytes, its local
+// database behind its password with the demo's users, its options file.
+#include "tests/demo/demofixture.h"
+
+#include "app/modGlobals.h"
+#include "app/modIni.h"
+#include "platform/db/engine.h"
+#include "platform/db/recordset.h"
+#include "platform/db/schema.h"
+#include "platform/sys/vbruntime.h"
+#include "platform/sys/winpath.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kalvor::test {
+
+db::Database DemoEnvironment::openLocal()
+{
+    return db::DBEngine::OpenDatabase(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), false, false,
+                                      QStringLiteral(";PWD=") + kDemoPassword);
+}
+
+QStringList JetFileRows(const QString& path, const QString& password)
+{
+    db::Database db = db::DBEngine::OpenDatabase(path, false, true, QStringLiteral(";PWD=") + password);
+    QStringList out;
+    for (const db::TableDef& t : db.TableDefs()) {
+        out << QStringLiteral("[") + t.Name() + u']';
+        db::Recordset rs = db.OpenRecordset(t.Name(), db::dbOpenSnapshot);
+        while (!rs.IsEOF()) {
+            QStringList cells;
+            for (const db::Field& f : rs.Fields()) {
+                const Variant v = f.Value();
+                cells << (v.isNull() ? QStringLiteral("<null>") : v.type() == VarType::Binary
+                                                                      ? QString::fromLatin1(v.binaryValue().toHex())
+                                                                      : CStr(v));
+            }
+            out << cells.join(u'|');
+            rs.MoveNext();
+        }
+    }
+    db.Close();
+    return out;
+}
+
+namespace {
+
+// Relative path -> host path of every file below a folder.
+QMap<QString, QString> filesBelow(const QString& root)
+{
+    QMap<QString, QString> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        out.insert(QDir(root).relativeFilePath(p), p);
+    }
+    return out;
+}
+
+QByteArray sha256(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result();
+}
+
+} // namespace
+
+TEST_F(DemoEnvironment, BuildsTwiceToTheSameBytes)
+{
+    ProgramFolderFixture second;
+    demo::DemoOptions o;
+    o.folder = second.path();
+    demo::BuildDemo(o);
+
+    const QMap<QString, QString> a = filesBelow(folder().path());
+    const QMap<QString, QString> b = filesBelow(second.path());
+    ASSERT_EQ(a.keys(), b.keys());
+    EXPECT_GT(a.size(), 100);
+    for (auto it = a.begin(); it != a.end(); ++it) {
+        // A password is kept with a salt of its own in each file: those two
+        // files are compared by their rows.
+        const QString name = QFileInfo(it.key()).fileName();
+        if (name == u"DB.mdb" || name == u"Harta.mdb") {
+            EXPECT_EQ(JetFileRows(it.value(), kDemoPassword), JetFileRows(b.value(it.key()), kDemoPassword))
+                << it.key().toStdString();
+        } else {
+            EXPECT_EQ(sha256(it.value()), sha256(b.value(it.key()))) << it.key().toStdString();
+        }
+    }
+}
+
+TEST_F(DemoEnvironment, DbfHeadersCarryTheReferenceDate)
+{
+    QFile f(sys::MapPath(QStringLiteral("\\\\localhost\\D\\BAZEDATE\\ACHITBUN\\ASOC2002\\Rulaj.dbf")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray header = f.read(4);
+    const QDate ref = demo::ReferenceDate(demo::DemoOptions().month);
+    EXPECT_EQ(int(uchar(header[1])) + 1900, ref.year());
+    EXPECT_EQ(int(uchar(header[2])), ref.month());
+    EXPECT_EQ(int(uchar(header[3])), ref.day());
+}
+
+TEST_F(DemoEnvironment, LocalDatabaseHoldsTheUsersBehindItsPassword)
+{
+    const QString path = folder().path() + QStringLiteral("\\BazeDate\\DB.mdb");
+    EXPECT_EQ(VbErrorOf([&] { db::DBEngine::OpenDatabase(path); }), 3031);
+
+    db::Database local = openLocal();
+    for (const db::TableDef& t : local.TableDefs())
+        EXPECT_TRUE(t.Connect().isEmpty()) << t.Name().toStdString() << " is linked already";
+
+    int count = 0;
+    const demo::DemoUser* users = demo::DemoUsers(count);
+    db::Recordset rs = local.OpenRecordset(QStringLiteral("Utilizatori"), db::dbOpenSnapshot);
+    ASSERT_EQ(rs.RecordCount(), count);
+    ASSERT_EQ(rs.Fields().Count(), 29);
+    EXPECT_EQ(rs(0).Name(), QStringLiteral("cod"));
+    EXPECT_EQ(rs(28).Name(), QStringLiteral("M25"));
+    for (int i = 0; i < count; ++i, rs.MoveNext()) {
+        const QString cod = rs(QStringLiteral("cod")).Value().stringValue();
+        EXPECT_TRUE(cod.size() == 7 && cod.startsWith(u'A')) << cod.toStdString();
+        EXPECT_EQ(rs(QStringLiteral("Denumire")).Value().stringValue(), QString::fromLatin1(users[i].denumire));
+        EXPECT_EQ(rs(QStringLiteral("parola")).Value().stringValue(), QString::fromLatin1(users[i].parola));
+        int held = 0;
+        for (int r = 1; r <= 25; ++r)
+            held += CBool(rs(QStringLiteral("M%1").arg(r)).Value()) ? 1 : 0;
+        const QString rights = QString::fromLatin1(users[i].rights);
+        EXPECT_EQ(held, rights == u"all" ? 25 : int(rights.split(u',', Qt::SkipEmptyParts).size()))
+            << users[i].denumire;
+    }
+    EXPECT_EQ(QString::fromLatin1(users[0].rights), QStringLiteral("all")); // the administrator comes first
+    local.Close();
+}
+
+TEST_F(DemoEnvironment, OptionsFileNamesTheBuiltInServerAndFoldersThatExist)
+{
+    OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
+    const QByteArray text = folder().read(QStringLiteral("Optiuni.ini"));
+    // Every key of the default file, in its order.
+    auto keys = [](const QByteArray& t) {
+        QStringList k;
+        for (const QByteArray& line : t.split('\n'))
+            if (line.contains('=')) k << QString::fromLatin1(line.left(line.indexOf('=')));
+        return k;
+    };
+    EXPECT_EQ(keys(text), keys(DefaultOptionsFileText()));
+    EXPECT_TRUE(text.endsWith("Local=Nu\r\n"));
+
+    for (const char* host : {"NumeServer", "SQLServer", "OracleServer"})
+        EXPECT_EQ(ReadIniValue(QStringLiteral("Retea"), QString::fromLatin1(host)), QStringLiteral("localhost"));
+    EXPECT_EQ(ReadIniValue(QStringLiteral("Retea"), QStringLiteral("SQLServerDriver")), QStringLiteral("{Kalvor}"));
+    const QString drive = ReadIniValue(QStringLiteral("Cale"), QStringLiteral("Drive"));
+    EXPECT_TRUE(QFileInfo(sys::MapPath(QStringLiteral("\\\\localhost\\") + drive)).isDir());
+
+    // Each folder or file of [Cale] is found below one of the two roots, or
+    // stands alone (a drive path or a share of its own).
+    const QStringList roots = {QStringLiteral("\\\\localhost"), QStringLiteral("\\\\localhost\\") + drive};
+    for (const QString& key : keys(text).mid(keys(text).indexOf(QStringLiteral("CaleExport")),
+                                             keys(text).indexOf(QStringLiteral("NumeServer")) -
+                                                 keys(text).indexOf(QStringLiteral("CaleExport")))) {
+        if (key == u"Drive") continue;
+        const QString value = ReadIniValue(QStringLiteral("Cale"), key);
+        const bool alone = !value.startsWith(u'\\') || value.startsWith(QStringLiteral("\\\\"));
+        bool found = alone && QFileInfo::exists(sys::MapPath(value));
+        for (const QString& root : roots)
+            found = found || (!alone && QFileInfo::exists(sys::MapPath(root + value)));
+        EXPECT_TRUE(found) << key.toStdString() << " = " << value.toStdString();
+    }
+}
+
+} // namespace kalvor::test

@@ -1,0 +1,94 @@
+// The demo's accounts: what the receipts settle adds up to what the invoices
+// ask, nothing is paid before it is issued or after the reference date, and
+// the cash desk and the bank keep their days.
+#include "demo/ledger.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kalvor::demo {
+namespace {
+
+class DemoLedger : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_ref = QDate(2026, 11, 20);
+        s_town = Town::Build(1, QDate(2026, 11, 1));
+        s_ledgers = Ledgers::Build(s_town, s_ref);
+    }
+    static inline QDate s_ref;
+    static inline Town s_town;
+    static inline Ledgers s_ledgers;
+};
+
+TEST_F(DemoLedger, SettlementsAddUpToInvoicesAndPayments)
+{
+    for (const Ledger& l : s_ledgers.byClass) {
+        ASSERT_FALSE(l.invoices.empty());
+        std::vector<double> paidInvoice(l.invoices.size(), 0.0), paidBy(l.payments.size(), 0.0);
+        for (const Settlement& s : l.settlements) {
+            const Invoice& inv = l.invoices[std::size_t(s.invoice)];
+            const Payment& p = l.payments[std::size_t(s.payment)];
+            EXPECT_EQ(inv.cod, p.cod);
+            EXPECT_LE(inv.issued, p.date) << "paid before it was issued";
+            EXPECT_GT(s.amount, 0.0);
+            paidInvoice[std::size_t(s.invoice)] += s.amount;
+            paidBy[std::size_t(s.payment)] += s.amount;
+        }
+        for (std::size_t i = 0; i < l.invoices.size(); ++i) {
+            const Invoice& inv = l.invoices[i];
+            EXPECT_GE(inv.remaining, 0.0);
+            EXPECT_NEAR(inv.total - inv.subsidy - paidInvoice[i], inv.remaining, 0.02) << inv.cod << " " << inv.nr;
+        }
+        QDate last;
+        for (std::size_t i = 0; i < l.payments.size(); ++i) {
+            const Payment& p = l.payments[i];
+            EXPECT_NEAR(p.amount, paidBy[i], 0.02);
+            EXPECT_LE(p.date, s_ref);
+            EXPECT_GE(p.date, last) << "payments are numbered in date order";
+            EXPECT_EQ(p.nr, int(i) + 1);
+            last = p.date;
+            EXPECT_FALSE(p.date.month() == 1 && p.date.day() <= 2);
+            if (p.kind == 'B') {
+                EXPECT_LE(p.date.dayOfWeek(), 5);
+            }
+            if (p.kind == 'C') {
+                EXPECT_NE(p.date.dayOfWeek(), 7);
+            }
+        }
+        for (const PenaltyInvoice& pen : l.penalties) {
+            EXPECT_GE(pen.fact, QDate(2006, 1, 31));
+            EXPECT_LE(pen.achitat, pen.penalit + 0.005);
+        }
+    }
+}
+
+TEST_F(DemoLedger, CoversBothCurrenciesAndBothWaysOfPaying)
+{
+    // Old lei: 10,000 to the leu, up to 30 June 2005 inclusive.
+    EXPECT_EQ(StoredAmount(12.34, QDate(2005, 6, 30)), 123400.0);
+    EXPECT_EQ(StoredAmount(12.345, QDate(2005, 7, 1)), 12.35);
+
+    const Ledger& asoc = s_ledgers.byClass[ClasaAsoc];
+    int oldLei = 0, newLei = 0, bank = 0, cash = 0, notes = 0, open = 0;
+    for (const Payment& p : asoc.payments) {
+        (IsOldLei(p.date) ? oldLei : newLei)++;
+        (p.kind == 'B' ? bank : p.kind == 'C' ? cash : notes)++;
+    }
+    for (const Invoice& inv : asoc.invoices)
+        if (inv.remaining > 0) ++open;
+    EXPECT_GT(oldLei, 1000);
+    EXPECT_GT(newLei, 10000);
+    EXPECT_GT(bank, 1000);
+    EXPECT_GT(cash, 1000);
+    EXPECT_GT(notes, 10);
+    EXPECT_GT(open, 100); // debts at the reference date
+    // Invoices run to the month before the reference month.
+    EXPECT_EQ(asoc.invoices.back().fact, QDate(2026, 10, 31));
+}
+
+} // namespace
+} // namespace kalvor::demo
