@@ -83,15 +83,15 @@ void BuildDemo(const DemoOptions& options)
     WriteOptionsFile(ctx);
     WriteLocalDatabase(ctx);
     WriteNomenclature(ctx);
-    WriteBilling(ctx);", T.restart());
+    WriteBilling(ctx);
     WriteMonthFolders(ctx);
-    WriteDateFact(ctx);", T.restart());
-    WritePersonnel(ctx);", T.restart());
-    WriteMeters(ctx);", T.restart());
+    WriteDateFact(ctx);
+    WritePersonnel(ctx);
+    WriteMeters(ctx);
     WriteDisconnections(ctx);
-    WriteMaps(ctx);", T.restart());
-    WriteRegistry(ctx);", T.restart());
-    WriteServer(ctx);", T.restart());
+    WriteMaps(ctx);
+    WriteRegistry(ctx);
+    WriteServer(ctx);
 
     // The database layer leaves a lock file beside each file it opened; the
     // program makes its own when it runs.
