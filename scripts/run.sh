@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export KALVOR_HOME="${KALVOR_HOME:-$PWD/demo-env}"
 mkdir -p "$KALVOR_HOME"
-if [ -x build/demo/kalvor-demo ] && [ ! -f "$KALVOR_HOME/BazeDate/DB.mdb" ]; then
+# The demo environment: a town's district-heating network on the built-in
+# server (see the README); a few seconds to build.
+if [ ! -f "$KALVOR_HOME/BazeDate/DB.mdb" ]; then
   build/demo/kalvor-demo "$KALVOR_HOME"
 fi
 exec build/app/kalvor
