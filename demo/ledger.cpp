@@ -47,6 +47,33 @@ QDate workingDay(QDate d, char kind)
     }
 }
 
+// Sorts documents by date, then code, numbers them 1, 2, ... in that order and
+// answers where each one went.
+template <class T> QDate dateOf(const T& t) { return t.date; }
+QDate dateOf(const PenaltyInvoice& t) { return t.fact; }
+
+template <class T> std::vector<int> renumber(std::vector<T>& items)
+{
+    std::vector<int> order(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const T& x = items[std::size_t(a)];
+        const T& y = items[std::size_t(b)];
+        if (dateOf(x) != dateOf(y)) return dateOf(x) < dateOf(y);
+        return x.cod < y.cod;
+    });
+    std::vector<int> where(order.size());
+    std::vector<T> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        where[std::size_t(order[k])] = int(k);
+        sorted.push_back(items[std::size_t(order[k])]);
+        sorted.back().nr = int(k) + 1;
+    }
+    items.swap(sorted);
+    return where;
+}
+
 void buildLedger(Ledger& l, Ledgers& all, DemoRandom rng)
 {
     const QDate first = all.firstMonth;
@@ -205,56 +232,17 @@ void buildLedger(Ledger& l, Ledgers& all, DemoRandom rng)
     }
 
     // Payments in date order, numbered in that order; their settlements follow.
-    std::vector<int> order(l.payments.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const Payment& pa = l.payments[std::size_t(a)];
-        const Payment& pb = l.payments[std::size_t(b)];
-        if (pa.date != pb.date) return pa.date < pb.date;
-        return pa.cod < pb.cod;
-    });
-    std::vector<int> newIndex(order.size());
-    std::vector<Payment> sorted;
-    sorted.reserve(order.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        newIndex[std::size_t(order[k])] = int(k);
-        sorted.push_back(l.payments[std::size_t(order[k])]);
-        sorted.back().nr = int(k) + 1;
-    }
-    l.payments.swap(sorted);
-    // Settlements made for a payment that was then dropped were never kept:
-    // a dropped payment settled nothing.
+    const std::vector<int> paymentIndex = renumber(l.payments);
     for (Settlement& s : l.settlements)
-        s.payment = newIndex[std::size_t(s.payment)];
+        s.payment = paymentIndex[std::size_t(s.payment)];
     std::stable_sort(l.settlements.begin(), l.settlements.end(),
                      [](const Settlement& a, const Settlement& b) { return a.payment < b.payment; });
 
     // Penalty invoices numbered by date, their payments too.
-    std::vector<int> penOrder(l.penalties.size());
-    std::iota(penOrder.begin(), penOrder.end(), 0);
-    std::stable_sort(penOrder.begin(), penOrder.end(), [&](int a, int b) {
-        const PenaltyInvoice& x = l.penalties[std::size_t(a)];
-        const PenaltyInvoice& y = l.penalties[std::size_t(b)];
-        if (x.fact != y.fact) return x.fact < y.fact;
-        return x.cod < y.cod;
-    });
-    std::vector<int> penIndex(penOrder.size());
-    std::vector<PenaltyInvoice> pens;
-    for (std::size_t k = 0; k < penOrder.size(); ++k) {
-        penIndex[std::size_t(penOrder[k])] = int(k);
-        pens.push_back(l.penalties[std::size_t(penOrder[k])]);
-        pens.back().nr = int(k) + 1;
-    }
-    l.penalties.swap(pens);
+    const std::vector<int> penaltyIndex = renumber(l.penalties);
     for (PenaltyPayment& pp : l.penaltyPayments)
-        pp.penalty = penIndex[std::size_t(pp.penalty)];
-    std::stable_sort(l.penaltyPayments.begin(), l.penaltyPayments.end(),
-                     [](const PenaltyPayment& a, const PenaltyPayment& b) {
-                         if (a.date != b.date) return a.date < b.date;
-                         return a.cod < b.cod;
-                     });
-    for (std::size_t k = 0; k < l.penaltyPayments.size(); ++k)
-        l.penaltyPayments[k].nr = int(k) + 1;
+        pp.penalty = penaltyIndex[std::size_t(pp.penalty)];
+    renumber(l.penaltyPayments);
 }
 
 } // namespace
