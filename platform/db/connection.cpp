@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/impl.h"
+#include "platform/db/linkvtab.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/sys/vberror.h"
 
@@ -269,6 +270,8 @@ std::shared_ptr<Connection> Connection::open(const Options& o)
     }
 
     RegisterRecordsetModule(*c);
+    RegisterDbaseModule(*c);
+    RegisterJetLinkModule(*c);
     for (const auto& setup : CurrentSetups())
         setup(*c);
     return c;
@@ -380,6 +383,10 @@ void Connection::fail(int rc, const QString& sql, const QString& source) const
     const QString src = source.isEmpty() ? QString::fromLatin1(srcDatabase) : source;
     const QString msg =
         m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    // An engine error raised inside a link's module keeps its number.
+    int moduleNumber = 0;
+    QString moduleText;
+    if (ParseModuleError(msg, moduleNumber, moduleText)) RaiseDao(moduleNumber, moduleText, src);
     switch (rc & 0xFF) {
     case SQLITE_CONSTRAINT:
         switch (rc) {
