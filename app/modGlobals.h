@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace kalvor {
 
 // The program's version text, as the options file, the splash window and the
@@ -11,5 +13,13 @@ inline const QString AppVersion = QStringLiteral("16.4.1");
 
 // Program folder + "\Optiuni.ini"; set by the start-up before any option is read.
 extern QString OptionsFilePath;
+
+// The password of the local database "BazeDate\DB.mdb" (and of the map database).
+inline const QString LocalDbPassword = QStringLiteral("pelnorvix");
+
+class CJetLinkedTables;
+// The link manager in use: each user stores a fresh instance here (dropping
+// the previous one), gives it a database and ends with CloseDatabase.
+extern std::shared_ptr<CJetLinkedTables> LinkedTables;
 
 } // namespace kalvor

@@ -505,8 +505,11 @@ class JetLinkDriver : public LinkDriver
 public:
     bool accepts(const QString& connect) const override
     {
+        // ";DATABASE=..." or a Jet kind; "DATABASE=..." alone names no kind the
+        // engine knows (its kind is the whole first part).
         const QString kind = ConnectKind(connect);
-        const bool jet = kind.isEmpty() || kind.startsWith(u"Access", Qt::CaseInsensitive) ||
+        const bool jet = connect.trimmed().startsWith(u';') ||
+                         kind.startsWith(u"Access", Qt::CaseInsensitive) ||
                          kind.startsWith(u"Jet", Qt::CaseInsensitive) ||
                          kind.startsWith(u"MS Access", Qt::CaseInsensitive);
         return jet && !ConnectValue(connect, "DATABASE").trimmed().isEmpty();
