@@ -9,9 +9,11 @@
 #include "platform/sys/vberror.h"
 #include "platform/sys/vbruntime.h"
 
-namespace kalvor {
+namespace kalvor
+{
 
-namespace {
+namespace
+{
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -27,8 +29,7 @@ void errorBox(const QString& title, int number, const QString& description)
 }
 
 // Runs a member's work; an error shows the member's box and gives fallback.
-template <typename R, typename F>
-R boxed(const char* title, R fallback, F&& work)
+template <typename R, typename F> R boxed(const char* title, R fallback, F&& work)
 {
     try {
         return work();
@@ -38,8 +39,7 @@ R boxed(const char* title, R fallback, F&& work)
     }
 }
 
-template <typename F>
-void boxed(const char* title, F&& work)
+template <typename F> void boxed(const char* title, F&& work)
 {
     boxed(title, 0, [&] {
         work();
@@ -50,27 +50,19 @@ void boxed(const char* title, F&& work)
 // The kind a code puts in front of "DATABASE=".
 QString isamPrefix(int code)
 {
-    switch (code) {
-    case 100: return QStringLiteral("dBASE III;");
-    case 110: return QStringLiteral("dBASE IV;");
-    case 120: return QStringLiteral("dBASE 5.0;");
-    case 200: return QStringLiteral("Paradox 3.x;");
-    case 210: return QStringLiteral("Paradox 4.x;");
-    case 220: return QStringLiteral("Paradox 5.x;");
-    case 300: return QStringLiteral("FoxPro 2.0;");
-    case 310: return QStringLiteral("FoxPro 2.5;");
-    case 320: return QStringLiteral("FoxPro 2.6;");
-    case 330: return QStringLiteral("FoxPro 3.0;");
-    case 340: return QStringLiteral("FoxPro DBC;");
-    case 400: return QStringLiteral("Excel 3.0;");
-    case 410: return QStringLiteral("Excel 4.0;");
-    case 420: return QStringLiteral("Excel 5.0;");
-    case 430: return QStringLiteral("Excel 97;");
-    case 500: return QStringLiteral("HTML Import;");
-    case 510: return QStringLiteral("HTML Export;");
-    case 600: return QStringLiteral("Text;");
-    default: return {};
-    }
+    static const struct {
+        int code;
+        const char* prefix;
+    } kinds[] = {
+        {100, "dBASE III;"},   {110, "dBASE IV;"},    {120, "dBASE 5.0;"},  {200, "Paradox 3.x;"},
+        {210, "Paradox 4.x;"}, {220, "Paradox 5.x;"}, {300, "FoxPro 2.0;"}, {310, "FoxPro 2.5;"},
+        {320, "FoxPro 2.6;"},  {330, "FoxPro 3.0;"},  {340, "FoxPro DBC;"}, {400, "Excel 3.0;"},
+        {410, "Excel 4.0;"},   {420, "Excel 5.0;"},   {430, "Excel 97;"},   {500, "HTML Import;"},
+        {510, "HTML Export;"}, {600, "Text;"},
+    };
+    for (const auto& k : kinds)
+        if (k.code == code) return QString::fromLatin1(k.prefix);
+    return {};
 }
 
 QString criteriaPart(const QString& strCriteria)
@@ -93,8 +85,7 @@ CJetLinkedTables::~CJetLinkedTables()
 
 db::Database& CJetLinkedTables::held()
 {
-    if (!m_db)
-        throw VbError(db::daoerr::ObjectNotSet, db::DaoErrorText(db::daoerr::ObjectNotSet));
+    if (!m_db) throw VbError(db::daoerr::ObjectNotSet, db::DaoErrorText(db::daoerr::ObjectNotSet));
     return m_db;
 }
 
@@ -132,8 +123,8 @@ void CJetLinkedTables::CreateDatabase(const QString& strDatabaseName, int eDBVer
     db::DBEngine::CreateDatabase(strDatabaseName, locale, options).Close();
 }
 
-void CJetLinkedTables::OpenDatabase(const QString& strDatabaseName, bool fExclusive,
-                                    bool fReadOnly, const Optional& varDatabasePassword)
+void CJetLinkedTables::OpenDatabase(const QString& strDatabaseName, bool fExclusive, bool fReadOnly,
+                                    const Optional& varDatabasePassword)
 {
     fOpenedByClass = true;
     m_exclusive = fExclusive;
@@ -166,10 +157,12 @@ bool CJetLinkedTables::IsDatabaseOpen(const QString& strDbPath, const Optional& 
             text = QStringLiteral("Baza de date nu exista.") + kCrLf + standard;
             break;
         case db::daoerr::DiskError:
-            text = QStringLiteral("Discul specificat nu exista.") + kCrLf + strDbPath + kCrLf + standard;
+            text = QStringLiteral("Discul specificat nu exista.") + kCrLf + strDbPath + kCrLf +
+                   standard;
             break;
         case db::daoerr::FileInUse:
-            text = QStringLiteral("Baza de date este deja utilizata in mod EXCLUSIV.") + kCrLf + standard;
+            text = QStringLiteral("Baza de date este deja utilizata in mod EXCLUSIV.") + kCrLf +
+                   standard;
             break;
         case db::daoerr::OpenedExclusively:
             text = QStringLiteral("Baza de date este deja deja utilizata de altcineva.") + kCrLf +
@@ -232,7 +225,8 @@ void CJetLinkedTables::CreateISAMLink(const QString& strDirectory, const QString
                                       const QString& strTableName, int eTableType)
 {
     boxed("CreateISAMLink", [&] {
-        appendLink(strTableName, isamPrefix(eTableType) + QStringLiteral("DATABASE=") + strDirectory,
+        appendLink(strTableName,
+                   isamPrefix(eTableType) + QStringLiteral("DATABASE=") + strDirectory,
                    strSourceTable);
     });
 }
@@ -368,7 +362,8 @@ bool CJetLinkedTables::RelinkTables(const QString& strNewPath)
     });
 }
 
-namespace {
+namespace
+{
 // A link answers when the name of its first field can be read.
 bool answers(const db::TableDef& td)
 {
@@ -414,9 +409,10 @@ QString CJetLinkedTables::FindDuplicates(const QString& strTable, const QString&
                                          const QString& strField)
 {
     return boxed("FindDuplicates", QString(), [&] {
-        held().Execute(QStringLiteral("SELECT * INTO [") + strNewTable + QStringLiteral("] FROM [") +
-                       strTable + QStringLiteral("] WHERE [") + strField + QStringLiteral("] IN (SELECT [") +
-                       strField + QStringLiteral("] FROM [") + strTable + QStringLiteral("] GROUP BY [") +
+        held().Execute(QStringLiteral("SELECT * INTO [") + strNewTable +
+                       QStringLiteral("] FROM [") + strTable + QStringLiteral("] WHERE [") +
+                       strField + QStringLiteral("] IN (SELECT [") + strField +
+                       QStringLiteral("] FROM [") + strTable + QStringLiteral("] GROUP BY [") +
                        strField + QStringLiteral("] HAVING Count(*) > 1) ORDER BY [") + strField +
                        QStringLiteral("];"));
         return strNewTable;
@@ -427,31 +423,35 @@ Variant CJetLinkedTables::DomainLookup(const QString& strField, const QString& s
                                        const QString& strCriteria)
 {
     return boxed("DomainLookup", Variant(), [&] {
-        return domainValue(QStringLiteral("SELECT [") + strField + QStringLiteral("] AS DataReturned FROM [") +
-                           strDomain + QStringLiteral("] ") + criteriaPart(strCriteria) + u';');
+        return domainValue(QStringLiteral("SELECT [") + strField +
+                           QStringLiteral("] AS DataReturned FROM [") + strDomain +
+                           QStringLiteral("] ") + criteriaPart(strCriteria) + u';');
     });
 }
 
 Variant CJetLinkedTables::DomainMax(const QString& strField, const QString& strDomain,
                                     const QString& strCriteria)
 {
-    return domainValue(QStringLiteral("SELECT Max([") + strField + QStringLiteral("]) AS DataReturned FROM [") +
-                       strDomain + QStringLiteral("] ") + criteriaPart(strCriteria) + u';');
+    return domainValue(QStringLiteral("SELECT Max([") + strField +
+                       QStringLiteral("]) AS DataReturned FROM [") + strDomain +
+                       QStringLiteral("] ") + criteriaPart(strCriteria) + u';');
 }
 
 Variant CJetLinkedTables::FieldMax(const QString& strField, const QString& strDomain,
                                    const QString& strCriteria)
 {
-    return domainValue(QStringLiteral("SELECT Max(") + strField + QStringLiteral(") AS DataReturned FROM [") +
-                       strDomain + QStringLiteral("] ") + criteriaPart(strCriteria) + u';');
+    return domainValue(QStringLiteral("SELECT Max(") + strField +
+                       QStringLiteral(") AS DataReturned FROM [") + strDomain +
+                       QStringLiteral("] ") + criteriaPart(strCriteria) + u';');
 }
 
 Variant CJetLinkedTables::DomainSum(const QString& strField, const QString& strDomain,
                                     const QString& strCriteria)
 {
     try {
-        return domainValue(QStringLiteral("SELECT Sum(") + strField + QStringLiteral(") AS DataReturned FROM [") +
-                           strDomain + QStringLiteral("] ") + criteriaPart(strCriteria) + u';');
+        return domainValue(QStringLiteral("SELECT Sum(") + strField +
+                           QStringLiteral(") AS DataReturned FROM [") + strDomain +
+                           QStringLiteral("] ") + criteriaPart(strCriteria) + u';');
     } catch (const VbError& e) {
         MsgBox(errorText(e.number(), e.description(), true), vbOKOnly, QStringLiteral("DomainSum"));
         return Variant();

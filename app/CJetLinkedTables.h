@@ -21,9 +21,11 @@
 
 #include <optional>
 
-namespace kalvor {
+namespace kalvor
+{
 
-class CJetLinkedTables {
+class CJetLinkedTables
+{
 public:
     using Optional = std::optional<Variant>;
 
@@ -68,7 +70,8 @@ public:
     QString GetLinkedPath(const QString& strTable);
     QString GetLinkedType(const QString& strTable);
     // True when someone else holds the file (or it cannot be opened at all).
-    bool IsDatabaseOpen(const QString& strDbPath, const Optional& varDatabasePassword = std::nullopt);
+    bool IsDatabaseOpen(const QString& strDbPath,
+                        const Optional& varDatabasePassword = std::nullopt);
     // False, without a message, for a local table and for a missing name.
     bool IsTableLinked(const QString& strTable);
     void OpenDatabase(const QString& strDatabaseName, bool fExclusive, bool fReadOnly,
@@ -84,9 +87,11 @@ public:
                            const QString& strField);
     Variant DomainLookup(const QString& strField, const QString& strDomain,
                          const QString& strCriteria);
-    Variant DomainMax(const QString& strField, const QString& strDomain, const QString& strCriteria);
+    Variant DomainMax(const QString& strField, const QString& strDomain,
+                      const QString& strCriteria);
     Variant FieldMax(const QString& strField, const QString& strDomain, const QString& strCriteria);
-    Variant DomainSum(const QString& strField, const QString& strDomain, const QString& strCriteria);
+    Variant DomainSum(const QString& strField, const QString& strDomain,
+                      const QString& strCriteria);
 
 private:
     db::Database& held(); // 91 when none is held

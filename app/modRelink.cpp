@@ -6,9 +6,11 @@
 #include "app/modIni.h"
 #include "platform/db/engine.h"
 
-namespace kalvor {
+namespace kalvor
+{
 
-namespace {
+namespace
+{
 constexpr auto ServerRoot = StartupLink::ServerRoot;
 constexpr auto DbfRoot = StartupLink::DbfRoot;
 constexpr auto DbaseIV = StartupLink::DbaseIV;
@@ -16,6 +18,7 @@ constexpr auto Jet = StartupLink::Jet;
 constexpr auto JetPassword = StartupLink::JetPassword;
 constexpr int kDbaseIV = 110; // the link manager's code for "dBASE IV;"
 
+// clang-format off
 const std::array<StartupLink, 72> kLinks = {{
     {1, 'A', nullptr, "Setup", "Setup", "Nomenclator", ServerRoot, DbaseIV},
     {2, 'A', "... incarc Nomenclator Asociatii ...", "NomAsoc", "Nomasoc", "Nomenclator", ServerRoot, DbaseIV},
@@ -90,6 +93,7 @@ const std::array<StartupLink, 72> kLinks = {{
     {71, 'C', "... incarc grafica etape ...", "Etape", "Etape", "DateHarta", ServerRoot, JetPassword},
     {72, 'C', "... incarc Nomenclatorul de blocuri ...", "NomBloc", "NomBloc", "DateHarta", ServerRoot, JetPassword},
 }};
+// clang-format on
 } // namespace
 
 const std::array<StartupLink, 72>& StartupLinks()
@@ -97,18 +101,18 @@ const std::array<StartupLink, 72>& StartupLinks()
     return kLinks;
 }
 
-db::Database RelinkAtStartup(const QString& localDbPath, bool sqlServerOnline,
-                             bool dbfServerOnline,
+db::Database RelinkAtStartup(const QString& localDbPath, bool sqlServerOnline, bool dbfServerOnline,
                              const std::function<void(const QString&)>& progress)
 {
     LinkedTables = std::make_shared<CJetLinkedTables>();
-    db::Database localDb =
-        db::DBEngine::OpenDatabase(localDbPath, false, false, QStringLiteral(";PWD=") + LocalDbPassword);
+    db::Database localDb = db::DBEngine::OpenDatabase(localDbPath, false, false,
+                                                      QStringLiteral(";PWD=") + LocalDbPassword);
 
     const QString dbfLinkRoot =
         ReadIniValue(QStringLiteral("Retea"), QStringLiteral("Local")) == QLatin1String("Nu")
-            ? QStringLiteral("\\\\") + ReadIniValue(QStringLiteral("Retea"), QStringLiteral("NumeServer")) +
-                  u'\\' + ReadIniValue(QStringLiteral("Cale"), QStringLiteral("Drive"))
+            ? QStringLiteral("\\\\") +
+                  ReadIniValue(QStringLiteral("Retea"), QStringLiteral("NumeServer")) + u'\\' +
+                  ReadIniValue(QStringLiteral("Cale"), QStringLiteral("Drive"))
             : ReadIniValue(QStringLiteral("Cale"), QStringLiteral("Drive")) + u':';
     const QString serverLinkRoot =
         QStringLiteral("\\\\") + ReadIniValue(QStringLiteral("Retea"), QStringLiteral("SQLServer"));

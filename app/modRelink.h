@@ -11,10 +11,11 @@
 #include <array>
 #include <functional>
 
-namespace kalvor {
+namespace kalvor
+{
 
 struct StartupLink {
-    enum Root { ServerRoot, DbfRoot };    // "\\" + SQLServer, or the billing share / drive
+    enum Root { ServerRoot, DbfRoot }; // "\\" + SQLServer, or the billing share / drive
     enum Kind { DbaseIV, Jet, JetPassword };
     int number;         // 1 to 72, the order of examination
     char group;         // 'A' and 'C' need the SQL server, 'B' the billing server
@@ -34,8 +35,7 @@ const std::array<StartupLink, 72>& StartupLinks();
 // Each splash line goes to progress before the link it belongs to is looked
 // at. A link that cannot be made shows the link manager's box and the others
 // are still made; a failed re-open raises the engine's error.
-db::Database RelinkAtStartup(const QString& localDbPath, bool sqlServerOnline,
-                             bool dbfServerOnline,
+db::Database RelinkAtStartup(const QString& localDbPath, bool sqlServerOnline, bool dbfServerOnline,
                              const std::function<void(const QString&)>& progress);
 
 } // namespace kalvor

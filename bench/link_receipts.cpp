@@ -76,7 +76,7 @@ void writeReceipts(const QString& file, int records)
 }
 
 struct Timing {
-    double first = 0; // the first run: a plain scan
+    double first = 0;  // the first run: a plain scan
     double best = 1e9; // the best of the next four (a link's index serves repeats)
     long rows = 0;
 };
@@ -89,8 +89,10 @@ Timing run(db::Database& db, const QString& sql)
         db::Recordset rs = db.OpenRecordset(sql, db::dbOpenSnapshot);
         t.rows = rs.RecordCount();
         const double s = seconds(start);
-        if (i == 0) t.first = s;
-        else t.best = std::min(t.best, s);
+        if (i == 0)
+            t.first = s;
+        else
+            t.best = std::min(t.best, s);
     }
     return t;
 }

@@ -76,7 +76,8 @@ void checkSource(const QString& folder, const QString& source)
 {
     if (!QFileInfo(sys::MapPath(folder)).isDir())
         RaiseDao(daoerr::InvalidPath, DaoErrorText(daoerr::InvalidPath, folder), srcLink);
-    if (source.trimmed().isEmpty() || !QFileInfo(sys::MapPath(DbaseTablePath(folder, source))).isFile())
+    if (source.trimmed().isEmpty() ||
+        !QFileInfo(sys::MapPath(DbaseTablePath(folder, source))).isFile())
         RaiseDao(daoerr::ObjectNotFound, DaoErrorText(daoerr::ObjectNotFound, source), srcLink);
 }
 
@@ -130,8 +131,10 @@ bool isoDate(const char* p, char* out)
     for (int i = 0; i < 8; ++i) {
         blank = blank && (p[i] == ' ' || p[i] == '\0');
         zeros = zeros && p[i] == '0';
-        if (p[i] < '0' || p[i] > '9') v[i] = -1;
-        else v[i] = p[i] - '0';
+        if (p[i] < '0' || p[i] > '9')
+            v[i] = -1;
+        else
+            v[i] = p[i] - '0';
     }
     if (blank || zeros || std::any_of(v, v + 8, [](int d) { return d < 0; })) return false;
     const int y = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
@@ -291,8 +294,7 @@ bool makeCondition(const clsDBF& file, int field, int op, sqlite3_value* value, 
     return false;
 }
 
-template <typename T>
-bool compare(int op, const T& a, const T& b)
+template <typename T> bool compare(int op, const T& a, const T& b)
 {
     switch (op) {
     case SQLITE_INDEX_CONSTRAINT_EQ:
@@ -405,16 +407,16 @@ struct EqIndex {
 // ---- The table and its cursor ----
 
 struct DbaseTable {
-    sqlite3_vtab base;                // first: what SQLite sees
-    QString folder, source;           // where the file is (Windows path, file name)
-    std::vector<LinkColumn> columns;  // the declared columns
-    std::unique_ptr<clsDBF> file;     // opened at first use
-    std::vector<int> fieldOf;         // declared column -> field of the file, -1 when gone
-    FileStamp stamp;                  // the file as last seen
-    dbf::FileIo reader;               // single records: look-ups by row id or index
-    QByteArray snapshot;              // the record area while an index serves look-ups
-    std::map<int, EqIndex> indexes;   // by field, valid while the file is unchanged
-    std::map<int, int> lookups;       // equality look-ups per field since the last change
+    sqlite3_vtab base;               // first: what SQLite sees
+    QString folder, source;          // where the file is (Windows path, file name)
+    std::vector<LinkColumn> columns; // the declared columns
+    std::unique_ptr<clsDBF> file;    // opened at first use
+    std::vector<int> fieldOf;        // declared column -> field of the file, -1 when gone
+    FileStamp stamp;                 // the file as last seen
+    dbf::FileIo reader;              // single records: look-ups by row id or index
+    QByteArray snapshot;             // the record area while an index serves look-ups
+    std::map<int, EqIndex> indexes;  // by field, valid while the file is unchanged
+    std::map<int, int> lookups;      // equality look-ups per field since the last change
 
     void forgetIndexes()
     {
@@ -479,22 +481,23 @@ struct DbaseTable {
         const std::int64_t area = recordCount() * file->RecordLength();
         if (snapshot.isEmpty() && area <= kSnapshotLimit && reader.open(file->HostPath(), false)) {
             snapshot.resize(area);
-            if (reader.readAt(file->HeaderLength(), snapshot.data(), area) != area) snapshot.clear();
+            if (reader.readAt(file->HeaderLength(), snapshot.data(), area) != area)
+                snapshot.clear();
         }
         return idx;
     }
 };
 
 struct DbaseCursor {
-    sqlite3_vtab_cursor base;           // first: what SQLite sees
-    std::vector<Condition> conditions;  // tested on every record
-    std::unique_ptr<DbfCursor> scan;    // a full scan, or
-    std::vector<quint32> candidates;    // the records to look at (row id, index)
+    sqlite3_vtab_cursor base;          // first: what SQLite sees
+    std::vector<Condition> conditions; // tested on every record
+    std::unique_ptr<DbfCursor> scan;   // a full scan, or
+    std::vector<quint32> candidates;   // the records to look at (row id, index)
     size_t nextCandidate = 0;
-    QByteArray buffer;                  // a candidate read from the file
-    QByteArray scratch;                 // decoded text
-    const char* current = nullptr;      // the current record; null at the end
-    std::int64_t index = -1;            // its record number, the row id
+    QByteArray buffer;             // a candidate read from the file
+    QByteArray scratch;            // decoded text
+    const char* current = nullptr; // the current record; null at the end
+    std::int64_t index = -1;       // its record number, the row id
 
     DbaseTable* table() const { return reinterpret_cast<DbaseTable*>(base.pVtab); }
 
@@ -523,9 +526,8 @@ struct DbaseCursor {
                 rec = t->record(index, buffer);
                 if (!rec || rec[0] != ' ') continue; // deleted meanwhile
             }
-            if (std::all_of(conditions.begin(), conditions.end(), [&](const Condition& c) {
-                    return holds(c, *t->file, rec, scratch);
-                })) {
+            if (std::all_of(conditions.begin(), conditions.end(),
+                            [&](const Condition& c) { return holds(c, *t->file, rec, scratch); })) {
                 current = rec;
                 return;
             }
@@ -600,8 +602,7 @@ int dbaseBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
         }
         // Text compares as the column declares it (without regard to case).
         const QByteArray declared = t->columns[size_t(c.iColumn)].declared.toUtf8();
-        if (declared.contains("NOCASE") &&
-            qstricmp(sqlite3_vtab_collation(info, i), "NOCASE") != 0)
+        if (declared.contains("NOCASE") && qstricmp(sqlite3_vtab_collation(info, i), "NOCASE") != 0)
             continue;
         info->aConstraintUsage[i].argvIndex = ++args;
         plan += QByteArray::number(c.iColumn) + ':' + QByteArray::number(c.op) + ';';
@@ -682,7 +683,8 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
                               (t->indexes.count(eq->field) || ++t->lookups[eq->field] >= 2);
         if (useIndex) {
             const auto found = t->indexes.find(eq->field);
-            const EqIndex& idx = found != t->indexes.end() ? found->second : t->buildIndex(eq->field);
+            const EqIndex& idx =
+                found != t->indexes.end() ? found->second : t->buildIndex(eq->field);
             const quint64 key = conditionKey(*eq);
             auto it = std::lower_bound(idx.entries.begin(), idx.entries.end(),
                                        std::make_pair(key, quint32(0)));

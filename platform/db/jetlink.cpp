@@ -152,15 +152,15 @@ const char* operatorText(int op)
 // ---- The table and its cursor ----
 
 struct JetTable {
-    sqlite3_vtab base;                   // first: what SQLite sees
-    sqlite3* host = nullptr;             // the connection the link lives in
-    QString connect, source;             // the link's connect string and source table
-    std::vector<LinkColumn> columns;     // the declared columns
-    std::shared_ptr<SourceFile> file;    // opened at first use
-    bool shaped = false;                 // the facts below are read
-    QSet<QString> indexed;               // columns that lead an index (lower case), "" the row id
-    double rows = 1e5;                   // about how many rows the table holds
-    bool writing = false;                // in the current write transaction
+    sqlite3_vtab base;                // first: what SQLite sees
+    sqlite3* host = nullptr;          // the connection the link lives in
+    QString connect, source;          // the link's connect string and source table
+    std::vector<LinkColumn> columns;  // the declared columns
+    std::shared_ptr<SourceFile> file; // opened at first use
+    bool shaped = false;              // the facts below are read
+    QSet<QString> indexed;            // columns that lead an index (lower case), "" the row id
+    double rows = 1e5;                // about how many rows the table holds
+    bool writing = false;             // in the current write transaction
 
     SourceFile& source_()
     {
@@ -176,13 +176,15 @@ struct JetTable {
         shaped = true;
         indexed.insert(QString());
         {
-            Statement st = c.prepare(QStringLiteral("SELECT max(_rowid_) FROM ") + QuoteName(source));
+            Statement st =
+                c.prepare(QStringLiteral("SELECT max(_rowid_) FROM ") + QuoteName(source));
             if (st.step() && !st.value(0).isNull())
                 rows = std::max(1.0, double(st.value(0, dbDouble).doubleValue()));
         }
         std::vector<QString> indexes;
         {
-            Statement st = c.prepare(QStringLiteral("PRAGMA index_list(%1)").arg(QuoteName(source)));
+            Statement st =
+                c.prepare(QStringLiteral("PRAGMA index_list(%1)").arg(QuoteName(source)));
             while (st.step())
                 indexes.push_back(st.value(1, dbText).stringValue());
         }
@@ -209,14 +211,13 @@ struct JetTable {
 };
 
 struct JetCursor {
-    sqlite3_vtab_cursor base;           // first: what SQLite sees
-    std::optional<Statement> rows;      // the other file's rows
+    sqlite3_vtab_cursor base;      // first: what SQLite sees
+    std::optional<Statement> rows; // the other file's rows
     bool eof = true;
 
     JetTable* table() const { return reinterpret_cast<JetTable*>(base.pVtab); }
     void advance() { eof = !rows || !rows->step(); }
 };
-
 
 // ---- Methods, in the order SQLite calls them ----
 
@@ -311,8 +312,7 @@ int jetClose(sqlite3_vtab_cursor* cursor)
 }
 
 // xFilter: one SELECT on the other file with the planned comparisons.
-int jetFilter(sqlite3_vtab_cursor* cursor, int, const char* idxStr, int argc,
-              sqlite3_value** argv)
+int jetFilter(sqlite3_vtab_cursor* cursor, int, const char* idxStr, int argc, sqlite3_value** argv)
 {
     auto* cur = reinterpret_cast<JetCursor*>(cursor);
     JetTable* t = cur->table();
@@ -333,7 +333,8 @@ int jetFilter(sqlite3_vtab_cursor* cursor, int, const char* idxStr, int argc,
                          .arg(t->columnName(column), QLatin1String(operatorText(op)))
                          .arg(++arg);
         }
-        if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         cur->rows.emplace(t->source_().conn->prepare(sql));
         for (int i = 0; i < arg; ++i)
             sqlite3_bind_value(cur->rows->get(), i + 1, argv[i]);
@@ -403,9 +404,10 @@ int jetUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64*
             }
             for (size_t i = 1; i <= values.size(); ++i)
                 marks << QStringLiteral("?%1").arg(i);
-            sql = names.isEmpty() ? QStringLiteral("INSERT%1 INTO %2 DEFAULT VALUES").arg(orIgnore, table)
-                                  : QStringLiteral("INSERT%1 INTO %2(%3) VALUES(%4)")
-                                        .arg(orIgnore, table, names.join(u','), marks.join(u','));
+            sql = names.isEmpty()
+                      ? QStringLiteral("INSERT%1 INTO %2 DEFAULT VALUES").arg(orIgnore, table)
+                      : QStringLiteral("INSERT%1 INTO %2(%3) VALUES(%4)")
+                            .arg(orIgnore, table, names.join(u','), marks.join(u','));
         } else {
             QStringList sets;
             if (sqlite3_value_int64(argv[0]) != sqlite3_value_int64(argv[1])) {

@@ -23,7 +23,6 @@
 #include <memory>
 #include <vector>
 
-
 namespace kalvor::db
 {
 
@@ -54,8 +53,7 @@ int SetModuleError(sqlite3_vtab* table, int number, const QString& description);
 bool ParseModuleError(const QString& message, int& number, QString& description);
 
 // Runs a module method's work, handing the engine's errors to SQLite.
-template <typename F>
-int Guarded(sqlite3_vtab* table, F&& work)
+template <typename F> int Guarded(sqlite3_vtab* table, F&& work)
 {
     try {
         return work();

@@ -76,9 +76,12 @@ int typeFromValues(const std::vector<std::vector<Variant>>& rows, size_t column)
             t = dbText;
             break;
         }
-        if (type == 0 || type == t) type = t;
-        else if ((type == dbLong && t == dbDouble) || (type == dbDouble && t == dbLong)) type = dbDouble;
-        else type = dbText;
+        if (type == 0 || type == t)
+            type = t;
+        else if ((type == dbLong && t == dbDouble) || (type == dbDouble && t == dbLong))
+            type = dbDouble;
+        else
+            type = dbText;
     }
     return type ? type : dbText;
 }

@@ -103,7 +103,10 @@ protected:
         }
         return out;
     }
-    Variant value(const QString& sql) { return local.OpenRecordset(sql, db::dbOpenSnapshot)(0).Value(); }
+    Variant value(const QString& sql)
+    {
+        return local.OpenRecordset(sql, db::dbOpenSnapshot)(0).Value();
+    }
 
     static void makeFolder(const QString& windowsFolder) { QDir().mkpath(host(windowsFolder)); }
 
@@ -134,7 +137,8 @@ protected:
             t.AddNew();
             t.SetFieldValue("COD", r.cod);
             t.SetFieldValue("DENUMIRE", QString::fromLatin1(r.name));
-            if (!r.date.isNull() && r.date.type() == VarType::Date) t.SetFieldValue("DATA_INF", r.date);
+            if (!r.date.isNull() && r.date.type() == VarType::Date)
+                t.SetFieldValue("DATA_INF", r.date);
             t.SetFieldValue("ACTIV", r.activ);
             if (*r.obs) t.SetFieldValue("OBS", QString::fromLatin1(r.obs));
             t.Update();
@@ -170,7 +174,8 @@ protected:
         for (const Receipt& r : receipts) {
             t.AddNew();
             t.SetFieldValue("codpart", r.codpart);
-            t.SetFieldValue("data_doc", QString::fromLatin1(r.dataDoc).insert(6, '-').insert(4, '-'));
+            t.SetFieldValue("data_doc",
+                            QString::fromLatin1(r.dataDoc).insert(6, '-').insert(4, '-'));
             t.SetFieldValue("nr_doc", r.nrDoc);
             t.SetFieldValue("tip_doc", QString::fromLatin1(r.tipDoc));
             t.SetFieldValue("s_deb", r.suma);

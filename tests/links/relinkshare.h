@@ -61,9 +61,11 @@ inline void BuildStartupShare(const QString& serverRoot, const QString& dbfRoot)
             if (l.kind == StartupLink::JetPassword) locale += ";pwd=" + LocalDbPassword;
             d = db::DBEngine::CreateDatabase(target, locale);
         }
-        d.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\"(ID INTEGER PRIMARY KEY, Nr INTEGER)")
-                      .arg(source));
-        d.Execute(QStringLiteral("INSERT INTO \"%1\"(Nr) SELECT %2 WHERE NOT EXISTS (SELECT 1 FROM \"%1\")")
+        d.Execute(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\"(ID INTEGER PRIMARY KEY, Nr INTEGER)")
+                .arg(source));
+        d.Execute(QStringLiteral(
+                      "INSERT INTO \"%1\"(Nr) SELECT %2 WHERE NOT EXISTS (SELECT 1 FROM \"%1\")")
                       .arg(source)
                       .arg(l.number));
         d.Close();

@@ -95,8 +95,8 @@ TEST_F(LinkTest, RepeatedLookUpsFindEveryRow)
     EXPECT_EQ(perCustomer(), expected);
 
     local.Execute("UPDATE Multe SET s_deb = 1000 WHERE nr_doc = 299");
-    expected[299] = QStringLiteral("5000299|10|%1").arg(expected[299].section(u'|', 2).toInt() -
-                                                          299 % 7 + 1000);
+    expected[299] = QStringLiteral("5000299|10|%1")
+                        .arg(expected[299].section(u'|', 2).toInt() - 299 % 7 + 1000);
     EXPECT_EQ(perCustomer(), expected);
 
     // Text and dates by equality, IN lists, and a value of another kind.
@@ -158,12 +158,15 @@ TEST_F(LinkTest, WritesThroughADbaseLinkReachTheFile)
                                 "(1, 'un nume mult prea lung pentru camp')");
               }),
               daoerr::FieldTooSmall);
-    EXPECT_EQ(VbErrorOf([&] { local.Execute("UPDATE NomAsoc SET cod = 'abc' WHERE cod = 5000001"); }),
-              daoerr::ConversionError);
-    EXPECT_EQ(VbErrorOf([&] { local.Execute("UPDATE NomAsoc SET cod = 123456789 WHERE cod = 5000001"); }),
-              daoerr::NumericOverflow);
+    EXPECT_EQ(
+        VbErrorOf([&] { local.Execute("UPDATE NomAsoc SET cod = 'abc' WHERE cod = 5000001"); }),
+        daoerr::ConversionError);
+    EXPECT_EQ(
+        VbErrorOf([&] { local.Execute("UPDATE NomAsoc SET cod = 123456789 WHERE cod = 5000001"); }),
+        daoerr::NumericOverflow);
     EXPECT_EQ(value("SELECT count(*) FROM NomAsoc"), before);
-    EXPECT_EQ(value("SELECT denumire FROM NomAsoc WHERE cod = 5000001"), Variant("Asociatia Unirii"));
+    EXPECT_EQ(value("SELECT denumire FROM NomAsoc WHERE cod = 5000001"),
+              Variant("Asociatia Unirii"));
 }
 
 TEST_F(LinkTest, MissingSourcesAndLinksThatGoOffline)

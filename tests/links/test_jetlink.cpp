@@ -27,14 +27,15 @@ QStringList membri()
 TEST_F(LinkTest, JetLinkReadsAndWritesAnotherFile)
 {
     ASSERT_EQ(link("Personal", ";DATABASE=" + kMembri, "membri"), 0);
-    EXPECT_EQ(rows("SELECT Nume FROM Personal WHERE Nume = 'POPESCU ION'"), QStringList("Popescu Ion"));
+    EXPECT_EQ(rows("SELECT Nume FROM Personal WHERE Nume = 'POPESCU ION'"),
+              QStringList("Popescu Ion"));
     EXPECT_EQ(local.TableDefs()["Personal"].Fields()["Nume"].Type(), dbText);
 
     local.Execute("INSERT INTO Personal(Nume) VALUES ('Nou Vasile')"); // CodAsoc takes its default
     local.Execute("UPDATE Personal SET CodAsoc = 5000003 WHERE Nume = 'avram dan'");
     local.Execute("DELETE FROM Personal WHERE ID = 2");
-    EXPECT_EQ(membri(), QStringList({"1|Popescu Ion|5000001", "3|Avram Dan|5000003",
-                                     "4|Nou Vasile|0"}));
+    EXPECT_EQ(membri(),
+              QStringList({"1|Popescu Ion|5000001", "3|Avram Dan|5000003", "4|Nou Vasile|0"}));
 
     Recordset rs = local.OpenRecordset("Personal");
     ASSERT_TRUE(rs.Updatable());
@@ -47,7 +48,8 @@ TEST_F(LinkTest, JetLinkReadsAndWritesAnotherFile)
     // Refusals of the other file: skipped without dbFailOnError, errors with it.
     local.Execute("INSERT INTO Personal(ID, Nume) VALUES (1, 'Dublura')");
     EXPECT_EQ(VbErrorOf([&] {
-                  local.Execute("INSERT INTO Personal(ID, Nume) VALUES (1, 'Dublura')", dbFailOnError);
+                  local.Execute("INSERT INTO Personal(ID, Nume) VALUES (1, 'Dublura')",
+                                dbFailOnError);
               }),
               daoerr::Duplicate);
     EXPECT_EQ(membri().first(), "1|Popescu Ion|5000001");
@@ -61,7 +63,7 @@ TEST_F(LinkTest, JetLinkWritesFollowTheTransaction)
         local.Execute("INSERT INTO Membri(Nume, CodAsoc) VALUES ('Anulat', 1)");
         local.Execute("INSERT INTO Sectoare VALUES (1, 'Anulat')");
         EXPECT_EQ(value("SELECT count(*) FROM Membri"), Variant(4)); // seen inside
-    } // rolled back
+    }                                                                // rolled back
     EXPECT_EQ(membri().size(), 3);
     {
         Transaction t(local);

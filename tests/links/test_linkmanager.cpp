@@ -24,7 +24,10 @@ protected:
     }
     static QString errorBox(const char* title, int number, const QString& description)
     {
-        return QStringLiteral("%1: Eroare: %2. \r\n%3").arg(QLatin1String(title)).arg(number).arg(description);
+        return QStringLiteral("%1: Eroare: %2. \r\n%3")
+            .arg(QLatin1String(title))
+            .arg(number)
+            .arg(description);
     }
 
     CJetLinkedTables lt;
@@ -37,7 +40,8 @@ TEST_F(LinkManagerTest, LinkMembersWriteTheirConnectStrings)
     lt.CreateISAMLink(kNomFolder, "Nomasoc", "Fara", 999);
     lt.CreateJetLink(kHarta + ";PWD=" + kPassword, "Harta", "Harta");
     lt.CreateODBCLink("Kalvor", "dbo.Clienti", "Clienti", "", "");
-    lt.CreateODBCLink("Kalvor", "dbo.Facturi", "Facturi", "Kalvor", "vorm", Variant("583926"), Variant(20));
+    lt.CreateODBCLink("Kalvor", "dbo.Facturi", "Facturi", "Kalvor", "vorm", Variant("583926"),
+                      Variant(20));
     lt.CreateExchangeLink("Inbox|", "Posta", false);
     lt.CreateExchangeLink("Contacte", "Agenda", true, Variant("C:\\Posta.mdb"), Variant("Birou"),
                           Variant("x"));
@@ -54,8 +58,10 @@ TEST_F(LinkManagerTest, LinkMembersWriteTheirConnectStrings)
         {"Fara", "DATABASE=X:\\NOM", "Nomasoc"},
         {"Harta", ";DATABASE=X:\\ZIV\\Harta.mdb;PWD=pelnorvix", "Harta"},
         {"Clienti", "ODBC;DSN=Kalvor", "dbo.Clienti"},
-        {"Facturi", "ODBC;DSN=Kalvor;DATABASE=Kalvor;UID=vorm;PWD=583926;LOGINTIMEOUT=20", "dbo.Facturi"},
-        {"Posta", "Exchange 4.0;MAPILEVEL=Inbox|;TABLETYPE=0;DATABASE=" + localPath() + ";", "Posta"},
+        {"Facturi", "ODBC;DSN=Kalvor;DATABASE=Kalvor;UID=vorm;PWD=583926;LOGINTIMEOUT=20",
+         "dbo.Facturi"},
+        {"Posta", "Exchange 4.0;MAPILEVEL=Inbox|;TABLETYPE=0;DATABASE=" + localPath() + ";",
+         "Posta"},
         {"Agenda",
          "Exchange 4.0;MAPILEVEL=Contacte|;TABLETYPE=1;DATABASE=C:\\Posta.mdb;PROFILE=Birou;PWD=x;",
          "Agenda"},
@@ -72,8 +78,9 @@ TEST_F(LinkManagerTest, LinkMembersWriteTheirConnectStrings)
     boxes.clear();
     lt.CreateISAMLink(kNomFolder, "Nomasoc", "Sectoare", 110);
     lt.CreateJetLink(kHarta, "Harta", "Harta2");
-    EXPECT_EQ(boxTexts(), QStringList({errorBox("CreateISAMLink", 3010, "Table 'Sectoare' already exists."),
-                                       errorBox("CreateJetLink", 3031, "Not a valid password.")}));
+    EXPECT_EQ(boxTexts(),
+              QStringList({errorBox("CreateISAMLink", 3010, "Table 'Sectoare' already exists."),
+                           errorBox("CreateJetLink", 3031, "Not a valid password.")}));
     EXPECT_EQ(boxes.boxes()[0].style, vbOKOnly);
     EXPECT_TRUE(local.TableDefs()["Sectoare"].Connect().isEmpty());
 }
@@ -115,9 +122,10 @@ TEST_F(LinkManagerTest, LookingLinksUp)
     EXPECT_FALSE(none.IsTableLinked("NomAsoc"));
     EXPECT_FALSE(none.TableExist("NomAsoc"));
     EXPECT_EQ(boxTexts(),
-              QStringList({errorBox("IsTableLinked", 2000,
-                                    "Eroare: Object variable or With block variable not set"),
-                           errorBox("TableExist", 91, "Object variable or With block variable not set")}));
+              QStringList(
+                  {errorBox("IsTableLinked", 2000,
+                            "Eroare: Object variable or With block variable not set"),
+                   errorBox("TableExist", 91, "Object variable or With block variable not set")}));
 }
 
 TEST_F(LinkManagerTest, RepointingTestingAndDeletingLinks)
@@ -141,7 +149,8 @@ TEST_F(LinkManagerTest, RepointingTestingAndDeletingLinks)
     // A folder without the files: the first link's box, and the walk stops.
     makeFolder("X:\\GOL");
     EXPECT_FALSE(lt.RelinkTables("X:\\GOL"));
-    EXPECT_EQ(boxTexts(), QStringList(errorBox("ReLinkTable", 3011, DaoErrorText(3011, "Nomasoc"))));
+    EXPECT_EQ(boxTexts(),
+              QStringList(errorBox("ReLinkTable", 3011, DaoErrorText(3011, "Nomasoc"))));
     EXPECT_EQ(lt.GetLinkedPath("NomAsoc"), "X:\\LUNA");
     EXPECT_EQ(lt.GetLinkedPath("RulajAsoc"), "X:\\LUNA");
 
@@ -158,7 +167,8 @@ TEST_F(LinkManagerTest, RepointingTestingAndDeletingLinks)
     EXPECT_TRUE(lt.DeleteLink("Sectoare")); // a local table stays
     EXPECT_TRUE(lt.DeleteLink("rulajasoc"));
     EXPECT_FALSE(lt.DeleteLink("Lipsa"));
-    EXPECT_EQ(boxTexts(), QStringList(errorBox("DeleteLink", 3265, "Item not found in this collection.")));
+    EXPECT_EQ(boxTexts(),
+              QStringList(errorBox("DeleteLink", 3265, "Item not found in this collection.")));
     lt.CreateJetLink(kMembri, "Membri", "Membri");
     EXPECT_TRUE(lt.DeleteAllLinks());
     EXPECT_EQ(local.TableDefs().Count(), 1);
@@ -179,11 +189,12 @@ TEST_F(LinkManagerTest, DatabasesOpenedCreatedAndClosed)
     EXPECT_EQ(lt.DatabasePassword(), kPassword);
     EXPECT_TRUE(lt.IsDatabaseOpen(localPath()));
     EXPECT_TRUE(lt.IsDatabaseOpen("X:\\ZIV\\Lipsa.mdb"));
-    EXPECT_EQ(boxTexts(),
-              QStringList({"IsDatabaseOpen: Baza de date este deja utilizata in mod EXCLUSIV.\r\n" +
-                               errorBox("", 3045, DaoErrorText(3045, localPath())).mid(2),
-                           "IsDatabaseOpen: Baza de date nu exista.\r\n" +
-                               errorBox("", 3024, DaoErrorText(3024, "X:\\ZIV\\Lipsa.mdb")).mid(2)}));
+    EXPECT_EQ(
+        boxTexts(),
+        QStringList({"IsDatabaseOpen: Baza de date este deja utilizata in mod EXCLUSIV.\r\n" +
+                         errorBox("", 3045, DaoErrorText(3045, localPath())).mid(2),
+                     "IsDatabaseOpen: Baza de date nu exista.\r\n" +
+                         errorBox("", 3024, DaoErrorText(3024, "X:\\ZIV\\Lipsa.mdb")).mid(2)}));
     boxes.clear();
 
     // Owned: opened by the instance, closed by CloseDatabase, then nothing to close.
@@ -198,8 +209,8 @@ TEST_F(LinkManagerTest, DatabasesOpenedCreatedAndClosed)
     own.CloseDatabase();
     EXPECT_FALSE(lt.IsDatabaseOpen(kMembri));
     own.CloseDatabase();
-    EXPECT_EQ(boxTexts(),
-              QStringList(errorBox("CloseDatabase", 91, "Object variable or With block variable not set")));
+    EXPECT_EQ(boxTexts(), QStringList(errorBox("CloseDatabase", 91,
+                                               "Object variable or With block variable not set")));
 
     // A failed open keeps the flags given; the instance's end closes what it opened.
     boxes.clear();
@@ -263,7 +274,8 @@ TEST_F(LinkManagerTest, DomainFunctions)
 
     // DomainMax and FieldMax raise; the others show a box and answer Empty.
     EXPECT_EQ(VbErrorOf([&] { lt.DomainMax("Cod", "Lipsa", ""); }), daoerr::InputTableNotFound);
-    EXPECT_EQ(VbErrorOf([&] { lt.FieldMax("abs(Valoare)", "Lipsa", ""); }), daoerr::InputTableNotFound);
+    EXPECT_EQ(VbErrorOf([&] { lt.FieldMax("abs(Valoare)", "Lipsa", ""); }),
+              daoerr::InputTableNotFound);
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_EQ(lt.DomainLookup("Cod", "Lipsa", "").type(), VarType::Empty);
     EXPECT_EQ(lt.DomainSum("Valoare", "Lipsa", "").type(), VarType::Empty);

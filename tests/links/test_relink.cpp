@@ -69,14 +69,17 @@ TEST_F(RelinkTest, AllServersOnlineMakesThe72Links)
     EXPECT_EQ(lines.count("... incarc Concediile ..."), 2);
 
     const TableDefs all = db.TableDefs();
-    EXPECT_EQ(all["RulajAsoc"].Connect(), "dBASE IV;DATABASE=\\\\serverfact\\D\\BAZEDATE\\ACHITBUN\\ASOC2002");
+    EXPECT_EQ(all["RulajAsoc"].Connect(),
+              "dBASE IV;DATABASE=\\\\serverfact\\D\\BAZEDATE\\ACHITBUN\\ASOC2002");
     EXPECT_EQ(all["RulajAsoc"].SourceTableName(), "Rulaj");
     EXPECT_EQ(all["NomAsoc"].Connect(), "dBASE IV;DATABASE=\\\\server\\KALVOR\\Nomenclatoare");
     EXPECT_EQ(all["NomAsoc"].SourceTableName(), "Nomasoc");
     // The key is read as "SoldInitloca"; the file names it "SoldInitLoca".
-    EXPECT_EQ(all["SoldLoca"].Connect(), "dBASE IV;DATABASE=\\\\serverfact\\D\\BAZEDATE\\ACHITBUN\\LOCA2002");
+    EXPECT_EQ(all["SoldLoca"].Connect(),
+              "dBASE IV;DATABASE=\\\\serverfact\\D\\BAZEDATE\\ACHITBUN\\LOCA2002");
     // The billing file lies under the SQL server's root although its group is the billing one.
-    EXPECT_EQ(all["Diferente"].Connect(), ";DATABASE=\\\\server\\BAZEDATE\\FACTURARE\\DateFact.mdb");
+    EXPECT_EQ(all["Diferente"].Connect(),
+              ";DATABASE=\\\\server\\BAZEDATE\\FACTURARE\\DateFact.mdb");
     EXPECT_EQ(all["Harta"].Connect(), ";DATABASE=\\\\server\\KALVOR\\ZIV\\Harta.mdb;PWD=pelnorvix");
     EXPECT_EQ(all["Membri"].Connect(), ";DATABASE=\\\\server\\BAZEDATE\\ZIV\\Membri.mdb");
     EXPECT_EQ(all["NomBRANS"].Connect(), ";DATABASE=\\\\server\\KALVOR\\ZIV\\Ket.mdb\\");
@@ -136,7 +139,8 @@ TEST_F(RelinkTest, BillingFoldersOnALocalDrive)
 
 TEST_F(RelinkTest, AMissingFolderShowsTheBoxAndTheOtherLinksAreMade)
 {
-    ASSERT_TRUE(QDir(sys::MapPath(kDbfRoot + "\\BAZEDATE\\PENALIT\\TOTAL\\PRIVAT")).removeRecursively());
+    ASSERT_TRUE(
+        QDir(sys::MapPath(kDbfRoot + "\\BAZEDATE\\PENALIT\\TOTAL\\PRIVAT")).removeRecursively());
     ASSERT_TRUE(QFile::remove(sys::MapPath(kServerRoot + "\\KALVOR\\ZIV\\Micro.mdb")));
     Database db = relink(true, true);
     const QStringList names = linkNames(db);
@@ -148,9 +152,10 @@ TEST_F(RelinkTest, AMissingFolderShowsTheBoxAndTheOtherLinksAreMade)
     const MessageBoxRequest& box = boxes.boxes()[0];
     EXPECT_EQ(box.title, "CreateISAMLink");
     EXPECT_EQ(box.style, vbOKOnly);
-    EXPECT_EQ(box.text, "Eroare: 3044. \r\n'\\\\serverfact\\D\\BAZEDATE\\PENALIT\\TOTAL\\PRIVAT' is not "
-                        "a valid path. Make sure that the path name is spelled correctly and that "
-                        "you are connected to the server on which the file resides.");
+    EXPECT_EQ(box.text,
+              "Eroare: 3044. \r\n'\\\\serverfact\\D\\BAZEDATE\\PENALIT\\TOTAL\\PRIVAT' is not "
+              "a valid path. Make sure that the path name is spelled correctly and that "
+              "you are connected to the server on which the file resides.");
     EXPECT_EQ(boxes.boxes()[2].title, "CreateJetLink");
     EXPECT_TRUE(boxes.boxes()[2].text.startsWith("Eroare: 3024. \r\n"));
 

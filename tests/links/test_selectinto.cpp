@@ -17,7 +17,8 @@ TEST_F(LinkTest, SelectIntoWritesANewDbaseTable)
     linkAll();
     makeFolder("X:\\EXPORT");
     const QString sql =
-        "SELECT r.codpart, n.denumire, r.data_doc, r.s_deb, CASE WHEN r.tip_doc = 'NC' THEN -1 ELSE 0 END AS nota, "
+        "SELECT r.codpart, n.denumire, r.data_doc, r.s_deb, CASE WHEN r.tip_doc = 'NC' THEN -1 "
+        "ELSE 0 END AS nota, "
         "'nr ' || r.nr_doc AS Eticheta_Lunga_1, r.nr_doc * 1.5 AS Eticheta_Lunga_2 "
         "FROM RulajAsoc r LEFT JOIN NomAsoc n ON n.cod = r.codpart ORDER BY r.nr_doc";
     EXPECT_EQ(SelectIntoDbase(local, sql, "X:\\EXPORT", "Mar2024.dbf"), 6);
@@ -30,8 +31,8 @@ TEST_F(LinkTest, SelectIntoWritesANewDbaseTable)
         const char* name;
         char type;
         int size;
-    } fields[] = {{"codpart", 'N', 11},    {"DENUMIRE", 'C', 30},   {"data_doc", 'D', 8},
-                  {"s_deb", 'N', 19},      {"nota", 'N', 11},       {"Eticheta_L", 'C', 5},
+    } fields[] = {{"codpart", 'N', 11},   {"DENUMIRE", 'C', 30}, {"data_doc", 'D', 8},
+                  {"s_deb", 'N', 19},     {"nota", 'N', 11},     {"Eticheta_L", 'C', 5},
                   {"Eticheta_1", 'N', 19}};
     ASSERT_EQ(t.FieldsCount(), 7);
     for (int i = 0; i < 7; ++i) {
@@ -76,7 +77,9 @@ TEST_F(LinkTest, SelectIntoLeavesNoFileAfterAFailure)
     makeFolder("X:\\EXPORT");
     local.Execute("CREATE TABLE Sume(Valoare DOUBLE)");
     local.Execute("INSERT INTO Sume VALUES (1.5), (1e30)");
-    EXPECT_EQ(VbErrorOf([&] { SelectIntoDbase(local, "SELECT Valoare FROM Sume", "X:\\EXPORT", "Sume"); }),
+    EXPECT_EQ(VbErrorOf([&] {
+                  SelectIntoDbase(local, "SELECT Valoare FROM Sume", "X:\\EXPORT", "Sume");
+              }),
               daoerr::NumericOverflow);
     EXPECT_FALSE(QFileInfo::exists(host("X:\\EXPORT\\Sume.dbf")));
 }
