@@ -65,6 +65,14 @@ QString isamPrefix(int code)
     return {};
 }
 
+// Whether an item of the collection bears exactly that name, letter case included.
+template <typename Collection> bool hasExactName(const Collection& all, const QString& name)
+{
+    for (int i = all.Count() - 1; i >= 0; --i)
+        if (all[i].Name() == name) return true;
+    return false;
+}
+
 QString criteriaPart(const QString& strCriteria)
 {
     return strCriteria.isEmpty() ? QString() : QStringLiteral("WHERE ") + strCriteria;
@@ -278,32 +286,18 @@ bool CJetLinkedTables::DeleteAllLinks()
 
 bool CJetLinkedTables::TableExist(const QString& strTable)
 {
-    return boxed("TableExist", false, [&] {
-        const db::TableDefs all = held().TableDefs();
-        for (int i = all.Count() - 1; i >= 0; --i)
-            if (all[i].Name() == strTable) return true;
-        return false;
-    });
+    return boxed("TableExist", false, [&] { return hasExactName(held().TableDefs(), strTable); });
 }
 
 bool CJetLinkedTables::QueryExist(const QString& strTable)
 {
-    return boxed("QueryExist", false, [&] {
-        const db::QueryDefs all = held().QueryDefs();
-        for (int i = all.Count() - 1; i >= 0; --i)
-            if (all[i].Name() == strTable) return true;
-        return false;
-    });
+    return boxed("QueryExist", false, [&] { return hasExactName(held().QueryDefs(), strTable); });
 }
 
 bool CJetLinkedTables::RelationExist(const QString& strRelationName)
 {
-    return boxed("RelationExist", false, [&] {
-        const db::Relations all = held().Relations();
-        for (int i = all.Count() - 1; i >= 0; --i)
-            if (all[i].Name() == strRelationName) return true;
-        return false;
-    });
+    return boxed("RelationExist", false,
+                 [&] { return hasExactName(held().Relations(), strRelationName); });
 }
 
 QString CJetLinkedTables::GetLinkedPath(const QString& strTable)

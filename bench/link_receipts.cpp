@@ -17,6 +17,7 @@
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
 #include "platform/sys/winpath.h"
+#include "tests/links/receipts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,15 +45,7 @@ void writeReceipts(const QString& file, int records)
     clsDBF t;
     t.SetSilent(true);
     t.CreateNewFile(file, clsDBF::xDBFType_dBASE_IV_V, 0, true);
-    t.CreateField("codpart", 0, Variant("N"), 7, 0);
-    t.CreateField("data_doc", 0, Variant("D"));
-    t.CreateField("nr_doc", 0, Variant("N"), 8, 0);
-    t.CreateField("tip_doc", 0, Variant("C"), 2);
-    t.CreateField("s_deb", 0, Variant("N"), 12, 2);
-    t.CreateField("nrpart", 0, Variant("N"), 8, 0);
-    t.CreateField("datapart", 0, Variant("D"));
-    t.CreateField("Casier", 0, Variant("C"), 10);
-    t.CreateField("Borderou", 0, Variant("N"), 6, 0);
+    test::AddReceiptFields(t);
     const double firstDay = 44927; // 01.01.2023
     std::uint32_t seed = 12345;
     auto next = [&] { return seed = seed * 1664525u + 1013904223u; };

@@ -17,6 +17,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/winpath.h"
 #include "tests/common/testutil.h"
+#include "tests/links/receipts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -162,15 +163,7 @@ protected:
         clsDBF t;
         t.SetSilent(true);
         t.CreateNewFile(folder + "\\Rulaj.dbf", clsDBF::xDBFType_dBASE_IV_V, 0, true);
-        t.CreateField("codpart", 0, Variant("N"), 7, 0);
-        t.CreateField("data_doc", 0, Variant("D"));
-        t.CreateField("nr_doc", 0, Variant("N"), 8, 0);
-        t.CreateField("tip_doc", 0, Variant("C"), 2);
-        t.CreateField("s_deb", 0, Variant("N"), 12, 2);
-        t.CreateField("nrpart", 0, Variant("N"), 8, 0);
-        t.CreateField("datapart", 0, Variant("D"));
-        t.CreateField("Casier", 0, Variant("C"), 10);
-        t.CreateField("Borderou", 0, Variant("N"), 6, 0);
+        AddReceiptFields(t);
         for (const Receipt& r : receipts) {
             t.AddNew();
             t.SetFieldValue("codpart", r.codpart);
