@@ -163,6 +163,30 @@ TEST_F(LinkManagerTest, RepointingTestingAndDeletingLinks)
     EXPECT_FALSE(lt.TestLinkedTable("Lipsa"));
     EXPECT_EQ(boxes.boxes().size(), 1);
 
+    // Jet links: the whole text after "=" is replaced, a password with it.
+    boxes.clear();
+    lt.CreateJetLink(kHarta + ";PWD=" + kPassword, "Harta", "Harta");
+    lt.CreateJetLink(kMembri, "Membri", "Membri");
+    EXPECT_TRUE(lt.TestLinkedTable("Harta"));
+    EXPECT_FALSE(lt.ReLinkTable("Harta", kHarta));
+    EXPECT_EQ(boxTexts(), QStringList(errorBox("ReLinkTable", 3031, "Not a valid password.")));
+    EXPECT_EQ(lt.GetLinkedPath("Harta"), kHarta + ";PWD=" + kPassword);
+    ASSERT_TRUE(QFile::copy(host(kMembri), host("X:\\ZIV\\Membri2.mdb")));
+    {
+        Database copy = DBEngine::OpenDatabase("X:\\ZIV\\Membri2.mdb");
+        copy.Execute("DELETE FROM Membri WHERE ID = 1");
+    }
+    EXPECT_TRUE(lt.ReLinkTable("Membri", "X:\\ZIV\\Membri2.mdb"));
+    EXPECT_EQ(value("SELECT count(*) FROM Membri"), Variant(2));
+
+    // A kind without an engine: stored, not answering, and not re-pointed.
+    boxes.clear();
+    lt.CreateISAMLink("X:\\PDX", "Clienti", "Paradox", 210);
+    EXPECT_TRUE(lt.IsTableLinked("Paradox"));
+    EXPECT_FALSE(lt.TestLinkedTable("Paradox"));
+    EXPECT_FALSE(lt.ReLinkTable("Paradox", "X:\\PDX2"));
+    EXPECT_EQ(boxTexts(), QStringList(errorBox("ReLinkTable", 3170, "Could not find installable ISAM.")));
+
     boxes.clear();
     EXPECT_TRUE(lt.DeleteLink("Sectoare")); // a local table stays
     EXPECT_TRUE(lt.DeleteLink("rulajasoc"));
