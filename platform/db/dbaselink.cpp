@@ -81,14 +81,15 @@ void checkSource(const QString& folder, const QString& source)
         RaiseDao(daoerr::ObjectNotFound, DaoErrorText(daoerr::ObjectNotFound, source), srcLink);
 }
 
-std::unique_ptr<clsDBF> openTable(const QString& folder, const QString& source, bool readOnly)
+// Opens the file into table (again, when it was open): cursors that read the
+// table keep reading the same object.
+void openTable(clsDBF& table, const QString& folder, const QString& source, bool readOnly)
 {
+    table.SetSilent(true);
+    table.CloseFile();
     checkSource(folder, source);
-    auto table = std::make_unique<clsDBF>();
-    table->SetSilent(true);
-    if (!table->OpenFile(DbaseTablePath(folder, source), 0, readOnly))
+    if (!table.OpenFile(DbaseTablePath(folder, source), 0, readOnly))
         RaiseDao(daoerr::ExternalFormat, srcLink);
-    return table;
 }
 
 struct FileStamp {
@@ -410,7 +411,8 @@ struct DbaseTable {
     sqlite3_vtab base;               // first: what SQLite sees
     QString folder, source;          // where the file is (Windows path, file name)
     std::vector<LinkColumn> columns; // the declared columns
-    std::unique_ptr<clsDBF> file;    // opened at first use
+    clsDBF file;                     // opened at first use, reopened in place
+    bool opened = false;
     std::vector<int> fieldOf;        // declared column -> field of the file, -1 when gone
     FileStamp stamp;                 // the file as last seen
     dbf::FileIo reader;              // single records: look-ups by row id or index
@@ -429,41 +431,43 @@ struct DbaseTable {
     // Opens the file at first use, and again when someone else changed it.
     void ensureOpen()
     {
-        if (file) {
-            const FileStamp now = stampOf(file->HostPath());
-            if (now == stamp) return;
-            file.reset();
+        if (opened) {
+            if (stampOf(file.HostPath()) == stamp) return;
             forgetIndexes();
+            opened = false;
         }
-        file = openTable(folder, source, false);
-        stamp = stampOf(file->HostPath());
+        openTable(file, folder, source, false);
+        opened = true;
+        stamp = stampOf(file.HostPath());
         fieldOf.clear();
         for (const LinkColumn& c : columns)
-            fieldOf.push_back(file->FieldIndex(c.name));
+            fieldOf.push_back(file.FieldIndex(c.name));
     }
 
     // After a write of ours: the file is as we left it.
     void wrote()
     {
         forgetIndexes();
-        stamp = stampOf(file->HostPath());
+        stamp = stampOf(file.HostPath());
     }
 
-    std::int64_t recordCount() const { return file ? file->RecordCount(true) : 0; }
+    std::int64_t recordCount() { return opened ? file.RecordCount(true) : 0; }
 
-    // The bytes of one record, or null past the end of the file.
-    const char* record(std::int64_t index, QByteArray& buffer)
+    // Copies one record's bytes into buffer; false past the end of the file.
+    bool record(std::int64_t index, QByteArray& buffer)
     {
-        const std::int64_t length = file->RecordLength();
-        if (index < 0 || index >= recordCount()) return nullptr;
+        const std::int64_t length = file.RecordLength();
+        if (index < 0 || index >= recordCount()) return false;
+        buffer.resize(length);
         if (!snapshot.isEmpty()) {
             const std::int64_t at = index * length;
-            return at + length <= snapshot.size() ? snapshot.constData() + at : nullptr;
+            if (at + length > snapshot.size()) return false;
+            std::memcpy(buffer.data(), snapshot.constData() + at, size_t(length));
+            return true;
         }
-        if (!reader.isOpen() && !reader.open(file->HostPath(), false)) return nullptr;
-        buffer.resize(length);
-        const std::int64_t off = file->HeaderLength() + index * length;
-        return reader.readAt(off, buffer.data(), length) == length ? buffer.constData() : nullptr;
+        if (!reader.isOpen() && !reader.open(file.HostPath(), false)) return false;
+        const std::int64_t off = file.HeaderLength() + index * length;
+        return reader.readAt(off, buffer.data(), length) == length;
     }
 
     const EqIndex& buildIndex(int field)
@@ -471,17 +475,17 @@ struct DbaseTable {
         EqIndex& idx = indexes[field];
         idx.entries.clear();
         QByteArray scratch;
-        DbfCursor scan(*file);
+        DbfCursor scan(file);
         while (scan.next()) {
             quint64 key = 0;
-            if (recordKey(*file, field, scan.record(), scratch, key))
+            if (recordKey(file, field, scan.record(), scratch, key))
                 idx.entries.emplace_back(key, quint32(scan.index()));
         }
         std::sort(idx.entries.begin(), idx.entries.end());
-        const std::int64_t area = recordCount() * file->RecordLength();
-        if (snapshot.isEmpty() && area <= kSnapshotLimit && reader.open(file->HostPath(), false)) {
+        const std::int64_t area = recordCount() * file.RecordLength();
+        if (snapshot.isEmpty() && area <= kSnapshotLimit && reader.open(file.HostPath(), false)) {
             snapshot.resize(area);
-            if (reader.readAt(file->HeaderLength(), snapshot.data(), area) != area)
+            if (reader.readAt(file.HeaderLength(), snapshot.data(), area) != area)
                 snapshot.clear();
         }
         return idx;
@@ -523,11 +527,11 @@ struct DbaseCursor {
             } else {
                 if (nextCandidate >= candidates.size()) break;
                 index = candidates[nextCandidate++];
-                rec = t->record(index, buffer);
-                if (!rec || rec[0] != ' ') continue; // deleted meanwhile
+                if (!t->record(index, buffer) || buffer[0] != ' ') continue; // deleted meanwhile
+                rec = buffer.constData();
             }
             if (std::all_of(conditions.begin(), conditions.end(),
-                            [&](const Condition& c) { return holds(c, *t->file, rec, scratch); })) {
+                            [&](const Condition& c) { return holds(c, t->file, rec, scratch); })) {
                 current = rec;
                 return;
             }
@@ -673,7 +677,7 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
             sqlite3_value* value = argv[arg++];
             const int field = t->fieldOf[size_t(column)];
             Condition c;
-            if (field >= 0 && makeCondition(*t->file, field, op, value, c))
+            if (field >= 0 && makeCondition(t->file, field, op, value, c))
                 cur->conditions.push_back(std::move(c));
         }
         const auto eq = std::find_if(cur->conditions.begin(), cur->conditions.end(), [](auto& c) {
@@ -691,7 +695,7 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
             for (; it != idx.entries.end() && it->first == key; ++it)
                 cur->candidates.push_back(it->second);
         } else {
-            cur->scan = std::make_unique<DbfCursor>(*t->file);
+            cur->scan = std::make_unique<DbfCursor>(t->file);
         }
         cur->advance();
         return SQLITE_OK;
@@ -722,7 +726,7 @@ int dbaseColumn(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int column)
     if (field < 0 || !cur->current)
         sqlite3_result_null(ctx);
     else
-        resultField(ctx, *t->file, field, cur->current, cur->scratch);
+        resultField(ctx, t->file, field, cur->current, cur->scratch);
     return SQLITE_OK;
 }
 
@@ -752,7 +756,7 @@ void checkRefusal(clsDBF& file)
 // The statement's values into the record being edited or appended.
 void setColumns(DbaseTable& t, int count, sqlite3_value** values, bool appending)
 {
-    clsDBF& file = *t.file;
+    clsDBF& file = t.file;
     for (int i = 0; i < count && i < int(t.fieldOf.size()); ++i) {
         sqlite3_value* v = values[i];
         if (sqlite3_value_nochange(v)) continue;
@@ -781,7 +785,7 @@ int dbaseUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int6
     auto* t = reinterpret_cast<DbaseTable*>(vtab);
     return Guarded(vtab, [&] {
         t->ensureOpen();
-        clsDBF& file = *t->file;
+        clsDBF& file = t->file;
         file.ErrorClear();
         const bool insert = argc > 1 && sqlite3_value_type(argv[0]) == SQLITE_NULL;
         if (argc == 1) {
@@ -854,9 +858,10 @@ public:
     void attach(Connection& connection, const LinkDef& link) override
     {
         const QString folder = ConnectValue(link.connect, "DATABASE");
-        const auto file = openTable(folder, link.sourceTableName, true);
+        clsDBF file;
+        openTable(file, folder, link.sourceTableName, true);
         std::vector<LinkColumn> columns;
-        for (const dbf::DbfField& f : file->Fields())
+        for (const dbf::DbfField& f : file.Fields())
             columns.push_back({f.name, declaredType(f)});
         MakeColumnNamesUnique(columns);
         connection.exec(QStringLiteral("CREATE VIRTUAL TABLE %1 USING %2(%3, %4, %5)")
