@@ -4,5 +4,8 @@
 
 namespace kalvor {
 QString OptionsFilePath;
+db::Database LocalDb;
+std::int16_t FirstMonth = 0;
+std::int16_t LastMonth = 0;
 std::shared_ptr<CJetLinkedTables> LinkedTables;
 }

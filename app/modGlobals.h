@@ -1,8 +1,11 @@
 // Run-time state shared by the whole program. The start-up fills it.
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 namespace kalvor {
@@ -13,6 +16,14 @@ inline const QString AppVersion = QStringLiteral("16.4.1");
 
 // Program folder + "\Optiuni.ini"; set by the start-up before any option is read.
 extern QString OptionsFilePath;
+
+// The local Jet database "BazeDate\DB.mdb", open for the whole run once the
+// start-up has opened it; Nothing before.
+extern db::Database LocalDb;
+
+// The first and last month of a period, set by GetMonthRange (modDB.h).
+extern std::int16_t FirstMonth;
+extern std::int16_t LastMonth;
 
 // The password of the local database "BazeDate\DB.mdb" (and of the map database).
 inline const QString LocalDbPassword = QStringLiteral("pelnorvix");

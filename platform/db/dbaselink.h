@@ -11,6 +11,7 @@
 #include "platform/db/dao.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kalvor::db
 {
@@ -25,8 +26,10 @@ class Database;
 // expressions; names are cut to 10 characters and kept unique. Answers the
 // number of rows written. A table file that exists already gives 3010, a
 // missing folder 3044; after a failure no file is left behind.
+// With parameterNames, ?1, ?2 ... of the text stand for those names of params.
 long SelectIntoDbase(Connection& connection, const QString& selectSql, const QString& folder,
-                     const QString& name, const Params& params = {});
+                     const QString& name, const Params& params = {},
+                     const QStringList& parameterNames = {});
 long SelectIntoDbase(const Database& db, const QString& selectSql, const QString& folder,
                      const QString& name, const Params& params = {});
 
@@ -34,6 +37,7 @@ long SelectIntoDbase(const Database& db, const QString& selectSql, const QString
 // ("dBase IV;DATABASE=C:\"). dBase kinds write a new table as above; any
 // other kind gives 3170.
 long SelectIntoConnect(Connection& connection, const QString& selectSql, const QString& connect,
-                       const QString& name, const Params& params = {});
+                       const QString& name, const Params& params = {},
+                       const QStringList& parameterNames = {});
 
 } // namespace kalvor::db

@@ -90,6 +90,7 @@ struct RowSet {
     int type = dbOpenSnapshot;
     int options = 0;
     Params params;
+    QStringList paramNames;        // what ?1, ?2 ... of the statements stand for
     QString baseSchema, baseTable; // the table written by AddNew, Edit, Delete
     bool updatable = false;
     std::vector<Column> columns;
@@ -130,6 +131,8 @@ struct RecordsetCore {
     bool noMatch = false;
     long lastModified = -1;
     bool closed = false;
+    std::vector<std::pair<int, Recordset::Watcher>> watchers; // Recordset::Watch
+    int nextWatcher = 1;
 
     ~RecordsetCore();
     void bindFields();
@@ -209,6 +212,14 @@ int SelectListStart(QStringView sql);
 // Position just after the first keyword when it is INSERT or UPDATE without
 // a conflict clause, else -1.
 int ConflictClauseSlot(QStringView sql);
+
+// A parameter's name without its ":", "@" or "$".
+inline QStringView BareParamName(QStringView name)
+{
+    if (!name.isEmpty() && (name[0] == u':' || name[0] == u'@' || name[0] == u'$'))
+        return name.mid(1);
+    return name;
+}
 
 // Field values as a field's type takes them (3421, overflow, 3163).
 Variant CoerceToField(const Variant& value, int daoType, long size, bool sized);

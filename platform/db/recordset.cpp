@@ -144,10 +144,14 @@ void describeBase(RowSet& rs)
 void load(RowSet& rs)
 {
     Connection& c = *rs.conn;
-    for (const QString& st : rs.before)
-        c.exec(st);
+    for (const QString& text : rs.before) {
+        Statement st = c.prepare(text);
+        st.bind(rs.params, rs.paramNames);
+        while (st.step()) {
+        }
+    }
     Statement st = c.prepare(rs.sql);
-    st.bind(rs.params);
+    st.bind(rs.params, rs.paramNames);
     sqlite3_stmt* s = st.get();
     const int offset = rs.updatable ? 1 : 0;
     if (rs.columns.empty() && s) {
@@ -273,7 +277,8 @@ std::shared_ptr<RecordsetCore> OpenQueryRecordset(const std::shared_ptr<Database
 {
     Connection& c = db->connection(srcDatabase);
     if (type == dbOpenTable) RaiseDao(daoerr::InvalidOperation, srcDatabase);
-    std::vector<QString> statements = Connection::splitStatements(c.translate(jetSql));
+    SqlPlan plan = c.plan(jetSql, params);
+    std::vector<QString>& statements = plan.statements;
     if (statements.empty())
         RaiseDao(daoerr::SyntaxError, DaoErrorText(daoerr::SyntaxError, jetSql), srcDatabase);
     const QString last = statements.back();
@@ -285,6 +290,7 @@ std::shared_ptr<RecordsetCore> OpenQueryRecordset(const std::shared_ptr<Database
     auto rs = newRowSet(db, name, type ? type : dbOpenDynaset, options, params);
     rs->before = std::move(statements);
     rs->sql = last;
+    rs->paramNames = plan.parameters;
     if (wantsUpdates(*rs)) {
         const int at = SelectListStart(last);
         if (at >= 0 &&
@@ -397,6 +403,15 @@ RecordsetCore& live(const std::shared_ptr<RecordsetCore>& d)
     return *d;
 }
 
+// Tells the watchers of a cursor; a watcher may unwatch while it hears.
+void notify(RecordsetCore& c, Recordset::Change change)
+{
+    if (c.watchers.empty()) return;
+    const auto watchers = c.watchers;
+    for (const auto& w : watchers)
+        w.second(change);
+}
+
 bool hasCurrent(const RecordsetCore& c)
 {
     return !c.bof && !c.eof && c.pos >= 0 && c.pos < c.rows->rowCount();
@@ -505,6 +520,7 @@ void findRow(const std::shared_ptr<RecordsetCore>& d, const QString& criteria, i
     cancelEdit(c);
     c.noMatch = found < 0;
     if (found >= 0) setCurrent(c, found);
+    notify(c, Recordset::Change::Moved);
 }
 
 } // namespace
@@ -550,6 +566,7 @@ void Recordset::SetAbsolutePosition(long position)
         ++n;
     }
     setCurrent(c, row);
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::MoveFirst()
@@ -557,6 +574,7 @@ void Recordset::MoveFirst()
     RecordsetCore& c = live(d);
     if (c.rows->liveCount == 0) RaiseDao(daoerr::NoCurrentRecord, srcRecordset);
     setCurrent(c, nextLive(*c.rows, -1));
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::MoveLast()
@@ -564,6 +582,7 @@ void Recordset::MoveLast()
     RecordsetCore& c = live(d);
     if (c.rows->liveCount == 0) RaiseDao(daoerr::NoCurrentRecord, srcRecordset);
     setCurrent(c, prevLive(*c.rows, c.rows->rowCount()));
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::MoveNext()
@@ -574,6 +593,7 @@ void Recordset::MoveNext()
     setCurrent(c, row < c.rows->rowCount() && !c.rows->deleted[size_t(row)]
                       ? row
                       : nextLive(*c.rows, c.pos));
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::MovePrevious()
@@ -581,6 +601,7 @@ void Recordset::MovePrevious()
     RecordsetCore& c = live(d);
     if (c.bof) RaiseDao(daoerr::NoCurrentRecord, srcRecordset);
     setCurrent(c, prevLive(*c.rows, c.pos));
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::Move(long rows)
@@ -593,6 +614,7 @@ void Recordset::Move(long rows)
     for (long i = 0; i > rows && row >= 0; --i)
         row = prevLive(*c.rows, row);
     setCurrent(c, row);
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::AddNew()
@@ -679,6 +701,7 @@ void Recordset::Update()
     }
     ++rs.generation;
     cancelEdit(c);
+    notify(*d, Recordset::Change::Written);
 }
 
 void Recordset::CancelUpdate()
@@ -703,6 +726,7 @@ void Recordset::Delete()
     --rs.liveCount;
     ++rs.deletedCount;
     ++rs.generation;
+    notify(*d, Recordset::Change::Written);
 }
 
 int Recordset::EditMode() const
@@ -730,6 +754,7 @@ void Recordset::SetBookmark(const QByteArray& bookmark)
     if (row < 0 || row >= c.rows->rowCount()) RaiseDao(daoerr::InvalidBookmark, srcRecordset);
     if (c.rows->deleted[size_t(row)]) RaiseDao(daoerr::RecordDeleted, srcRecordset);
     setCurrent(c, row);
+    notify(*d, Recordset::Change::Moved);
 }
 
 QByteArray Recordset::LastModified() const
@@ -785,6 +810,7 @@ void Recordset::Requery()
     c.lastModified = -1;
     c.noMatch = false;
     setCurrent(c, rs->liveCount ? nextLive(*rs, -1) : -1);
+    notify(*d, Recordset::Change::Requeried);
 }
 
 Recordset Recordset::Clone() const
@@ -799,6 +825,7 @@ Recordset Recordset::Clone() const
 void Recordset::Close()
 {
     live(d).close();
+    notify(*d, Recordset::Change::Closed);
 }
 
 QString Recordset::Name() const
@@ -824,7 +851,22 @@ std::vector<std::vector<Variant>> Recordset::GetRows(long count)
         row = nextLive(rs, row);
     }
     setCurrent(c, row);
+    notify(c, Recordset::Change::Moved);
     return out;
+}
+
+int Recordset::Watch(Watcher watcher) const
+{
+    RecordsetCore& c = live(d);
+    const int id = c.nextWatcher++;
+    c.watchers.emplace_back(id, std::move(watcher));
+    return id;
+}
+
+void Recordset::Unwatch(int id) const
+{
+    if (!d) return;
+    std::erase_if(d->watchers, [id](const auto& w) { return w.first == id; });
 }
 
 } // namespace kalvor::db

@@ -124,7 +124,7 @@ void removeTable(const QString& hostPath)
 } // namespace
 
 long SelectIntoDbase(Connection& connection, const QString& selectSql, const QString& folder,
-                     const QString& name, const Params& params)
+                     const QString& name, const Params& params, const QStringList& parameterNames)
 {
     if (!QFileInfo(sys::MapPath(folder)).isDir())
         RaiseDao(daoerr::InvalidPath, DaoErrorText(daoerr::InvalidPath, folder), srcSelectInto);
@@ -135,7 +135,7 @@ long SelectIntoDbase(Connection& connection, const QString& selectSql, const QSt
 
     // The rows first: the widths of text expressions come from their values.
     Statement st = connection.prepare(selectSql);
-    st.bind(params);
+    st.bind(params, parameterNames);
     std::vector<OutColumn> columns(size_t(st.columnCount()));
     for (size_t i = 0; i < columns.size(); ++i) {
         OutColumn& c = columns[i];
@@ -199,10 +199,11 @@ long SelectIntoDbase(const Database& db, const QString& selectSql, const QString
 }
 
 long SelectIntoConnect(Connection& connection, const QString& selectSql, const QString& connect,
-                       const QString& name, const Params& params)
+                       const QString& name, const Params& params, const QStringList& parameterNames)
 {
     if (!IsDbaseConnect(connect)) RaiseDao(daoerr::NoInstallableIsam, srcSelectInto);
-    return SelectIntoDbase(connection, selectSql, ConnectValue(connect, "DATABASE"), name, params);
+    return SelectIntoDbase(connection, selectSql, ConnectValue(connect, "DATABASE"), name, params,
+                           parameterNames);
 }
 
 } // namespace kalvor::db

@@ -11,12 +11,14 @@
 #pragma once
 
 #include "export/dbf/clsDBF.h"
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/winpath.h"
 #include "tests/common/testutil.h"
+#include "tests/db/dbfixture.h"
 #include "tests/links/receipts.h"
 
 #include <QDir>
@@ -57,6 +59,7 @@ class LinkTest : public ::testing::Test
 protected:
     LinkTest()
     {
+        db::test::RawSqlite raw;
         makeNomAsoc();
         makeRulaj(kAsocFolder, kReceipts);
         makeMembri();

@@ -9,6 +9,7 @@
 #include "app/modIni.h"
 #include "app/modRelink.h"
 #include "export/dbf/clsDBF.h"
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
 #include "platform/sys/winpath.h"
@@ -61,13 +62,12 @@ inline void BuildStartupShare(const QString& serverRoot, const QString& dbfRoot)
             if (l.kind == StartupLink::JetPassword) locale += ";pwd=" + LocalDbPassword;
             d = db::DBEngine::CreateDatabase(target, locale);
         }
-        d.Execute(
-            QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\"(ID INTEGER PRIMARY KEY, Nr INTEGER)")
-                .arg(source));
-        d.Execute(QStringLiteral(
-                      "INSERT INTO \"%1\"(Nr) SELECT %2 WHERE NOT EXISTS (SELECT 1 FROM \"%1\")")
-                      .arg(source)
-                      .arg(l.number));
+        // SQLite's own statements: the file is being made, not used.
+        d.connection().exec(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\"(ID INTEGER PRIMARY KEY, Nr INTEGER); "
+                           "INSERT INTO \"%1\"(Nr) SELECT %2 WHERE NOT EXISTS (SELECT 1 FROM \"%1\")")
+                .arg(source)
+                .arg(l.number));
         d.Close();
     }
 }

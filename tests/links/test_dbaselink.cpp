@@ -17,6 +17,7 @@ TEST_F(LinkTest, DbaseLinkShowsTheFileAsTheEngineReadsIt)
 {
     // The source name matches "NOMASOC.DBF" whatever the letter case.
     ASSERT_EQ(link("NomAsoc", "dBASE IV;DATABASE=" + kNomFolder, "Nomasoc"), 0);
+    db::test::RawSqlite raw; // the values as SQLite holds them
     const QStringList expected = {
         "5000001|Asociatia Unirii|'2024-03-01'|-1|bloc nou|16",
         "5000002|ASOCIATIA GARII|NULL|0|<null>|15",
@@ -67,10 +68,39 @@ TEST_F(LinkTest, LinksJoinEachOtherAndLocalTables)
               Variant(6));
 }
 
+// The statements as the modules write them, in Jet SQL.
+TEST_F(LinkTest, JetSqlOnLinks)
+{
+    linkAll();
+    EXPECT_EQ(rows("SELECT n.Denumire & ' (' & s.Sector & ')', Sum(r.s_deb) AS Suma "
+                   "FROM (RulajAsoc AS r INNER JOIN NomAsoc AS n ON r.codpart = n.cod) "
+                   "INNER JOIN Sectoare AS s ON s.CodAsoc = r.codpart "
+                   "WHERE r.data_doc Between #3/1/2024# And #3/31/2024# AND r.tip_doc <> 'nc' "
+                   "GROUP BY n.Denumire & ' (' & s.Sector & ')'"),
+              QStringList("Asociatia Unirii (Nord)|150"));
+    EXPECT_EQ(value("SELECT Count(*) FROM NomAsoc WHERE activ = True AND data_inf Is Null"),
+              Variant(1));
+    EXPECT_EQ(value("SELECT Max(Year(data_doc)) FROM RulajAsoc WHERE Month(datapart) Is Null"),
+              Variant(2024));
+    EXPECT_EQ(value("SELECT Count(*) FROM Membri WHERE Nume Like 'pop*'"), Variant(1));
+
+    // SELECT ... INTO a dBase folder writes the table there.
+    makeFolder("X:\\EXPORT");
+    local.Execute("SELECT [RulajAsoc].* INTO [dBase IV;DATABASE=X:\\EXPORT\\].[Mar2024.dbf] "
+                  "FROM [RulajAsoc] WHERE Month(data_doc)=3 AND Year(data_doc)=2024");
+    clsDBF t;
+    t.SetSilent(true);
+    ASSERT_TRUE(t.OpenFile("X:\\EXPORT\\Mar2024.dbf", 0, true));
+    EXPECT_EQ(t.RecordCount(), 4);
+    EXPECT_EQ(t.FieldsCount(), 9);
+    EXPECT_EQ(t.GetFieldValue("Casier"), Variant("-BANCA-"));
+}
+
 // Many look-ups by one column: the scan, then the index, must find every row
 // and see writes made in between.
 TEST_F(LinkTest, RepeatedLookUpsFindEveryRow)
 {
+    db::test::RawSqlite raw;
     std::vector<Receipt> many;
     for (int i = 0; i < 3000; ++i)
         many.push_back({5000000 + i % 300, i % 2 ? "20240305" : "20240410", i, i % 3 ? "CH" : "nc",

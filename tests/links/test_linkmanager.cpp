@@ -260,7 +260,7 @@ TEST_F(LinkManagerTest, DatabasesOpenedCreatedAndClosed)
 
 TEST_F(LinkManagerTest, RelationsAndSavedQueries)
 {
-    local.Execute("CREATE TABLE Blocuri(CodAsoc INTEGER, Bloc TEXT(10))");
+    local.connection().exec("CREATE TABLE Blocuri(CodAsoc INTEGER, Bloc TEXT(10))");
     EXPECT_FALSE(lt.RelationExist("relBlocuri"));
     lt.CreateRelation("relBlocuri", "Sectoare", "Blocuri", "CodAsoc");
     EXPECT_TRUE(lt.RelationExist("relBlocuri"));
@@ -280,25 +280,28 @@ TEST_F(LinkManagerTest, RelationsAndSavedQueries)
 
 TEST_F(LinkManagerTest, DomainFunctions)
 {
-    local.Execute("CREATE TABLE Utilizatori(Cod TEXT(7), Denumire TEXT(30), Valoare DOUBLE)");
+    local.connection().exec("CREATE TABLE Utilizatori(Cod TEXT(7) COLLATE NOCASE, "
+                            "Denumire TEXT(30) COLLATE NOCASE, Valoare DOUBLE, NR_ACT TEXT(5))");
     EXPECT_TRUE(lt.DomainMax("Cod", "Utilizatori", "").isNull()); // no rows
     EXPECT_TRUE(lt.DomainSum("Valoare", "Utilizatori", "").isNull());
-    local.Execute("INSERT INTO Utilizatori VALUES ('A000002', 'Ana', 2.5), ('A000012', 'Dan', -4), "
-                  "('A000003', 'Ion', 1)");
+    local.connection().exec("INSERT INTO Utilizatori VALUES ('A000002', 'Ana', 2.5, '9'), "
+                            "('A000012', 'Dan', -4, '10'), ('A000003', 'Ion', 1, '11')");
     EXPECT_EQ(lt.DomainMax("Cod", "Utilizatori", ""), Variant("A000012"));
     EXPECT_TRUE(lt.DomainMax("Cod", "Utilizatori", "Valoare > 100").isNull());
-    EXPECT_EQ(lt.FieldMax("abs(Valoare)", "Utilizatori", "Cod <> 'A000002'"), Variant(4.0));
+    // An expression in place of a column: the numbers, not the texts, compare.
+    EXPECT_EQ(lt.FieldMax("CLng(NR_ACT)", "Utilizatori", "Cod <> 'A000003'"), Variant(10));
     EXPECT_EQ(lt.DomainSum("Valoare", "Utilizatori", "Valoare > 0"), Variant(3.5));
-    EXPECT_EQ(lt.DomainLookup("Denumire", "Utilizatori", "Cod = 'A000003'"), Variant("Ion"));
+    EXPECT_EQ(lt.DomainLookup("Denumire", "Utilizatori", "Cod = 'a000003'"), Variant("Ion"));
     EXPECT_TRUE(lt.DomainLookup("Denumire", "Utilizatori", "Cod = 'B'").isNull());
     // Through a link as well.
     lt.CreateISAMLink(kAsocFolder, "Rulaj", "RulajAsoc", 110);
     EXPECT_EQ(lt.DomainSum("s_deb", "RulajAsoc", "codpart = 5000001"), Variant(150.0));
+    EXPECT_EQ(lt.DomainMax("data_doc", "RulajAsoc", ""), Variant(VbDate{45392})); // 10.04.2024
     EXPECT_TRUE(boxes.boxes().isEmpty());
 
     // DomainMax and FieldMax raise; the others show a box and answer Empty.
     EXPECT_EQ(VbErrorOf([&] { lt.DomainMax("Cod", "Lipsa", ""); }), daoerr::InputTableNotFound);
-    EXPECT_EQ(VbErrorOf([&] { lt.FieldMax("abs(Valoare)", "Lipsa", ""); }),
+    EXPECT_EQ(VbErrorOf([&] { lt.FieldMax("CLng(NR_ACT)", "Lipsa", ""); }),
               daoerr::InputTableNotFound);
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_EQ(lt.DomainLookup("Cod", "Lipsa", "").type(), VarType::Empty);
@@ -306,6 +309,20 @@ TEST_F(LinkManagerTest, DomainFunctions)
     const QString missing = DaoErrorText(daoerr::InputTableNotFound, "Lipsa");
     EXPECT_EQ(boxTexts(), QStringList({errorBox("DomainLookup", 3078, missing),
                                        "DomainSum: Eroare: 3078. " + missing}));
+}
+
+TEST_F(LinkManagerTest, FindDuplicatesCopiesTheRepeatedRows)
+{
+    lt.CreateISAMLink(kAsocFolder, "Rulaj", "RulajAsoc", 110);
+    EXPECT_EQ(lt.FindDuplicates("RulajAsoc", "Dubluri", "codpart"), "Dubluri");
+    EXPECT_EQ(rows("SELECT codpart, nr_doc FROM Dubluri"),
+              QStringList({"5000001|11", "5000001|12", "5000002|13", "5000002|14"}));
+    EXPECT_EQ(lt.FindDuplicates("Sectoare", "Niciunul", "CodAsoc"), "Niciunul");
+    EXPECT_EQ(value("SELECT Count(*) FROM Niciunul"), Variant(0));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    // The new table may not exist already.
+    EXPECT_EQ(lt.FindDuplicates("RulajAsoc", "Dubluri", "codpart"), "");
+    EXPECT_EQ(boxTexts(), QStringList(errorBox("FindDuplicates", 3010, "Table 'Dubluri' already exists.")));
 }
 
 } // namespace

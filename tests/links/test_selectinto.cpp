@@ -74,6 +74,7 @@ TEST_F(LinkTest, SelectIntoWritesANewDbaseTable)
 
 TEST_F(LinkTest, SelectIntoLeavesNoFileAfterAFailure)
 {
+    db::test::RawSqlite raw;
     makeFolder("X:\\EXPORT");
     local.Execute("CREATE TABLE Sume(Valoare DOUBLE)");
     local.Execute("INSERT INTO Sume VALUES (1.5), (1e30)");
