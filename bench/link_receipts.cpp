@@ -13,6 +13,7 @@
 //   link_receipts [records] [folder]
 #include "app/CJetLinkedTables.h"
 #include "export/dbf/clsDBF.h"
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
@@ -151,9 +152,10 @@ int main(int argc, char** argv)
     db::Database db = db::DBEngine::CreateDatabase(dbPath);
     db::TableDef td = db.CreateTableDef("RulajAsoc", 0, "Rulaj", "dBASE IV;DATABASE=" + folder);
     db.TableDefs().Append(td);
-    db.Execute("CREATE TABLE RulajNativ(codpart INTEGER, data_doc DATETIME, nr_doc INTEGER, "
-               "tip_doc TEXT(2) COLLATE NOCASE, s_deb DOUBLE, nrpart INTEGER, datapart DATETIME, "
-               "Casier TEXT(10) COLLATE NOCASE, Borderou INTEGER)");
+    db.connection().exec(
+        "CREATE TABLE RulajNativ(codpart INTEGER, data_doc DATETIME, nr_doc INTEGER, "
+        "tip_doc TEXT(2) COLLATE NOCASE, s_deb DOUBLE, nrpart INTEGER, datapart DATETIME, "
+        "Casier TEXT(10) COLLATE NOCASE, Borderou INTEGER)");
     start = Clock::now();
     db.Execute("INSERT INTO RulajNativ SELECT * FROM RulajAsoc");
     std::printf("copied into the native table in %.2f s\n\n", seconds(start));
@@ -163,8 +165,8 @@ int main(int argc, char** argv)
         const char* sql;
     } queries[] = {
         {"sum by customer, March 2024",
-         "SELECT codpart, sum(s_deb) FROM %1 WHERE data_doc >= '2024-03-01' "
-         "AND data_doc < '2024-04-01' GROUP BY codpart"},
+         "SELECT codpart, sum(s_deb) FROM %1 WHERE data_doc >= #3/1/2024# "
+         "AND data_doc < #4/1/2024# GROUP BY codpart"},
         {"receipts of one customer",
          "SELECT data_doc, nr_doc, tip_doc, s_deb FROM %1 WHERE codpart = 5000123 "
          "ORDER BY data_doc"},
