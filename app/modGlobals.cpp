@@ -2,4 +2,9 @@
 
 namespace kalvor {
 QString OptionsFilePath;
+db::Database SqlDb;
+db::Database DbfServerDb;
+bool SqlServerOnline = false;
+bool DbfServerOnline = false;
+bool OracleServerOnline = false;
 }

@@ -1,6 +1,8 @@
 // Run-time state shared by the whole program. The start-up fills it.
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QString>
 
 namespace kalvor {
@@ -11,5 +13,14 @@ inline const QString AppVersion = QStringLiteral("16.4.1");
 
 // Program folder + "\Optiuni.ini"; set by the start-up before any option is read.
 extern QString OptionsFilePath;
+
+// The two database servers, opened by the start-up when their host answered
+// the ping and the open succeeded; Nothing otherwise.
+extern db::Database SqlDb;       // [Retea] SQLServer
+extern db::Database DbfServerDb; // [Retea] NumeServer
+// The start-up ping's answers. A True flag does not mean the database is open.
+extern bool SqlServerOnline;
+extern bool DbfServerOnline;
+extern bool OracleServerOnline;
 
 } // namespace kalvor
