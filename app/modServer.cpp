@@ -8,8 +8,7 @@ namespace kalvor {
 namespace {
 
 // "EXEC procDLookUp @ColumnName='..',@TableOrViewName='..',@Criteria='..'".
-QString lookupSql(const QString& column, const QString& tableOrView,
-                         const QString& criteria)
+QString lookupSql(const QString& column, const QString& tableOrView, const QString& criteria)
 {
     return QStringLiteral("EXEC procDLookUp ") + QStringLiteral("@ColumnName='") + column +
            QStringLiteral("',") + QStringLiteral("@TableOrViewName='") + tableOrView +
@@ -17,7 +16,7 @@ QString lookupSql(const QString& column, const QString& tableOrView,
 }
 
 Variant lookupOn(db::Database& server, const QString& column, const QString& tableOrView,
-                        const QString& criteria)
+                 const QString& criteria)
 {
     if (server.IsNothing()) return Variant();
     try {
@@ -39,8 +38,7 @@ Variant ServerDLookup(const QString& column, const QString& tableOrView, const Q
     return lookupOn(SqlDb, column, tableOrView, criteria);
 }
 
-Variant DbfServerDLookup(const QString& column, const QString& tableOrView,
-                         const QString& criteria)
+Variant DbfServerDLookup(const QString& column, const QString& tableOrView, const QString& criteria)
 {
     return lookupOn(DbfServerDb, column, tableOrView, criteria);
 }

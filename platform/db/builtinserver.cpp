@@ -62,14 +62,13 @@ void tsqlAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
         sqlite3_value_type(argv[1]) == SQLITE_INTEGER)
-        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) +
-                                             sqlite3_value_int64(argv[1]));
+        return sqlite3_result_int64(ctx,
+                                    sqlite3_value_int64(argv[0]) + sqlite3_value_int64(argv[1]));
     sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) + sqlite3_value_double(argv[1]));
 }
 
 // LEFT and RIGHT: the first or last n characters.
-template <bool Right>
-void tsqlSide(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <bool Right> void tsqlSide(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
@@ -95,8 +94,7 @@ void tsqlLen(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 // YEAR, MONTH, DAY of a date kept as ISO text.
-template <int Part>
-void datePart(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <int Part> void datePart(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
@@ -202,7 +200,8 @@ std::shared_ptr<BuiltinServer> BuiltinServer::open(const QString& host, const QS
     s->m_host = host;
     s->m_database = database;
     auto fail = [&](int number, const QString& message) {
-        RaiseServerErrors({Error(number, message, srcOdbc)}, true, QStringLiteral("{Kalvor}") + host);
+        RaiseServerErrors({Error(number, message, srcOdbc)}, true,
+                          QStringLiteral("{Kalvor}") + host);
     };
     if (host.isEmpty()) fail(17, QStringLiteral("SQL Server does not exist or access denied."));
     if (database.isEmpty())
@@ -233,18 +232,17 @@ void BuiltinServer::registerFunctions()
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(h, "tsql_add", 2, flags, nullptr, tsqlAdd, nullptr, nullptr,
                                nullptr);
-    sqlite3_create_function_v2(h, "tsql_left", 2, flags, nullptr, tsqlSide<false>, nullptr,
-                               nullptr, nullptr);
-    sqlite3_create_function_v2(h, "tsql_right", 2, flags, nullptr, tsqlSide<true>, nullptr,
-                               nullptr, nullptr);
+    sqlite3_create_function_v2(h, "tsql_left", 2, flags, nullptr, tsqlSide<false>, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(h, "tsql_right", 2, flags, nullptr, tsqlSide<true>, nullptr, nullptr,
+                               nullptr);
     sqlite3_create_function_v2(h, "tsql_len", 1, flags, nullptr, tsqlLen, nullptr, nullptr,
                                nullptr);
     sqlite3_create_function_v2(h, "year", 1, flags, nullptr, datePart<0>, nullptr, nullptr,
                                nullptr);
     sqlite3_create_function_v2(h, "month", 1, flags, nullptr, datePart<1>, nullptr, nullptr,
                                nullptr);
-    sqlite3_create_function_v2(h, "day", 1, flags, nullptr, datePart<2>, nullptr, nullptr,
-                               nullptr);
+    sqlite3_create_function_v2(h, "day", 1, flags, nullptr, datePart<2>, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "getdate", 0, SQLITE_UTF8, nullptr, getDate, nullptr, nullptr,
                                nullptr);
     sqlite3_create_function_v2(h, "kalvor_dbase_folder", 1, SQLITE_UTF8, new QString(m_host),
@@ -283,11 +281,11 @@ ServerError serverError(const QString& msg, int number, const QString& descripti
         return s;
     };
     if (msg.startsWith(u"no such table:"))
-        return ServerError(208,
-                           QStringLiteral("Invalid object name '%1'.").arg(after("no such table:")));
+        return ServerError(
+            208, QStringLiteral("Invalid object name '%1'.").arg(after("no such table:")));
     if (msg.startsWith(u"no such column:"))
-        return ServerError(207, QStringLiteral("Invalid column name '%1'.")
-                                    .arg(after("no such column:")));
+        return ServerError(
+            207, QStringLiteral("Invalid column name '%1'.").arg(after("no such column:")));
     if (msg.startsWith(u"no such function:"))
         return ServerError(195, QStringLiteral("'%1' is not a recognized built-in function name.")
                                     .arg(after("no such function:")));
@@ -321,10 +319,9 @@ void BuiltinServer::raise(const std::exception& e) const
     if (const auto* s = dynamic_cast<const ServerError*>(&e))
         RaiseServerErrors({Error(s->number(), s->message(), srcOdbc)}, false);
     const auto* vb = dynamic_cast<const VbError*>(&e);
-    const ServerError out =
-        vb ? serverError(QString::fromUtf8(sqlite3_errmsg(m_conn->handle())), vb->number(),
-                         vb->description())
-           : ServerError(50000, QString::fromUtf8(e.what()));
+    const ServerError out = vb ? serverError(QString::fromUtf8(sqlite3_errmsg(m_conn->handle())),
+                                             vb->number(), vb->description())
+                               : ServerError(50000, QString::fromUtf8(e.what()));
     RaiseServerErrors({Error(out.number(), out.message(), srcOdbc)}, false);
 }
 
@@ -369,7 +366,8 @@ QString BuiltinServer::expand(const Procedure& procedure, const Params& params)
         for (const auto& [p, v] : params)
             if (p.mid(1).compare(name, Qt::CaseInsensitive) == 0)
                 return v.type() == VarType::String ? v.stringValue() : QString();
-        throw ServerError(137, QStringLiteral("Must declare the scalar variable \"@%1\".").arg(name));
+        throw ServerError(137,
+                          QStringLiteral("Must declare the scalar variable \"@%1\".").arg(name));
     };
     QStringList columns;
     // Tables first: the expressions and criteria are read against their columns.
@@ -451,8 +449,8 @@ long BuiltinServer::execute(const QString& sql)
 QStringList BuiltinServer::columnsOf(const QString& schema, const QString& table)
 {
     QStringList out;
-    Statement st = m_conn->prepare(
-        QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid"));
+    Statement st =
+        m_conn->prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid"));
     st.bind(1, table);
     st.bind(2, schema);
     while (st.step())
@@ -490,7 +488,8 @@ QString BuiltinServer::tableFragment(const QString& text, QStringList& columns)
         columns << columnsOf(schema, table);
         return quoted(schema, table);
     }
-    if (parts.size() == 3 && (parts[1].isEmpty() || parts[1].compare(u"dbo", Qt::CaseInsensitive) == 0))
+    if (parts.size() == 3 &&
+        (parts[1].isEmpty() || parts[1].compare(u"dbo", Qt::CaseInsensitive) == 0))
         parts = {parts[2]};
     if (parts.size() == 2 && parts[0].compare(u"dbo", Qt::CaseInsensitive) == 0) parts = {parts[1]};
     if (parts.size() != 1 || parts[0].isEmpty()) invalid();
@@ -550,8 +549,7 @@ BuiltinServer::Linked& BuiltinServer::attach(const QString& server)
                                     .arg(l.provider));
     const QString source = sys::MapPath(serverPath(l.source));
     if (jet ? !QFileInfo(source).isFile() : !QFileInfo(source).isDir()) raiseCannotOpen(l.name);
-    Statement st =
-        m_conn->prepare(QStringLiteral("ATTACH DATABASE ?1 AS ") + QuoteName(l.schema));
+    Statement st = m_conn->prepare(QStringLiteral("ATTACH DATABASE ?1 AS ") + QuoteName(l.schema));
     st.bind(1, jet ? source : QStringLiteral(":memory:"));
     st.step();
     return m_linked.insert(key, l).value();

@@ -144,8 +144,7 @@ Variant readValue(SQLHSTMT h, SQLUSMALLINT col, int type)
     case dbInteger:
     case dbLong: {
         SQLBIGINT v = 0;
-        if (!fetched(SQLGetData(h, col, SQL_C_SBIGINT, &v, sizeof v, &ind)))
-            return Variant::Null();
+        if (!fetched(SQLGetData(h, col, SQL_C_SBIGINT, &v, sizeof v, &ind))) return Variant::Null();
         if (type == dbByte) return Variant(std::uint8_t(v));
         if (type == dbInteger) return Variant(std::int16_t(v));
         return Variant::Long(v);
@@ -153,8 +152,7 @@ Variant readValue(SQLHSTMT h, SQLUSMALLINT col, int type)
     case dbSingle:
     case dbDouble: {
         double v = 0;
-        if (!fetched(SQLGetData(h, col, SQL_C_DOUBLE, &v, sizeof v, &ind)))
-            return Variant::Null();
+        if (!fetched(SQLGetData(h, col, SQL_C_DOUBLE, &v, sizeof v, &ind))) return Variant::Null();
         return type == dbSingle ? Variant(float(v)) : Variant(v);
     }
     case dbDate: {
@@ -200,9 +198,9 @@ std::shared_ptr<OdbcSession> OdbcSession::open(const QString& connectText)
     s->m_dbc = dbc;
     SQLWCHAR out[1024];
     SQLSMALLINT outLength = 0;
-    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(wide(connectText)),
-                                           SQL_NTS, out, SQLSMALLINT(std::size(out)), &outLength,
-                                           SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc =
+        SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(wide(connectText)), SQL_NTS, out,
+                          SQLSMALLINT(std::size(out)), &outLength, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         std::vector<Error> errors = diagnostics(SQL_HANDLE_DBC, dbc);
         s->close();
@@ -249,8 +247,8 @@ void OdbcSession::fill(RowSet& rows, const QString& sql)
         SQLWCHAR name[256] = {};
         SQLSMALLINT nameLength = 0, sqlType = 0, decimals = 0, nullable = 0;
         SQLULEN size = 0;
-        st.check(SQLDescribeColW(st.h, i, name, SQLSMALLINT(std::size(name)), &nameLength,
-                                 &sqlType, &size, &decimals, &nullable));
+        st.check(SQLDescribeColW(st.h, i, name, SQLSMALLINT(std::size(name)), &nameLength, &sqlType,
+                                 &size, &decimals, &nullable));
         Column& c = rows.columns[i - 1];
         c.name = fromWide(name, std::min<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
         c.type = daoType(sqlType, size);

@@ -130,13 +130,13 @@ private:
     QString call(const Token& name)
     {
         static const QHash<QString, QString> functions = {
-            {"ROUND", "round"},   {"ABS", "abs"},         {"ISNULL", "ifnull"},
-            {"COALESCE", "coalesce"}, {"LEFT", "tsql_left"}, {"RIGHT", "tsql_right"},
-            {"LEN", "tsql_len"},  {"SUBSTRING", "substr"}, {"UPPER", "upper"},
-            {"LOWER", "lower"},   {"LTRIM", "ltrim"},     {"RTRIM", "rtrim"},
-            {"YEAR", "year"},     {"MONTH", "month"},     {"DAY", "day"},
-            {"MAX", "max"},       {"MIN", "min"},         {"SUM", "sum"},
-            {"AVG", "avg"},       {"COUNT", "count"},
+            {"ROUND", "round"},       {"ABS", "abs"},          {"ISNULL", "ifnull"},
+            {"COALESCE", "coalesce"}, {"LEFT", "tsql_left"},   {"RIGHT", "tsql_right"},
+            {"LEN", "tsql_len"},      {"SUBSTRING", "substr"}, {"UPPER", "upper"},
+            {"LOWER", "lower"},       {"LTRIM", "ltrim"},      {"RTRIM", "rtrim"},
+            {"YEAR", "year"},         {"MONTH", "month"},      {"DAY", "day"},
+            {"MAX", "max"},           {"MIN", "min"},          {"SUM", "sum"},
+            {"AVG", "avg"},           {"COUNT", "count"},
         };
         const auto it = functions.constFind(name.text.toUpper());
         if (it == functions.constEnd()) refuse();

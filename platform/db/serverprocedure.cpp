@@ -200,7 +200,8 @@ namespace
 QString sqlTypeOf(const Variant& v)
 {
     if (v.type() == VarType::String) return QStringLiteral("varchar");
-    if (v.type() == VarType::Double || v.type() == VarType::Single) return QStringLiteral("numeric");
+    if (v.type() == VarType::Double || v.type() == VarType::Single)
+        return QStringLiteral("numeric");
     return QStringLiteral("int");
 }
 
@@ -230,10 +231,9 @@ Variant convert(const Variant& v, const QString& type)
 {
     if (v.isNull() || v.isEmpty()) return Variant::Null();
     static const QStringList integers = {"int", "bigint", "smallint", "tinyint"};
-    static const QStringList reals = {"float", "real", "decimal", "numeric", "money",
-                                      "smallmoney"};
-    static const QStringList texts = {"char", "varchar", "nchar", "nvarchar", "text", "ntext",
-                                      "sysname"};
+    static const QStringList reals = {"float", "real", "decimal", "numeric", "money", "smallmoney"};
+    static const QStringList texts = {"char", "varchar", "nchar",  "nvarchar",
+                                      "text", "ntext",   "sysname"};
     static const QStringList dates = {"date", "datetime", "smalldatetime", "datetime2"};
     if (texts.contains(type)) return Variant(textOf(v));
     if (integers.contains(type) || type == u"bit") {
@@ -290,8 +290,9 @@ Params BindArguments(const Procedure& p, const ProcedureCall& call)
             for (k = 0; k < p.parameters.size(); ++k)
                 if (p.parameters[k].name.compare(name, Qt::CaseInsensitive) == 0) break;
             if (k == p.parameters.size())
-                throw ServerError(8145, QStringLiteral("@%1 is not a parameter for procedure %2.")
-                                            .arg(name, p.name));
+                throw ServerError(
+                    8145,
+                    QStringLiteral("@%1 is not a parameter for procedure %2.").arg(name, p.name));
         }
         if (!value.isEmpty()) given[k] = value; // DEFAULT leaves it to the default
     }

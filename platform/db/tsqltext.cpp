@@ -46,9 +46,8 @@ int readQuoted(const QString& s, int from, QChar close, QString& out)
 
 [[noreturn]] void raiseUnclosed(const QString& rest)
 {
-    throw ServerError(105,
-                      QStringLiteral("Unclosed quotation mark after the character string '%1'.")
-                          .arg(rest));
+    throw ServerError(
+        105, QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(rest));
 }
 
 } // namespace
@@ -201,7 +200,8 @@ std::vector<Token> resolveNames(const std::vector<Token>& in, const LinkedTableR
             continue;
         }
         if (parts.size() > 4) RaiseSyntax(parts.back().text);
-        if (parts.size() == 3 && (empty(parts[1]) || dbo(parts[1]))) parts.erase(parts.begin(), parts.begin() + 2);
+        if (parts.size() == 3 && (empty(parts[1]) || dbo(parts[1])))
+            parts.erase(parts.begin(), parts.begin() + 2);
         if (parts.size() >= 2 && dbo(parts[0])) parts.erase(parts.begin());
         for (size_t k = 0; k < parts.size(); ++k) {
             if (empty(parts[k])) RaiseSyntax(QStringLiteral("."));
@@ -318,21 +318,21 @@ std::vector<Item> buildItems(const std::vector<Token>& tokens, size_t& i, bool n
 const QSet<QString>& boundaryWords()
 {
     static const QSet<QString> words = {
-        QStringLiteral("SELECT"),  QStringLiteral("FROM"),   QStringLiteral("WHERE"),
-        QStringLiteral("AND"),     QStringLiteral("OR"),     QStringLiteral("NOT"),
-        QStringLiteral("AS"),      QStringLiteral("ON"),     QStringLiteral("JOIN"),
-        QStringLiteral("INNER"),   QStringLiteral("OUTER"),  QStringLiteral("CROSS"),
-        QStringLiteral("FULL"),    QStringLiteral("LEFT"),   QStringLiteral("RIGHT"),
-        QStringLiteral("GROUP"),   QStringLiteral("BY"),     QStringLiteral("ORDER"),
-        QStringLiteral("HAVING"),  QStringLiteral("UNION"),  QStringLiteral("EXCEPT"),
-        QStringLiteral("INTERSECT"), QStringLiteral("ALL"),  QStringLiteral("DISTINCT"),
-        QStringLiteral("CASE"),    QStringLiteral("WHEN"),   QStringLiteral("THEN"),
-        QStringLiteral("ELSE"),    QStringLiteral("END"),    QStringLiteral("BETWEEN"),
-        QStringLiteral("LIKE"),    QStringLiteral("IN"),     QStringLiteral("IS"),
-        QStringLiteral("EXISTS"),  QStringLiteral("ASC"),    QStringLiteral("DESC"),
-        QStringLiteral("LIMIT"),   QStringLiteral("INTO"),   QStringLiteral("VALUES"),
-        QStringLiteral("SET"),     QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
-        QStringLiteral("INSERT"),  QStringLiteral("ESCAPE"), QStringLiteral("WITH"),
+        QStringLiteral("SELECT"),    QStringLiteral("FROM"),   QStringLiteral("WHERE"),
+        QStringLiteral("AND"),       QStringLiteral("OR"),     QStringLiteral("NOT"),
+        QStringLiteral("AS"),        QStringLiteral("ON"),     QStringLiteral("JOIN"),
+        QStringLiteral("INNER"),     QStringLiteral("OUTER"),  QStringLiteral("CROSS"),
+        QStringLiteral("FULL"),      QStringLiteral("LEFT"),   QStringLiteral("RIGHT"),
+        QStringLiteral("GROUP"),     QStringLiteral("BY"),     QStringLiteral("ORDER"),
+        QStringLiteral("HAVING"),    QStringLiteral("UNION"),  QStringLiteral("EXCEPT"),
+        QStringLiteral("INTERSECT"), QStringLiteral("ALL"),    QStringLiteral("DISTINCT"),
+        QStringLiteral("CASE"),      QStringLiteral("WHEN"),   QStringLiteral("THEN"),
+        QStringLiteral("ELSE"),      QStringLiteral("END"),    QStringLiteral("BETWEEN"),
+        QStringLiteral("LIKE"),      QStringLiteral("IN"),     QStringLiteral("IS"),
+        QStringLiteral("EXISTS"),    QStringLiteral("ASC"),    QStringLiteral("DESC"),
+        QStringLiteral("LIMIT"),     QStringLiteral("INTO"),   QStringLiteral("VALUES"),
+        QStringLiteral("SET"),       QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("INSERT"),    QStringLiteral("ESCAPE"), QStringLiteral("WITH"),
     };
     return words;
 }
@@ -345,10 +345,9 @@ bool isBoundary(const Item& item)
     if (t.kind == Token::Raw) return t.text.startsWith(u"LIMIT ");
     if (t.kind != Token::Op) return false;
     static const QSet<QString> ops = {
-        QStringLiteral(","),  QStringLiteral(";"),  QStringLiteral("="),
-        QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("<="),
-        QStringLiteral(">="), QStringLiteral("<>"), QStringLiteral("!="),
-        QStringLiteral("!<"), QStringLiteral("!>"),
+        QStringLiteral(","),  QStringLiteral(";"),  QStringLiteral("="),  QStringLiteral("<"),
+        QStringLiteral(">"),  QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"),
+        QStringLiteral("!="), QStringLiteral("!<"), QStringLiteral("!>"),
     };
     return ops.contains(t.text);
 }

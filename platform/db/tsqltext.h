@@ -43,8 +43,8 @@ private:
 
 struct Token {
     enum Kind { Word, Name, String, Number, Variable, Op, Raw } kind = Raw;
-    QString text;    // Word, Number, Op, Raw: as written; Name and String: the value;
-                     // Variable: the name without "@"
+    QString text;       // Word, Number, Op, Raw: as written; Name and String: the value;
+                        // Variable: the name without "@"
     bool space = false; // blank or comment before it
     int begin = 0;      // offset in the text
 

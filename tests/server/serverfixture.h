@@ -68,7 +68,8 @@ protected:
     {
         clsDBF t;
         t.SetSilent(true);
-        ASSERT_TRUE(t.CreateNewFile(path, clsDBF::xDBFType_dBASE_III, 3, true)) << path.toStdString();
+        ASSERT_TRUE(t.CreateNewFile(path, clsDBF::xDBFType_dBASE_III, 3, true))
+            << path.toStdString();
         for (const DbfColumn& c : columns)
             t.CreateField(QString::fromLatin1(c.name), c.daoType, 0, c.size, c.decimals);
         ASSERT_TRUE(t.SaveNewFile());

@@ -17,9 +17,10 @@ protected:
         server.Execute("INSERT INTO nomptct(cod, Denumire, adresa, latlng) VALUES "
                        "(12, 'PT 12 Dacia', 'Str. Morii 3', '45.65,25.60'), "
                        "(40, 'CT Garii', NULL, NULL)");
-        server.Execute("INSERT INTO nombloc(Cod, COD_ASOC, COD_PT, BLOC, SCARA, NR_AP, [SET]) "
-                       "VALUES (1, 5000001, 12, 'A1', '1', 20, 1450.5), "
-                       "(2, 5000001, 12, 'A1', '2', 20, 1390), (3, 5000002, 40, 'B7', NULL, 44, 2890)");
+        server.Execute(
+            "INSERT INTO nombloc(Cod, COD_ASOC, COD_PT, BLOC, SCARA, NR_AP, [SET]) "
+            "VALUES (1, 5000001, 12, 'A1', '1', 20, 1450.5), "
+            "(2, 5000001, 12, 'A1', '2', 20, 1390), (3, 5000002, 40, 'B7', NULL, 44, 2890)");
         server.Execute("INSERT INTO Contori(COD, An, Luna, NR_PERS, MP) VALUES "
                        "(123, 2024, 1, 61, 1204.5), (123, 2024, 2, 60, 1204.5)");
     }
@@ -62,7 +63,8 @@ TEST_F(BuiltinServer, ReadsTheTransactSqlTheModulesWrite)
         {"SELECT LEFT(Denumire, 1) + RIGHT(Denumire, 4) FROM nomptct WHERE cod=40",
          Variant("Carii")},
         {"SELECT COUNT(*) FROM nomptct WHERE LEFT(Denumire,1)='P' AND LEN('ab  ')=2", Variant(1)},
-        {"SELECT N'Ţară' + N'-' + [Denumire] FROM nomptct WHERE cod=12", Variant("Ţară-PT 12 Dacia")},
+        {"SELECT N'Ţară' + N'-' + [Denumire] FROM nomptct WHERE cod=12",
+         Variant("Ţară-PT 12 Dacia")},
         {"SELECT SUM(Suma) FROM rulajasoc WHERE YEAR(Data)=2024 AND MONTH(Data)=1 AND DAY(Data)=15",
          Variant(100.0)},
         {"SELECT COUNT(*) FROM nomptct WHERE Denumire LIKE '%dacia%'", Variant(1)},
@@ -132,8 +134,9 @@ TEST_F(BuiltinServer, RecordsetsAreReadOnlySnapshotsThatRequeryAndFind)
 
 TEST_F(BuiltinServer, FailuresListTheServersErrorThenTheEnginesOwn)
 {
-    EXPECT_EQ(kalvor::test::VbErrorOf([&] { server.OpenRecordset("SELECT * FROM NuExista", dbOpenSnapshot,
-                                                 dbSQLPassThrough); }),
+    EXPECT_EQ(kalvor::test::VbErrorOf([&] {
+                  server.OpenRecordset("SELECT * FROM NuExista", dbOpenSnapshot, dbSQLPassThrough);
+              }),
               daoerr::OdbcCallFailed);
     const Errors& e = DBEngine::Errors();
     ASSERT_EQ(e.Count(), 2);
@@ -153,7 +156,8 @@ TEST_F(BuiltinServer, FailuresListTheServersErrorThenTheEnginesOwn)
 
     // A closed server is no longer there.
     server.Close();
-    EXPECT_EQ(kalvor::test::VbErrorOf([&] { server.Execute("DELETE FROM nombloc"); }), daoerr::ObjectInvalid);
+    EXPECT_EQ(kalvor::test::VbErrorOf([&] { server.Execute("DELETE FROM nombloc"); }),
+              daoerr::ObjectInvalid);
 }
 
 TEST_F(BuiltinServer, ProcedureCallsCheckTheirParameters)
@@ -167,8 +171,8 @@ TEST_F(BuiltinServer, ProcedureCallsCheckTheirParameters)
                   .doubleValue(),
               1204.5);
     // A criteria may be left to its default.
-    EXPECT_EQ(value("EXEC procDLookUp @TableOrViewName='nomptct',@ColumnName='COUNT(*)'").intValue(),
-              2);
+    EXPECT_EQ(
+        value("EXEC procDLookUp @TableOrViewName='nomptct',@ColumnName='COUNT(*)'").intValue(), 2);
 
     struct Case {
         const char* call;
@@ -183,8 +187,8 @@ TEST_F(BuiltinServer, ProcedureCallsCheckTheirParameters)
          "@Cod is not a parameter for procedure procDLookUp."},
         {"EXEC procDLookUp @ColumnName='MP',@ColumnName='MP',@TableOrViewName='Contori'", 8143,
          "Parameter '@ColumnName' was supplied multiple times."},
-        {"EXEC procDLookUp @ColumnName='MP',@TableOrViewName='Contori',@Criteria='Cod='1''",
-         102, "Incorrect syntax near '1'."},
+        {"EXEC procDLookUp @ColumnName='MP',@TableOrViewName='Contori',@Criteria='Cod='1''", 102,
+         "Incorrect syntax near '1'."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -195,8 +199,8 @@ TEST_F(BuiltinServer, ProcedureCallsCheckTheirParameters)
 
 TEST_F(BuiltinServer, LookUpReadsOnlyKnownNamesAndPlainComparisons)
 {
-    const QString call = QStringLiteral(
-        "EXEC procDLookUp @ColumnName='%1',@TableOrViewName='%2',@Criteria='%3'");
+    const QString call =
+        QStringLiteral("EXEC procDLookUp @ColumnName='%1',@TableOrViewName='%2',@Criteria='%3'");
     auto lookup = [&](const char* column, const char* table, const char* criteria) {
         return value(call.arg(QString::fromUtf8(column), QString::fromUtf8(table),
                               QString::fromUtf8(criteria)));

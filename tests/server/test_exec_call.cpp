@@ -55,7 +55,8 @@ TEST(ExecCall, ReadsTheTextsTheModulesSend)
         {"EXEC procX @a='O''Brien',@b='',@c=''''", "procX(a=\"O'Brien\",b=\"\",c=\"'\")"},
         {"EXEC procIndexKet @codContor='''123''',@TableOrViewName='Ian2024'",
          "procIndexKet(codContor=\"'123'\",TableOrViewName=\"Ian2024\")"},
-        {"EXEC procDLookUp @ColumnName='DEN_PT + '' - '' + DEN_C',@TableOrViewName='Ian2024...coef',"
+        {"EXEC procDLookUp @ColumnName='DEN_PT + '' - '' + "
+         "DEN_C',@TableOrViewName='Ian2024...coef',"
          "@Criteria='Cod=''7'''",
          "procDLookUp(ColumnName=\"DEN_PT + ' - ' + DEN_C\",TableOrViewName=\"Ian2024...coef\","
          "Criteria=\"Cod='7'\")"},
@@ -98,7 +99,8 @@ TEST(ExecCall, BindsValuesToTheDeclaredParameters)
     auto bind = [&](const char* call) {
         try {
             QStringList out;
-            for (const auto& [name, v] : BindArguments(p, *ParseProcedureCall(QString::fromUtf8(call))))
+            for (const auto& [name, v] :
+                 BindArguments(p, *ParseProcedureCall(QString::fromUtf8(call))))
                 out << name + u'=' + (v.isNull() ? QStringLiteral("NULL") : CStr(v));
             return out.join(u' ');
         } catch (const tsql::ServerError& e) {
@@ -113,8 +115,10 @@ TEST(ExecCall, BindsValuesToTheDeclaredParameters)
     EXPECT_EQ(bind("EXEC procX @Tip='INC'"),
               "error 201: Procedure or function 'procX' expects parameter '@Cod', which was not "
               "supplied.");
-    EXPECT_EQ(bind("EXEC procX @Cod=1,@Luna=2"), "error 8145: @Luna is not a parameter for procedure procX.");
-    EXPECT_EQ(bind("EXEC procX @Cod='unu'"), "error 8114: Error converting data type varchar to int.");
+    EXPECT_EQ(bind("EXEC procX @Cod=1,@Luna=2"),
+              "error 8145: @Luna is not a parameter for procedure procX.");
+    EXPECT_EQ(bind("EXEC procX @Cod='unu'"),
+              "error 8114: Error converting data type varchar to int.");
     EXPECT_EQ(bind("EXEC procX @Cod=1,@Data='31.01.2024'").left(9), "error 241");
     EXPECT_EQ(bind("EXEC procX 1,2,3,4,5").left(10), "error 8144");
 }

@@ -59,8 +59,8 @@ protected:
                   {"COEF_TRS1", dbDouble, 10, 4}},
                  {{Variant("123"), Variant("PT 12"), Variant("Calea Bucuresti"), Variant(100.5),
                    Variant(130.25), Variant(1.5)},
-                  {Variant("124"), Variant("PT 40"), Variant("Garii"), Variant(10.0),
-                   Variant(10.0), Variant(1.0)}});
+                  {Variant("124"), Variant("PT 40"), Variant("Garii"), Variant(10.0), Variant(10.0),
+                   Variant(1.0)}});
     }
 
     QString makeLink(const QString& name, const QString& path)
@@ -94,11 +94,12 @@ TEST_F(LinkedServers, FourPartNamesReadTheTablesOfAJetFile)
     EXPECT_EQ(blocks("ASOCIATIA").Value().stringValue(), QStringLiteral("Asociatia 1 Mai"));
     EXPECT_EQ(blocks("SCARA").Value().stringValue(), QStringLiteral("1"));
 
-    EXPECT_EQ(column("SELECT C.Denumire AS DenPT,B.Denumire AS DenAsoc,A.BLOC "
-                     "FROM (NomBloc A LEFT JOIN JetNomenclatoare...NomAsoc B ON A.COD_ASOC=B.COD) "
-                     "LEFT JOIN JetNomenclatoare...Nomptct C ON A.COD_PT=C.COD ORDER BY A.Bloc, A.Cod",
-                     1),
-              QStringList({"Asociatia 1 Mai", "Asociatia 1 Mai", "Asociatia Carpati", "Null"}));
+    EXPECT_EQ(
+        column("SELECT C.Denumire AS DenPT,B.Denumire AS DenAsoc,A.BLOC "
+               "FROM (NomBloc A LEFT JOIN JetNomenclatoare...NomAsoc B ON A.COD_ASOC=B.COD) "
+               "LEFT JOIN JetNomenclatoare...Nomptct C ON A.COD_PT=C.COD ORDER BY A.Bloc, A.Cod",
+               1),
+        QStringList({"Asociatia 1 Mai", "Asociatia 1 Mai", "Asociatia Carpati", "Null"}));
     EXPECT_EQ(column("SELECT Denumire FROM [JetNomenclatoare].Nomenclatoare.dbo.[NomPTCT]"),
               QStringList{"PT 12 Dacia"});
 
@@ -133,12 +134,13 @@ TEST_F(LinkedServers, AMonthFolderBecomesALinkedServerOnce)
     EXPECT_EQ(column("SELECT NUME FROM Ian2024...asoc WHERE cod_abon BETWEEN 1234501 AND 1234599 "
                      "ORDER BY cod_abon DESC"),
               QStringList({"Pui", "Mama"}));
-    const QString lookup = QStringLiteral("EXEC procDLookUp @ColumnName='%1',"
-                                          "@TableOrViewName='Ian2024...coef',@Criteria='Cod=''%2'''");
+    const QString lookup =
+        QStringLiteral("EXEC procDLookUp @ColumnName='%1',"
+                       "@TableOrViewName='Ian2024...coef',@Criteria='Cod=''%2'''");
     EXPECT_EQ(value(lookup.arg("DEN_PT + '' - '' + DEN_C", "123")).stringValue(),
               QStringLiteral("PT 12 - Calea Bucuresti"));
-    EXPECT_DOUBLE_EQ(value(lookup.arg("ROUND((index_n1-index_v1)*coef_trs1,6)", "123")).doubleValue(),
-                     44.625);
+    EXPECT_DOUBLE_EQ(
+        value(lookup.arg("ROUND((index_n1-index_v1)*coef_trs1,6)", "123")).doubleValue(), 44.625);
     EXPECT_TRUE(value(lookup.arg("DEN_PT", "999")).isNull());
     EXPECT_EQ(ServerErrorOf([&] { value("SELECT * FROM Ian2024...privat"); }), 7314);
 
