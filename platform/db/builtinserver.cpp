@@ -488,10 +488,7 @@ QString BuiltinServer::tableFragment(const QString& text, QStringList& columns)
         columns << columnsOf(schema, table);
         return quoted(schema, table);
     }
-    if (parts.size() == 3 &&
-        (parts[1].isEmpty() || parts[1].compare(u"dbo", Qt::CaseInsensitive) == 0))
-        parts = {parts[2]};
-    if (parts.size() == 2 && parts[0].compare(u"dbo", Qt::CaseInsensitive) == 0) parts = {parts[1]};
+    parts.erase(parts.begin(), parts.begin() + tsql::DroppedNameParts(parts));
     if (parts.size() != 1 || parts[0].isEmpty()) invalid();
     Statement st = m_conn->prepare(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name=?1 COLLATE NOCASE "

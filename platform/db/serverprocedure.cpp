@@ -4,6 +4,7 @@
 #include "platform/db/sqlvalue.h"
 #include "platform/db/tsqltext.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -226,6 +227,29 @@ QString textOf(const Variant& v)
     }
 }
 
+// A date text as the server reads it: year-month-day with or without
+// leading zeros ("2024-3-5"), or yyyymmdd, then an optional time.
+std::optional<VbDate> dateOf(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral(
+        R"(^(\d{4})(?:-(\d{1,2})-(\d{1,2})|(\d{2})(\d{2}))(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    const int y = m.captured(1).toInt();
+    const int mo = (m.capturedLength(2) ? m.captured(2) : m.captured(4)).toInt();
+    const int d = (m.capturedLength(3) ? m.captured(3) : m.captured(5)).toInt();
+    const int h = m.captured(6).toInt(), mi = m.captured(7).toInt(), se = m.captured(8).toInt();
+    const QDate date(y, mo, d);
+    if (!date.isValid() || h > 23 || mi > 59 || se > 59) return std::nullopt;
+    return IsoToDate(QStringLiteral("%1-%2-%3 %4:%5:%6")
+                         .arg(y, 4, 10, QChar(u'0'))
+                         .arg(mo, 2, 10, QChar(u'0'))
+                         .arg(d, 2, 10, QChar(u'0'))
+                         .arg(h, 2, 10, QChar(u'0'))
+                         .arg(mi, 2, 10, QChar(u'0'))
+                         .arg(se, 2, 10, QChar(u'0')));
+}
+
 // A value as a parameter of that type holds it.
 Variant convert(const Variant& v, const QString& type)
 {
@@ -265,7 +289,7 @@ Variant convert(const Variant& v, const QString& type)
     if (dates.contains(type)) {
         if (v.type() == VarType::Date) return v;
         if (v.type() == VarType::String)
-            if (auto d = IsoToDate(QStringView(v.stringValue()).trimmed())) return Variant(*d);
+            if (auto d = dateOf(v.stringValue())) return Variant(*d);
         throw ServerError(241, QStringLiteral("Conversion failed when converting date and/or "
                                               "time from character string."));
     }

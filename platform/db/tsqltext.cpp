@@ -152,6 +152,14 @@ QString ToSqlite(const Token& t)
     }
 }
 
+int DroppedNameParts(const QStringList& parts)
+{
+    auto dbo = [](const QString& p) { return p.compare(u"dbo", Qt::CaseInsensitive) == 0; };
+    if (parts.size() == 3 && (parts[1].isEmpty() || dbo(parts[1]))) return 2;
+    if (parts.size() == 2 && dbo(parts[0])) return 1;
+    return 0;
+}
+
 namespace
 {
 
@@ -191,18 +199,16 @@ std::vector<Token> resolveNames(const std::vector<Token>& in, const LinkedTableR
         }
         i = j - 1;
         auto empty = [](const Token& p) { return p.kind == Token::Raw && p.text.isEmpty(); };
-        auto dbo = [](const Token& p) {
-            return p.isName() && p.text.compare(u"dbo", Qt::CaseInsensitive) == 0;
-        };
         if (parts.size() == 4) {
             if (empty(parts[0]) || empty(parts[3])) RaiseSyntax(QStringLiteral("."));
             out.push_back(raw(linked(parts[0].text, parts[3].text), t.space));
             continue;
         }
         if (parts.size() > 4) RaiseSyntax(parts.back().text);
-        if (parts.size() == 3 && (empty(parts[1]) || dbo(parts[1])))
-            parts.erase(parts.begin(), parts.begin() + 2);
-        if (parts.size() >= 2 && dbo(parts[0])) parts.erase(parts.begin());
+        QStringList texts;
+        for (const Token& p : parts)
+            texts << p.text;
+        parts.erase(parts.begin(), parts.begin() + DroppedNameParts(texts));
         for (size_t k = 0; k < parts.size(); ++k) {
             if (empty(parts[k])) RaiseSyntax(QStringLiteral("."));
             if (k > 0) out.push_back(raw(QStringLiteral("."), false));

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <stdexcept>
@@ -59,6 +60,11 @@ std::vector<Token> Tokenize(const QString& text);
 
 // A token as SQLite reads it: names in double quotes, texts in apostrophes.
 QString ToSqlite(const Token& token);
+
+// How many leading parts of a dotted name fall away: "db.dbo.t" and "db..t"
+// name this server's table t (2), so does "dbo.t" (1). Empty parts stand
+// for "..".
+int DroppedNameParts(const QStringList& parts);
 
 // The linked server's table as SQLite names it; throws ServerError when
 // there is no such server or table.

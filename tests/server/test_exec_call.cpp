@@ -112,6 +112,10 @@ TEST(ExecCall, BindsValuesToTheDeclaredParameters)
     EXPECT_EQ(bind("EXEC procX @cod='12',@TIP=5,@Suma='2.5',@Data='2024-02-29 10:30:00'"),
               "@Cod=12 @Tip=5 @Suma=2.5 @Data=29.02.2024 10:30:00");
     EXPECT_EQ(bind("EXEC procX 3, DEFAULT"), "@Cod=3 @Tip=ACM @Suma=NULL @Data=31.01.2024");
+    EXPECT_EQ(bind("EXEC procX @Cod=1,@Data='2024-3-5'"),
+              "@Cod=1 @Tip=ACM @Suma=NULL @Data=05.03.2024");
+    EXPECT_EQ(bind("EXEC procX @Cod=1,@Data='20240305 7:05'"),
+              "@Cod=1 @Tip=ACM @Suma=NULL @Data=05.03.2024 07:05:00");
     EXPECT_EQ(bind("EXEC procX @Tip='INC'"),
               "error 201: Procedure or function 'procX' expects parameter '@Cod', which was not "
               "supplied.");
@@ -120,6 +124,7 @@ TEST(ExecCall, BindsValuesToTheDeclaredParameters)
     EXPECT_EQ(bind("EXEC procX @Cod='unu'"),
               "error 8114: Error converting data type varchar to int.");
     EXPECT_EQ(bind("EXEC procX @Cod=1,@Data='31.01.2024'").left(9), "error 241");
+    EXPECT_EQ(bind("EXEC procX @Cod=1,@Data='2024-02-30'").left(9), "error 241");
     EXPECT_EQ(bind("EXEC procX 1,2,3,4,5").left(10), "error 8144");
 }
 
