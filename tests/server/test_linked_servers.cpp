@@ -119,6 +119,40 @@ TEST_F(LinkedServers, FourPartNamesReadTheTablesOfAJetFile)
               207);
 }
 
+TEST_F(LinkedServers, TheDashboardJoinsTwoJetFiles)
+{
+    Database nom = nomenclature();
+    nom.Execute("INSERT INTO NomPTCT (Cod, Denumire) VALUES (40, 'CT Garii')");
+    Database micro = DBEngine::CreateDatabase("\\\\localhost\\D\\BAZEDATE\\Micro.mdb");
+    micro.Execute("CREATE TABLE Microc (cod INTEGER, cod_pt INTEGER, DataScazut DATETIME, "
+                  "Mp DOUBLE, Pers INTEGER)");
+    const char* rows[] = {"5000001, 12, '2021-05-03', 52.5, 3", "5000001, 12, '2023-01-10', 40, 2",
+                          "5000002, 40, '2023-11-30', 61, 4", "5000002, 12, NULL, 30, 1"};
+    for (const char* r : rows)
+        micro.Execute(QStringLiteral("INSERT INTO Microc (cod, cod_pt, DataScazut, Mp, Pers) "
+                                     "VALUES (%1)")
+                          .arg(QLatin1String(r)));
+    server.Execute("INSERT INTO LinkedServers(Name, Provider, DataSource) VALUES "
+                   "('jetmicro', 'Jet', 'D:\\BAZEDATE\\Micro.mdb')");
+
+    // The union's order is the server's.
+    QStringList kinds = column("SELECT Tip + ':' + CAST(Nr AS varchar(5)) FROM ("
+                               "SELECT Count(T1.cod) as Nr,'PT' AS Tip "
+                               "FROM jetmicro...Microc T1,jetnomenclatoare...nomptct T2 "
+                               "WHERE T1.cod_pt=T2.cod AND LEFT(T2.Denumire,1)='P' "
+                               "Union "
+                               "SELECT Count(T1.cod) as Nr,'CT' AS Tip "
+                               "FROM jetmicro...Microc T1,jetnomenclatoare...nomptct T2 "
+                               "WHERE T1.cod_pt=T2.cod AND LEFT(T2.Denumire,1)='C') x");
+    kinds.sort();
+    EXPECT_EQ(kinds, QStringList({"CT:1", "PT:3"}));
+    EXPECT_EQ(column("SELECT YEAR(T1.DataScazut) AS An,Count(T1.Cod) as NrDebransari,"
+                     "SUM(T1.Mp) AS MpDebransari,SUM(T1.Pers) AS PersDebransari "
+                     "FROM jetmicro...Microc T1 GROUP BY YEAR(T1.DataScazut) "
+                     "ORDER BY YEAR(T1.DataScazut) ASC"),
+              QStringList({"Null", "2021", "2023"}));
+}
+
 TEST_F(LinkedServers, AMonthFolderBecomesALinkedServerOnce)
 {
     writeMonth("Ian2024", {{Variant(1234501.0), Variant("Mama"), Variant("123")},
