@@ -126,6 +126,8 @@ QString serverPathOf(const QString& host, const QString& path)
     return s;
 }
 
+// The folder of dBase files a linked server may be made on: the path, or its
+// parent when its last part names no folder; empty when neither is one.
 QString dbaseFolderOf(const QString& host, const QString& path)
 {
     QString p = serverPathOf(host, path);
@@ -255,11 +257,6 @@ QString BuiltinServer::serverPath(const QString& path) const
     return serverPathOf(m_host, path);
 }
 
-QString BuiltinServer::dbaseFolder(const QString& path) const
-{
-    return dbaseFolderOf(m_host, path);
-}
-
 void BuiltinServer::close()
 {
     m_linked.clear();
@@ -319,8 +316,10 @@ void BuiltinServer::raise(const std::exception& e) const
     if (const auto* s = dynamic_cast<const ServerError*>(&e))
         RaiseServerErrors({Error(s->number(), s->message(), srcOdbc)}, false);
     const auto* vb = dynamic_cast<const VbError*>(&e);
-    const ServerError out = vb ? serverError(QString::fromUtf8(sqlite3_errmsg(m_conn->handle())),
-                                             vb->number(), vb->description())
+    const QString msg = m_conn && m_conn->isOpen()
+                            ? QString::fromUtf8(sqlite3_errmsg(m_conn->handle()))
+                            : QString();
+    const ServerError out = vb ? serverError(msg, vb->number(), vb->description())
                                : ServerError(50000, QString::fromUtf8(e.what()));
     RaiseServerErrors({Error(out.number(), out.message(), srcOdbc)}, false);
 }

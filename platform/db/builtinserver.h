@@ -48,12 +48,6 @@ public:
     void close() override;
     std::shared_ptr<Connection> rowConnection() const override { return m_conn; }
 
-    // A path as this server sees it, as a Windows path the workstation reaches.
-    QString serverPath(const QString& path) const;
-    // The folder of dBase files a linked server may be made on: the path, or
-    // its parent when its last part names no folder; empty when neither is.
-    QString dbaseFolder(const QString& path) const;
-
 private:
     struct Plan {
         std::vector<QString> statements; // SQLite
@@ -70,6 +64,8 @@ private:
     };
 
     BuiltinServer() = default;
+    // A path as this server sees it, as a Windows path the workstation reaches.
+    QString serverPath(const QString& path) const;
     Plan plan(const QString& text);
     Plan procedurePlan(const ProcedureCall& call);
     QString expand(const Procedure& procedure, const Params& params);
