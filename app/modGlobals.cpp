@@ -2,6 +2,9 @@
 
 namespace kalvor {
 QString OptionsFilePath;
+db::Database LocalDb;
+std::int16_t FirstMonth = 0;
+std::int16_t LastMonth = 0;
 db::Database SqlDb;
 db::Database DbfServerDb;
 bool SqlServerOnline = false;

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace kalvor {
 
 // The program's version text, as the options file, the splash window and the
@@ -13,6 +15,14 @@ inline const QString AppVersion = QStringLiteral("16.4.1");
 
 // Program folder + "\Optiuni.ini"; set by the start-up before any option is read.
 extern QString OptionsFilePath;
+
+// The local Jet database "BazeDate\DB.mdb", open for the whole run once the
+// start-up has opened it; Nothing before.
+extern db::Database LocalDb;
+
+// The first and last month of a period, set by GetMonthRange (modDB.h).
+extern std::int16_t FirstMonth;
+extern std::int16_t LastMonth;
 
 // The two database servers, opened by the start-up when their host answered
 // the ping and the open succeeded; Nothing otherwise.

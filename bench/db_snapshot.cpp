@@ -1,5 +1,7 @@
-// Figures of the database layer: opening a password-protected "DB.mdb", and
-// opening and walking a snapshot of 100,000 rows (every field read by name).
+// Figures of the database layer: opening a password-protected "DB.mdb",
+// opening and walking a snapshot of 100,000 rows (every field read by name),
+// and opening one whose SELECT list calls Jet functions on every row.
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
 #include "platform/db/recordset.h"
@@ -37,7 +39,7 @@ struct Fixture {
         td.Fields().Append(td.CreateField(QStringLiteral("Casier"), dbBoolean));
         db.TableDefs().Append(td);
         Transaction t(db);
-        db.Execute(
+        db.connection().exec(
             QStringLiteral(
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                 "INSERT INTO Rulaj(codpart, nrpart, s_deb, data_doc, Casier) "
@@ -91,6 +93,22 @@ BENCHMARK(SnapshotOpenAndWalk)
     ->Arg(dbOpenSnapshot)
     ->Arg(dbOpenDynaset)
     ->Unit(benchmark::kMillisecond);
+
+// Format, Year and & on each of the rows: the translation is made once, the
+// functions run 300,000 times.
+void SnapshotWithJetFunctions(benchmark::State& state)
+{
+    Database db = DBEngine::OpenDatabase(fixture().file, false, false, ";PWD=" + kPassword);
+    const QString sql = QStringLiteral(
+        "SELECT ID, Format(data_doc, 'dd.mm.yyyy') AS Data, Year(data_doc) AS An, "
+        "nrpart & ' / ' & codpart AS Nume, s_deb FROM Rulaj WHERE nrpart LIKE 'Partener*'");
+    for (auto _ : state) {
+        Recordset rs = db.OpenRecordset(sql, dbOpenSnapshot);
+        if (rs.RecordCount() != kRows) state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(SnapshotWithJetFunctions)->Unit(benchmark::kMillisecond);
 
 void FindFirstOverAllRows(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/impl.h"
+#include "platform/db/jetdialect.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/sys/vberror.h"
 
@@ -129,25 +130,58 @@ void Statement::bind(int index, const Variant& value)
     BindValue(m_stmt, index, value);
 }
 
-void Statement::bind(const Params& params)
+namespace
+{
+
+const Variant* paramValue(const Params& params, QStringView name)
+{
+    for (const auto& [n, v] : params)
+        if (BareParamName(n).compare(name, Qt::CaseInsensitive) == 0) return &v;
+    return nullptr;
+}
+
+} // namespace
+
+void Statement::bind(const Params& params, const QStringList& names)
 {
     if (!m_stmt) return;
     const int count = sqlite3_bind_parameter_count(m_stmt);
     std::vector<char> bound(size_t(count) + 1, 0);
-    for (const auto& [name, value] : params) {
-        int idx = 0;
-        const QChar first = name.isEmpty() ? QChar() : name[0];
-        if (first == u':' || first == u'@' || first == u'$' || first == u'?') {
-            idx = sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData());
-        } else {
-            for (const char* prefix : {":", "@", "$"}) {
-                idx = sqlite3_bind_parameter_index(m_stmt, (prefix + name).toUtf8().constData());
-                if (idx) break;
+    if (!names.isEmpty()) {
+        // ?N stands for names[N-1]; a name bound by the caller fills it.
+        for (int i = 1; i <= count; ++i) {
+            const char* raw = sqlite3_bind_parameter_name(m_stmt, i);
+            QString name;
+            if (!raw) {
+                name = i <= names.size() ? names[i - 1] : QString();
+            } else if (raw[0] == '?') {
+                const int n = QByteArray(raw + 1).toInt();
+                name = n >= 1 && n <= names.size() ? names[n - 1] : QString();
+            } else {
+                name = QString::fromUtf8(raw + 1);
+            }
+            if (const Variant* v = name.isEmpty() ? nullptr : paramValue(params, name)) {
+                BindValue(m_stmt, i, *v);
+                bound[size_t(i)] = 1;
             }
         }
-        if (idx == 0) continue; // a value for another statement of the same text
-        BindValue(m_stmt, idx, value);
-        bound[size_t(idx)] = 1;
+    } else {
+        for (const auto& [name, value] : params) {
+            int idx = 0;
+            const QChar first = name.isEmpty() ? QChar() : name[0];
+            if (first == u':' || first == u'@' || first == u'$' || first == u'?') {
+                idx = sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData());
+            } else {
+                for (const char* prefix : {":", "@", "$"}) {
+                    idx =
+                        sqlite3_bind_parameter_index(m_stmt, (prefix + name).toUtf8().constData());
+                    if (idx) break;
+                }
+            }
+            if (idx == 0) continue; // a value for another statement of the same text
+            BindValue(m_stmt, idx, value);
+            bound[size_t(idx)] = 1;
+        }
     }
     int missing = 0;
     for (int i = 1; i <= count; ++i)
@@ -271,6 +305,7 @@ std::shared_ptr<Connection> Connection::open(const Options& o)
     RegisterRecordsetModule(*c);
     for (const auto& setup : CurrentSetups())
         setup(*c);
+    if (o.syntax == Options::Syntax::Jet) c->m_dialect = NewJetDialect(*c);
     return c;
 }
 
@@ -311,12 +346,13 @@ void Connection::close()
     }
 }
 
-QString Connection::translate(const QString& jetSql)
+SqlPlan Connection::plan(const QString& text, const Params& params)
 {
-    const auto translator = CurrentTranslator();
-    if (!translator) return jetSql;
     try {
-        return translator(jetSql, *this);
+        if (const auto translator = CurrentTranslator())
+            return SqlPlan{splitStatements(translator(text, *this)), {}};
+        if (m_dialect) return m_dialect->plan(text, params);
+        return SqlPlan{splitStatements(text), {}};
     } catch (const VbError& e) {
         RecordError(e.number(), e.description(),
                     e.source().isEmpty() ? QString::fromLatin1(srcDatabase) : e.source());

@@ -1,5 +1,5 @@
 // One SQLite connection under an open Jet database. Modules use Database;
-// this is the level of the dialect translator, the link drivers and the
+// this is the level of the SQL dialect, the link drivers and the
 // transaction guard: the raw handle, cached prepared statements, the
 // catalogue tables, and the mapping of SQLite's failures to the engine's
 // error numbers and texts. A connection serves one thread at a time.
@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -37,8 +38,9 @@ public:
     void bind(int index, const Variant& value);
     // Binds by name ("cod", ":cod", "@cod"); names the statement does not use
     // are passed over. Every parameter of the statement must get a value,
-    // else 3061 with the number missing.
-    void bind(const Params& params);
+    // else 3061 with the number missing. With names, ?1, ?2 ... stand for
+    // names[0], names[1] ... (letter case ignored).
+    void bind(const Params& params, const QStringList& names = {});
     // True while it gives a row; a failure raises the engine's error.
     bool step();
     int columnCount() const;
@@ -48,6 +50,25 @@ private:
     Connection* m_conn;
     sqlite3_stmt* m_stmt;
     QString m_sql;
+};
+
+// What a caller's SQL text becomes on a connection: SQLite statements run in
+// order, the last one giving the rows, and the names of their ?1, ?2 ...
+// parameters (empty when the statements name their parameters themselves).
+struct SqlPlan {
+    std::vector<QString> statements;
+    QStringList parameters;
+};
+
+// The SQL the callers of a connection write, turned into SQLite's. A Jet
+// database gets the Jet dialect (jetdialect.h); a connection without one runs
+// the texts as they stand.
+class SqlDialect
+{
+public:
+    virtual ~SqlDialect() = default;
+    // params: the values the caller binds, by name. Throws VbError.
+    virtual SqlPlan plan(const QString& text, const Params& params) = 0;
 };
 
 struct SavedQuery {
@@ -65,6 +86,8 @@ public:
         bool readOnly = false;
         bool create = false;
         QString password;
+        // The callers' SQL: Jet SQL on a Jet database, SQLite's own otherwise.
+        enum class Syntax { Sqlite, Jet } syntax = Syntax::Sqlite;
     };
     // Opens (or creates) the file: the lock file, the password check, the
     // journal mode, the busy time-out and every connection set-up.
@@ -82,8 +105,13 @@ public:
     bool isExclusive() const { return m_exclusive; }
     bool usesWal() const { return m_wal; }
 
-    // Jet SQL to SQLite SQL through the engine's translator.
-    QString translate(const QString& jetSql);
+    // A caller's SQL text as SQLite statements: through the engine's
+    // translator when one is set (DBEngine::SetSqlTranslator), else through
+    // the connection's dialect. Errors are recorded in DBEngine::Errors.
+    SqlPlan plan(const QString& text, const Params& params = {});
+    SqlDialect* dialect() const { return m_dialect.get(); }
+    // Replaces the dialect the connection's syntax gave it (none: as they stand).
+    void setDialect(std::shared_ptr<SqlDialect> dialect) { m_dialect = std::move(dialect); }
     // The statements of an SQLite text, split at the top-level ";".
     static std::vector<QString> splitStatements(const QString& sql);
     // One statement, from the cache when it was prepared before.
@@ -138,6 +166,7 @@ private:
     QHash<int, RowSet*> m_rowSets;
     int m_nextRowSet = 1;
     QHash<QString, bool> m_catalogues;
+    std::shared_ptr<SqlDialect> m_dialect;
 };
 
 } // namespace kalvor::db

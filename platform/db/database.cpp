@@ -28,12 +28,14 @@ long ExecuteOn(DatabaseImpl& db, const QString& jetSql, int options, const Param
 {
     if (db.server) return ExecuteOnServer(db, jetSql, options);
     Connection& c = db.connection(source);
-    const std::vector<QString> statements = Connection::splitStatements(c.translate(jetSql));
+    const SqlPlan plan = c.plan(jetSql, params);
+    const std::vector<QString>& statements = plan.statements;
     const bool failOnError = options & dbFailOnError;
     sqlite3* h = c.handle();
     const auto before = sqlite3_total_changes64(h);
-    // With dbFailOnError a failure undoes every statement of the text.
-    const bool guard = failOnError && statements.size() > 1;
+    // A text of several statements (SELECT ... INTO: the table, then its
+    // rows) succeeds or fails as a whole.
+    const bool guard = statements.size() > 1;
     if (guard) c.exec(QStringLiteral("SAVEPOINT kalvor_execute"));
     try {
         for (QString text : statements) {
@@ -44,7 +46,7 @@ long ExecuteOn(DatabaseImpl& db, const QString& jetSql, int options, const Param
             Statement st = c.prepare(text);
             if (st.get() && sqlite3_stmt_readonly(st.get()) && st.columnCount() > 0)
                 RaiseDao(daoerr::CannotExecuteSelect, source);
-            st.bind(params);
+            st.bind(params, plan.parameters);
             while (st.step()) {
             }
         }

@@ -3,6 +3,7 @@
 #include "platform/db/engine.h"
 
 #include "platform/db/impl.h"
+#include "platform/db/jetdialect.h"
 #include "platform/db/serversession.h"
 #include "platform/sys/vberror.h"
 #include "platform/sys/winpath.h"
@@ -19,6 +20,11 @@ namespace
 {
 
 struct EngineState {
+    // Every connection knows the Jet functions its translated SQL calls.
+    EngineState()
+    {
+        setups.push_back([](Connection& c) { RegisterJetFunctions(c); });
+    }
     std::mutex mutex;
     DBEngine::SqlTranslator translator;
     std::vector<DBEngine::ConnectionSetup> setups;
@@ -72,8 +78,10 @@ void registerDatabase(const std::shared_ptr<DatabaseImpl>& db)
     s.databases.push_back(db);
 }
 
-Database openFile(const Connection::Options& o, const QString& connect)
+// A Jet database: its callers write Jet SQL.
+Database openFile(Connection::Options o, const QString& connect)
 {
+    o.syntax = Connection::Options::Syntax::Jet;
     auto db = std::make_shared<DatabaseImpl>();
     db->conn = Connection::open(o);
     db->name = o.name;
@@ -155,7 +163,8 @@ QString DaoErrorText(int number, const QString& arg)
         text = "Syntax error (missing operator) in query expression '|'.";
         break;
     case daoerr::InputTableNotFound:
-        text = "The database engine cannot find the input table or query '|'. Make sure it "
+        text = "The Microsoft Jet database engine cannot find the input table or query '|'. "
+               "Make sure it "
                "exists and that its name is spelled correctly.";
         break;
     case daoerr::AmbiguousField:

@@ -2,9 +2,14 @@
 // (SQLite files kept under their Jet names, Windows paths mapped to this
 // machine), lists the open ones, and keeps the errors of the last failing call.
 //
+// Every SQL text a caller gives (Execute, OpenRecordset, saved queries, Find
+// criteria) passes through the dialect of its connection before SQLite sees
+// it: the databases this engine opens are Jet databases and run Jet SQL
+// (jetdialect.h); a connection opened with SQLite's syntax runs its texts as
+// they stand.
+//
 // It is also where the rest of the layer plugs in:
-// - the SQL translator: every SQL text a caller gives (Execute, OpenRecordset,
-//   saved queries, Find criteria) passes through it before SQLite sees it;
+// - a translator that takes the place of every connection's dialect (tests);
 // - connection set-ups: run once on every new SQLite connection (functions,
 //   collations, virtual-table modules);
 // - link drivers: make a linked table of their kind usable in SQL.
@@ -104,14 +109,17 @@ public:
     // The databases open at this moment (for closing everything at exit).
     static QList<Database> Databases();
 
-    // Jet SQL to SQLite SQL. The result may hold several statements separated
-    // by ";": the layer runs them in order, and the last one gives the rows.
-    // Throws VbError (3075, 3061, ...) for a text it cannot read.
+    // A caller's SQL to SQLite SQL. The result may hold several statements
+    // separated by ";": the layer runs them in order, and the last one gives
+    // the rows. Throws VbError (3075, 3061, ...) for a text it cannot read.
     using SqlTranslator = std::function<QString(const QString& jetSql, Connection& connection)>;
-    // Installs the translator and answers the previous one (none: the text
-    // goes to SQLite as it stands).
+    // Installs a translator used on every connection in place of its dialect,
+    // and answers the previous one (none by default: each connection's
+    // dialect decides).
     static SqlTranslator SetSqlTranslator(SqlTranslator translator);
 
+    // Runs on every new connection, after the engine's own set-up (the Jet
+    // functions of jetdialect.h).
     using ConnectionSetup = std::function<void(Connection& connection)>;
     static void AddConnectionSetup(ConnectionSetup setup);
 

@@ -184,7 +184,8 @@ const std::vector<long>& FindMatches(RowSet& rows, const QString& criteria)
         return rows.findMatches;
     const QString jet =
         QStringLiteral("SELECT [KalvorPos] FROM [%1] WHERE %2").arg(rows.findTable, criteria);
-    std::vector<QString> statements = Connection::splitStatements(conn.translate(jet));
+    const SqlPlan plan = conn.plan(jet);
+    const std::vector<QString>& statements = plan.statements;
     if (statements.empty())
         RaiseDao(daoerr::SyntaxError, DaoErrorText(daoerr::SyntaxError, criteria), srcRecordset);
     for (size_t i = 0; i + 1 < statements.size(); ++i)
@@ -192,6 +193,7 @@ const std::vector<long>& FindMatches(RowSet& rows, const QString& criteria)
     std::vector<long> matches;
     {
         Statement st = conn.prepare(statements.back());
+        st.bind({}, plan.parameters);
         while (st.step())
             matches.push_back(long(st.value(0, dbLong).intValue()));
     }

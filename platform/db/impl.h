@@ -91,6 +91,7 @@ struct RowSet {
     int type = dbOpenSnapshot;
     int options = 0;
     Params params;
+    QStringList paramNames;        // what ?1, ?2 ... of the statements stand for
     QString baseSchema, baseTable; // the table written by AddNew, Edit, Delete
     bool updatable = false;
     std::vector<Column> columns;
@@ -133,6 +134,8 @@ struct RecordsetCore {
     bool noMatch = false;
     long lastModified = -1;
     bool closed = false;
+    std::vector<std::pair<int, Recordset::Watcher>> watchers; // Recordset::Watch
+    int nextWatcher = 1;
 
     ~RecordsetCore();
     void bindFields();
@@ -215,6 +218,14 @@ int SelectListStart(QStringView sql);
 // Position just after the first keyword when it is INSERT or UPDATE without
 // a conflict clause, else -1.
 int ConflictClauseSlot(QStringView sql);
+
+// A parameter's name without its ":", "@" or "$".
+inline QStringView BareParamName(QStringView name)
+{
+    if (!name.isEmpty() && (name[0] == u':' || name[0] == u'@' || name[0] == u'$'))
+        return name.mid(1);
+    return name;
+}
 
 // Server recordsets: a read-only snapshot whose rows the session reads.
 std::shared_ptr<RecordsetCore> OpenServerRecordset(const std::shared_ptr<DatabaseImpl>& db,

@@ -144,10 +144,14 @@ void describeBase(RowSet& rs)
 void load(RowSet& rs)
 {
     Connection& c = *rs.conn;
-    for (const QString& st : rs.before)
-        c.exec(st);
+    for (const QString& text : rs.before) {
+        Statement st = c.prepare(text);
+        st.bind(rs.params, rs.paramNames);
+        while (st.step()) {
+        }
+    }
     Statement st = c.prepare(rs.sql);
-    st.bind(rs.params);
+    st.bind(rs.params, rs.paramNames);
     sqlite3_stmt* s = st.get();
     const int offset = rs.updatable ? 1 : 0;
     if (rs.columns.empty() && s) {
@@ -290,7 +294,8 @@ std::shared_ptr<RecordsetCore> OpenQueryRecordset(const std::shared_ptr<Database
     if (db->server) return OpenServerRecordset(db, jetSql, options | dbSQLPassThrough);
     Connection& c = db->connection(srcDatabase);
     if (type == dbOpenTable) RaiseDao(daoerr::InvalidOperation, srcDatabase);
-    std::vector<QString> statements = Connection::splitStatements(c.translate(jetSql));
+    SqlPlan plan = c.plan(jetSql, params);
+    std::vector<QString>& statements = plan.statements;
     if (statements.empty())
         RaiseDao(daoerr::SyntaxError, DaoErrorText(daoerr::SyntaxError, jetSql), srcDatabase);
     const QString last = statements.back();
@@ -302,6 +307,7 @@ std::shared_ptr<RecordsetCore> OpenQueryRecordset(const std::shared_ptr<Database
     auto rs = newRowSet(db, name, type ? type : dbOpenDynaset, options, params);
     rs->before = std::move(statements);
     rs->sql = last;
+    rs->paramNames = plan.parameters;
     if (wantsUpdates(*rs)) {
         const int at = SelectListStart(last);
         if (at >= 0 &&
@@ -421,6 +427,15 @@ RecordsetCore& live(const std::shared_ptr<RecordsetCore>& d)
     return *d;
 }
 
+// Tells the watchers of a cursor; a watcher may unwatch while it hears.
+void notify(RecordsetCore& c, Recordset::Change change)
+{
+    if (c.watchers.empty()) return;
+    const auto watchers = c.watchers;
+    for (const auto& w : watchers)
+        w.second(change);
+}
+
 bool hasCurrent(const RecordsetCore& c)
 {
     return !c.bof && !c.eof && c.pos >= 0 && c.pos < c.rows->rowCount();
@@ -529,6 +544,7 @@ void findRow(const std::shared_ptr<RecordsetCore>& d, const QString& criteria, i
     cancelEdit(c);
     c.noMatch = found < 0;
     if (found >= 0) setCurrent(c, found);
+    notify(c, Recordset::Change::Moved);
 }
 
 } // namespace
@@ -574,6 +590,7 @@ void Recordset::SetAbsolutePosition(long position)
         ++n;
     }
     setCurrent(c, row);
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::MoveFirst()
@@ -581,6 +598,7 @@ void Recordset::MoveFirst()
     RecordsetCore& c = live(d);
     if (c.rows->liveCount == 0) RaiseDao(daoerr::NoCurrentRecord, srcRecordset);
     setCurrent(c, nextLive(*c.rows, -1));
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::MoveLast()
@@ -588,6 +606,7 @@ void Recordset::MoveLast()
     RecordsetCore& c = live(d);
     if (c.rows->liveCount == 0) RaiseDao(daoerr::NoCurrentRecord, srcRecordset);
     setCurrent(c, prevLive(*c.rows, c.rows->rowCount()));
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::MoveNext()
@@ -598,6 +617,7 @@ void Recordset::MoveNext()
     setCurrent(c, row < c.rows->rowCount() && !c.rows->deleted[size_t(row)]
                       ? row
                       : nextLive(*c.rows, c.pos));
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::MovePrevious()
@@ -605,6 +625,7 @@ void Recordset::MovePrevious()
     RecordsetCore& c = live(d);
     if (c.bof) RaiseDao(daoerr::NoCurrentRecord, srcRecordset);
     setCurrent(c, prevLive(*c.rows, c.pos));
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::Move(long rows)
@@ -617,6 +638,7 @@ void Recordset::Move(long rows)
     for (long i = 0; i > rows && row >= 0; --i)
         row = prevLive(*c.rows, row);
     setCurrent(c, row);
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::AddNew()
@@ -703,6 +725,7 @@ void Recordset::Update()
     }
     ++rs.generation;
     cancelEdit(c);
+    notify(*d, Recordset::Change::Written);
 }
 
 void Recordset::CancelUpdate()
@@ -727,6 +750,7 @@ void Recordset::Delete()
     --rs.liveCount;
     ++rs.deletedCount;
     ++rs.generation;
+    notify(*d, Recordset::Change::Written);
 }
 
 int Recordset::EditMode() const
@@ -754,6 +778,7 @@ void Recordset::SetBookmark(const QByteArray& bookmark)
     if (row < 0 || row >= c.rows->rowCount()) RaiseDao(daoerr::InvalidBookmark, srcRecordset);
     if (c.rows->deleted[size_t(row)]) RaiseDao(daoerr::RecordDeleted, srcRecordset);
     setCurrent(c, row);
+    notify(*d, Recordset::Change::Moved);
 }
 
 QByteArray Recordset::LastModified() const
@@ -813,6 +838,7 @@ void Recordset::Requery()
     c.lastModified = -1;
     c.noMatch = false;
     setCurrent(c, rs->liveCount ? nextLive(*rs, -1) : -1);
+    notify(*d, Recordset::Change::Requeried);
 }
 
 Recordset Recordset::Clone() const
@@ -827,6 +853,7 @@ Recordset Recordset::Clone() const
 void Recordset::Close()
 {
     live(d).close();
+    notify(*d, Recordset::Change::Closed);
 }
 
 QString Recordset::Name() const
@@ -852,7 +879,22 @@ std::vector<std::vector<Variant>> Recordset::GetRows(long count)
         row = nextLive(rs, row);
     }
     setCurrent(c, row);
+    notify(c, Recordset::Change::Moved);
     return out;
+}
+
+int Recordset::Watch(Watcher watcher) const
+{
+    RecordsetCore& c = live(d);
+    const int id = c.nextWatcher++;
+    c.watchers.emplace_back(id, std::move(watcher));
+    return id;
+}
+
+void Recordset::Unwatch(int id) const
+{
+    if (!d) return;
+    std::erase_if(d->watchers, [id](const auto& w) { return w.first == id; });
 }
 
 } // namespace kalvor::db

@@ -50,6 +50,7 @@ struct Expr {
     QString op;             // operator, upper case
     QStringList parts;      // Column: qualifier(s) and the name
     bool bracketed = false; // Column: the name was one [bracketed] word
+    bool parameter = false; // Column: written :name or @name
     bool negated = false;
     bool star = false; // Count(*)
     int number = 0;    // Boolean value

@@ -60,7 +60,8 @@ bool Printer::unknownName(const QString& name, const Scope& s) const
 
 const Expr* Printer::aliasTarget(const Expr& e, const Scope& s) const
 {
-    if (e.kind != ExprKind::Column || e.parts.size() != 1 || !s.items) return nullptr;
+    if (e.kind != ExprKind::Column || e.parts.size() != 1 || e.parameter || !s.items)
+        return nullptr;
     for (int i = 0; i < int(s.items->size()); ++i) {
         const SelectItem& item = (*s.items)[size_t(i)];
         if (i == s.currentItem || item.star || !Same(item.alias, e.parts.front())) continue;
@@ -74,12 +75,33 @@ bool Printer::isParameter(const Expr& e, const Scope& s) const
 {
     if (e.kind != ExprKind::Column || e.parts.size() != 1) return false;
     const QString& name = e.parts.front();
-    return m_valuesRow || m_declared.contains(name.toUpper()) || unknownName(name, s);
+    return e.parameter || m_valuesRow || m_declared.contains(name.toUpper()) ||
+           unknownName(name, s);
 }
 
 bool Printer::isRealColumn(const Expr& e, const Scope& s) const
 {
     return e.kind == ExprKind::Column && !aliasTarget(e, s) && !isParameter(e, s);
+}
+
+ValueKind Printer::storedKind(const Expr& e, const Scope& s) const
+{
+    if (!m_hooks.columnKind || !isRealColumn(e, s)) return ValueKind::Unknown;
+    const QString& name = e.parts.last();
+    for (const Scope* sc = &s; sc; sc = sc->parent) {
+        for (const Source& src : sc->sources) {
+            if (e.parts.size() > 1) {
+                const QString& q = e.parts[e.parts.size() - 2];
+                if (Same(src.label(), q) || Same(src.name, q))
+                    return src.table ? m_hooks.columnKind(src.name, name) : ValueKind::Unknown;
+            } else if (!src.columns) {
+                return ValueKind::Unknown; // a source that may hold it, of unknown kind
+            } else if (src.columns->contains(name, Qt::CaseInsensitive)) {
+                return src.table ? m_hooks.columnKind(src.name, name) : ValueKind::Unknown;
+            }
+        }
+    }
+    return ValueKind::Unknown;
 }
 
 // True when SQLite already compares this value without regard to case, or
@@ -115,7 +137,8 @@ QString Printer::column(const Expr& e, Scope& s)
 {
     if (e.parts.size() == 1) {
         const QString& name = e.parts.front();
-        if (m_valuesRow || m_declared.contains(name.toUpper())) return parameter(name);
+        if (e.parameter || m_valuesRow || m_declared.contains(name.toUpper()))
+            return parameter(name);
         if (const Expr* target = aliasTarget(e, s)) {
             // A later item naming an earlier alias: Jet means the aliased expression.
             const QString key = name.toUpper();
@@ -333,7 +356,9 @@ QString Printer::value(const Expr& e, Scope& s)
         const Expr& l = *e.args[0];
         const Expr& r = *e.args[1];
         const QString a = value(l, s), b = value(r, s);
-        const ValueKind ka = kindOf(l, s), kb = kindOf(r, s);
+        ValueKind ka = kindOf(l, s), kb = kindOf(r, s);
+        if (ka == ValueKind::Unknown) ka = storedKind(l, s);
+        if (kb == ValueKind::Unknown) kb = storedKind(r, s);
         const auto fn = [&](const char* name) {
             return QLatin1String(name) + u'(' + a + QStringLiteral(", ") + b + u')';
         };
@@ -455,10 +480,14 @@ QString Printer::like(const Expr& e, Scope& s)
 {
     const QString x = value(*e.args[0], s);
     const Expr& p = *e.args[1];
+    // SQLite's LIKE sees a number or a date in its stored form, not as Jet writes it.
+    ValueKind k = kindOf(*e.args[0], s);
+    if (k == ValueKind::Unknown) k = storedKind(*e.args[0], s);
+    const bool text = k == ValueKind::Text || k == ValueKind::Unknown;
     if (p.kind == ExprKind::String) {
         if (p.text == QLatin1String("*") && !e.negated)
             return Paren(x + QStringLiteral(" IS NOT NULL"));
-        if (const auto simple = SimpleLikePattern(p.text)) {
+        if (const auto simple = text ? SimpleLikePattern(p.text) : std::nullopt) {
             QString out = x +
                           (e.negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE ")) +
                           JetQuote(simple->first);

@@ -189,6 +189,13 @@ std::vector<Token> Tokenize(const QString& sql)
             t.type = Token::Number;
             t.text = sql.mid(i, j - i);
             i = j;
+        } else if ((c == u':' || c == u'@') && i + 1 < n && IsWordChar(sql.at(i + 1))) {
+            int j = i + 1;
+            while (j < n && IsWordChar(sql.at(j)))
+                ++j;
+            t.type = Token::Parameter;
+            t.text = sql.mid(i + 1, j - i - 1);
+            i = j;
         } else if (IsWordChar(c)) {
             int j = i;
             while (j < n && IsWordChar(sql.at(j)))

@@ -1,6 +1,7 @@
 // Splits a Jet SQL text into tokens: words, [bracketed names], 'texts' and
-// "texts", numbers, #date# literals, operators, and the derived table written
-// [SELECT ...]. whose inner text is parsed again on its own.
+// "texts", numbers, #date# literals, operators, the derived table written
+// [SELECT ...]. whose inner text is parsed again on its own, and the
+// parameters :name and @name that the database layer binds by name.
 #pragma once
 
 #include <QString>
@@ -10,9 +11,10 @@
 namespace kalvor::jetsql {
 
 struct Token {
-    enum Type { End, Word, Bracket, String, Number, Date, Op, DerivedTable } type = End;
+    enum Type { End, Word, Bracket, String, Number, Date, Op, DerivedTable, Parameter } type = End;
     QString text;  // Word: as written; Bracket: the name; String: the value; Date: storage
-                   // form; Op: the symbol; DerivedTable: the inner statement
+                   // form; Op: the symbol; DerivedTable: the inner statement; Parameter:
+                   // the name of :name or @name, without the sign
     int begin = 0; // offsets in the statement
     int end = 0;
     int innerBegin = 0; // DerivedTable: offset of the inner text

@@ -837,6 +837,13 @@ ExprPtr Parser::primary()
     }
     case Token::Bracket:
         return columnPath();
+    case Token::Parameter: {
+        next();
+        ExprPtr e = make(ExprKind::Column, start);
+        e->parts << t.text;
+        e->parameter = true;
+        return e;
+    }
     case Token::Op:
         if (t.isOp("(")) {
             if (peek().isWord("SELECT")) {

@@ -112,6 +112,8 @@ private:
     const Expr* aliasTarget(const Expr& e, const Scope& s) const;
     bool isParameter(const Expr& e, const Scope& s) const;
     bool isRealColumn(const Expr& e, const Scope& s) const;
+    // The declared kind of a stored table's column; Unknown for anything else.
+    ValueKind storedKind(const Expr& e, const Scope& s) const;
     bool caseless(const Expr& e, Scope& s);
     bool unknownName(const QString& name, const Scope& s) const;
     QString parameter(const QString& name);

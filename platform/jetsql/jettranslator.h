@@ -20,6 +20,8 @@
 // clearCache() after the schema changes (a table created, altered or dropped).
 #pragma once
 
+#include "platform/jetsql/jetfunctions.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -92,6 +94,11 @@ struct TranslatorHooks {
     // column of the query's tables becomes a parameter (as Jet makes it), and
     // INSERT INTO t SELECT x.* matches columns by name.
     std::function<std::optional<QStringList>(const QString& table)> tableColumns;
+    // The kind of a column of a stored table as declared (Text, Number, Date;
+    // Unknown when not told). With it, arithmetic on a date column is date
+    // arithmetic, and LIKE on a number or a date column compares its text as
+    // Jet writes it.
+    std::function<ValueKind(const QString& table, const QString& column)> columnKind;
 };
 
 class JetTranslator {

@@ -46,14 +46,32 @@ protected:
         ix.Fields().Append(ix.CreateField("Nume"));
         td.Indexes().Append(ix);
         db.TableDefs().Append(td);
-        db.Execute("INSERT INTO Persoane(Nume, Varsta, Activ, DataNasterii) VALUES"
-                   "('Ionescu', 40, -1, '1984-05-01'), ('Popescu', 25, 0, NULL), "
-                   "('Avram', 61, -1, '1899-12-31')");
+        for (const char* row : {"'Ionescu', 40, True, #5/1/1984#", "'Popescu', 25, False, Null",
+                                "'Avram', 61, True, #12/31/1899#"})
+            db.Execute(QStringLiteral("INSERT INTO Persoane(Nume, Varsta, Activ, DataNasterii) "
+                                      "VALUES (%1)")
+                           .arg(QLatin1String(row)));
         return db;
     }
 
 private:
     QTemporaryDir m_dir;
+};
+
+// SQLite's own SQL in place of Jet SQL while it lives: for the tests that look
+// at the stored forms themselves.
+class RawSqlite
+{
+public:
+    RawSqlite()
+        : m_previous(
+              DBEngine::SetSqlTranslator([](const QString& sql, Connection&) { return sql; }))
+    {
+    }
+    ~RawSqlite() { DBEngine::SetSqlTranslator(m_previous); }
+
+private:
+    DBEngine::SqlTranslator m_previous;
 };
 
 // The number of the VbError the call raises, 0 when it raises none.

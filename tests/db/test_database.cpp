@@ -70,7 +70,9 @@ TEST_F(DbTest, ErrorNumbersOfCommonFailures)
          daoerr::InputTableNotFound},
         {"unknown column", [&] { db.OpenRecordset("SELECT Lipsa FROM Persoane"); },
          daoerr::TooFewParameters},
-        {"syntax", [&] { db.Execute("UPDATE Persoane SET"); }, daoerr::SyntaxError},
+        {"syntax", [&] { db.Execute("UPDATE Persoane SET"); }, 3144},
+        {"syntax in an expression", [&] { db.Execute("DELETE FROM Persoane WHERE ID = "); },
+         daoerr::SyntaxError},
         {"select executed", [&] { db.Execute("SELECT * FROM Persoane"); },
          daoerr::CannotExecuteSelect},
         {"action opened", [&] { db.OpenRecordset("DELETE FROM Persoane"); },
@@ -131,8 +133,8 @@ TEST_F(DbTest, WindowsPathsAreMapped)
 TEST_F(DbTest, ExecuteSkipsBadRowsUnlessToldToFail)
 {
     Database db = people();
-    db.Execute("CREATE TABLE Noi(Nume TEXT(30) COLLATE NOCASE)");
-    db.Execute("INSERT INTO Noi VALUES ('Zamfir'), ('avram'), (NULL), ('Dobre')");
+    db.connection().exec("CREATE TABLE Noi(Nume TEXT(30) COLLATE NOCASE);"
+                         "INSERT INTO Noi VALUES ('Zamfir'), ('avram'), (NULL), ('Dobre')");
     const char* copy = "INSERT INTO Persoane(Nume) SELECT Nume FROM Noi";
     EXPECT_EQ(ErrorOf([&] { db.Execute(copy, dbFailOnError); }), daoerr::Duplicate);
     EXPECT_EQ(db.OpenRecordset("Persoane").RecordCount(), 3); // nothing written
@@ -277,8 +279,7 @@ TEST_F(DbTest, LinkDriversAttachLinks)
     EXPECT_EQ(db.TableDefs()["Oameni"].Fields().Item(0).Name(), "ID");
 
     // Re-pointed to another source; a source that cannot be reached leaves the link as it was.
-    db.Execute("CREATE TABLE Doi(A INTEGER)");
-    db.Execute("INSERT INTO Doi VALUES (1), (2)");
+    db.connection().exec("CREATE TABLE Doi(A INTEGER); INSERT INTO Doi VALUES (1), (2)");
     TableDef td = db.TableDefs()["Oameni"];
     td.SetSourceTableName("Doi");
     td.RefreshLink();
@@ -296,7 +297,8 @@ TEST_F(DbTest, LinkDriversAttachLinks)
 TEST_F(DbTest, RelationsAreRecorded)
 {
     Database db = people();
-    db.Execute("CREATE TABLE Concediu(ID INTEGER PRIMARY KEY, PersoanaID INTEGER, Zile INTEGER)");
+    db.connection().exec(
+        "CREATE TABLE Concediu(ID INTEGER PRIMARY KEY, PersoanaID INTEGER, Zile INTEGER)");
     Relation r = db.CreateRelation("relConcediu", "Persoane", "Concediu", dbRelationDontEnforce);
     Field f = r.CreateField("ID");
     f.SetForeignName("PersoanaID");

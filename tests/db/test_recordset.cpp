@@ -158,10 +158,10 @@ TEST_F(DbTest, FindWithCriteria)
         const char* next;
     } cases[] = {
         {"Varsta > 30", "Avram", "Ion O'Brien"},
-        {"Nume LIKE 'ion%'", "Ion O'Brien", "Ionescu"},
+        {"Nume LIKE 'ion*'", "Ion O'Brien", "Ionescu"},
         {"Nume = 'Ion O''Brien'", "Ion O'Brien", nullptr},
         {"Activ = -1 AND Varsta < 50", "Ion O'Brien", "Ionescu"},
-        {"DataNasterii = '1899-12-31'", "Avram", nullptr},
+        {"DataNasterii = #12/31/1899#", "Avram", nullptr},
         {"DataNasterii IS NULL", "Ion O'Brien", "Popescu"},
         {"Varsta BETWEEN 20 AND 30", "Popescu", nullptr},
         {"Varsta > 100", nullptr, nullptr},
@@ -231,4 +231,33 @@ TEST_F(DbTest, ClonesShareRowsAndBookmarks)
     rs.Close();
     EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }), daoerr::ObjectInvalid);
     EXPECT_EQ(ErrorOf([&] { Recordset().MoveFirst(); }), daoerr::ObjectNotSet);
+}
+
+TEST_F(DbTest, WatchersHearMovesWritesRequeryAndClose)
+{
+    Database db = people();
+    Recordset rs = db.OpenRecordset("Persoane", dbOpenDynaset);
+    Recordset clone = rs.Clone();
+    QList<Recordset::Change> heard;
+    const int id = rs.Watch([&](Recordset::Change c) { heard << c; });
+
+    rs.MoveNext();
+    rs.FindFirst("Nume = 'Avram'");
+    rs.Edit();
+    rs("Varsta").SetValue(62);
+    rs.Update();
+    clone.MoveLast(); // a clone's moves are its own
+    rs.Requery();
+    using C = Recordset::Change;
+    EXPECT_EQ(heard, (QList<C>{C::Moved, C::Moved, C::Written, C::Requeried}));
+
+    heard.clear();
+    rs.Unwatch(id);
+    rs.MoveFirst();
+    EXPECT_TRUE(heard.isEmpty());
+
+    rs.Watch([&](Recordset::Change c) { heard << c; });
+    rs.Delete();
+    rs.Close();
+    EXPECT_EQ(heard, (QList<C>{C::Written, C::Closed}));
 }

@@ -9,6 +9,7 @@ using namespace kalvor;
 using namespace kalvor::db;
 using kalvor::db::test::DbTest;
 using kalvor::db::test::ErrorOf;
+using kalvor::db::test::RawSqlite;
 
 namespace
 {
@@ -84,6 +85,7 @@ TEST_F(DbTest, EveryTypeRoundTrips)
 TEST_F(DbTest, StoredFormsAreTheOnesSqlCompares)
 {
     Database db = people();
+    RawSqlite sqlite;
     // Yes/No is -1 and 0, dates are ISO text, the sentinel an ordinary date.
     struct Case {
         const char* where;

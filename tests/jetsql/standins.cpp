@@ -299,7 +299,7 @@ void KeptFinal(sqlite3_context* ctx)
 
 } // namespace
 
-void RegisterJetStandIns(sqlite3* db)
+void RegisterCaseFunctions(sqlite3* db)
 {
     struct Scalar {
         const char* name;

@@ -104,7 +104,7 @@ public:
     JetDb()
     {
         sqlite3_open(":memory:", &m_db);
-        RegisterJetStandIns(m_db);
+        RegisterCaseFunctions(m_db);
         exec(QString::fromLatin1(kSchema));
         TranslatorHooks hooks;
         hooks.savedQuery = [this](const QString& name) -> std::optional<QString> {
@@ -125,6 +125,16 @@ public:
                 names << row.front().toString();
             if (names.isEmpty()) return std::nullopt;
             return names;
+        };
+        hooks.columnKind = [this](const QString& table, const QString& column) {
+            const auto rows =
+                select(QStringLiteral(
+                           "SELECT type FROM pragma_table_info(%1) WHERE name = %2 COLLATE NOCASE")
+                           .arg(JetQuote(table), JetQuote(column)));
+            const QString type = rows.empty() ? QString() : rows.front().front().toString();
+            if (type.startsWith(u"TEXT")) return ValueKind::Text;
+            if (type == u"INTEGER" || type == u"REAL") return ValueKind::Number;
+            return ValueKind::Unknown;
         };
         m_translator = std::make_unique<JetTranslator>(hooks);
     }

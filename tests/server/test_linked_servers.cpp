@@ -2,7 +2,7 @@
 // dBase files that _CreateDBFLink_check makes, read through four-part names.
 #include "tests/server/serverfixture.h"
 
-#include "platform/db/schema.h"
+#include "platform/db/connection.h"
 
 #include <QDir>
 #include <QThread>
@@ -27,8 +27,8 @@ protected:
     {
         QDir().mkpath(folder.file("retea/localhost/D/BAZEDATE"));
         Database jet = DBEngine::CreateDatabase("\\\\localhost\\D\\BAZEDATE\\Nomenclatoare.mdb");
-        jet.Execute("CREATE TABLE NomAsoc (Cod INTEGER, Denumire TEXT(50))");
-        jet.Execute("CREATE TABLE NomPTCT (Cod INTEGER, Denumire TEXT(50))");
+        jet.connection().exec("CREATE TABLE NomAsoc (Cod INTEGER, Denumire TEXT(50))");
+        jet.connection().exec("CREATE TABLE NomPTCT (Cod INTEGER, Denumire TEXT(50))");
         jet.Execute("INSERT INTO NomAsoc (Cod, Denumire) VALUES (5000001, 'Asociatia 1 Mai')");
         jet.Execute("INSERT INTO NomAsoc (Cod, Denumire) VALUES (5000002, 'Asociatia Carpati')");
         jet.Execute("INSERT INTO NomPTCT (Cod, Denumire) VALUES (12, 'PT 12 Dacia')");
@@ -124,8 +124,9 @@ TEST_F(LinkedServers, TheDashboardJoinsTwoJetFiles)
     Database nom = nomenclature();
     nom.Execute("INSERT INTO NomPTCT (Cod, Denumire) VALUES (40, 'CT Garii')");
     Database micro = DBEngine::CreateDatabase("\\\\localhost\\D\\BAZEDATE\\Micro.mdb");
-    micro.Execute("CREATE TABLE Microc (cod INTEGER, cod_pt INTEGER, DataScazut DATETIME, "
-                  "Mp DOUBLE, Pers INTEGER)");
+    micro.connection().exec(
+        "CREATE TABLE Microc (cod INTEGER, cod_pt INTEGER, DataScazut DATETIME, "
+        "Mp DOUBLE, Pers INTEGER)");
     const char* rows[] = {"5000001, 12, '2021-05-03', 52.5, 3", "5000001, 12, '2023-01-10', 40, 2",
                           "5000002, 40, '2023-11-30', 61, 4", "5000002, 12, NULL, 30, 1"};
     for (const char* r : rows)

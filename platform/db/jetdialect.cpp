@@ -1,0 +1,219 @@
+// The Jet dialect of one connection: the translator with its hooks filled
+// from the database, and the plans of crosstabs and SELECT ... INTO.
+#include "platform/db/jetdialect.h"
+
+#include "platform/db/impl.h"
+#include "platform/db/sqlvalue.h"
+
+#include <sqlite3.h>
+
+namespace kalvor::db
+{
+namespace
+{
+
+QVariant toQVariant(sqlite3_stmt* s, int column)
+{
+    switch (sqlite3_column_type(s, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(s, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(s, column));
+    default:
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)),
+                              sqlite3_column_bytes(s, column)));
+    }
+}
+
+class JetDialect final : public SqlDialect
+{
+public:
+    explicit JetDialect(Connection& connection)
+        : m_conn(connection), m_translator(jetsql::TranslatorHooks{
+                                  [this](const QString& name) { return savedQuery(name); },
+                                  [this](const QString& sql, const QStringList& names) {
+                                      return pivotValues(sql, names);
+                                  },
+                                  [this](const QString& table) { return tableColumns(table); },
+                                  [this](const QString& table, const QString& column) {
+                                      return columnKind(table, column);
+                                  }})
+    {
+    }
+
+    SqlPlan plan(const QString& text, const Params& params) override
+    {
+        forgetOldSchema();
+        const Params* outer = m_params;
+        m_params = &params;
+        struct Restore {
+            const Params*& slot;
+            const Params* value;
+            ~Restore() { slot = value; }
+        } restore{m_params, outer};
+
+        // Parameters are what Jet takes for one: :name, @name, a declared
+        // one, a name no column has. A caller's value never stands in for
+        // a column of the same name.
+        const auto t = m_translator.translate(text);
+        SqlPlan out;
+        out.parameters = t->parameters;
+        switch (t->kind) {
+        case jetsql::StatementKind::Crosstab: {
+            const auto& x = *t->crosstab;
+            const QVariantList values =
+                x.hasFixedValues() ? x.fixedValues() : pivotValues(x.valuesSql(), t->parameters);
+            out.statements.push_back(x.finalSql(values));
+            break;
+        }
+        case jetsql::StatementKind::SelectInto:
+            out.statements = selectInto(*t);
+            break;
+        default:
+            out.statements.push_back(t->sql);
+            break;
+        }
+        return out;
+    }
+
+private:
+    std::optional<QString> savedQuery(const QString& name)
+    {
+        const auto q = m_conn.savedQuery(name);
+        if (!q || !q->connect.isEmpty()) return std::nullopt; // a server's query is not inlined
+        return q->sql;
+    }
+
+    QVariantList pivotValues(const QString& sql, const QStringList& names)
+    {
+        QVariantList values;
+        Statement st = m_conn.prepare(sql);
+        st.bind(m_params ? *m_params : Params{}, names);
+        while (st.step())
+            values << toQVariant(st.get(), 0);
+        return values;
+    }
+
+    // A table's columns and their kinds, read once per schema. Read without
+    // the layer's statements: a link that cannot be reached must not leave
+    // its error behind; the statement that uses it reports it.
+    struct TableInfo {
+        QStringList names;
+        QHash<QString, jetsql::ValueKind> kinds; // by name, upper case
+    };
+    const TableInfo& tableInfo(const QString& table)
+    {
+        const QString key = table.toUpper();
+        if (const auto it = m_tables.constFind(key); it != m_tables.constEnd()) return *it;
+        TableInfo info;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_conn.handle(), "SELECT name, type FROM pragma_table_xinfo(?1)", -1,
+                               &st, nullptr) == SQLITE_OK) {
+            const QByteArray name = table.toUtf8();
+            sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const QString column =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                const QString declared =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+                info.names << column;
+                info.kinds.insert(column.toUpper(), kindOf(declared));
+            }
+        }
+        sqlite3_finalize(st);
+        return *m_tables.insert(key, info);
+    }
+
+    static jetsql::ValueKind kindOf(const QString& declared)
+    {
+        switch (TypeFromDeclared(declared).type) {
+        case dbText:
+        case dbMemo:
+            return jetsql::ValueKind::Text;
+        case dbDate:
+            return jetsql::ValueKind::Date;
+        case dbBoolean:
+        case dbByte:
+        case dbInteger:
+        case dbLong:
+        case dbCurrency:
+        case dbSingle:
+        case dbDouble:
+        case dbBigInt:
+        case dbDecimal:
+            return jetsql::ValueKind::Number;
+        default:
+            return jetsql::ValueKind::Unknown;
+        }
+    }
+
+    std::optional<QStringList> tableColumns(const QString& table)
+    {
+        const TableInfo& info = tableInfo(table);
+        if (info.names.isEmpty()) return std::nullopt;
+        return info.names;
+    }
+
+    jetsql::ValueKind columnKind(const QString& table, const QString& column)
+    {
+        return tableInfo(table).kinds.value(column.toUpper(), jetsql::ValueKind::Unknown);
+    }
+
+    // Translations depend on the tables' columns: a schema changed since
+    // (here or by another workstation) makes them stale.
+    void forgetOldSchema()
+    {
+        Statement st = m_conn.prepare(QStringLiteral("PRAGMA schema_version"));
+        const qint64 version = st.step() ? sqlite3_column_int64(st.get(), 0) : -1;
+        if (version != m_schemaVersion) {
+            m_translator.clearCache();
+            m_tables.clear();
+            m_schemaVersion = version;
+        }
+    }
+
+    // The new table takes the columns of the query, text columns compared
+    // without regard to case like every text column of the database; then
+    // its rows.
+    std::vector<QString> selectInto(const jetsql::Translation& t)
+    {
+        if (!t.intoConnect.isEmpty()) RaiseDao(daoerr::NoInstallableIsam, srcDatabase);
+        if (!t.intoDatabase.isEmpty()) RaiseDao(daoerr::NotSupported, srcDatabase);
+        QStringList columns;
+        {
+            Statement st = m_conn.prepare(t.selectSql);
+            for (int i = 0; i < st.columnCount(); ++i) {
+                const char* decl = sqlite3_column_decltype(st.get(), i);
+                const QString declared = decl ? QString::fromUtf8(decl) : QString();
+                QString column = QuoteName(QString::fromUtf8(sqlite3_column_name(st.get(), i)));
+                if (!declared.isEmpty()) column += u' ' + declared;
+                const int type = TypeFromDeclared(declared).type;
+                if (type == 0 || type == dbText || type == dbMemo)
+                    column += QStringLiteral(" COLLATE NOCASE");
+                columns << column;
+            }
+        }
+        const QString table = QuoteName(t.intoTable);
+        return {
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(QStringLiteral(", "))),
+            QStringLiteral("INSERT INTO %1 %2").arg(table, t.selectSql)};
+    }
+
+    Connection& m_conn;
+    jetsql::JetTranslator m_translator;
+    qint64 m_schemaVersion = -1;
+    QHash<QString, TableInfo> m_tables;
+    const Params* m_params = nullptr; // the caller's values while a text is planned
+};
+
+} // namespace
+
+std::shared_ptr<SqlDialect> NewJetDialect(Connection& connection)
+{
+    return std::make_shared<JetDialect>(connection);
+}
+
+} // namespace kalvor::db

@@ -1,0 +1,543 @@
+// The jet_* SQL functions on the Basic runtime: each argument is read as the
+// layer stores values (sqlvalue.h: ISO text is a date, Yes/No is -1/0), the
+// runtime computes, and the result is stored back the same way. A runtime
+// error fails the statement with the runtime's text.
+//
+// Text comparisons inside functions (InStr, Replace, StrComp) ignore letter
+// case unless the call asks for a binary compare, as every comparison of a
+// Jet database does.
+#include "platform/db/jetdialect.h"
+
+#include "platform/db/sqlvalue.h"
+#include "platform/jetsql/jetfunctions.h"
+#include "platform/sys/codepage.h"
+#include "platform/sys/vbdate.h"
+#include "platform/sys/vbformat.h"
+#include "platform/sys/vbruntime.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace kalvor::db
+{
+namespace
+{
+
+constexpr int kMaxArgs = 6;
+using Args = const Variant*;
+
+int intArg(const Variant& v)
+{
+    return CLng(v);
+}
+
+CompareMethod compareArg(Args a, int n, int at)
+{
+    return n > at && CLng(a[at]) == 0 ? CompareMethod::Binary : CompareMethod::Text;
+}
+
+int optionalInt(Args a, int n, int at, int fallback)
+{
+    return n > at ? intArg(a[at]) : fallback;
+}
+
+// ---- operators ----------------------------------------------------------------
+
+Variant concat(Args a, int n)
+{
+    Variant r = a[0];
+    for (int i = 1; i < n; ++i)
+        r = VarCat(r, a[i]);
+    return r;
+}
+
+// \ and Mod by a divisor that rounds to 0 give Null, not a failed statement.
+template <Variant (*Op)(const Variant&, const Variant&)> Variant wholeDivision(Args a, int)
+{
+    try {
+        return Op(a[0], a[1]);
+    } catch (const VbError& e) {
+        if (e.number() == vberr::DivisionByZero) return Variant::Null();
+        throw;
+    }
+}
+
+Variant pow(Args a, int)
+{
+    const Variant r = VarPow(a[0], a[1]);
+    return r.isNull() ? r : Variant(CDbl(r));
+}
+
+// Jet's LIKE: * any run, ? one character, # one digit, [list] [a-z] [!list].
+// Letter case is ignored in every alphabet.
+struct LikePattern {
+    enum Kind { Literal, AnyRun, AnyOne, Digit, Set };
+    struct Item {
+        Kind kind = Literal;
+        char32_t ch = 0; // Literal, folded
+        bool negated = false;
+        std::vector<std::pair<char32_t, char32_t>> ranges; // Set, folded
+    };
+    std::vector<Item> items;
+};
+
+char32_t fold(char32_t c)
+{
+    return QChar::toCaseFolded(c);
+}
+
+LikePattern compileLike(const QString& pattern)
+{
+    LikePattern p;
+    const QList<uint> cs = pattern.toUcs4();
+    for (qsizetype i = 0; i < cs.size(); ++i) {
+        const char32_t c = cs[i];
+        LikePattern::Item item;
+        item.kind = LikePattern::Literal;
+        if (c == U'*') {
+            item.kind = LikePattern::AnyRun;
+        } else if (c == U'?') {
+            item.kind = LikePattern::AnyOne;
+        } else if (c == U'#') {
+            item.kind = LikePattern::Digit;
+        } else if (c == U'[') {
+            qsizetype j = i + 1;
+            item.kind = LikePattern::Set;
+            if (j < cs.size() && cs[j] == U'!') {
+                item.negated = true;
+                ++j;
+            }
+            const qsizetype start = j;
+            while (j < cs.size() && (cs[j] != U']' || j == start))
+                ++j;
+            if (j >= cs.size()) RaiseVbError(vberr::InvalidProcedureCall); // no closing ]
+            for (qsizetype k = start; k < j; ++k) {
+                if (k + 2 < j && cs[k + 1] == U'-') {
+                    item.ranges.push_back({fold(cs[k]), fold(cs[k + 2])});
+                    item.ranges.push_back({cs[k], cs[k + 2]});
+                    k += 2;
+                } else {
+                    item.ranges.push_back({fold(cs[k]), fold(cs[k])});
+                }
+            }
+            i = j;
+        } else {
+            item.ch = fold(c);
+        }
+        p.items.push_back(std::move(item));
+    }
+    return p;
+}
+
+bool matchOne(const LikePattern::Item& item, char32_t c)
+{
+    switch (item.kind) {
+    case LikePattern::AnyOne:
+        return true;
+    case LikePattern::Digit:
+        return c >= U'0' && c <= U'9';
+    case LikePattern::Literal:
+        return fold(c) == item.ch;
+    case LikePattern::Set: {
+        const char32_t f = fold(c);
+        bool in = false;
+        for (const auto& [lo, hi] : item.ranges)
+            in = in || (f >= lo && f <= hi) || (c >= lo && c <= hi);
+        return in != item.negated;
+    }
+    case LikePattern::AnyRun:
+        break;
+    }
+    return false;
+}
+
+// Greedy match with backtracking to the last * only: linear in practice.
+bool matchLike(const LikePattern& p, const QList<uint>& s)
+{
+    size_t pi = 0, si = 0;
+    size_t starP = SIZE_MAX, starS = 0;
+    const size_t np = p.items.size(), ns = size_t(s.size());
+    while (si < ns) {
+        if (pi < np && p.items[pi].kind == LikePattern::AnyRun) {
+            starP = pi++;
+            starS = si;
+        } else if (pi < np && matchOne(p.items[pi], s[qsizetype(si)])) {
+            ++pi;
+            ++si;
+        } else if (starP != SIZE_MAX) {
+            pi = starP + 1;
+            si = ++starS;
+        } else {
+            return false;
+        }
+    }
+    while (pi < np && p.items[pi].kind == LikePattern::AnyRun)
+        ++pi;
+    return pi == np;
+}
+
+// ---- dates -----------------------------------------------------------------------
+
+Variant dateSerial(Args a, int)
+{
+    return Variant(DateSerial(intArg(a[0]), intArg(a[1]), intArg(a[2])));
+}
+
+Variant timeSerial(Args a, int)
+{
+    return Variant(TimeSerial(intArg(a[0]), intArg(a[1]), intArg(a[2])));
+}
+
+Variant dateValue(Args a, int)
+{
+    return Variant(VbDate{std::trunc(CDate(a[0]).serial)});
+}
+
+Variant timeNow(Args, int)
+{
+    const double serial = Now().serial;
+    return Variant(VbDate{serial - std::floor(serial)});
+}
+
+// ---- numbers ---------------------------------------------------------------------
+
+Variant absolute(Args a, int)
+{
+    const Variant v = a[0].type() == VarType::String ? Variant(CDbl(a[0])) : a[0];
+    return CDbl(v) < 0 ? VarNeg(v) : v;
+}
+
+Variant sign(Args a, int)
+{
+    const double x = CDbl(a[0]);
+    return Variant(std::int16_t(x > 0 ? 1 : x < 0 ? -1 : 0));
+}
+
+Variant squareRoot(Args a, int)
+{
+    const double x = CDbl(a[0]);
+    if (x < 0) RaiseVbError(vberr::InvalidProcedureCall);
+    return Variant(std::sqrt(x));
+}
+
+Variant truth(Args a, int)
+{
+    const Variant& v = a[0];
+    if (v.isNull()) return Variant(false);
+    if (v.type() == VarType::String) {
+        const QString t = v.stringValue().trimmed();
+        if (t.compare(u"True", Qt::CaseInsensitive) == 0 ||
+            t.compare(u"Yes", Qt::CaseInsensitive) == 0)
+            return Variant(true);
+        if (!IsNumeric(v)) return Variant(false);
+    }
+    try {
+        return Variant(CDbl(v) != 0);
+    } catch (const VbError&) {
+        return Variant(false);
+    }
+}
+
+// ---- texts -----------------------------------------------------------------------
+
+Variant instr(Args a, int n)
+{
+    if (n == 2) return InStr(a[0], a[1], CompareMethod::Text);
+    return InStr(intArg(a[0]), a[1], a[2], compareArg(a, n, 3));
+}
+
+Variant replace(Args a, int n)
+{
+    return Variant(Replace(a[0], CStr(a[1]), CStr(a[2]), optionalInt(a, n, 3, 1),
+                           optionalInt(a, n, 4, -1), compareArg(a, n, 5)));
+}
+
+Variant chr(Args a, int)
+{
+    const int code = intArg(a[0]);
+    if (code < 0 || code > 255) RaiseVbError(vberr::InvalidProcedureCall);
+    return Variant(
+        QString(QChar(sys::DecodeByte(static_cast<unsigned char>(code), sys::AnsiCodePage))));
+}
+
+Variant asc(Args a, int)
+{
+    const QString s = CStr(a[0]);
+    if (s.isEmpty()) RaiseVbError(vberr::InvalidProcedureCall);
+    const int code = sys::EncodeChar(s[0].unicode(), sys::AnsiCodePage);
+    return Variant(std::int16_t(code < 0 ? '?' : code));
+}
+
+// ---- the table -------------------------------------------------------------------
+
+using Fn = Variant (*)(Args, int);
+
+struct Scalar {
+    const char* name;
+    Fn fn;
+    bool nullGivesNull = true; // any Null argument answers Null without a call
+};
+
+const Scalar kScalars[] = {
+    {"jet_concat", concat, false},
+    {"jet_add", [](Args a, int) { return VarAdd(a[0], a[1]); }},
+    {"jet_sub", [](Args a, int) { return VarSub(a[0], a[1]); }},
+    {"jet_idiv", wholeDivision<VarIdiv>},
+    {"jet_mod", wholeDivision<VarMod>},
+    {"jet_pow", pow},
+    {"jet_true", truth, false},
+    {"jet_format",
+     [](Args a, int n) {
+         return Format(a[0], n > 1 && !a[1].isNull() ? CStr(a[1]) : QString(),
+                       n > 2 && !a[2].isNull() ? intArg(a[2]) : vbSunday,
+                       n > 3 && !a[3].isNull() ? intArg(a[3]) : vbFirstJan1);
+     },
+     false},
+    {"jet_year", [](Args a, int) { return Year(a[0]); }},
+    {"jet_month", [](Args a, int) { return Month(a[0]); }},
+    {"jet_day", [](Args a, int) { return Day(a[0]); }},
+    {"jet_hour", [](Args a, int) { return Hour(a[0]); }},
+    {"jet_minute", [](Args a, int) { return Minute(a[0]); }},
+    {"jet_second", [](Args a, int) { return Second(a[0]); }},
+    {"jet_weekday", [](Args a, int n) { return Weekday(a[0], optionalInt(a, n, 1, vbSunday)); }},
+    {"jet_datepart",
+     [](Args a, int n) {
+         return DatePart(CStr(a[0]), a[1], optionalInt(a, n, 2, vbSunday),
+                         optionalInt(a, n, 3, vbFirstJan1));
+     }},
+    {"jet_dateadd", [](Args a, int) { return DateAdd(CStr(a[0]), CDbl(a[1]), a[2]); }},
+    {"jet_datediff",
+     [](Args a, int n) {
+         return DateDiff(CStr(a[0]), a[1], a[2], optionalInt(a, n, 3, vbSunday),
+                         optionalInt(a, n, 4, vbFirstJan1));
+     }},
+    {"jet_dateserial", dateSerial},
+    {"jet_timeserial", timeSerial},
+    {"jet_datevalue", dateValue},
+    {"jet_now", [](Args, int) { return Variant(Now()); }},
+    {"jet_date", [](Args, int) { return Variant(Date()); }},
+    {"jet_time", timeNow},
+    {"jet_left", [](Args a, int) { return Left(a[0], intArg(a[1])); }},
+    {"jet_right", [](Args a, int) { return Right(a[0], intArg(a[1])); }},
+    {"jet_mid",
+     [](Args a, int n) {
+         return Mid(a[0], intArg(a[1]), n > 2 ? std::optional<int>(intArg(a[2])) : std::nullopt);
+     }},
+    {"jet_len", [](Args a, int) { return Len(a[0]); }},
+    {"jet_instr", instr},
+    {"jet_ucase", [](Args a, int) { return UCase(a[0]); }},
+    {"jet_lcase", [](Args a, int) { return LCase(a[0]); }},
+    {"jet_trim", [](Args a, int) { return Trim(a[0]); }},
+    {"jet_ltrim", [](Args a, int) { return LTrim(a[0]); }},
+    {"jet_rtrim", [](Args a, int) { return RTrim(a[0]); }},
+    {"jet_space", [](Args a, int) { return Variant(Space(intArg(a[0]))); }},
+    {"jet_string", [](Args a, int) { return String(intArg(a[0]), a[1]); }},
+    {"jet_replace", replace},
+    {"jet_strcomp", [](Args a, int n) { return StrComp(a[0], a[1], compareArg(a, n, 2)); }},
+    {"jet_chr", chr},
+    {"jet_asc", asc},
+    {"jet_val", [](Args a, int) { return Variant(Val(a[0])); }},
+    {"jet_str", [](Args a, int) { return Str(a[0]); }},
+    {"jet_cstr", [](Args a, int) { return Variant(CStr(a[0])); }},
+    {"jet_cint", [](Args a, int) { return Variant(CInt(a[0])); }},
+    {"jet_clng", [](Args a, int) { return Variant(int(CLng(a[0]))); }},
+    {"jet_cdbl", [](Args a, int) { return Variant(CDbl(a[0])); }},
+    {"jet_csng", [](Args a, int) { return Variant(float(CDbl(a[0]))); }},
+    {"jet_ccur", [](Args a, int) { return Variant(CCur(a[0])); }},
+    {"jet_cdate", [](Args a, int) { return Variant(CDate(a[0])); }},
+    {"jet_cbool", [](Args a, int) { return Variant(CBool(a[0])); }},
+    {"jet_int", [](Args a, int) { return Int(a[0]); }},
+    {"jet_fix", [](Args a, int) { return Fix(a[0]); }},
+    {"jet_abs", absolute},
+    {"jet_sgn", sign},
+    {"jet_sqr", squareRoot},
+    {"jet_round", [](Args a, int n) { return Round(a[0], optionalInt(a, n, 1, 0)); }},
+};
+
+void fail(sqlite3_context* ctx, const VbError& e)
+{
+    const QByteArray text = e.description().toUtf8();
+    sqlite3_result_error(ctx, text.constData(), int(text.size()));
+}
+
+void callScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const auto* def = static_cast<const Scalar*>(sqlite3_user_data(ctx));
+    // Most calls fit the small array; & of many parts does not.
+    Variant small[kMaxArgs];
+    std::vector<Variant> many;
+    Variant* args = small;
+    if (argc > kMaxArgs) {
+        many.resize(size_t(argc));
+        args = many.data();
+    }
+    for (int i = 0; i < argc; ++i) {
+        if (def->nullGivesNull && sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+        args[i] = ReadValue(argv[i]);
+    }
+    try {
+        ResultValue(ctx, def->fn(args, argc));
+    } catch (const VbError& e) {
+        fail(ctx, e);
+    }
+}
+
+// Nz hands the value back as it is stored: no round trip through a Variant.
+void nz(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL) return sqlite3_result_value(ctx, argv[0]);
+    if (argc > 1) return sqlite3_result_value(ctx, argv[1]);
+    sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+}
+
+// LIKE keeps its compiled pattern with the statement while the pattern stays.
+void like(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    try {
+        auto* pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 1));
+        if (!pattern) {
+            pattern = new LikePattern(compileLike(CStr(ReadValue(argv[1]))));
+            sqlite3_set_auxdata(ctx, 1, pattern,
+                                [](void* p) { delete static_cast<LikePattern*>(p); });
+            pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 1));
+            if (!pattern) return sqlite3_result_error_nomem(ctx);
+        }
+        const bool hit = matchLike(*pattern, CStr(ReadValue(argv[0])).toUcs4());
+        sqlite3_result_int(ctx, hit ? -1 : 0);
+    } catch (const VbError& e) {
+        fail(ctx, e);
+    }
+}
+
+// ---- aggregates ------------------------------------------------------------------
+
+struct Kept {
+    sqlite3_value* value;
+    bool set;
+};
+
+void firstStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* k = static_cast<Kept*>(sqlite3_aggregate_context(ctx, sizeof(Kept)));
+    if (k && !k->set) {
+        k->value = sqlite3_value_dup(argv[0]);
+        k->set = true;
+    }
+}
+
+void lastStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* k = static_cast<Kept*>(sqlite3_aggregate_context(ctx, sizeof(Kept)));
+    if (!k) return;
+    sqlite3_value_free(k->value);
+    k->value = sqlite3_value_dup(argv[0]);
+    k->set = true;
+}
+
+void keptFinal(sqlite3_context* ctx)
+{
+    auto* k = static_cast<Kept*>(sqlite3_aggregate_context(ctx, 0));
+    if (!k || !k->set) return sqlite3_result_null(ctx);
+    sqlite3_result_value(ctx, k->value);
+    sqlite3_value_free(k->value);
+    k->value = nullptr;
+}
+
+// Variance by Welford's running mean, over the non-Null values.
+struct Spread {
+    qint64 count;
+    double mean;
+    double m2;
+};
+
+void spreadStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+    auto* s = static_cast<Spread*>(sqlite3_aggregate_context(ctx, sizeof(Spread)));
+    if (!s) return;
+    try {
+        const double x = CDbl(ReadValue(argv[0]));
+        ++s->count;
+        const double delta = x - s->mean;
+        s->mean += delta / double(s->count);
+        s->m2 += delta * (x - s->mean);
+    } catch (const VbError& e) {
+        fail(ctx, e);
+    }
+}
+
+template <bool Sample, bool Root> void spreadFinal(sqlite3_context* ctx)
+{
+    const auto* s = static_cast<Spread*>(sqlite3_aggregate_context(ctx, 0));
+    const qint64 n = s ? s->count : 0;
+    if (n < (Sample ? 2 : 1)) return sqlite3_result_null(ctx);
+    const double variance = s->m2 / double(Sample ? n - 1 : n);
+    sqlite3_result_double(ctx, Root ? std::sqrt(variance) : variance);
+}
+
+struct Aggregate {
+    const char* name;
+    void (*step)(sqlite3_context*, int, sqlite3_value**);
+    void (*final)(sqlite3_context*);
+};
+
+const Aggregate kAggregates[] = {
+    {"jet_first", firstStep, keptFinal},
+    {"jet_last", lastStep, keptFinal},
+    {"jet_stdev", spreadStep, spreadFinal<true, true>},
+    {"jet_stdevp", spreadStep, spreadFinal<false, true>},
+    {"jet_var", spreadStep, spreadFinal<true, false>},
+    {"jet_varp", spreadStep, spreadFinal<false, false>},
+};
+
+} // namespace
+
+void RegisterJetFunctions(sqlite3* db)
+{
+    for (const auto& f : jetsql::EmittedFunctions()) {
+        const QByteArray name = f.name.toLatin1();
+        const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+        void (*fn)(sqlite3_context*, int, sqlite3_value**) = callScalar;
+        void (*step)(sqlite3_context*, int, sqlite3_value**) = nullptr;
+        void (*final)(sqlite3_context*) = nullptr;
+        void* data = nullptr;
+        if (f.aggregate) {
+            fn = nullptr;
+            for (const auto& a : kAggregates)
+                if (name == a.name) {
+                    step = a.step;
+                    final = a.final;
+                }
+            Q_ASSERT(step);
+        } else if (name == "jet_nz") {
+            fn = nz;
+        } else if (name == "jet_like") {
+            fn = like;
+        } else {
+            for (const auto& s : kScalars)
+                if (name == s.name) data = const_cast<Scalar*>(&s);
+            Q_ASSERT(data);
+        }
+        if (f.maxArgs < 0) {
+            sqlite3_create_function_v2(db, name.constData(), -1, flags, data, fn, step, final,
+                                       nullptr);
+            continue;
+        }
+        for (int n = f.minArgs; n <= f.maxArgs; ++n)
+            sqlite3_create_function_v2(db, name.constData(), n, flags, data, fn, step, final,
+                                       nullptr);
+    }
+}
+
+void RegisterJetFunctions(Connection& connection)
+{
+    RegisterJetFunctions(connection.handle());
+}
+
+} // namespace kalvor::db
