@@ -25,6 +25,15 @@ extern db::Database LocalDb;
 extern std::int16_t FirstMonth;
 extern std::int16_t LastMonth;
 
+// The two database servers, opened by the start-up when their host answered
+// the ping and the open succeeded; Nothing otherwise.
+extern db::Database SqlDb;       // [Retea] SQLServer
+extern db::Database DbfServerDb; // [Retea] NumeServer
+// The start-up ping's answers. A True flag does not mean the database is open.
+extern bool SqlServerOnline;
+extern bool DbfServerOnline;
+extern bool OracleServerOnline;
+
 // The password of the local database "BazeDate\DB.mdb" (and of the map database).
 inline const QString LocalDbPassword = QStringLiteral("pelnorvix");
 

@@ -5,6 +5,7 @@
 #include "platform/db/impl.h"
 #include "platform/db/jetdialect.h"
 #include "platform/db/linkvtab.h"
+#include "platform/db/serversession.h"
 #include "platform/sys/vberror.h"
 #include "platform/sys/winpath.h"
 
@@ -164,6 +165,12 @@ QString DaoErrorText(int number, const QString& arg)
         text = "'|' is not a valid name. Make sure that it does not include invalid characters "
                "or punctuation and that it is not too long.";
         break;
+    case daoerr::OdbcCallFailed:
+        text = "ODBC--call failed.";
+        break;
+    case daoerr::OdbcConnectionFailed:
+        text = "ODBC--connection to '|' failed.";
+        break;
     case daoerr::InvalidBookmark:
         text = "Not a valid bookmark.";
         break;
@@ -266,6 +273,18 @@ void RaiseDao(int number, const QString& source)
     RaiseDao(number, DaoErrorText(number), source);
 }
 
+void RaiseErrors(const std::vector<Error>& errors)
+{
+    t_errors.Clear();
+    for (const Error& e : errors)
+        t_errors.add(e);
+    const Error last = errors.empty() ? Error(daoerr::OdbcCallFailed,
+                                              DaoErrorText(daoerr::OdbcCallFailed), srcEngine)
+                                      : errors.back();
+    if (errors.empty()) t_errors.add(last);
+    throw VbError(last.Number(), last.Description(), last.Source());
+}
+
 const db::Errors& DBEngine::Errors()
 {
     return t_errors;
@@ -366,6 +385,11 @@ Connection::Options CheckedFileOptions(const QString& name, bool exclusive, bool
 Database DBEngine::OpenDatabase(const QString& name, bool exclusive, bool readOnly,
                                 const QString& connect)
 {
+    if (ConnectKind(connect).compare(u"ODBC", Qt::CaseInsensitive) == 0) {
+        auto db = OpenServerDatabase(name, connect);
+        registerDatabase(db);
+        return Database(db);
+    }
     return openFile(CheckedFileOptions(name, exclusive, readOnly, connect), connect);
 }
 
