@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace kalvor {
 
@@ -23,5 +24,22 @@ extern db::Database LocalDb;
 // The first and last month of a period, set by GetMonthRange (modDB.h).
 extern std::int16_t FirstMonth;
 extern std::int16_t LastMonth;
+
+// The two database servers, opened by the start-up when their host answered
+// the ping and the open succeeded; Nothing otherwise.
+extern db::Database SqlDb;       // [Retea] SQLServer
+extern db::Database DbfServerDb; // [Retea] NumeServer
+// The start-up ping's answers. A True flag does not mean the database is open.
+extern bool SqlServerOnline;
+extern bool DbfServerOnline;
+extern bool OracleServerOnline;
+
+// The password of the local database "BazeDate\DB.mdb" (and of the map database).
+inline const QString LocalDbPassword = QStringLiteral("pelnorvix");
+
+class CJetLinkedTables;
+// The link manager in use: each user stores a fresh instance here (dropping
+// the previous one), gives it a database and ends with CloseDatabase.
+extern std::shared_ptr<CJetLinkedTables> LinkedTables;
 
 } // namespace kalvor

@@ -4,6 +4,7 @@
 
 #include "platform/db/impl.h"
 #include "platform/db/jetdialect.h"
+#include "platform/db/linkvtab.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/sys/vberror.h"
 
@@ -303,9 +304,27 @@ std::shared_ptr<Connection> Connection::open(const Options& o)
     }
 
     RegisterRecordsetModule(*c);
+    RegisterDbaseModule(*c);
+    RegisterJetLinkModule(*c);
     for (const auto& setup : CurrentSetups())
         setup(*c);
     if (o.syntax == Options::Syntax::Jet) c->m_dialect = NewJetDialect(*c);
+    return c;
+}
+
+std::shared_ptr<Connection> Connection::openMemory(const QString& name)
+{
+    std::shared_ptr<Connection> c(new Connection);
+    c->m_name = name;
+    c->m_path = QStringLiteral(":memory:");
+    const int rc = sqlite3_open_v2(":memory:", &c->m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) c->fail(rc, {}, QString::fromLatin1(srcEngine));
+    sqlite3_extended_result_codes(c->m_db, 1);
+    RegisterRecordsetModule(*c);
+    for (const auto& setup : CurrentSetups())
+        setup(*c);
     return c;
 }
 
@@ -416,6 +435,10 @@ void Connection::fail(int rc, const QString& sql, const QString& source) const
     const QString src = source.isEmpty() ? QString::fromLatin1(srcDatabase) : source;
     const QString msg =
         m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    // An engine error raised inside a link's module keeps its number.
+    int moduleNumber = 0;
+    QString moduleText;
+    if (ParseModuleError(msg, moduleNumber, moduleText)) RaiseDao(moduleNumber, moduleText, src);
     switch (rc & 0xFF) {
     case SQLITE_CONSTRAINT:
         switch (rc) {
@@ -460,10 +483,16 @@ void Connection::fail(int rc, const QString& sql, const QString& source) const
         raiseNumber(daoerr::AmbiguousField, messageArg(msg, "ambiguous column name:"), src);
     if (msg.startsWith(u"no such function:"))
         raiseNumber(daoerr::UndefinedFunction, messageArg(msg, "no such function:"), src);
+    // SQLite names the object as the statement wrote it, quotes included.
+    auto unquoted = [](QString name) {
+        if (name.size() >= 2 && name.front() == u'"' && name.back() == u'"')
+            name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        return name;
+    };
     if (msg.startsWith(u"table ") && msg.endsWith(u" already exists"))
-        raiseNumber(daoerr::TableExists, msg.mid(6, msg.size() - 6 - 15), src);
+        raiseNumber(daoerr::TableExists, unquoted(msg.mid(6, msg.size() - 6 - 15)), src);
     if (msg.startsWith(u"index ") && msg.endsWith(u" already exists"))
-        raiseNumber(daoerr::ObjectExists, msg.mid(6, msg.size() - 6 - 15), src);
+        raiseNumber(daoerr::ObjectExists, unquoted(msg.mid(6, msg.size() - 6 - 15)), src);
     if (msg.contains(u" has no column named "))
         raiseNumber(daoerr::UnknownInsertField, msg.mid(msg.indexOf(u" has no column named ") + 21),
                     src);

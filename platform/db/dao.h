@@ -77,6 +77,13 @@ inline constexpr int dbQDDL = 96;
 inline constexpr int dbQSQLPassThrough = 112;
 inline constexpr int dbQSetOperation = 128;
 
+// OpenDatabase on an ODBC connect string: how the driver manager may ask for
+// what the string lacks. The layer never asks, whatever is given.
+inline constexpr int dbDriverComplete = 0;
+inline constexpr int dbDriverNoPrompt = 1;
+inline constexpr int dbDriverPrompt = 2;
+inline constexpr int dbDriverCompleteRequired = 3;
+
 // CreateDatabase options and its default locale text; a ";pwd=" part of the
 // locale text sets the database password.
 inline constexpr int dbEncrypt = 2;
@@ -89,6 +96,7 @@ namespace daoerr
 inline constexpr int ObjectNotSet = 91;
 inline constexpr int InvalidArgument = 3001;
 inline constexpr int TableExists = 3010;
+inline constexpr int ObjectNotFound = 3011;
 inline constexpr int ObjectExists = 3012;
 inline constexpr int UpdateWithoutEdit = 3020;
 inline constexpr int NoCurrentRecord = 3021;
@@ -108,6 +116,8 @@ inline constexpr int AmbiguousField = 3079;
 inline constexpr int UndefinedFunction = 3085;
 inline constexpr int UnknownInsertField = 3127;
 inline constexpr int InvalidName = 3125;
+inline constexpr int OdbcCallFailed = 3146;
+inline constexpr int OdbcConnectionFailed = 3151;
 inline constexpr int InvalidBookmark = 3159;
 inline constexpr int FieldTooSmall = 3163;
 inline constexpr int FieldNotUpdatable = 3164;
@@ -119,10 +129,12 @@ inline constexpr int Locked = 3218;
 inline constexpr int InvalidOperation = 3219;
 inline constexpr int NotSupported = 3251;
 inline constexpr int InvalidFieldType = 3259;
+inline constexpr int ExternalFormat = 3274;
 inline constexpr int NoFieldDefined = 3264;
 inline constexpr int ItemNotFound = 3265;
 inline constexpr int RequiredNull = 3314;
 inline constexpr int UnrecognizedFormat = 3343;
+inline constexpr int NumericOverflow = 3349;
 inline constexpr int ValueCountMismatch = 3346;
 inline constexpr int OpenedExclusively = 3356;
 inline constexpr int ObjectInvalid = 3420;

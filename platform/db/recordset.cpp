@@ -259,6 +259,22 @@ std::shared_ptr<RowSet> tableRowSet(const std::shared_ptr<DatabaseImpl>& db, con
 
 } // namespace
 
+void LoadRowSet(RowSet& rows)
+{
+    load(rows);
+}
+
+std::shared_ptr<RecordsetCore> MakeRecordsetCore(const std::shared_ptr<DatabaseImpl>& db,
+                                                 std::shared_ptr<RowSet> rows)
+{
+    return makeCore(db, std::move(rows));
+}
+
+quint32 NextRowSetId()
+{
+    return g_rowSetIds++;
+}
+
 RowSet::~RowSet()
 {
     if (findId && conn && conn->isOpen()) {
@@ -275,6 +291,7 @@ std::shared_ptr<RecordsetCore> OpenQueryRecordset(const std::shared_ptr<Database
                                                   const QString& name, const QString& jetSql,
                                                   int type, int options, const Params& params)
 {
+    if (db->server) return OpenServerRecordset(db, jetSql, options | dbSQLPassThrough);
     Connection& c = db->connection(srcDatabase);
     if (type == dbOpenTable) RaiseDao(daoerr::InvalidOperation, srcDatabase);
     SqlPlan plan = c.plan(jetSql, params);
@@ -310,6 +327,13 @@ std::shared_ptr<RecordsetCore> OpenRecordsetOn(const std::shared_ptr<DatabaseImp
                                                const QString& source, int type, int options,
                                                const Params& params)
 {
+    if (db->server) {
+        // Not passed through: a bare name is a table of the server.
+        const QString src = source.trimmed();
+        if (options & dbSQLPassThrough || looksLikeSql(src))
+            return OpenServerRecordset(db, source, options);
+        return OpenServerRecordset(db, QStringLiteral("SELECT * FROM ") + src, options);
+    }
     Connection& c = db->connection(srcDatabase);
     const QString src = source.trimmed();
     if (looksLikeSql(src)) return OpenQueryRecordset(db, source, src, type, options, params);
@@ -801,8 +825,12 @@ void Recordset::Requery()
     rs->baseTable = old.baseTable;
     rs->updatable = old.updatable;
     rs->id = g_rowSetIds++;
+    rs->fill = old.fill;
     if (!rs->conn->isOpen()) RaiseDao(daoerr::ObjectInvalid, srcRecordset);
-    load(*rs);
+    if (rs->fill)
+        rs->fill(*rs);
+    else
+        load(*rs);
     c.rows = rs;
     for (const Field& f : c.fields)
         f.data()->owner = nullptr;
