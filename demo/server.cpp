@@ -1,11 +1,140 @@
-// The built-in server's data on the main server's host.
+// The built-in server's database "Kalvor" on this machine (the file
+// \\localhost\KalvorServer\Kalvor.db, made with the server's own schema): the
+// block register and the plants with their map positions, the heat meters'
+// monthly figures, the associations' balances and the receipts of
+// associations and private customers, the automated substations and the
+// cameras (loopback addresses only), the heating networks of the map, and the
+// linked servers over the nomenclature folder and the Jet files.
 #include "demo/context.h"
 
+#include "platform/db/builtinserver.h"
+#include "platform/db/connection.h"
+#include "platform/sys/winpath.h"
+
+#include <QFile>
+
 namespace kalvor::demo {
+namespace {
+
+using db::Connection;
+using db::Statement;
+
+// Rows into one table through one prepared statement.
+class ServerRows {
+public:
+    ServerRows(Connection& conn, const QString& table, const QStringList& columns) : m_conn(conn)
+    {
+        QStringList marks;
+        for (int i = 1; i <= columns.size(); ++i)
+            marks << QStringLiteral("?%1").arg(i);
+        m_sql = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, columns.join(u','), marks.join(u','));
+    }
+    void add(std::initializer_list<Variant> values)
+    {
+        Statement st = m_conn.prepare(m_sql);
+        int i = 0;
+        for (const Variant& v : values)
+            st.bind(++i, v);
+        st.step();
+    }
+
+private:
+    Connection& m_conn;
+    QString m_sql;
+};
+
+Variant isoDate(QDate d)
+{
+    return d.isValid() ? Variant(d.toString(Qt::ISODate)) : Variant::Null();
+}
+
+} // namespace
 
 void WriteServer(DemoContext& ctx)
 {
+    const Town& town = ctx.town;
+    const QString host = QString::fromLatin1(kHost);
+    const QString file = sys::MapPath(db::BuiltinServer::DatabasePath(host, QStringLiteral("Kalvor")));
+    QFile::remove(file);
     MakeFolder(ctx.serverRoot() + QStringLiteral("\\KalvorServer"));
+    auto server = db::BuiltinServer::open(host, QStringLiteral("Kalvor"));
+    Connection& conn = *server->rowConnection();
+    conn.exec(QStringLiteral("BEGIN"));
+
+    ServerRows plants(conn, QStringLiteral("nomptct"), {"cod", "Denumire", "adresa", "latlng"});
+    for (const Plant& p : town.plants)
+        plants.add({p.cod, p.denumire, p.adresa, p.latlng()});
+
+    ServerRows blocks(conn, QStringLiteral("nombloc"),
+                      {"Cod", "COD_ASOC", "COD_PT", "BLOC", "SCARA", "NR_SC", "NR_AP", "\"SET\"", "NR_CAM", "AP_1CAM",
+                       "AP_2CAM", "AP_3CAM", "AP_4CAM", "AP_5CAM", "ZonaUnitara", "Latlng", "Comment", "Image",
+                       "ImageWidth", "ImageHeight"});
+    for (const Staircase& s : town.staircases) {
+        const Block& b = town.blocks[std::size_t(s.block)];
+        blocks.add({s.cod, town.associations[std::size_t(b.association)].cod, town.plants[std::size_t(b.plant)].cod,
+                    b.bloc, s.scara, int(b.staircases.size()), s.nrAp, s.set, s.rooms(), s.apByRooms[0],
+                    s.apByRooms[1], s.apByRooms[2], s.apByRooms[3], s.apByRooms[4], b.zonaUnitara, b.latlng(),
+                    b.strada + QStringLiteral(" NR. ") + b.numar, Variant::Null(), Variant::Null(), Variant::Null()});
+    }
+
+    // The meters' persons and areas for the months of the month folders.
+    ServerRows meters(conn, QStringLiteral("Contori"), {"COD", "An", "Luna", "NR_PERS", "MP"});
+    QHash<int, const Association*> associations;
+    for (const Association& a : town.associations)
+        associations.insert(a.cod, &a);
+    for (QDate m = FirstMonthFolder(ctx); m <= ctx.ledgers.lastMonth; m = m.addMonths(1))
+        for (const Meter& mt : town.meters) {
+            if (mt.anulat) continue;
+            const Association* a = associations.value(mt.customer);
+            meters.add({mt.cod, m.year(), m.month(), a ? a->nrPers : 0, a ? a->mp : 0.0});
+        }
+
+    // Balances of the associations and the receipts, as the billing files hold them.
+    const Ledger& asoc = ctx.ledgers.byClass[ClasaAsoc];
+    const std::vector<double> energy = asoc.balances(), penalties = asoc.penaltyBalances();
+    ServerRows sold(conn, QStringLiteral("SoldAsoc"), {"Cod", "Energie", "Penalizari"});
+    for (std::size_t i = 0; i < asoc.customers.size(); ++i)
+        sold.add({asoc.customers[i].cod, std::round(energy[i] * 100) / 100, std::round(penalties[i] * 100) / 100});
+    ServerRows soldDate(conn, QStringLiteral("SoldAsoc_Data"), {"DataSold"});
+    soldDate.add({isoDate(ctx.ledgers.lastMonth.addMonths(1).addDays(-1))});
+    for (const auto& [clasa, table] : {std::pair{ClasaAsoc, "rulajasoc"}, std::pair{ClasaPriv, "rulajpriv"}}) {
+        ServerRows rows(conn, QString::fromLatin1(table), {"Cod", "Data", "Suma"});
+        for (const Payment& p : ctx.ledgers.byClass[clasa].payments)
+            rows.add({p.cod, isoDate(p.date), StoredAmount(p.amount, p.date)});
+    }
+
+    // Automated substations and cameras answer on loopback addresses.
+    ServerRows automated(conn, QStringLiteral("ipPT"), {"Cod", "Nume", "IP_Address"});
+    ServerRows cameras(conn, QStringLiteral("ipCAM"),
+                       {"Cod", "Denumire", "AdresaIP", "NumeCamera", "Utilizator", "parola", "port", "sirconectare", "Mod"});
+    int address = 10;
+    for (const Plant& p : town.plants) {
+        if (p.cod % 3 != 1 || !p.valabil) continue;
+        const QString ip = QStringLiteral("127.0.%1.%2").arg(address / 250).arg(address % 250 + 1);
+        ++address;
+        automated.add({p.cod, p.denumire, ip});
+        if (p.cod % 2 == 0) continue;
+        for (int c = 1; c <= 2; ++c)
+            cameras.add({p.cod, p.denumire, ip, QStringLiteral("CAMERA %1").arg(c), QStringLiteral("operator"),
+                         QStringLiteral("camera%1").arg(p.cod), 8080 + c,
+                         QStringLiteral("http://%1:%2/video").arg(ip).arg(8080 + c), c});
+    }
+
+    ServerRows lines(conn, QStringLiteral("etape"), {"cod", "Retea", "ReteaColor", "ReteaInfo"});
+    for (const NetworkLine& l : NetworkLines(town))
+        lines.add({l.cod, l.retea, l.color, l.info});
+    ServerRows points(conn, QStringLiteral("nomRetele"), {"cod", "latlng", "Denumire", "Comment"});
+    for (const Plant& p : town.plants)
+        points.add({p.cod, p.latlng(), p.denumire, p.adresa});
+
+    // The linked servers over the nomenclature folder and two Jet files.
+    ServerRows linked(conn, QStringLiteral("LinkedServers"), {"Name", "Provider", "DataSource"});
+    linked.add({QStringLiteral("JetNomenclatoare"), QStringLiteral("dBASE"), ctx.serverPath(QStringLiteral("Nomenclator"))});
+    linked.add({QStringLiteral("jetmicro"), QStringLiteral("Jet"), ctx.serverPath(QStringLiteral("DateMicrocentrale"))});
+    linked.add({QStringLiteral("jetamc"), QStringLiteral("Jet"), ctx.serverPath(QStringLiteral("DateFacturare"))});
+
+    conn.exec(QStringLiteral("COMMIT"));
+    server->close();
 }
 
 } // namespace kalvor::demo

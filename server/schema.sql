@@ -84,20 +84,17 @@ CREATE TABLE IF NOT EXISTS ipPT(
     Nume TEXT(50) COLLATE NOCASE,
     IP_Address TEXT(50)
 );
+-- Cameras of the supervised sites, one row per camera: the site's code, its
+-- name and its address first (the echo reads those), then the camera's own
+-- settings. Names compare without regard to case, so ipCAM and Ipcam are this
+-- one table.
 CREATE TABLE IF NOT EXISTS ipCAM(
-    Cod INTEGER PRIMARY KEY,
+    Cod INTEGER NOT NULL,
     Denumire TEXT(50) COLLATE NOCASE,
-    AdresaIP TEXT(50)
-);
-
--- Cameras of the supervised sites: one row per camera, the site's code and name first.
-CREATE TABLE IF NOT EXISTS Ipcam(
-    COD INTEGER NOT NULL,
-    denumire TEXT(50) COLLATE NOCASE,
+    AdresaIP TEXT(50),
     NumeCamera TEXT(50) COLLATE NOCASE,
     Utilizator TEXT(50),
     parola TEXT(50),
-    AdresaIP TEXT(50),
     port INTEGER,
     sirconectare TEXT(255),
     Mod INTEGER
