@@ -153,7 +153,7 @@ Town Town::Build(int scale, QDate refMonth)
         b.index = i;
         do {
             b.bloc = QChar(letters[rng.between(0, int(std::size(letters)) - 2)]) +
-                     QString::number(rng.between(1, 40 + 10 * scale));
+                     QString::number(rng.between(1, 40 * scale)); // 520 names for 300 blocks
         } while (blockNames.contains(b.bloc));
         blockNames.insert(b.bloc);
         b.plant = rng.between(0, livePlants - 1);
