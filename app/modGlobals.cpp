@@ -2,7 +2,14 @@
 
 namespace kalvor {
 QString OptionsFilePath;
+QString CurrentUserName;
+QString CurrentUserPassword;
 db::Database LocalDb;
+db::Database SqlDb;
+db::Database DbfServerDb;
+bool SqlServerOnline = false;
+bool DbfServerOnline = false;
+bool OracleServerOnline = false;
 std::int16_t FirstMonth = 0;
 std::int16_t LastMonth = 0;
 }
