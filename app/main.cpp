@@ -2,6 +2,8 @@
 #include "app/modErrors.h"
 #include "app/modMain.h"
 #include "platform/report/format.h"
+#include "platform/report/reportpreview.h"
+#include "platform/ui/mdihost.h"
 #include "platform/sys/vbformat.h"
 #include "platform/ui/kalvorform.h"
 #include "platform/ui/messagebox.h"
@@ -20,6 +22,11 @@ int main(int argc, char* argv[])
     // Reports format their fields as the rest of the program does.
     kalvor::report::SetFormatFunction(
         [](const kalvor::Variant& v, const QString& f) { return kalvor::FormatText(v, f); });
+    // Report previews open as child windows of the main window.
+    kalvor::report::SetPreviewHost([](kalvor::report::ReportPreview* preview) {
+        if (kalvor::ui::MdiHost* host = kalvor::ui::MdiHost::instance()) host->RunForm(preview);
+        else preview->show();
+    });
     if (!kalvor::RunStartup()) return 0;
     return app.exec();
 }
