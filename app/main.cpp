@@ -2,6 +2,7 @@
 #include "app/modErrors.h"
 #include "app/modMain.h"
 #include "platform/report/format.h"
+#include "platform/report/report.h"
 #include "platform/report/reportpreview.h"
 #include "platform/ui/mdihost.h"
 #include "platform/sys/vbformat.h"
