@@ -53,7 +53,7 @@ void listEngineErrors()
 db::Database openServer(const QString& connect)
 {
     try {
-        return db::DBEngine::OpenDatabase(QString(), /* dbDriverNoPrompt */ true, false,
+        return db::DBEngine::OpenDatabase(QString(), db::dbDriverNoPrompt, false,
                                           connect + QStringLiteral(";CATALOGOPTIONS=8;"));
     } catch (const std::exception&) {
         listEngineErrors();

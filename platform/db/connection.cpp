@@ -309,6 +309,22 @@ std::shared_ptr<Connection> Connection::open(const Options& o)
     return c;
 }
 
+std::shared_ptr<Connection> Connection::openMemory(const QString& name)
+{
+    std::shared_ptr<Connection> c(new Connection);
+    c->m_name = name;
+    c->m_path = QStringLiteral(":memory:");
+    const int rc = sqlite3_open_v2(":memory:", &c->m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) c->fail(rc, {}, QString::fromLatin1(srcEngine));
+    sqlite3_extended_result_codes(c->m_db, 1);
+    RegisterRecordsetModule(*c);
+    for (const auto& setup : CurrentSetups())
+        setup(*c);
+    return c;
+}
+
 Connection::~Connection()
 {
     close();

@@ -92,6 +92,8 @@ public:
     // Opens (or creates) the file: the lock file, the password check, the
     // journal mode, the busy time-out and every connection set-up.
     static std::shared_ptr<Connection> open(const Options& options);
+    // A private database in memory (no file, no lock) with every connection set-up.
+    static std::shared_ptr<Connection> openMemory(const QString& name);
     ~Connection();
     void close();
     bool isOpen() const { return m_db != nullptr; }

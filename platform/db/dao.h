@@ -77,6 +77,13 @@ inline constexpr int dbQDDL = 96;
 inline constexpr int dbQSQLPassThrough = 112;
 inline constexpr int dbQSetOperation = 128;
 
+// OpenDatabase on an ODBC connect string: how the driver manager may ask for
+// what the string lacks. The layer never asks, whatever is given.
+inline constexpr int dbDriverComplete = 0;
+inline constexpr int dbDriverNoPrompt = 1;
+inline constexpr int dbDriverPrompt = 2;
+inline constexpr int dbDriverCompleteRequired = 3;
+
 // CreateDatabase options and its default locale text; a ";pwd=" part of the
 // locale text sets the database password.
 inline constexpr int dbEncrypt = 2;
@@ -108,6 +115,8 @@ inline constexpr int AmbiguousField = 3079;
 inline constexpr int UndefinedFunction = 3085;
 inline constexpr int UnknownInsertField = 3127;
 inline constexpr int InvalidName = 3125;
+inline constexpr int OdbcCallFailed = 3146;
+inline constexpr int OdbcConnectionFailed = 3151;
 inline constexpr int InvalidBookmark = 3159;
 inline constexpr int FieldTooSmall = 3163;
 inline constexpr int FieldNotUpdatable = 3164;

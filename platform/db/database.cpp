@@ -26,6 +26,7 @@ std::shared_ptr<DatabaseImpl> LockDatabase(const std::weak_ptr<DatabaseImpl>& db
 long ExecuteOn(DatabaseImpl& db, const QString& jetSql, int options, const Params& params,
                const char* source)
 {
+    if (db.server) return ExecuteOnServer(db, jetSql, options);
     Connection& c = db.connection(source);
     const SqlPlan plan = c.plan(jetSql, params);
     const std::vector<QString>& statements = plan.statements;
@@ -89,6 +90,7 @@ void Database::Close()
     for (const auto& w : db.recordsets)
         if (auto core = w.lock()) core->close();
     db.recordsets.clear();
+    if (db.server) CloseServer(db);
     db.conn->close();
 }
 

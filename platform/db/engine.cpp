@@ -4,6 +4,7 @@
 
 #include "platform/db/impl.h"
 #include "platform/db/jetdialect.h"
+#include "platform/db/serversession.h"
 #include "platform/sys/vberror.h"
 #include "platform/sys/winpath.h"
 
@@ -181,6 +182,12 @@ QString DaoErrorText(int number, const QString& arg)
         text = "'|' is not a valid name. Make sure that it does not include invalid characters "
                "or punctuation and that it is not too long.";
         break;
+    case daoerr::OdbcCallFailed:
+        text = "ODBC--call failed.";
+        break;
+    case daoerr::OdbcConnectionFailed:
+        text = "ODBC--connection to '|' failed.";
+        break;
     case daoerr::InvalidBookmark:
         text = "Not a valid bookmark.";
         break;
@@ -277,6 +284,18 @@ void RaiseDao(int number, const QString& source)
     RaiseDao(number, DaoErrorText(number), source);
 }
 
+void RaiseErrors(const std::vector<Error>& errors)
+{
+    t_errors.Clear();
+    for (const Error& e : errors)
+        t_errors.add(e);
+    const Error last = errors.empty() ? Error(daoerr::OdbcCallFailed,
+                                              DaoErrorText(daoerr::OdbcCallFailed), srcEngine)
+                                      : errors.back();
+    if (errors.empty()) t_errors.add(last);
+    throw VbError(last.Number(), last.Description(), last.Source());
+}
+
 const db::Errors& DBEngine::Errors()
 {
     return t_errors;
@@ -357,6 +376,11 @@ Database DBEngine::OpenDatabase(const QString& name, bool exclusive, bool readOn
                                 const QString& connect)
 {
     const ConnectParts parts = parseConnect(connect);
+    if (parts.kind.compare(u"ODBC", Qt::CaseInsensitive) == 0) {
+        auto db = OpenServerDatabase(name, connect);
+        registerDatabase(db);
+        return Database(db);
+    }
     if (!isJetKind(parts.kind)) RaiseDao(daoerr::NoInstallableIsam, srcEngine);
 
     const QString path = sys::MapPath(name);

@@ -49,7 +49,9 @@ private:
 };
 
 // The errors of the last failing call on this thread, the first is the one
-// raised (as a VbError) to the caller.
+// raised (as a VbError) to the caller. A server connection lists the
+// driver's own errors first, one per diagnostic record, and the engine's
+// "ODBC--call failed." last; that last one is raised.
 class Errors
 {
 public:
@@ -92,7 +94,11 @@ class DBEngine
 {
 public:
     // connect: empty or "Access...;" for a Jet file, with ";PWD=<password>"
-    // when it has one. A kind of database the engine cannot open gives 3170.
+    // when it has one; "ODBC;..." for a server (name empty, exclusive takes
+    // dbDriverNoPrompt, the driver is never allowed to ask): the rest of the
+    // text goes to the driver as it stands, or to the built-in server when
+    // it names the driver {Kalvor} (serversession.h). A kind of database the
+    // engine cannot open gives 3170.
     static Database OpenDatabase(const QString& name, bool exclusive = false, bool readOnly = false,
                                  const QString& connect = {});
     // A new database file (".mdb" added when the name has no extension); a
@@ -131,5 +137,7 @@ public:
 [[noreturn]] void RaiseDao(int number, const QString& source); // with the engine's own text
 // Makes a VbError raised elsewhere (translator, link driver) the engine's last error.
 void RecordError(int number, const QString& description, const QString& source);
+// Makes the list the engine's errors and raises the last one.
+[[noreturn]] void RaiseErrors(const std::vector<Error>& errors);
 
 } // namespace kalvor::db

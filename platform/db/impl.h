@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -107,6 +108,8 @@ struct RowSet {
     QString findCriteria;
     quint64 findGeneration = ~quint64(0);
     std::vector<long> findMatches;
+    // Rows of a server: how to read them (again at Requery), in place of sql.
+    std::function<void(RowSet&)> fill;
 
     ~RowSet();
     long rowCount() const { return long(deleted.size()); }
@@ -131,6 +134,8 @@ struct RecordsetCore {
     bool noMatch = false;
     long lastModified = -1;
     bool closed = false;
+    std::vector<std::pair<int, Recordset::Watcher>> watchers; // Recordset::Watch
+    int nextWatcher = 1;
 
     ~RecordsetCore();
     void bindFields();
@@ -139,8 +144,11 @@ struct RecordsetCore {
     void setValue(int column, const Variant& value);
 };
 
+class ServerSession;
+
 struct DatabaseImpl {
-    std::shared_ptr<Connection> conn;
+    std::shared_ptr<Connection> conn;       // a server's: where its rows are shown to SQL (Find)
+    std::shared_ptr<ServerSession> server; // set for a server connection
     QString name, connect;
     bool readOnly = false, exclusive = false;
     long recordsAffected = 0;
@@ -218,6 +226,18 @@ inline QStringView BareParamName(QStringView name)
         return name.mid(1);
     return name;
 }
+
+// Server recordsets: a read-only snapshot whose rows the session reads.
+std::shared_ptr<RecordsetCore> OpenServerRecordset(const std::shared_ptr<DatabaseImpl>& db,
+                                                   const QString& source, int options);
+long ExecuteOnServer(DatabaseImpl& db, const QString& sql, int options);
+void CloseServer(DatabaseImpl& db);
+// Reads the rows of rows.sql (after rows.before) on rows.conn, with rows.params.
+void LoadRowSet(RowSet& rows);
+std::shared_ptr<RecordsetCore> MakeRecordsetCore(const std::shared_ptr<DatabaseImpl>& db,
+                                                 std::shared_ptr<RowSet> rows);
+// A new row set's number (bookmarks carry it).
+quint32 NextRowSetId();
 
 // Field values as a field's type takes them (3421, overflow, 3163).
 Variant CoerceToField(const Variant& value, int daoType, long size, bool sized);

@@ -259,6 +259,22 @@ std::shared_ptr<RowSet> tableRowSet(const std::shared_ptr<DatabaseImpl>& db, con
 
 } // namespace
 
+void LoadRowSet(RowSet& rows)
+{
+    load(rows);
+}
+
+std::shared_ptr<RecordsetCore> MakeRecordsetCore(const std::shared_ptr<DatabaseImpl>& db,
+                                                 std::shared_ptr<RowSet> rows)
+{
+    return makeCore(db, std::move(rows));
+}
+
+quint32 NextRowSetId()
+{
+    return g_rowSetIds++;
+}
+
 RowSet::~RowSet()
 {
     if (findId && conn && conn->isOpen()) {
@@ -275,6 +291,7 @@ std::shared_ptr<RecordsetCore> OpenQueryRecordset(const std::shared_ptr<Database
                                                   const QString& name, const QString& jetSql,
                                                   int type, int options, const Params& params)
 {
+    if (db->server) return OpenServerRecordset(db, jetSql, options | dbSQLPassThrough);
     Connection& c = db->connection(srcDatabase);
     if (type == dbOpenTable) RaiseDao(daoerr::InvalidOperation, srcDatabase);
     SqlPlan plan = c.plan(jetSql, params);
@@ -310,6 +327,13 @@ std::shared_ptr<RecordsetCore> OpenRecordsetOn(const std::shared_ptr<DatabaseImp
                                                const QString& source, int type, int options,
                                                const Params& params)
 {
+    if (db->server) {
+        // Not passed through: a bare name is a table of the server.
+        const QString src = source.trimmed();
+        if (options & dbSQLPassThrough || looksLikeSql(src))
+            return OpenServerRecordset(db, source, options);
+        return OpenServerRecordset(db, QStringLiteral("SELECT * FROM ") + src, options);
+    }
     Connection& c = db->connection(srcDatabase);
     const QString src = source.trimmed();
     if (looksLikeSql(src)) return OpenQueryRecordset(db, source, src, type, options, params);
@@ -401,6 +425,15 @@ RecordsetCore& live(const std::shared_ptr<RecordsetCore>& d)
     if (!d) RaiseDao(daoerr::ObjectNotSet, srcRecordset);
     if (d->closed) RaiseDao(daoerr::ObjectInvalid, srcRecordset);
     return *d;
+}
+
+// Tells the watchers of a cursor; a watcher may unwatch while it hears.
+void notify(RecordsetCore& c, Recordset::Change change)
+{
+    if (c.watchers.empty()) return;
+    const auto watchers = c.watchers;
+    for (const auto& w : watchers)
+        w.second(change);
 }
 
 bool hasCurrent(const RecordsetCore& c)
@@ -511,6 +544,7 @@ void findRow(const std::shared_ptr<RecordsetCore>& d, const QString& criteria, i
     cancelEdit(c);
     c.noMatch = found < 0;
     if (found >= 0) setCurrent(c, found);
+    notify(c, Recordset::Change::Moved);
 }
 
 } // namespace
@@ -556,6 +590,7 @@ void Recordset::SetAbsolutePosition(long position)
         ++n;
     }
     setCurrent(c, row);
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::MoveFirst()
@@ -563,6 +598,7 @@ void Recordset::MoveFirst()
     RecordsetCore& c = live(d);
     if (c.rows->liveCount == 0) RaiseDao(daoerr::NoCurrentRecord, srcRecordset);
     setCurrent(c, nextLive(*c.rows, -1));
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::MoveLast()
@@ -570,6 +606,7 @@ void Recordset::MoveLast()
     RecordsetCore& c = live(d);
     if (c.rows->liveCount == 0) RaiseDao(daoerr::NoCurrentRecord, srcRecordset);
     setCurrent(c, prevLive(*c.rows, c.rows->rowCount()));
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::MoveNext()
@@ -580,6 +617,7 @@ void Recordset::MoveNext()
     setCurrent(c, row < c.rows->rowCount() && !c.rows->deleted[size_t(row)]
                       ? row
                       : nextLive(*c.rows, c.pos));
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::MovePrevious()
@@ -587,6 +625,7 @@ void Recordset::MovePrevious()
     RecordsetCore& c = live(d);
     if (c.bof) RaiseDao(daoerr::NoCurrentRecord, srcRecordset);
     setCurrent(c, prevLive(*c.rows, c.pos));
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::Move(long rows)
@@ -599,6 +638,7 @@ void Recordset::Move(long rows)
     for (long i = 0; i > rows && row >= 0; --i)
         row = prevLive(*c.rows, row);
     setCurrent(c, row);
+    notify(*d, Recordset::Change::Moved);
 }
 
 void Recordset::AddNew()
@@ -685,6 +725,7 @@ void Recordset::Update()
     }
     ++rs.generation;
     cancelEdit(c);
+    notify(*d, Recordset::Change::Written);
 }
 
 void Recordset::CancelUpdate()
@@ -709,6 +750,7 @@ void Recordset::Delete()
     --rs.liveCount;
     ++rs.deletedCount;
     ++rs.generation;
+    notify(*d, Recordset::Change::Written);
 }
 
 int Recordset::EditMode() const
@@ -736,6 +778,7 @@ void Recordset::SetBookmark(const QByteArray& bookmark)
     if (row < 0 || row >= c.rows->rowCount()) RaiseDao(daoerr::InvalidBookmark, srcRecordset);
     if (c.rows->deleted[size_t(row)]) RaiseDao(daoerr::RecordDeleted, srcRecordset);
     setCurrent(c, row);
+    notify(*d, Recordset::Change::Moved);
 }
 
 QByteArray Recordset::LastModified() const
@@ -782,8 +825,12 @@ void Recordset::Requery()
     rs->baseTable = old.baseTable;
     rs->updatable = old.updatable;
     rs->id = g_rowSetIds++;
+    rs->fill = old.fill;
     if (!rs->conn->isOpen()) RaiseDao(daoerr::ObjectInvalid, srcRecordset);
-    load(*rs);
+    if (rs->fill)
+        rs->fill(*rs);
+    else
+        load(*rs);
     c.rows = rs;
     for (const Field& f : c.fields)
         f.data()->owner = nullptr;
@@ -791,6 +838,7 @@ void Recordset::Requery()
     c.lastModified = -1;
     c.noMatch = false;
     setCurrent(c, rs->liveCount ? nextLive(*rs, -1) : -1);
+    notify(*d, Recordset::Change::Requeried);
 }
 
 Recordset Recordset::Clone() const
@@ -805,6 +853,7 @@ Recordset Recordset::Clone() const
 void Recordset::Close()
 {
     live(d).close();
+    notify(*d, Recordset::Change::Closed);
 }
 
 QString Recordset::Name() const
@@ -830,7 +879,22 @@ std::vector<std::vector<Variant>> Recordset::GetRows(long count)
         row = nextLive(rs, row);
     }
     setCurrent(c, row);
+    notify(c, Recordset::Change::Moved);
     return out;
+}
+
+int Recordset::Watch(Watcher watcher) const
+{
+    RecordsetCore& c = live(d);
+    const int id = c.nextWatcher++;
+    c.watchers.emplace_back(id, std::move(watcher));
+    return id;
+}
+
+void Recordset::Unwatch(int id) const
+{
+    if (!d) return;
+    std::erase_if(d->watchers, [id](const auto& w) { return w.first == id; });
 }
 
 } // namespace kalvor::db

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,17 @@ public:
     // Up to rows records from the current one, as [field][row]; the cursor
     // moves past them.
     std::vector<std::vector<Variant>> GetRows(long rows);
+
+    // What a watcher hears of: the cursor moved; rows were written through
+    // this cursor (Update, Delete); its rows were read again (Requery); it
+    // was closed.
+    enum class Change { Moved, Written, Requeried, Closed };
+    using Watcher = std::function<void(Change)>;
+    // The data control that holds a recordset watches it, so that its grid
+    // follows the current record. A watcher hears of what is done through
+    // this cursor only, not through its clones. Watch answers an id for Unwatch.
+    int Watch(Watcher watcher) const;
+    void Unwatch(int id) const;
 
     friend bool operator==(const Recordset& a, const Recordset& b) { return a.d == b.d; }
     RecordsetCore* core() const { return d.get(); }

@@ -232,3 +232,32 @@ TEST_F(DbTest, ClonesShareRowsAndBookmarks)
     EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }), daoerr::ObjectInvalid);
     EXPECT_EQ(ErrorOf([&] { Recordset().MoveFirst(); }), daoerr::ObjectNotSet);
 }
+
+TEST_F(DbTest, WatchersHearMovesWritesRequeryAndClose)
+{
+    Database db = people();
+    Recordset rs = db.OpenRecordset("Persoane", dbOpenDynaset);
+    Recordset clone = rs.Clone();
+    QList<Recordset::Change> heard;
+    const int id = rs.Watch([&](Recordset::Change c) { heard << c; });
+
+    rs.MoveNext();
+    rs.FindFirst("Nume = 'Avram'");
+    rs.Edit();
+    rs("Varsta").SetValue(62);
+    rs.Update();
+    clone.MoveLast(); // a clone's moves are its own
+    rs.Requery();
+    using C = Recordset::Change;
+    EXPECT_EQ(heard, (QList<C>{C::Moved, C::Moved, C::Written, C::Requeried}));
+
+    heard.clear();
+    rs.Unwatch(id);
+    rs.MoveFirst();
+    EXPECT_TRUE(heard.isEmpty());
+
+    rs.Watch([&](Recordset::Change c) { heard << c; });
+    rs.Delete();
+    rs.Close();
+    EXPECT_EQ(heard, (QList<C>{C::Written, C::Closed}));
+}

@@ -1,0 +1,652 @@
+#include "platform/ui/datagrid.h"
+
+#include "platform/sys/vberror.h"
+#include "platform/ui/datacontrol.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace kalvor::ui
+{
+
+namespace
+{
+constexpr int kTwipsPerPixel = 15;
+constexpr int kSampleRows = 50; // rows measured for the first column widths
+} // namespace
+
+// Paints the fixed columns as the header is painted, and gives the field
+// cells a plain line editor whose opening and keys the grid's signals decide.
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QLineEdit* editor() const { return m_editor; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        if (!index.data(DataGridModel::FixedRole).toBool() ||
+            index.data(Qt::BackgroundRole).isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionHeader header;
+        header.initFrom(m_grid);
+        header.rect = option.rect;
+        header.text = index.data(Qt::DisplayRole).toString();
+        header.textAlignment = Qt::AlignCenter;
+        header.position = QStyleOptionHeader::Middle;
+        header.orientation = Qt::Vertical;
+        header.state |= QStyle::State_Raised;
+        if (index.row() == m_grid->currentIndex().row()) {
+            // The current row shows in its fixed cell too.
+            header.state |= QStyle::State_Sunken | QStyle::State_On;
+            header.selectedPosition = QStyleOptionHeader::NotAdjacent;
+        }
+        painter->save();
+        const QVariant font = index.data(Qt::FontRole);
+        if (font.isValid()) painter->setFont(font.value<QFont>());
+        m_grid->style()->drawControl(QStyle::CE_Header, &header, painter, m_grid);
+        painter->restore();
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override
+    {
+        if (!m_grid->editorRequested(index)) return nullptr;
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        m_editor = edit;
+        m_opening = true;
+        return edit;
+    }
+
+    // Called when the editor opens and again whenever its cell changes: the
+    // text is taken once, so that a colour the form gives the cell meanwhile
+    // does not undo the typing.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        if (!edit) return;
+        if (m_opening) {
+            m_opening = false;
+            edit->setText(index.data(Qt::EditRole).toString());
+            m_grid->m_editText = edit->text();
+            Q_EMIT m_grid->StartEdit(m_grid->m_editRow, m_grid->m_editCol);
+        }
+        // The editor wears the colour the form gives the edited cell.
+        const QVariant back = index.data(Qt::BackgroundRole);
+        QPalette p = m_grid->palette();
+        if (back.isValid()) p.setBrush(QPalette::Base, back.value<QBrush>());
+        edit->setPalette(p);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            model->setData(index, edit->text(), Qt::EditRole);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && object == m_editor) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            int ascii = 0;
+            if (key->key() == Qt::Key_Backspace)
+                ascii = 8;
+            else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                ascii = 13;
+            else if (!key->text().isEmpty() && key->text().at(0).isPrint())
+                ascii = key->text().at(0).unicode();
+            if (ascii != 0) {
+                const int typed = ascii;
+                Q_EMIT m_grid->KeyPressEdit(m_grid->m_editRow, m_grid->m_editCol, &ascii);
+                if (ascii == 0) return true;
+                if (ascii != typed && ascii > 31) {
+                    m_editor->insert(QString(QChar(ascii)));
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    DataGrid* m_grid;
+    mutable QPointer<QLineEdit> m_editor;
+    mutable bool m_opening = false; // the editor has not had its text yet
+};
+
+DataGrid::DataGrid(QWidget* parent)
+    : QTableView(parent), m_model(new DataGridModel(this)), m_delegate(new GridDelegate(this))
+{
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(SingleSelection);
+    setEditTriggers(NoEditTriggers);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setAlternatingRowColors(true);
+    setVerticalScrollMode(ScrollPerPixel);
+    setHorizontalScrollMode(ScrollPerPixel);
+    // The current row stays marked while the find box has the focus.
+    QPalette p = palette();
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               p.color(QPalette::Active, QPalette::HighlightedText));
+    p.setColor(QPalette::AlternateBase, QColor(246, 248, 251));
+    setPalette(p);
+    m_model->setBaseFont(font());
+    updateRowHeight();
+
+    auto spansChanged = [this] {
+        if (m_mergeCells != flexMergeNever || m_model->hasSubtotals()) updateSpans();
+    };
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, spansChanged);
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [spansChanged](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                // Colours and fonts merge nothing.
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole)) spansChanged();
+            });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { followRecord(); });
+    connect(qApp, &QApplication::focusChanged, this, &DataGrid::focusMoved);
+}
+
+DataGrid::~DataGrid() = default;
+
+// ---- binding ----
+
+void DataGrid::SetDataSource(DataControl* control)
+{
+    for (const auto& c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_control = control;
+    if (!control) {
+        m_model->setRecordset({});
+        return;
+    }
+    m_connections << connect(control, &DataControl::Refreshed, this, &DataGrid::loaded)
+                  << connect(control, &DataControl::Reposition, this, &DataGrid::followRecord)
+                  << connect(control, &DataControl::RowsWritten, this,
+                             [this] {
+                                 m_model->recordsWritten();
+                                 followRecord();
+                             })
+                  << connect(control, &DataControl::Released, this,
+                             [this] { m_model->setRecordset({}); })
+                  << connect(control, &QObject::destroyed, this,
+                             [this] { m_model->setRecordset({}); });
+    loaded();
+}
+
+void DataGrid::loaded()
+{
+    m_model->setRecordset(m_control ? m_control->Recordset() : db::Recordset());
+    for (int c = 0; c < Cols(); ++c)
+        setColumnHidden(c, false);
+    applyDefaultWidths();
+    if (m_mergeCells != flexMergeNever) updateSpans();
+    followRecord();
+    if (!currentIndex().isValid() && m_model->rowCount() > 0) {
+        m_syncing = true;
+        setCurrentIndex(cellIndex(1, Col()));
+        m_syncing = false;
+    }
+    Q_EMIT AfterDataRefresh();
+}
+
+void DataGrid::followRecord()
+{
+    if (m_syncing || !m_control) return;
+    const db::Recordset rs = m_control->Recordset();
+    if (!rs) return;
+    long position = -1;
+    try {
+        position = rs.AbsolutePosition();
+    } catch (const VbError&) {
+        return;
+    }
+    const int row = m_model->rowOfRecord(position);
+    if (row < 0 || currentIndex().row() == row) return;
+    m_syncing = true;
+    setCurrentIndex(cellIndex(row + 1, Col()));
+    scrollTo(currentIndex());
+    m_syncing = false;
+}
+
+void DataGrid::SetRows(int rows)
+{
+    if (m_control) return;
+    m_model->setUnboundSize(rows - 1, Cols());
+}
+
+void DataGrid::SetCols(int cols)
+{
+    if (m_control) return;
+    m_model->setUnboundSize(m_model->rowCount(), cols);
+    applyDefaultWidths();
+}
+
+void DataGrid::SetFixedCols(int cols)
+{
+    m_model->setFixedCols(cols);
+    applyDefaultWidths();
+}
+
+// ---- the current cell ----
+
+QModelIndex DataGrid::cellIndex(int row, int col) const
+{
+    return m_model->index(row - 1, std::clamp(col, 0, std::max(Cols() - 1, 0)));
+}
+
+int DataGrid::Row() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : -1;
+}
+
+void DataGrid::SetRow(int row)
+{
+    if (row < 1 || row >= Rows()) return;
+    setCurrentIndex(cellIndex(row, Col()));
+}
+
+int DataGrid::Col() const
+{
+    const QModelIndex i = currentIndex();
+    if (i.isValid()) return i.column();
+    for (int c = FixedCols(); c < Cols(); ++c)
+        if (!isColumnHidden(c)) return c;
+    return FixedCols();
+}
+
+void DataGrid::SetCol(int col)
+{
+    if (col < 0 || col >= Cols()) return;
+    const int row = Row() > 0 ? Row() : 1;
+    if (row < Rows()) setCurrentIndex(cellIndex(row, col));
+}
+
+int DataGrid::TopRow() const
+{
+    const int row = rowAt(0);
+    if (row >= 0) return row + 1;
+    return Rows() > 1 ? 1 : -1;
+}
+
+void DataGrid::SetTopRow(int row)
+{
+    if (row < 1 || row >= Rows()) return;
+    scrollTo(cellIndex(row, Col()), PositionAtTop);
+}
+
+void DataGrid::ShowCell(int row, int col)
+{
+    if (row < 1 || row >= Rows()) return;
+    scrollTo(cellIndex(row, col), EnsureVisible);
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.row() != previous.row() || current.column() != previous.column())
+        Q_EMIT RowColChange();
+    if (m_syncing || !current.isValid() || current.row() == previous.row() || !m_control) return;
+    const long record = m_model->recordOf(current.row());
+    const db::Recordset rs = m_control->Recordset();
+    if (record < 0 || !rs) return;
+    m_syncing = true;
+    try {
+        if (rs.AbsolutePosition() != record) {
+            db::Recordset moving = rs;
+            moving.SetAbsolutePosition(record);
+        }
+    } catch (const VbError&) {
+        // The grid shows rows the recordset no longer has; the next load mends it.
+    }
+    m_syncing = false;
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
+    // While a cell is edited the row stays; moving along it is allowed.
+    if (IsEditing() && next.row() != currentIndex().row()) return currentIndex();
+    return next;
+}
+
+void DataGrid::mousePressEvent(QMouseEvent* e)
+{
+    if (IsEditing()) {
+        const QModelIndex target = indexAt(e->position().toPoint());
+        if (target.isValid() && target.row() != currentIndex().row()) {
+            e->accept();
+            return;
+        }
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QTableView::mouseDoubleClickEvent(e);
+    Q_EMIT DblClick();
+}
+
+// ---- cells ----
+
+QString DataGrid::TextMatrix(int row, int col) const
+{
+    if (row == 0) return m_model->headerText(col);
+    return m_model->text(row - 1, col);
+}
+
+void DataGrid::SetTextMatrix(int row, int col, const QString& text)
+{
+    if (row == 0)
+        m_model->setHeaderText(col, text);
+    else
+        m_model->setText(row - 1, col, text);
+}
+
+Variant DataGrid::ValueMatrix(int row, int col) const
+{
+    return row == 0 ? Variant(m_model->headerText(col)) : m_model->value(row - 1, col);
+}
+
+QVariant DataGrid::Cell(int property, int row, int col) const
+{
+    if (row == 0) return property == flexcpText ? QVariant(m_model->headerText(col)) : QVariant();
+    return m_model->cellProperty(row - 1, col, property);
+}
+
+void DataGrid::SetCell(int property, int row1, int col1, int row2, int col2, const QVariant& value)
+{
+    if (row2 < row1) std::swap(row1, row2);
+    if (property == flexcpText && row1 == 0) {
+        for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
+            m_model->setHeaderText(c, value.toString());
+    }
+    row1 = std::max(row1, 1);
+    if (row2 >= row1) m_model->setCellProperty(row1 - 1, col1, row2 - 1, col2, property, value);
+}
+
+// ---- columns ----
+
+void DataGrid::SetColHidden(int col, bool hidden)
+{
+    if (col < 0 || col >= Cols()) return;
+    setColumnHidden(col, hidden);
+    m_model->setColHidden(col, hidden);
+}
+
+int DataGrid::ColWidth(int col) const
+{
+    return horizontalHeader()->sectionSize(col) * kTwipsPerPixel;
+}
+
+void DataGrid::SetColWidth(int col, int twips)
+{
+    if (col < 0 || col >= Cols()) return;
+    setColumnWidth(col, std::max(0, (twips + kTwipsPerPixel / 2) / kTwipsPerPixel));
+}
+
+void DataGrid::AutoSize(int col1, int col2)
+{
+    if (col2 < 0) col2 = col1;
+    for (int c = std::max(col1, 0); c <= std::min(col2, Cols() - 1); ++c)
+        if (!isColumnHidden(c)) resizeColumnToContents(c);
+}
+
+void DataGrid::SetExtendLastCol(bool on)
+{
+    horizontalHeader()->setStretchLastSection(on);
+}
+
+void DataGrid::applyDefaultWidths()
+{
+    const QFontMetrics fm(font());
+    const int pad = fm.averageCharWidth() * 2;
+    const int rows = std::min(m_model->rowCount(), kSampleRows);
+    for (int c = 0; c < Cols(); ++c) {
+        if (c < FixedCols()) {
+            const QString widest = QString::number(std::max<long>(m_model->recordCount(), 9));
+            setColumnWidth(c, RowNumbers() ? fm.horizontalAdvance(widest) + pad : 18);
+            continue;
+        }
+        int w = fm.horizontalAdvance(m_model->headerText(c)) + pad;
+        for (int r = 0; r < rows; ++r)
+            w = std::max(w, fm.horizontalAdvance(m_model->text(r, c)) + pad);
+        setColumnWidth(c, std::clamp(w, 40, 320));
+    }
+}
+
+void DataGrid::SetRowHeightMin(int twips)
+{
+    m_rowHeightMin = std::max(0, twips);
+    updateRowHeight();
+}
+
+void DataGrid::updateRowHeight()
+{
+    verticalHeader()->setDefaultSectionSize(
+        std::max(QFontMetrics(font()).height() + 6, m_rowHeightMin / kTwipsPerPixel));
+}
+
+void DataGrid::focusMoved(QWidget* from, QWidget* to)
+{
+    // The cell editor is part of the grid: going to it and back is no leaving.
+    const auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+    if (inside(from) == inside(to)) return;
+    if (inside(to))
+        Q_EMIT GotFocus();
+    else
+        Q_EMIT LostFocus();
+}
+
+void DataGrid::changeEvent(QEvent* e)
+{
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        m_model->setBaseFont(font());
+        updateRowHeight();
+    }
+}
+
+// ---- drawing ----
+
+void DataGrid::SetRedraw(bool on)
+{
+    m_redraw = on;
+    viewport()->setUpdatesEnabled(on);
+    horizontalHeader()->setUpdatesEnabled(on);
+    if (on) {
+        if (m_spansDirty) updateSpans();
+        viewport()->update();
+    }
+}
+
+QColor DataGrid::BackColorSel() const
+{
+    return palette().color(QPalette::Active, QPalette::Highlight);
+}
+
+void DataGrid::SetBackColorSel(const QColor& colour)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Active, QPalette::Highlight, colour);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, colour);
+    setPalette(p);
+}
+
+// ---- subtotals and merging ----
+
+void DataGrid::Subtotal(int function, int groupOn, int totalOn, const QString& format,
+                        const QColor& backColor, const QColor& foreColor, bool fontBold,
+                        const QString& caption, int matchFrom)
+{
+    m_model->subtotal(function, groupOn, totalOn, format, backColor, foreColor, fontBold, caption,
+                      matchFrom, m_subtotalPosition == flexSTAbove);
+    updateSpans();
+}
+
+void DataGrid::SetMergeCells(int setting)
+{
+    m_mergeCells = setting;
+    updateSpans();
+}
+
+void DataGrid::SetMergeCol(int col, bool on)
+{
+    m_model->setMergeCol(col, on);
+    updateSpans();
+}
+
+void DataGrid::updateSpans()
+{
+    if (!m_redraw) {
+        m_spansDirty = true;
+        return;
+    }
+    m_spansDirty = false;
+    clearSpans();
+    const int n = m_model->rowCount();
+    const int cols = Cols();
+    // A caption of a subtotal row reads on over the empty cells after it.
+    if (m_model->hasSubtotals()) {
+        for (int r = 0; r < n; ++r) {
+            if (!m_model->isSubtotal(r)) continue;
+            for (int c = FixedCols(); c < cols; ++c) {
+                if (m_model->text(r, c).isEmpty() || m_model->value(r, c).isNumeric()) continue;
+                int end = c;
+                while (end + 1 < cols && m_model->text(r, end + 1).isEmpty())
+                    ++end;
+                if (end > c) setSpan(r, c, 1, end - c + 1);
+                c = end;
+            }
+        }
+    }
+    if (m_mergeCells == flexMergeNever) return;
+    for (int c = 0; c < cols; ++c) {
+        if (!m_model->mergeCol(c)) continue;
+        // Runs of equal, non-empty texts among data rows; a subtotal row
+        // ends a run.
+        int start = 0;
+        QString run;
+        for (int r = 0; r <= n; ++r) {
+            const bool data = r < n && !m_model->isSubtotal(r);
+            const QString t = data ? m_model->text(r, c) : QString();
+            if (data && r > start && !run.isEmpty() && t == run) continue;
+            if (r - start > 1 && !run.isEmpty()) setSpan(start, c, r - start, 1);
+            start = r;
+            run = t;
+        }
+    }
+}
+
+int DataGrid::FindRow(const QString& item, int row, int col, bool caseSensitive,
+                      bool fullMatch) const
+{
+    const int found = m_model->findRow(item, row < 1 ? 0 : row - 1, col, caseSensitive, fullMatch);
+    return found < 0 ? -1 : found + 1;
+}
+
+// ---- editing ----
+
+void DataGrid::SetEditable(int setting)
+{
+    m_editable = setting;
+    m_model->setEditable(setting != flexEDNone);
+    EditTriggers triggers = NoEditTriggers;
+    if (setting == flexEDKbd) triggers = AnyKeyPressed | EditKeyPressed;
+    if (setting == flexEDKbdMouse)
+        triggers = AnyKeyPressed | EditKeyPressed | DoubleClicked | SelectedClicked;
+    setEditTriggers(triggers);
+    // An editing grid marks the current cell, a list the current row.
+    setSelectionBehavior(setting == flexEDNone ? SelectRows : SelectItems);
+}
+
+bool DataGrid::editorRequested(const QModelIndex& index)
+{
+    bool cancel = false;
+    Q_EMIT BeforeEdit(index.row() + 1, index.column(), &cancel);
+    if (cancel) return false;
+    m_editRow = index.row() + 1;
+    m_editCol = index.column();
+    return true;
+}
+
+QString DataGrid::EditText() const
+{
+    if (IsEditing() && m_delegate->editor()) return m_delegate->editor()->text();
+    return m_editText;
+}
+
+void DataGrid::SetEditText(const QString& text)
+{
+    m_editText = text;
+    if (IsEditing() && m_delegate->editor()) m_delegate->editor()->setText(text);
+}
+
+void DataGrid::commitData(QWidget* editor)
+{
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit) {
+        QTableView::commitData(editor);
+        return;
+    }
+    m_editText = edit->text();
+    bool cancel = false;
+    Q_EMIT ValidateEdit(m_editRow, m_editCol, &cancel);
+    if (edit->text() != m_editText) edit->setText(m_editText);
+    if (cancel) {
+        m_keepEditor = true;
+        return;
+    }
+    QTableView::commitData(editor);
+    m_editWritten = true;
+}
+
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (m_keepEditor) {
+        m_keepEditor = false;
+        editor->setFocus();
+        return;
+    }
+    const bool written = m_editWritten;
+    m_editWritten = false;
+    const int row = m_editRow, col = m_editCol;
+    // Tab would open the next cell's editor before AfterEdit has run: the
+    // grid closes this one and moves on itself.
+    const int step = hint == QAbstractItemDelegate::EditNextItem       ? 1
+                     : hint == QAbstractItemDelegate::EditPreviousItem ? -1
+                                                                       : 0;
+    QTableView::closeEditor(editor, step ? QAbstractItemDelegate::NoHint : hint);
+    if (written) Q_EMIT AfterEdit(row, col);
+    if (step) SetCol(Col() + step);
+}
+
+} // namespace kalvor::ui

@@ -1,0 +1,672 @@
+#include "platform/ui/datagridmodel.h"
+
+#include "platform/db/dao.h"
+#include "platform/sys/msgbox.h"
+#include "platform/sys/vberror.h"
+#include "platform/sys/vbformat.h"
+#include "platform/sys/vbruntime.h"
+
+#include <QBrush>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kalvor::ui
+{
+
+namespace
+{
+
+constexpr long kBlock = 512;             // records read at a time
+constexpr qint64 kSubRowKey = 1LL << 40; // row keys of subtotal rows start here
+constexpr int kMaxCols = 4096;
+
+// A cell value as a number for the subtotals; false when it is none.
+bool numberOf(const Variant& v, double& out)
+{
+    if (v.isNumeric()) {
+        out = CDbl(v);
+        return true;
+    }
+    if (v.type() == VarType::String && !v.stringValue().trimmed().isEmpty() && IsNumeric(v)) {
+        out = CDbl(v);
+        return true;
+    }
+    return false;
+}
+
+bool isBlank(const Variant& v)
+{
+    return v.isNull() || v.isEmpty() || (v.type() == VarType::String && v.stringValue().isEmpty());
+}
+
+} // namespace
+
+DataGridModel::DataGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+// ---- binding ----
+
+void DataGridModel::setRecordset(const db::Recordset& recordset)
+{
+    beginResetModel();
+    m_bound = true;
+    m_source = recordset;
+    m_reader = recordset ? recordset.Clone() : db::Recordset();
+    m_fields = m_reader ? m_reader.Fields().Count() : 0;
+    m_count = m_reader ? m_reader.RecordCount() : 0;
+    m_unboundCols = 0;
+    dropCache();
+    resetAll();
+    endResetModel();
+}
+
+void DataGridModel::recordsWritten()
+{
+    if (!m_reader) return;
+    dropCache();
+    const long count = m_reader.RecordCount();
+    if (count != m_count) {
+        // Rows came or went: the subtotal rows are built again over them.
+        m_count = count;
+        rebuildRows();
+        return;
+    }
+    if (rowCount() > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void DataGridModel::setUnboundSize(int dataRows, int columns)
+{
+    beginResetModel();
+    if (m_bound) resetAll();
+    m_bound = false;
+    m_source = m_reader = db::Recordset();
+    m_fields = 0;
+    m_count = std::max(0, dataRows);
+    m_unboundCols = std::max(0, columns);
+    dropCache();
+    m_levels.clear();
+    m_subRows.clear();
+    m_map.clear();
+    m_rowOfRecord.clear();
+    endResetModel();
+}
+
+void DataGridModel::setFixedCols(int n)
+{
+    beginResetModel();
+    m_fixedCols = std::clamp(n, 0, kMaxCols - 1);
+    resetAll();
+    endResetModel();
+}
+
+void DataGridModel::setRowNumbers(bool on)
+{
+    m_rowNumbers = on;
+    if (m_fixedCols > 0 && rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0));
+}
+
+void DataGridModel::resetAll()
+{
+    m_columns.clear();
+    m_levels.clear();
+    m_subRows.clear();
+    m_map.clear();
+    m_rowOfRecord.clear();
+    m_texts.clear();
+    m_styles.clear();
+}
+
+// ---- reading records ----
+
+void DataGridModel::dropCache() const
+{
+    for (Block& b : m_blocks) {
+        b.first = -1;
+        b.cols.clear();
+    }
+    m_readerAt = -1;
+}
+
+const Variant& DataGridModel::recordValue(long record, int field) const
+{
+    static const Variant none;
+    if (!m_reader || record < 0 || record >= m_count || field < 0 || field >= m_fields) return none;
+    const long first = record - record % kBlock;
+    const Block* found = nullptr;
+    for (const Block& b : m_blocks)
+        if (b.first == first) found = &b;
+    if (!found) {
+        Block& b = m_blocks[m_victim];
+        m_victim = (m_victim + 1) % m_blocks.size();
+        b.first = -1;
+        b.cols.clear();
+        try {
+            // Reading on from where the last block ended needs no seek, so a
+            // scan over every record costs one pass.
+            if (m_readerAt != first) {
+                if (first == 0)
+                    m_reader.MoveFirst();
+                else
+                    m_reader.SetAbsolutePosition(first);
+            }
+            b.cols = m_reader.GetRows(kBlock);
+        } catch (const VbError&) {
+            m_readerAt = -1;
+            return none;
+        }
+        const long got = b.cols.empty() ? 0 : long(b.cols.front().size());
+        m_readerAt = first + got;
+        b.first = first;
+        found = &b;
+    }
+    const size_t i = size_t(record - first);
+    const auto& col = found->cols[size_t(field)];
+    return i < col.size() ? col[i] : none;
+}
+
+long DataGridModel::recordCount() const
+{
+    return m_count;
+}
+
+int DataGridModel::fieldCount() const
+{
+    return m_bound ? m_fields : std::max(0, m_unboundCols - m_fixedCols);
+}
+
+long DataGridModel::recordOf(int row) const
+{
+    if (row < 0 || row >= rowCount()) return -1;
+    if (m_map.empty()) return row;
+    return m_map[size_t(row)] >= 0 ? m_map[size_t(row)] : -1;
+}
+
+int DataGridModel::rowOfRecord(long record) const
+{
+    if (record < 0 || record >= m_count) return -1;
+    return m_map.empty() ? int(record) : m_rowOfRecord[size_t(record)];
+}
+
+bool DataGridModel::isSubtotal(int row) const
+{
+    return row >= 0 && row < rowCount() && !m_map.empty() && m_map[size_t(row)] < 0;
+}
+
+qint64 DataGridModel::rowKey(int row) const
+{
+    if (!isSubtotal(row)) return recordOf(row);
+    const SubRow& s = m_subRows[size_t(-m_map[size_t(row)] - 1)];
+    return kSubRowKey | (qint64(s.level) << 20) | s.ordinal;
+}
+
+// ---- cells ----
+
+const DataGridModel::Column& DataGridModel::column(int col) const
+{
+    return col >= 0 && size_t(col) < m_columns.size() ? m_columns[size_t(col)] : m_noColumn;
+}
+
+DataGridModel::Column& DataGridModel::columnRef(int col)
+{
+    col = std::clamp(col, 0, kMaxCols - 1);
+    if (size_t(col) >= m_columns.size()) m_columns.resize(size_t(col) + 1);
+    return m_columns[size_t(col)];
+}
+
+QString DataGridModel::dataText(long record, int col) const
+{
+    const QString& format = column(col).format;
+    const auto it = m_texts.constFind(cellKey(record, col));
+    if (it != m_texts.constEnd()) return format.isEmpty() ? *it : FormatText(Variant(*it), format);
+    if (col < m_fixedCols) return m_rowNumbers ? QString::number(record + 1) : QString();
+    return FormatText(recordValue(record, col - m_fixedCols), format);
+}
+
+int DataGridModel::captionCol(const Level& level) const
+{
+    if (level.groupOn >= 0) return level.groupOn;
+    for (int c = 0; c < columnCount(); ++c)
+        if (!column(c).hidden) return c;
+    return 0;
+}
+
+QString DataGridModel::text(int row, int col) const
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return {};
+    if (!isSubtotal(row)) return dataText(recordOf(row), col);
+    const auto it = m_texts.constFind(cellKey(rowKey(row), col));
+    if (it != m_texts.constEnd()) return *it;
+    const SubRow& s = m_subRows[size_t(-m_map[size_t(row)] - 1)];
+    const Level& level = m_levels[size_t(s.level)];
+    for (size_t t = 0; t < level.totals.size(); ++t) {
+        const Total& total = level.totals[t];
+        if (total.col != col) continue;
+        return FormatText(s.values[t], total.format.isEmpty() ? column(col).format : total.format);
+    }
+    if (col == captionCol(level)) {
+        QString caption = level.caption;
+        return caption.replace(QLatin1String("%s"), s.groupText);
+    }
+    return {};
+}
+
+Variant DataGridModel::value(int row, int col) const
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return {};
+    const auto it = m_texts.constFind(cellKey(rowKey(row), col));
+    if (it != m_texts.constEnd()) return Variant(*it);
+    if (isSubtotal(row)) {
+        const SubRow& s = m_subRows[size_t(-m_map[size_t(row)] - 1)];
+        const Level& level = m_levels[size_t(s.level)];
+        for (size_t t = 0; t < level.totals.size(); ++t)
+            if (level.totals[t].col == col) return s.values[t];
+        return Variant(text(row, col));
+    }
+    if (col < m_fixedCols) return Variant(text(row, col));
+    return recordValue(recordOf(row), col - m_fixedCols);
+}
+
+void DataGridModel::setText(int row, int col, const QString& text)
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return;
+    const long record = recordOf(row);
+    if (record >= 0 && col >= m_fixedCols && m_reader && m_reader.Updatable()) {
+        // A data cell of an updatable recordset: the record takes the value.
+        m_readerAt = -1;
+        if (record == 0)
+            m_reader.MoveFirst();
+        else
+            m_reader.SetAbsolutePosition(record);
+        const db::Field& field = m_reader.Fields(col - m_fixedCols);
+        const bool textual = field.Type() == db::dbText || field.Type() == db::dbMemo;
+        m_reader.Edit();
+        try {
+            field.SetValue(text.isEmpty() && !textual ? Variant::Null() : Variant(text));
+            m_reader.Update();
+        } catch (...) {
+            m_reader.CancelUpdate();
+            dropCache();
+            throw;
+        }
+        dropCache();
+        m_texts.remove(cellKey(record, col));
+    } else {
+        m_texts.insert(cellKey(rowKey(row), col), text);
+    }
+    Q_EMIT dataChanged(index(row, col), index(row, col));
+}
+
+QString DataGridModel::headerText(int col) const
+{
+    const Column& c = column(col);
+    if (c.captionSet) return c.caption;
+    if (col < m_fixedCols || !m_reader || col - m_fixedCols >= m_fields) return {};
+    return m_reader.Fields(col - m_fixedCols).Name();
+}
+
+void DataGridModel::setHeaderText(int col, const QString& text)
+{
+    Column& c = columnRef(col);
+    c.caption = text;
+    c.captionSet = true;
+    Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
+}
+
+void DataGridModel::setColFormat(int col, const QString& format)
+{
+    columnRef(col).format = format;
+    if (rowCount() > 0 && col < columnCount())
+        Q_EMIT dataChanged(index(0, col), index(rowCount() - 1, col));
+}
+
+void DataGridModel::setColHidden(int col, bool hidden)
+{
+    columnRef(col).hidden = hidden;
+    // The grand totals' captions go to the first visible column.
+    if (hasSubtotals() && rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void DataGridModel::setColAlignment(int col, int alignment)
+{
+    columnRef(col).alignment = alignment;
+    if (rowCount() > 0 && col < columnCount())
+        Q_EMIT dataChanged(index(0, col), index(rowCount() - 1, col));
+}
+
+// ---- cell properties ----
+
+void DataGridModel::setCellProperty(int row1, int col1, int row2, int col2, int property,
+                                    const QVariant& value)
+{
+    if (row2 < row1) std::swap(row1, row2);
+    if (col2 < col1) std::swap(col1, col2);
+    row1 = std::max(row1, 0);
+    row2 = std::min(row2, rowCount() - 1);
+    if (row1 > row2) return;
+    for (int r = row1; r <= row2; ++r) {
+        if (property == flexcpText) {
+            for (int c = col1; c <= col2; ++c)
+                setText(r, c, value.toString());
+            continue;
+        }
+        // Forms paint the same cells again after each save: a block set
+        // again replaces its earlier setting instead of piling up.
+        std::vector<Span>& spans = m_styles[rowKey(r)];
+        auto same = std::find_if(spans.begin(), spans.end(), [&](const Span& s) {
+            return s.col1 == col1 && s.col2 == col2 && s.property == property;
+        });
+        if (same != spans.end()) spans.erase(same);
+        spans.push_back({col1, col2, property, value});
+    }
+    if (property != flexcpText)
+        Q_EMIT dataChanged(index(row1, std::max(col1, 0)),
+                           index(row2, std::min(col2, columnCount() - 1)),
+                           {Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole});
+}
+
+QVariant DataGridModel::cellProperty(int row, int col, int property) const
+{
+    if (property == flexcpText) return text(row, col);
+    QVariant set;
+    const auto it = m_styles.constFind(rowKey(row));
+    if (it != m_styles.constEnd()) {
+        for (const Span& s : *it)
+            if (s.property == property && col >= s.col1 && col <= s.col2) set = s.value;
+    }
+    // A colour set back to the default leaves a subtotal row its own.
+    const bool defaultColour = set.isValid() &&
+                               (property == flexcpBackColor || property == flexcpForeColor) &&
+                               !set.value<QColor>().isValid();
+    if (set.isValid() && !defaultColour) return set;
+    if (!isSubtotal(row) || col < m_fixedCols) return {};
+    const Level& level = m_levels[size_t(m_subRows[size_t(-m_map[size_t(row)] - 1)].level)];
+    switch (property) {
+    case flexcpBackColor:
+        return level.back.isValid() ? QVariant(level.back) : QVariant();
+    case flexcpForeColor:
+        return level.fore.isValid() ? QVariant(level.fore) : QVariant();
+    case flexcpFontBold:
+        return level.bold;
+    default:
+        return {};
+    }
+}
+
+// ---- subtotals ----
+
+void DataGridModel::subtotal(int function, int groupOn, int totalOn, const QString& format,
+                             const QColor& backColor, const QColor& foreColor, bool fontBold,
+                             const QString& caption, int matchFrom, bool above)
+{
+    if (function == flexSTClear) {
+        m_levels.clear();
+        for (auto it = m_texts.begin(); it != m_texts.end();)
+            it = (it.key() >> 12) >= kSubRowKey ? m_texts.erase(it) : std::next(it);
+        for (auto it = m_styles.begin(); it != m_styles.end();)
+            it = it.key() >= kSubRowKey ? m_styles.erase(it) : std::next(it);
+        rebuildRows();
+        return;
+    }
+    if (groupOn < 0) groupOn = matchFrom = -1;
+    if (matchFrom < 0 || matchFrom > groupOn) matchFrom = groupOn;
+    // Totals of the same group and place share their rows.
+    auto it = std::find_if(m_levels.begin(), m_levels.end(), [&](const Level& l) {
+        return l.groupOn == groupOn && l.matchFrom == matchFrom && l.above == above;
+    });
+    if (it == m_levels.end()) {
+        m_levels.push_back(Level{groupOn, matchFrom, above, {}, {}, false, {}, {}});
+        it = std::prev(m_levels.end());
+    }
+    it->back = backColor;
+    it->fore = foreColor;
+    it->bold = fontBold;
+    it->caption = caption;
+    if (function != flexSTNone) {
+        std::erase_if(it->totals, [&](const Total& t) { return t.col == totalOn; });
+        it->totals.push_back({totalOn, function, format});
+    }
+    rebuildRows();
+}
+
+// The rows go and come back rather than the model being reset, so that the
+// view keeps its column widths and hidden columns.
+void DataGridModel::rebuildRows()
+{
+    if (const int old = rowCount(); old > 0) {
+        beginRemoveRows({}, 0, old - 1);
+        m_rowsHidden = true;
+        endRemoveRows();
+    }
+    m_rowsHidden = true;
+    buildMap();
+    const int now = m_map.empty() ? int(m_count) : int(m_map.size());
+    if (now > 0) beginInsertRows({}, 0, now - 1);
+    m_rowsHidden = false;
+    if (now > 0) endInsertRows();
+}
+
+void DataGridModel::buildMap()
+{
+    m_subRows.clear();
+    m_map.clear();
+    m_rowOfRecord.clear();
+    const long n = m_count;
+    if (m_levels.empty() || n == 0) return;
+
+    // Outer levels first: the grand total, then by group column.
+    std::vector<int> order(m_levels.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const Level& x = m_levels[size_t(a)];
+        const Level& y = m_levels[size_t(b)];
+        return std::tie(x.groupOn, x.matchFrom) < std::tie(y.groupOn, y.matchFrom);
+    });
+
+    // breaks[k][i]: a group of the k-th level begins at record i. An inner
+    // group also ends where an outer one does, so groups always nest.
+    std::vector<std::vector<char>> breaks(order.size(), std::vector<char>(size_t(n), 0));
+    for (size_t k = 0; k < order.size(); ++k) {
+        const Level& level = m_levels[size_t(order[k])];
+        std::vector<char>& brk = breaks[k];
+        brk[0] = 1;
+        if (level.groupOn < 0) continue;
+        QStringList previous;
+        for (long i = 0; i < n; ++i) {
+            QStringList key;
+            for (int c = level.matchFrom; c <= level.groupOn; ++c)
+                key << dataText(i, c);
+            const bool outer = k > 0 && breaks[k - 1][size_t(i)];
+            if (i > 0 && (key != previous || outer)) brk[size_t(i)] = 1;
+            previous = std::move(key);
+        }
+    }
+
+    struct Acc {
+        long double sum = 0;
+        long count = 0, numbers = 0;
+        double min = 0, max = 0;
+    };
+    std::vector<std::vector<Acc>> acc(m_levels.size());
+    std::vector<int> open(m_levels.size(), -1);
+    std::vector<int> ordinals(m_levels.size(), 0);
+    std::vector<QString> groupTexts(m_levels.size());
+
+    auto finish = [&](int l, SubRow& row) {
+        const Level& level = m_levels[size_t(l)];
+        row.values.resize(level.totals.size());
+        for (size_t t = 0; t < level.totals.size(); ++t) {
+            const Acc& a = acc[size_t(l)][t];
+            switch (level.totals[t].function) {
+            case flexSTSum:
+                row.values[t] = Variant(double(a.sum));
+                break;
+            case flexSTCount:
+                row.values[t] = Variant(int(a.count));
+                break;
+            case flexSTAverage:
+                row.values[t] = a.numbers ? Variant(double(a.sum / a.numbers)) : Variant::Null();
+                break;
+            case flexSTMax:
+                row.values[t] = a.numbers ? Variant(a.max) : Variant::Null();
+                break;
+            case flexSTMin:
+                row.values[t] = a.numbers ? Variant(a.min) : Variant::Null();
+                break;
+            default:
+                row.values[t] = Variant::Null();
+            }
+        }
+    };
+    auto newSubRow = [&](int l) {
+        m_subRows.push_back({l, ordinals[size_t(l)]++, groupTexts[size_t(l)], {}});
+        m_map.push_back(-qint32(m_subRows.size()));
+        return int(m_subRows.size()) - 1;
+    };
+
+    m_map.reserve(size_t(n) + 16);
+    m_rowOfRecord.resize(size_t(n));
+    for (long i = 0; i < n; ++i) {
+        for (size_t k = 0; k < order.size(); ++k) {
+            if (!breaks[k][size_t(i)]) continue;
+            const int l = order[k];
+            const Level& level = m_levels[size_t(l)];
+            acc[size_t(l)].assign(level.totals.size(), Acc{});
+            groupTexts[size_t(l)] = level.groupOn >= 0 ? dataText(i, level.groupOn) : QString();
+            if (level.above) open[size_t(l)] = newSubRow(l);
+        }
+        m_rowOfRecord[size_t(i)] = qint32(m_map.size());
+        m_map.push_back(qint32(i));
+        for (size_t l = 0; l < m_levels.size(); ++l) {
+            const Level& level = m_levels[l];
+            for (size_t t = 0; t < level.totals.size(); ++t) {
+                const int col = level.totals[t].col;
+                const auto text = m_texts.constFind(cellKey(i, col));
+                const Variant v = text != m_texts.constEnd() ? Variant(*text)
+                                  : col < m_fixedCols        ? Variant()
+                                                             : recordValue(i, col - m_fixedCols);
+                Acc& a = acc[l][t];
+                if (!isBlank(v)) ++a.count;
+                double d = 0;
+                if (!numberOf(v, d)) continue;
+                a.sum += d;
+                a.min = a.numbers ? std::min(a.min, d) : d;
+                a.max = a.numbers ? std::max(a.max, d) : d;
+                ++a.numbers;
+            }
+        }
+        for (size_t k = order.size(); k-- > 0;) {
+            if (i + 1 < n && !breaks[k][size_t(i + 1)]) continue;
+            const int l = order[k];
+            if (m_levels[size_t(l)].above)
+                finish(l, m_subRows[size_t(open[size_t(l)])]);
+            else
+                finish(l, m_subRows[size_t(newSubRow(l))]);
+        }
+    }
+}
+
+// ---- search ----
+
+int DataGridModel::findRow(const QString& item, int start, int col, bool caseSensitive,
+                           bool fullMatch) const
+{
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const int n = rowCount();
+    for (int r = std::max(start, 0); r < n; ++r) {
+        const QString t = text(r, col);
+        if (fullMatch ? t.compare(item, cs) == 0 : t.startsWith(item, cs)) return r;
+    }
+    return -1;
+}
+
+// ---- the model interface ----
+
+int DataGridModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || m_rowsHidden) return 0;
+    return m_map.empty() ? int(m_count) : int(m_map.size());
+}
+
+int DataGridModel::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid()) return 0;
+    return m_fixedCols + fieldCount();
+}
+
+QVariant DataGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    const int row = index.row(), col = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return text(row, col);
+    case Qt::TextAlignmentRole: {
+        int a = column(col).alignment;
+        if (a == flexAlignGeneral) {
+            if (col < m_fixedCols) {
+                a = flexAlignCenterCenter;
+            } else {
+                double d = 0;
+                a = numberOf(value(row, col), d) ? flexAlignRightCenter : flexAlignLeftCenter;
+            }
+        }
+        const Qt::Alignment h = a <= 2 ? Qt::AlignLeft : a <= 5 ? Qt::AlignHCenter : Qt::AlignRight;
+        return QVariant::fromValue(Qt::Alignment(h | Qt::AlignVCenter));
+    }
+    case Qt::BackgroundRole: {
+        const QVariant c = cellProperty(row, col, flexcpBackColor);
+        return c.isValid() ? QVariant(QBrush(c.value<QColor>())) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const QVariant c = cellProperty(row, col, flexcpForeColor);
+        return c.isValid() ? QVariant(QBrush(c.value<QColor>())) : QVariant();
+    }
+    case Qt::FontRole: {
+        const bool bold = cellProperty(row, col, flexcpFontBold).toBool();
+        const bool strike = cellProperty(row, col, flexcpFontStrikethru).toBool();
+        if (!bold && !strike) return {};
+        QFont f = m_font;
+        f.setBold(bold);
+        f.setStrikeOut(strike);
+        return f;
+    }
+    case RecordRole:
+        return qlonglong(recordOf(row));
+    case FixedRole:
+        return col < m_fixedCols;
+    default:
+        return {};
+    }
+}
+
+QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return headerText(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags DataGridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_editable && index.column() >= m_fixedCols) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole) return false;
+    try {
+        setText(index.row(), index.column(), value.toString());
+    } catch (const VbError& e) {
+        // An edit the record refuses: the user reads why, the cell keeps its value.
+        MsgBox(e.description(), vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+} // namespace kalvor::ui

@@ -1,0 +1,119 @@
+-- The tables of the built-in server, made in every server database when it
+-- opens (nothing here replaces what is already there). Text columns compare
+-- without regard to case, as the server's collation does; dates are ISO text.
+
+-- The linked servers: a name bound to a Jet file (Provider 'Jet') or to a
+-- folder of dBase files (Provider 'dBASE'). DataSource is the path as the
+-- server sees it ("D:\BAZEDATE\..." is the host's share D).
+CREATE TABLE IF NOT EXISTS LinkedServers(
+    Name TEXT(128) PRIMARY KEY COLLATE NOCASE,
+    Provider TEXT(20) NOT NULL COLLATE NOCASE,
+    DataSource TEXT(255) NOT NULL
+);
+
+-- The block register: one row per block staircase (or per block without
+-- staircases). The order of the columns is shown by position.
+CREATE TABLE IF NOT EXISTS nombloc(
+    Cod INTEGER PRIMARY KEY,
+    COD_ASOC INTEGER,
+    COD_PT INTEGER,
+    BLOC TEXT(20) COLLATE NOCASE,
+    SCARA TEXT(10) COLLATE NOCASE,
+    NR_SC INTEGER,
+    NR_AP INTEGER,
+    "SET" DOUBLE,
+    NR_CAM INTEGER,
+    AP_1CAM INTEGER,
+    AP_2CAM INTEGER,
+    AP_3CAM INTEGER,
+    AP_4CAM INTEGER,
+    AP_5CAM INTEGER,
+    ZonaUnitara BIT,
+    Latlng TEXT(50) COLLATE NOCASE,
+    Comment TEXT(255) COLLATE NOCASE,
+    Image TEXT(255) COLLATE NOCASE,
+    ImageWidth INTEGER,
+    ImageHeight INTEGER
+);
+CREATE INDEX IF NOT EXISTS nombloc_asoc ON nombloc(COD_ASOC);
+CREATE INDEX IF NOT EXISTS nombloc_pt ON nombloc(COD_PT);
+
+-- Substations and boiler plants with their map position.
+CREATE TABLE IF NOT EXISTS nomptct(
+    cod INTEGER PRIMARY KEY,
+    Denumire TEXT(50) COLLATE NOCASE,
+    adresa TEXT(100) COLLATE NOCASE,
+    latlng TEXT(50) COLLATE NOCASE
+);
+
+-- Heat meters, one row per meter and month.
+CREATE TABLE IF NOT EXISTS Contori(
+    COD INTEGER NOT NULL,
+    An INTEGER NOT NULL,
+    Luna INTEGER NOT NULL,
+    NR_PERS INTEGER,
+    MP DOUBLE,
+    PRIMARY KEY(COD, An, Luna)
+);
+
+-- The associations' outstanding balance, and the date it was taken.
+CREATE TABLE IF NOT EXISTS SoldAsoc(
+    Cod INTEGER PRIMARY KEY,
+    Energie DOUBLE,
+    Penalizari DOUBLE
+);
+CREATE TABLE IF NOT EXISTS SoldAsoc_Data(
+    DataSold DATETIME
+);
+
+-- Receipts of associations and of private customers.
+CREATE TABLE IF NOT EXISTS rulajasoc(
+    Cod INTEGER,
+    Data DATETIME,
+    Suma DOUBLE
+);
+CREATE TABLE IF NOT EXISTS rulajpriv(
+    Cod INTEGER,
+    Data DATETIME,
+    Suma DOUBLE
+);
+
+-- Automated substations and surveillance cameras that answer an echo.
+CREATE TABLE IF NOT EXISTS ipPT(
+    Cod INTEGER PRIMARY KEY,
+    Nume TEXT(50) COLLATE NOCASE,
+    IP_Address TEXT(50)
+);
+CREATE TABLE IF NOT EXISTS ipCAM(
+    Cod INTEGER PRIMARY KEY,
+    Denumire TEXT(50) COLLATE NOCASE,
+    AdresaIP TEXT(50)
+);
+
+-- Cameras of the supervised sites: one row per camera, the site's code and name first.
+CREATE TABLE IF NOT EXISTS Ipcam(
+    COD INTEGER NOT NULL,
+    denumire TEXT(50) COLLATE NOCASE,
+    NumeCamera TEXT(50) COLLATE NOCASE,
+    Utilizator TEXT(50),
+    parola TEXT(50),
+    AdresaIP TEXT(50),
+    port INTEGER,
+    sirconectare TEXT(255),
+    Mod INTEGER
+);
+
+-- The heating networks of a substation (line geometry as text) and its
+-- map points.
+CREATE TABLE IF NOT EXISTS etape(
+    cod INTEGER NOT NULL,
+    Retea LONGTEXT COLLATE NOCASE,
+    ReteaColor TEXT(20),
+    ReteaInfo TEXT(255) COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS nomRetele(
+    cod INTEGER NOT NULL,
+    latlng TEXT(50),
+    Denumire TEXT(50) COLLATE NOCASE,
+    Comment TEXT(255) COLLATE NOCASE
+);

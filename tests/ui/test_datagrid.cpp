@@ -1,0 +1,635 @@
+// The data control and the data grid bound to it: loading, column layout,
+// subtotal and TOTAL rows, merging, row search and the find box, the
+// current record, and editing in the grid.
+#include "gridfixture.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/sys/vberror.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/findbox.h"
+#include "tests/common/testutil.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kalvor;
+using namespace kalvor::ui;
+using kalvor::ui::test::GridDb;
+
+namespace
+{
+
+const QColor kWhite(255, 255, 255);
+const QColor kRed(247, 92, 70);
+const QColor kDarkRed(128, 0, 0);
+const QColor kPink(245, 178, 170);
+
+// A grid with a fixed row-number column over a data control on the test
+// database: columns 0 NR, 1 Bloc, 2 Scara, 3 Ap, 4 Mp, 5 Valabil.
+struct Flats {
+    explicit Flats(int type = vbRSTypeSnapShot,
+                   const QString& source = QStringLiteral("SELECT * FROM Apartamente"))
+    {
+        dc.SetDatabaseName(data.file());
+        dc.SetRecordsetType(type);
+        dc.SetRecordSource(source);
+        grid.SetFixedCols(1);
+        grid.SetRowNumbers(true);
+        grid.SetDataSource(&dc);
+        dc.Refresh();
+    }
+    // The texts of one column from row 1 down.
+    QStringList column(int col) const
+    {
+        QStringList out;
+        for (int r = 1; r < grid.Rows(); ++r)
+            out << grid.TextMatrix(r, col);
+        return out;
+    }
+    QList<int> subtotalRows() const
+    {
+        QList<int> out;
+        for (int r = 1; r < grid.Rows(); ++r)
+            if (grid.IsSubtotal(r)) out << r;
+        return out;
+    }
+
+    GridDb data;
+    DataControl dc;
+    DataGrid grid;
+};
+
+template <class Pred> bool waitFor(Pred pred)
+{
+    for (int i = 0; i < 100 && !pred(); ++i)
+        QTest::qWait(10);
+    return pred();
+}
+
+} // namespace
+
+TEST(DataControl, RefreshOpensItsSourceAndTellsEachTime)
+{
+    GridDb data;
+    DataControl dc;
+    QSignalSpy refreshed(&dc, &DataControl::Refreshed);
+    QSignalSpy moved(&dc, &DataControl::Reposition);
+    dc.SetConnect("Access 2000;");
+    dc.SetDatabaseName(data.file());
+    dc.SetRecordsetType(vbRSTypeSnapShot);
+    dc.SetRecordSource("SELECT * FROM Persoane ORDER BY Cod");
+    EXPECT_TRUE(dc.Recordset().IsNothing());
+
+    dc.Refresh();
+    dc.Refresh();
+    EXPECT_EQ(refreshed.count(), 2);
+    EXPECT_EQ(dc.Recordset().RecordCount(), 40);
+    EXPECT_FALSE(dc.Recordset().Updatable());
+    EXPECT_TRUE(dc.HasCurrentRecord());
+
+    dc.Recordset().MoveLast();
+    EXPECT_EQ(moved.count(), 1);
+
+    dc.SetRecordsetType(vbRSTypeDynaset);
+    dc.SetRecordSource("Persoane");
+    dc.Refresh();
+    EXPECT_TRUE(dc.Recordset().Updatable());
+}
+
+TEST(DataControl, HoldsAHandedRecordsetAndReadsItAgainOnRefresh)
+{
+    GridDb data;
+    DataControl dc; // no database and no record source: only a holder
+    DataGrid grid;
+    grid.SetDataSource(&dc);
+    QSignalSpy loads(&grid, &DataGrid::AfterDataRefresh);
+
+    dc.SetRecordset(
+        data.db.OpenRecordset("SELECT Cod, Nume FROM Persoane WHERE Cod <= 3", db::dbOpenSnapshot));
+    EXPECT_EQ(loads.count(), 1);
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.TextMatrix(3, 1), "Nume03");
+
+    data.db.Execute("UPDATE Persoane SET Cod = 0 WHERE Cod = 40");
+    dc.Refresh();
+    EXPECT_EQ(loads.count(), 2);
+    EXPECT_EQ(grid.Rows(), 5);
+
+    QSignalSpy released(&dc, &DataControl::Released);
+    dc.Recordset().Close(); // what the windows do when they unload
+    EXPECT_EQ(released.count(), 1);
+    EXPECT_TRUE(dc.Recordset().IsNothing());
+    EXPECT_EQ(grid.Rows(), 1);
+}
+
+TEST(DataControl, FailedSourceRaisesAndLeavesNoRows)
+{
+    GridDb data;
+    DataControl dc;
+    DataGrid grid;
+    grid.SetDataSource(&dc);
+    dc.SetDatabaseName(data.file());
+    dc.SetRecordSource("SELECT * FROM Persoane");
+    dc.Refresh();
+    ASSERT_EQ(grid.Rows(), 41);
+
+    dc.SetRecordSource("SELECT * FROM NuExista");
+    EXPECT_NE(kalvor::test::VbErrorOf([&] { dc.Refresh(); }), 0);
+    EXPECT_TRUE(dc.Recordset().IsNothing());
+    EXPECT_EQ(grid.Rows(), 1);
+
+    DataControl nowhere;
+    nowhere.SetDatabaseName(data.dir.filePath("nu/DB.mdb"));
+    nowhere.SetRecordSource("Persoane");
+    EXPECT_NE(kalvor::test::VbErrorOf([&] { nowhere.Refresh(); }), 0);
+}
+
+TEST(DataControl, WithoutDatabaseNameOpensTheLocalDatabase)
+{
+    kalvor::test::ProgramFolderFixture folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath("BazeDate"));
+    {
+        db::Database local = db::DBEngine::CreateDatabase(folder.file("BazeDate/DB.mdb"));
+        local.connection().exec("CREATE TABLE Utilizatori (denumire TEXT(20))");
+        local.connection().exec("INSERT INTO Utilizatori VALUES ('admin')");
+    }
+    DataControl dc;
+    dc.SetRecordSource("SELECT * FROM Utilizatori");
+    dc.Refresh();
+    EXPECT_EQ(dc.Recordset().RecordCount(), 1);
+}
+
+TEST(DataGrid, ColumnsFollowTheFieldsAndTakeTheirLayout)
+{
+    Flats f;
+    DataGrid& g = f.grid;
+    EXPECT_EQ(g.Cols(), 6);
+    EXPECT_EQ(g.Rows(), 7);
+    EXPECT_EQ(g.FixedRows(), 1);
+    const QStringList heads = {"", "Bloc", "Scara", "Ap", "Mp", "Valabil"};
+    for (int c = 0; c < g.Cols(); ++c)
+        EXPECT_EQ(g.TextMatrix(0, c), heads[c]) << c;
+    EXPECT_EQ(f.column(0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(g.TextMatrix(3, 4), "45.25");
+
+    // The layout a window gives after each load; the next load starts afresh.
+    int layouts = 0;
+    QObject::connect(&g, &DataGrid::AfterDataRefresh, [&] {
+        ++layouts;
+        g.SetRedraw(false);
+        g.SetTextMatrix(0, 0, "NR");
+        g.SetColWidth(0, 500);
+        g.SetColHidden(5, true);
+        g.SetColFormat(4, "0.00");
+        g.SetColAlignment(3, flexAlignCenterCenter);
+        g.SetRedraw(true);
+    });
+    f.dc.Refresh();
+    EXPECT_EQ(layouts, 1);
+    EXPECT_EQ(g.TextMatrix(0, 0), "NR");
+    EXPECT_EQ(g.ColWidth(0), 495); // whole pixels of 15 twips
+    EXPECT_TRUE(g.ColHidden(5));
+    EXPECT_EQ(g.TextMatrix(1, 4), "52.50");
+    EXPECT_EQ(g.ColAlignment(3), flexAlignCenterCenter);
+    const auto align = [&](int row, int col) {
+        return g.model()->index(row - 1, col).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+               Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(align(1, 3), Qt::AlignHCenter);
+    EXPECT_EQ(align(1, 4), Qt::AlignRight); // general: numbers right, texts left
+    EXPECT_EQ(align(1, 1), Qt::AlignLeft);
+
+    QObject::disconnect(&g, &DataGrid::AfterDataRefresh, nullptr, nullptr);
+    f.dc.Refresh();
+    EXPECT_FALSE(g.ColHidden(5));
+    EXPECT_EQ(g.TextMatrix(1, 4), "52.5");
+}
+
+TEST(DataGrid, SubtotalRowsBelowTheirGroups)
+{
+    Flats f;
+    DataGrid& g = f.grid;
+    g.SetSubtotalPosition(flexSTBelow);
+    g.Subtotal(flexSTSum, 1, 4, "# ##0.00", kRed, kWhite, false, "Total bloc %s");
+    g.Subtotal(flexSTCount, 1, 3, "", kRed, kWhite, false, "Total bloc %s"); // same rows
+    g.Subtotal(flexSTSum, -1, 4, "# ##0.00", kDarkRed, kWhite, true, "TOTAL");
+
+    EXPECT_EQ(f.subtotalRows(), (QList<int>{4, 8, 9}));
+    EXPECT_EQ(f.column(1), (QStringList{"A1", "A1", "A1", "Total bloc A1", "B2", "B2", "B2",
+                                        "Total bloc B2", ""}));
+    EXPECT_EQ(f.column(4),
+              (QStringList{"52.5", "60", "45.25", "157.75", "70", "30", "41", "141.00", "298.75"}));
+    EXPECT_EQ(g.TextMatrix(4, 3), "3");
+    EXPECT_EQ(g.TextMatrix(9, 0), "TOTAL"); // the first visible column
+    EXPECT_EQ(g.TextMatrix(5, 0), "4");     // data rows keep their numbers
+    EXPECT_EQ(g.ValueMatrix(9, 4), Variant(298.75));
+
+    EXPECT_EQ(g.Cell(flexcpBackColor, 4, 2).value<QColor>(), kRed);
+    EXPECT_EQ(g.Cell(flexcpForeColor, 8, 4).value<QColor>(), kWhite);
+    EXPECT_EQ(g.Cell(flexcpBackColor, 9, 1).value<QColor>(), kDarkRed);
+    EXPECT_TRUE(g.Cell(flexcpFontBold, 9, 4).toBool());
+    EXPECT_FALSE(g.Cell(flexcpFontBold, 4, 4).toBool());
+    EXPECT_FALSE(g.Cell(flexcpBackColor, 3, 2).isValid());
+    EXPECT_TRUE(g.model()->index(8, 4).data(Qt::FontRole).value<QFont>().bold());
+
+    // A label the window writes into the total row stays until it is cleared.
+    g.SetTextMatrix(g.Rows() - 1, 1, "Suprafata");
+    g.Subtotal(flexSTSum, -1, 3, "", kDarkRed, kWhite, true, "TOTAL");
+    EXPECT_EQ(g.TextMatrix(9, 1), "Suprafata");
+    EXPECT_EQ(g.TextMatrix(9, 3), "12");
+}
+
+TEST(DataGrid, SubtotalLevelsAboveAndBelowNest)
+{
+    Flats f;
+    DataGrid& g = f.grid;
+    g.SetSubtotalPosition(flexSTAbove);
+    g.Subtotal(flexSTSum, 1, 4, "", kRed, kWhite, false, "Blocul %s");
+    g.Subtotal(flexSTSum, 2, 4, "", kPink, kWhite, true, "Scara %s");
+    g.SetSubtotalPosition(flexSTBelow);
+    g.Subtotal(flexSTSum, -1, 4, "", kDarkRed, kWhite, true, "TOTAL %s");
+
+    // Staircase 2 runs across the two blocks, yet each block has its own.
+    EXPECT_EQ(f.subtotalRows(), (QList<int>{1, 2, 5, 7, 8, 11, 13}));
+    EXPECT_EQ(g.TextMatrix(1, 1), "Blocul A1");
+    EXPECT_EQ(g.TextMatrix(2, 2), "Scara 1");
+    EXPECT_EQ(g.TextMatrix(8, 2), "Scara 2");
+    EXPECT_EQ(g.TextMatrix(13, 0), "TOTAL ");
+    const QStringList sums = {"157.75", "112.5", "45.25", "141", "100", "41", "298.75"};
+    for (int i = 0; i < sums.size(); ++i)
+        EXPECT_EQ(g.TextMatrix(f.subtotalRows()[i], 4), sums[i]) << i;
+    EXPECT_EQ(g.Cell(flexcpBackColor, 8, 4).value<QColor>(), kPink);
+
+    // Groups on two columns: a break in either one.
+    g.Subtotal(flexSTClear);
+    g.Subtotal(flexSTSum, 2, 4, "", kPink, kWhite, false, "%s", 1);
+    EXPECT_EQ(f.subtotalRows(), (QList<int>{3, 5, 8, 10}));
+}
+
+TEST(DataGrid, TotalRowsStayOutOfTheRecordset)
+{
+    Flats f;
+    DataGrid& g = f.grid;
+    const auto totals = [&] {
+        g.Subtotal(flexSTClear);
+        g.SetSubtotalPosition(flexSTBelow);
+        g.Subtotal(flexSTSum, -1, 4, "", kRed, kWhite);
+        g.SetTextMatrix(g.Rows() - 1, 0, "TOTAL");
+    };
+    totals();
+    totals(); // twice in a row: still one TOTAL row
+    EXPECT_EQ(g.Rows(), 8);
+    EXPECT_EQ(f.subtotalRows(), QList<int>{7});
+
+    db::Recordset rs = f.dc.Recordset();
+    EXPECT_EQ(rs.RecordCount(), 6);
+    QStringList mp;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+        mp << CStr(rs("Mp").Value());
+    EXPECT_EQ(mp, (QStringList{"52.5", "60", "45.25", "70", "30", "41"}));
+
+    f.dc.Refresh(); // a load removes them
+    EXPECT_EQ(g.Rows(), 7);
+    EXPECT_TRUE(f.subtotalRows().isEmpty());
+
+    // No records, no total row.
+    f.dc.SetRecordSource("SELECT * FROM Apartamente WHERE Ap > 10");
+    f.dc.Refresh();
+    totals();
+    EXPECT_EQ(g.Rows(), 1);
+}
+
+TEST(DataGrid, MergesEqualNeighbouringCells)
+{
+    Flats f;
+    DataGrid& g = f.grid;
+    g.SetMergeCells(flexMergeFree);
+    g.SetMergeCol(1, true);
+    g.SetMergeCol(2, true);
+    // Model rows: A1 A1 A1 B2 B2 B2 in column 1; 1 1 2 2 2 3 in column 2.
+    EXPECT_EQ(g.rowSpan(0, 1), 3);
+    EXPECT_EQ(g.rowSpan(3, 1), 3);
+    EXPECT_EQ(g.rowSpan(0, 2), 2);
+    EXPECT_EQ(g.rowSpan(2, 2), 3); // merging looks at its own column only
+    EXPECT_EQ(g.rowSpan(0, 3), 1); // a column that does not merge
+
+    g.Subtotal(flexSTSum, 1, 4, "", kRed, kWhite);
+    EXPECT_EQ(g.rowSpan(0, 1), 3);
+    EXPECT_EQ(g.rowSpan(4, 1), 3); // the subtotal row splits the runs
+    EXPECT_EQ(g.rowSpan(2, 2), 1);
+    EXPECT_EQ(g.rowSpan(4, 2), 2);
+
+    g.SetMergeCol(1, false);
+    EXPECT_EQ(g.rowSpan(0, 1), 1);
+    g.SetMergeCells(flexMergeNever);
+    EXPECT_EQ(g.rowSpan(4, 2), 1);
+}
+
+TEST(DataGrid, FindRowByTheBeginningOfACell)
+{
+    Flats f;
+    const struct {
+        const char* item;
+        int from, col;
+        bool caseSensitive, fullMatch;
+        int row;
+    } cases[] = {
+        {"b", -1, 1, false, false, 4},  {"a1", -1, 1, false, false, 1},
+        {"A1", 2, 1, false, false, 2},  {"a1", -1, 1, true, false, -1},
+        {"A", -1, 1, false, true, -1},  {"b2", -1, 1, false, true, 4},
+        {"45", -1, 4, false, false, 3}, {"x", -1, 1, false, false, -1},
+        {"A1", 4, 1, false, false, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(f.grid.FindRow(c.item, c.from, c.col, c.caseSensitive, c.fullMatch), c.row)
+            << c.item << " from " << c.from;
+}
+
+TEST(DataGrid, FollowsAndMovesTheCurrentRecord)
+{
+    Flats f(vbRSTypeDynaset);
+    DataGrid& g = f.grid;
+    db::Recordset rs = f.dc.Recordset();
+    EXPECT_EQ(g.Row(), 1);
+
+    g.SetRow(3);
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
+    rs.MoveLast();
+    EXPECT_EQ(g.Row(), 6);
+
+    g.Subtotal(flexSTSum, 1, 4, "", kRed, kWhite);
+    EXPECT_EQ(g.Row(), 7); // the same record, below the first block's total
+    rs.MoveFirst();
+    EXPECT_EQ(g.Row(), 1);
+    g.SetRow(4); // a subtotal row leaves the record where it is
+    EXPECT_EQ(rs.AbsolutePosition(), 0);
+
+    // A row added through the recordset shows at once, and the totals with it.
+    rs.AddNew();
+    rs("Bloc").SetValue(Variant("B2"));
+    rs("Mp").SetValue(Variant(9.0));
+    rs.Update();
+    EXPECT_EQ(g.Rows(), 10);
+    EXPECT_EQ(g.TextMatrix(9, 4), "150");
+
+    rs.MoveFirst();
+    rs.Delete();
+    EXPECT_EQ(g.Rows(), 9);
+    EXPECT_EQ(g.TextMatrix(1, 4), "60");
+}
+
+TEST(DataGrid, ReadsRowsInBlocksAcrossDeletedRecords)
+{
+    GridDb data;
+    data.db.connection().exec("CREATE TABLE Multe (N INTEGER)");
+    data.db.connection().exec("INSERT INTO Multe WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL "
+                              "SELECT n + 1 FROM s WHERE n < 1300) SELECT n FROM s");
+    DataControl dc;
+    dc.SetDatabaseName(data.file());
+    dc.SetRecordSource("SELECT N FROM Multe ORDER BY N");
+    DataGrid grid;
+    grid.SetDataSource(&dc);
+    dc.Refresh();
+    ASSERT_EQ(grid.Rows(), 1301);
+    EXPECT_EQ(grid.TextMatrix(1300, 0), "1300");
+    EXPECT_EQ(grid.TextMatrix(513, 0), "513");
+
+    db::Recordset rs = dc.Recordset();
+    for (long at : {600L, 10L}) {
+        rs.SetAbsolutePosition(at);
+        rs.Delete();
+    }
+    ASSERT_EQ(grid.Rows(), 1299);
+    for (int row : {1, 10, 11, 512, 513, 598, 599, 1024, 1025, 1298}) {
+        rs.SetAbsolutePosition(row - 1);
+        EXPECT_EQ(grid.TextMatrix(row, 0), CStr(rs("N").Value())) << row;
+    }
+}
+
+TEST(DataGrid, CellColoursAndStrikeThrough)
+{
+    Flats f;
+    DataGrid& g = f.grid;
+    const QColor grey(192, 192, 192);
+    // Rows of flats no longer valid: grey and struck through from column 1 to 3.
+    for (int r = 1; r < g.Rows(); ++r) {
+        const bool valid = g.ValueMatrix(r, 5) == Variant(true);
+        g.SetCell(flexcpForeColor, r, 1, r, 3, valid ? QColor() : grey);
+        g.SetCell(flexcpFontStrikethru, r, 1, r, 3, !valid);
+    }
+    const auto font = [&](int row, int col) {
+        return g.model()->index(row - 1, col).data(Qt::FontRole).value<QFont>();
+    };
+    EXPECT_EQ(g.Cell(flexcpForeColor, 3, 2).value<QColor>(), grey);
+    EXPECT_TRUE(font(3, 1).strikeOut());
+    EXPECT_FALSE(font(3, 4).strikeOut());
+    EXPECT_FALSE(g.Cell(flexcpForeColor, 2, 2).isValid());
+    EXPECT_FALSE(font(2, 1).strikeOut());
+
+    // Painting the rows again replaces the earlier settings.
+    g.SetCell(flexcpForeColor, 3, 1, 3, 3, QColor());
+    g.SetCell(flexcpFontStrikethru, 3, 1, 3, 3, false);
+    EXPECT_FALSE(g.Cell(flexcpForeColor, 3, 2).isValid());
+    EXPECT_FALSE(font(3, 1).strikeOut());
+
+    g.SetCell(flexcpText, 2, 0, "*");
+    EXPECT_EQ(g.TextMatrix(2, 0), "*");
+}
+
+TEST(DataGrid, UnboundCells)
+{
+    DataGrid g;
+    g.SetFixedCols(1);
+    g.SetCols(4);
+    g.SetRows(3);
+    EXPECT_EQ(g.Cols(), 4);
+    EXPECT_EQ(g.Rows(), 3);
+    g.SetTextMatrix(0, 1, "Cod");
+    g.SetTextMatrix(2, 3, "10.0.0.7");
+    EXPECT_EQ(g.TextMatrix(0, 1), "Cod");
+    EXPECT_EQ(g.TextMatrix(2, 3), "10.0.0.7");
+    EXPECT_EQ(g.TextMatrix(1, 3), "");
+}
+
+// A list window: the find box over a grid with a fixed column (so Nume is
+// column 2) on the 40 names.
+struct ListWindow {
+    ListWindow()
+    {
+        dc.SetDatabaseName(data.file());
+        dc.SetRecordSource("SELECT Cod, Nume FROM Persoane ORDER BY Cod");
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(grid);
+        grid->SetFixedCols(1);
+        grid->SetDataSource(&dc);
+        dc.Refresh();
+        window.resize(300, 240);
+        window.show();
+    }
+
+    GridDb data;
+    DataControl dc;
+    QWidget window;
+    QLineEdit* box = new QLineEdit(&window);
+    DataGrid* grid = new DataGrid(&window);
+    FindBox find{box, grid, 2};
+};
+
+TEST(FindBox, TypingFindsAndTheMovingKeysMoveTheRecord)
+{
+    ListWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    QLineEdit* box = w.box;
+    DataGrid* grid = w.grid;
+    db::Recordset rs = w.dc.Recordset();
+
+    QTest::keyClicks(box, "nume2");
+    EXPECT_EQ(grid->Row(), 20);
+    EXPECT_EQ(grid->TopRow(), 20);
+    EXPECT_EQ(rs.AbsolutePosition(), 19);
+    QTest::keyClicks(box, "x"); // no match: nothing moves
+    EXPECT_EQ(grid->Row(), 20);
+
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(box->text(), "nume2x"); // the key never reaches the text
+    EXPECT_EQ(grid->Row(), 21);
+    EXPECT_EQ(rs.AbsolutePosition(), 20);
+
+    const struct {
+        Qt::Key key;
+        int row;
+    } moves[] = {
+        {Qt::Key_PageDown, 16}, // the box is emptied (row 1), then 15 on
+        {Qt::Key_PageDown, 31}, {Qt::Key_PageDown, 40}, {Qt::Key_Down, 40}, {Qt::Key_PageUp, 25},
+        {Qt::Key_Home, 1},      {Qt::Key_Up, 1},        {Qt::Key_End, 40},  {Qt::Key_Up, 39},
+    };
+    for (const auto& m : moves) {
+        QTest::keyClick(box, m.key);
+        EXPECT_EQ(grid->Row(), m.row) << m.key;
+        EXPECT_EQ(rs.AbsolutePosition(), m.row - 1) << m.key;
+    }
+    EXPECT_TRUE(box->text().isEmpty());
+
+    QTest::keyClicks(box, "Nume33");
+    box->clear(); // an emptied box goes back to the first row
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->TopRow(), 1);
+}
+
+TEST(FindBox, TheGridSendsTheFocusBack)
+{
+    ListWindow w;
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    QLineEdit* box = w.box;
+    DataGrid* grid = w.grid;
+    box->setFocus();
+    int got = 0, lost = 0;
+    QObject::connect(grid, &DataGrid::GotFocus, [&] { ++got; });
+    QObject::connect(grid, &DataGrid::LostFocus, [&] { ++lost; });
+
+    grid->setFocus();
+    QTest::keyClicks(grid, "n");
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->text(), "n");
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(lost, 1);
+
+    grid->setFocus();
+    const QRect third = grid->visualRect(grid->model()->index(2, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(w.dc.Recordset().AbsolutePosition(), 2);
+
+    box->setEnabled(false); // an empty list disables the box
+    grid->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_TRUE(grid->hasFocus());
+}
+
+TEST(DataGrid, EditingRefusesFiltersAndValidates)
+{
+    Flats f(vbRSTypeDynaset);
+    DataGrid& g = f.grid;
+    g.SetEditable(flexEDKbdMouse);
+    QObject::connect(&g, &DataGrid::BeforeEdit,
+                     [](int, int col, bool* cancel) { *cancel = col != 4; });
+    QObject::connect(&g, &DataGrid::KeyPressEdit, [](int, int, int* key) {
+        const QChar c(*key);
+        if (!c.isDigit() && c != u'.' && c != u',' && *key != 8 && *key != 13) *key = 0;
+    });
+    QObject::connect(&g, &DataGrid::ValidateEdit, [&](int, int, bool* cancel) {
+        QString text = g.EditText();
+        g.SetEditText(text.replace(u',', u'.'));
+        *cancel = text.toDouble() > 100;
+    });
+    const QColor editing(255, 188, 106);
+    QObject::connect(&g, &DataGrid::StartEdit,
+                     [&](int row, int col) { g.SetCell(flexcpBackColor, row, col, editing); });
+    QList<QPair<int, int>> edited;
+    QObject::connect(&g, &DataGrid::AfterEdit, [&](int row, int col) {
+        edited << qMakePair(row, col);
+        g.SetCell(flexcpBackColor, row, col, QColor());
+    });
+    g.resize(500, 300);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    g.setFocus();
+
+    g.SetRow(1);
+    g.SetCol(1);
+    QTest::keyClick(&g, Qt::Key_F2);
+    EXPECT_FALSE(g.IsEditing()); // the block column refuses
+
+    g.SetCol(4);
+    QTest::keyClick(&g, Qt::Key_F2);
+    ASSERT_TRUE(g.IsEditing());
+    auto* editor = g.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->palette().color(QPalette::Base), editing); // the cell's colour
+    editor->selectAll();
+    QTest::keyClicks(editor, "1x50");
+    EXPECT_EQ(editor->text(), "150"); // the letter is dropped
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_TRUE(g.IsEditing()); // out of range: the editor stays
+    EXPECT_TRUE(edited.isEmpty());
+
+    QTest::keyClick(editor, Qt::Key_Down); // the row is kept while editing
+    EXPECT_EQ(g.Row(), 1);
+
+    editor->selectAll();
+    QTest::keyClicks(editor, "45,5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !g.IsEditing(); }));
+    EXPECT_EQ(edited, (QList<QPair<int, int>>{{1, 4}}));
+    EXPECT_FALSE(g.Cell(flexcpBackColor, 1, 4).isValid());
+    EXPECT_EQ(g.TextMatrix(1, 4), "45.5");
+    db::Recordset stored =
+        f.data.db.OpenRecordset("SELECT Mp FROM Apartamente WHERE Bloc = 'A1' AND Ap = 1");
+    EXPECT_EQ(stored("Mp").Value(), Variant(45.5));
+
+    // Escape abandons an edit: nothing written, no AfterEdit.
+    QTest::keyClick(&g, Qt::Key_F2);
+    ASSERT_TRUE(g.IsEditing());
+    editor = g.viewport()->findChild<QLineEdit*>();
+    QTest::keyClicks(editor, "9");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !g.IsEditing(); }));
+    EXPECT_EQ(edited.size(), 1);
+    EXPECT_EQ(g.TextMatrix(1, 4), "45.5");
+
+    // A form writes cells of the row too, and they reach the record.
+    g.SetTextMatrix(2, 2, "4");
+    db::Recordset flat =
+        f.data.db.OpenRecordset("SELECT Scara FROM Apartamente WHERE Bloc = 'A1' AND Ap = 2");
+    EXPECT_EQ(flat("Scara").Value(), Variant("4"));
+}
