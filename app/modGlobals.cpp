@@ -1,5 +1,7 @@
 #include "app/modGlobals.h"
 
+#include "app/CJetLinkedTables.h"
+
 namespace kalvor {
 QString OptionsFilePath;
 QString CurrentUserName;
@@ -12,4 +14,5 @@ bool DbfServerOnline = false;
 bool OracleServerOnline = false;
 std::int16_t FirstMonth = 0;
 std::int16_t LastMonth = 0;
+std::shared_ptr<CJetLinkedTables> LinkedTables;
 }

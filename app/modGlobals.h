@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace kalvor {
 
@@ -37,5 +38,13 @@ extern QString CurrentUserPassword;
 // The first and last month of a period, set by GetMonthRange (modDB.h).
 extern std::int16_t FirstMonth;
 extern std::int16_t LastMonth;
+
+// The password of the local database "BazeDate\DB.mdb" (and of the map database).
+inline const QString LocalDbPassword = QStringLiteral("pelnorvix");
+
+class CJetLinkedTables;
+// The link manager in use: each user stores a fresh instance here (dropping
+// the previous one), gives it a database and ends with CloseDatabase.
+extern std::shared_ptr<CJetLinkedTables> LinkedTables;
 
 } // namespace kalvor

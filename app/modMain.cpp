@@ -5,6 +5,8 @@
 #include "app/modFiles.h"
 #include "app/modGlobals.h"
 #include "app/modIni.h"
+#include "app/modErrors.h"
+#include "app/modRelink.h"
 #include "platform/db/engine.h"
 #include "platform/sys/icmp.h"
 #include "platform/sys/msgbox.h"
@@ -27,7 +29,6 @@ QString DbfServerConnectString;
 namespace {
 std::function<void()> g_end;
 
-const QString kLocalDbPassword = QStringLiteral("pelnorvix");
 // The main server's named instance, used when it is not reached over TCP.
 const QString kSqlInstance = QStringLiteral("KALVOR");
 
@@ -96,7 +97,7 @@ void BuildConnectStrings()
                              QStringLiteral(";uid=sa;pwd=brusk;database=Kalvor;APP=Kalvor");
 }
 
-QString LocalDbConnect() { return QStringLiteral(";PWD=") + kLocalDbPassword; }
+QString LocalDbConnect() { return QStringLiteral(";PWD=") + LocalDbPassword; }
 
 bool OpenLocalDatabase()
 {
@@ -146,6 +147,20 @@ void ConnectServers()
     OracleServerOnline = PingHost(ini("Retea", "OracleServer"));
 }
 
+void RelinkLocalDatabase()
+{
+    const QString path = sys::ProgramFolder() + QStringLiteral("\\BazeDate\\DB.mdb");
+    try {
+        LocalDb = RelinkAtStartup(path, SqlServerOnline, DbfServerOnline, [](const QString& line) { splash(line); });
+    } catch (const VbError& e) {
+        // The first handle stays in use; the user is told what failed.
+        ReportError(QStringLiteral("modMain"), QStringLiteral("RelinkAtStartup()"), e.number(), e.description());
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("modMain"), QStringLiteral("RelinkAtStartup()"), 0,
+                    QString::fromLocal8Bit(e.what()));
+    }
+}
+
 bool RunStartup()
 {
     if (IsAlreadyRunning()) {
@@ -165,7 +180,7 @@ bool RunStartup()
     splash(QStringLiteral("... verific legaturile cu serverele ..."));
     ConnectServers();
     splash(QStringLiteral("... conectez bazele de date ..."));
-    // RELINK
+    RelinkLocalDatabase();
     auto* main = new frmMDI;
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();

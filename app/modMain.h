@@ -27,6 +27,11 @@ bool OpenLocalDatabase();
 // error of an open is listed, one box each, and the start-up goes on.
 void ConnectServers();
 
+// Makes the missing links of the servers that answered, re-opening LocalDb;
+// each group's line goes to the splash window. A failed re-open is reported
+// and the first handle stays in use.
+void RelinkLocalDatabase();
+
 // The whole start-up; false when the program is to end.
 bool RunStartup();
 

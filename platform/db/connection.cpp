@@ -4,6 +4,7 @@
 
 #include "platform/db/impl.h"
 #include "platform/db/jetdialect.h"
+#include "platform/db/linkvtab.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/sys/vberror.h"
 
@@ -303,6 +304,8 @@ std::shared_ptr<Connection> Connection::open(const Options& o)
     }
 
     RegisterRecordsetModule(*c);
+    RegisterDbaseModule(*c);
+    RegisterJetLinkModule(*c);
     for (const auto& setup : CurrentSetups())
         setup(*c);
     if (o.syntax == Options::Syntax::Jet) c->m_dialect = NewJetDialect(*c);
@@ -432,6 +435,10 @@ void Connection::fail(int rc, const QString& sql, const QString& source) const
     const QString src = source.isEmpty() ? QString::fromLatin1(srcDatabase) : source;
     const QString msg =
         m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    // An engine error raised inside a link's module keeps its number.
+    int moduleNumber = 0;
+    QString moduleText;
+    if (ParseModuleError(msg, moduleNumber, moduleText)) RaiseDao(moduleNumber, moduleText, src);
     switch (rc & 0xFF) {
     case SQLITE_CONSTRAINT:
         switch (rc) {
@@ -476,10 +483,16 @@ void Connection::fail(int rc, const QString& sql, const QString& source) const
         raiseNumber(daoerr::AmbiguousField, messageArg(msg, "ambiguous column name:"), src);
     if (msg.startsWith(u"no such function:"))
         raiseNumber(daoerr::UndefinedFunction, messageArg(msg, "no such function:"), src);
+    // SQLite names the object as the statement wrote it, quotes included.
+    auto unquoted = [](QString name) {
+        if (name.size() >= 2 && name.front() == u'"' && name.back() == u'"')
+            name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        return name;
+    };
     if (msg.startsWith(u"table ") && msg.endsWith(u" already exists"))
-        raiseNumber(daoerr::TableExists, msg.mid(6, msg.size() - 6 - 15), src);
+        raiseNumber(daoerr::TableExists, unquoted(msg.mid(6, msg.size() - 6 - 15)), src);
     if (msg.startsWith(u"index ") && msg.endsWith(u" already exists"))
-        raiseNumber(daoerr::ObjectExists, msg.mid(6, msg.size() - 6 - 15), src);
+        raiseNumber(daoerr::ObjectExists, unquoted(msg.mid(6, msg.size() - 6 - 15)), src);
     if (msg.contains(u" has no column named "))
         raiseNumber(daoerr::UnknownInsertField, msg.mid(msg.indexOf(u" has no column named ") + 21),
                     src);

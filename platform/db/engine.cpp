@@ -4,6 +4,7 @@
 
 #include "platform/db/impl.h"
 #include "platform/db/jetdialect.h"
+#include "platform/db/linkvtab.h"
 #include "platform/db/serversession.h"
 #include "platform/sys/vberror.h"
 #include "platform/sys/winpath.h"
@@ -20,8 +21,9 @@ namespace
 {
 
 struct EngineState {
-    // Every connection knows the Jet functions its translated SQL calls.
-    EngineState()
+    // Every connection knows the Jet functions its translated SQL calls; the
+    // engine reads two link kinds itself: dBase folders and Jet files.
+    EngineState() : drivers{NewDbaseLinkDriver(), NewJetLinkDriver()}
     {
         setups.push_back([](Connection& c) { RegisterJetFunctions(c); });
     }
@@ -40,29 +42,6 @@ EngineState& state()
 }
 
 thread_local db::Errors t_errors;
-
-// The parts of a connect string: the kind before the first ";" and the
-// key=value pairs after it (keys upper case).
-struct ConnectParts {
-    QString kind;
-    QHash<QString, QString> values;
-};
-
-ConnectParts parseConnect(const QString& connect)
-{
-    ConnectParts out;
-    const QStringList parts = connect.split(u';');
-    for (int i = 0; i < parts.size(); ++i) {
-        const QString& p = parts[i];
-        const int eq = p.indexOf(u'=');
-        if (i == 0 && eq < 0) {
-            out.kind = p.trimmed();
-            continue;
-        }
-        if (eq > 0) out.values.insert(p.left(eq).trimmed().toUpper(), p.mid(eq + 1));
-    }
-    return out;
-}
 
 bool isJetKind(const QString& kind)
 {
@@ -114,6 +93,10 @@ QString DaoErrorText(int number, const QString& arg)
         break;
     case daoerr::TableExists:
         text = "Table '|' already exists.";
+        break;
+    case daoerr::ObjectNotFound:
+        text = "The database engine could not find the object '|'. Make sure the object exists "
+               "and that you spell its name and the path name correctly.";
         break;
     case daoerr::ObjectExists:
         text = "Object '|' already exists.";
@@ -242,6 +225,12 @@ QString DaoErrorText(int number, const QString& arg)
     case daoerr::OpenedExclusively:
         text = "You attempted to open a database that is already opened exclusively by user "
                "'Admin' on machine '|'. Try again when the database is available.";
+        break;
+    case daoerr::ExternalFormat:
+        text = "External table is not in the expected format.";
+        break;
+    case daoerr::NumericOverflow:
+        text = "Numeric field overflow.";
         break;
     case daoerr::ObjectInvalid:
         text = "Object invalid or no longer set.";
@@ -372,16 +361,10 @@ QList<Database> DBEngine::Databases()
     return out;
 }
 
-Database DBEngine::OpenDatabase(const QString& name, bool exclusive, bool readOnly,
-                                const QString& connect)
+Connection::Options CheckedFileOptions(const QString& name, bool exclusive, bool readOnly,
+                                       const QString& connect)
 {
-    const ConnectParts parts = parseConnect(connect);
-    if (parts.kind.compare(u"ODBC", Qt::CaseInsensitive) == 0) {
-        auto db = OpenServerDatabase(name, connect);
-        registerDatabase(db);
-        return Database(db);
-    }
-    if (!isJetKind(parts.kind)) RaiseDao(daoerr::NoInstallableIsam, srcEngine);
+    if (!isJetKind(ConnectKind(connect))) RaiseDao(daoerr::NoInstallableIsam, srcEngine);
 
     const QString path = sys::MapPath(name);
     const QFileInfo info(path);
@@ -395,8 +378,19 @@ Database DBEngine::OpenDatabase(const QString& name, bool exclusive, bool readOn
     o.path = info.absoluteFilePath();
     o.exclusive = exclusive;
     o.readOnly = readOnly;
-    o.password = parts.values.value(QStringLiteral("PWD"));
-    return openFile(o, connect);
+    o.password = ConnectValue(connect, "PWD");
+    return o;
+}
+
+Database DBEngine::OpenDatabase(const QString& name, bool exclusive, bool readOnly,
+                                const QString& connect)
+{
+    if (ConnectKind(connect).compare(u"ODBC", Qt::CaseInsensitive) == 0) {
+        auto db = OpenServerDatabase(name, connect);
+        registerDatabase(db);
+        return Database(db);
+    }
+    return openFile(CheckedFileOptions(name, exclusive, readOnly, connect), connect);
 }
 
 Database DBEngine::CreateDatabase(const QString& name, const QString& locale, int options)
@@ -416,7 +410,7 @@ Database DBEngine::CreateDatabase(const QString& name, const QString& locale, in
     o.name = fileName;
     o.path = info.absoluteFilePath();
     o.create = true;
-    o.password = parseConnect(locale).values.value(QStringLiteral("PWD"));
+    o.password = ConnectValue(locale, "PWD");
     return openFile(o, {});
 }
 

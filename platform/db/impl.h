@@ -249,6 +249,10 @@ namespace kalvor::db
 // The engine's current seams (engine.cpp).
 DBEngine::SqlTranslator CurrentTranslator();
 std::vector<DBEngine::ConnectionSetup> CurrentSetups();
+// How a Jet file named by a program path opens (3024, 3044, 3343, 3170 when
+// it cannot), the password taken from the connect string.
+Connection::Options CheckedFileOptions(const QString& name, bool exclusive, bool readOnly,
+                                       const QString& connect);
 // The module that shows a recordset's rows to SQL for Find (find.cpp).
 void RegisterRecordsetModule(Connection& conn);
 // Positions of the rows matching Jet criteria, ascending.

@@ -2,6 +2,7 @@
 // from the database, and the plans of crosstabs and SELECT ... INTO.
 #include "platform/db/jetdialect.h"
 
+#include "platform/db/dbaselink.h"
 #include "platform/db/impl.h"
 #include "platform/db/sqlvalue.h"
 
@@ -180,7 +181,12 @@ private:
     // its rows.
     std::vector<QString> selectInto(const jetsql::Translation& t)
     {
-        if (!t.intoConnect.isEmpty()) RaiseDao(daoerr::NoInstallableIsam, srcDatabase);
+        // Into another kind of table (a dBase folder): written here, at once.
+        if (!t.intoConnect.isEmpty()) {
+            SelectIntoConnect(m_conn, t.selectSql, t.intoConnect, t.intoTable,
+                              m_params ? *m_params : Params{}, t.parameters);
+            return {};
+        }
         if (!t.intoDatabase.isEmpty()) RaiseDao(daoerr::NotSupported, srcDatabase);
         QStringList columns;
         {

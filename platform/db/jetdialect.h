@@ -6,7 +6,8 @@
 //   saved queries of the QueryDefs catalogue are found by name; a crosstab
 //   reads its pivot values first, then gives one column per value; SELECT ...
 //   INTO makes a local table whose text columns compare without regard to
-//   case; names that are no column of the query's tables are parameters,
+//   case, or a new dBase table for a target "[dBase IV;DATABASE=<folder>].[name]"
+//   (dbaselink.h); names that are no column of the query's tables are parameters,
 //   bound from the caller's Params by name (3061 when one is missing).
 // - The functions: every jet_* function a translation calls, on the Basic
 //   runtime of platform/sys, registered on every connection.

@@ -229,6 +229,13 @@ void loadFields(TableDefData& t)
         RaiseDao(daoerr::InputTableNotFound, DaoErrorText(daoerr::InputTableNotFound, t.name),
                  srcTableDef);
     }
+    // A link's fields are read through its source, as the engine reaches the
+    // source when a linked table's fields are asked for: one that cannot be
+    // reached gives its error here.
+    if (!t.connect.isEmpty()) {
+        Statement probe = c.prepare(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(QuoteName(t.name)));
+        probe.step();
+    }
     std::vector<Field> items;
     int pkCount = 0;
     struct Row {

@@ -2,8 +2,10 @@
 #include "app/frmMDI.h"
 #include "app/modIni.h"
 #include "app/modUsers.h"
+#include "platform/sys/icmp.h"
 #include "platform/sys/msgbox.h"
 #include "tests/app/usersfixture.h"
+#include "tests/links/relinkshare.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -211,4 +213,48 @@ TEST(MainWindow, StatusBarAndClosing)
     main->close();
     EXPECT_TRUE(LocalDb.IsNothing());
     delete main;
+}
+
+// The whole start-up on a program folder whose servers are the built-in
+// server on this machine: each server answers or not as its host does.
+TEST(Startup, ServersUpAndDown)
+{
+    if (!PingHost("127.0.0.1")) GTEST_SKIP() << "no ICMP echo may be sent here";
+    struct Case {
+        const char* sqlHost;
+        const char* local;
+        bool sql, dbf;
+    } cases[] = {
+        {"localhost", "Nu", true, true},
+        {"nu-exista.invalid", "Nu", false, true},
+        {"localhost", "nu", true, false}, // "nu" is not "Nu": the second server is left alone
+    };
+    for (const auto& c : cases) {
+        UsersFixture f({{"", "", {1}}});
+        LocalDb.Close();
+        LocalDb = db::Database();
+        EnsureOptionsFile();
+        WriteIniValue("Retea", "SQLServerDriver", "{Kalvor}");
+        WriteIniValue("Retea", "SQLServer", c.sqlHost);
+        WriteIniValue("Retea", "NumeServer", "localhost");
+        WriteIniValue("Retea", "OracleServer", "nu-exista.invalid");
+        WriteIniValue("Retea", "Local", c.local);
+        // Every link target, so that the re-linking has nothing to report.
+        test::BuildStartupShare("\\\\" + QString(c.sqlHost), "\\\\localhost\\" + ReadIniValue("Cale", "Drive"));
+        MessageRecorder rec;
+        ASSERT_TRUE(RunStartup());
+        EXPECT_EQ(SqlServerOnline, c.sql) << c.sqlHost;
+        EXPECT_EQ(DbfServerOnline, c.dbf) << c.local;
+        EXPECT_FALSE(OracleServerOnline);
+        EXPECT_EQ(!SqlDb.IsNothing(), c.sql);
+        EXPECT_EQ(!DbfServerDb.IsNothing(), c.dbf);
+        EXPECT_FALSE(LocalDb.IsNothing());
+        EXPECT_TRUE(rec.boxes().isEmpty()) << (rec.boxes().isEmpty() ? "" : rec.boxes()[0].text.toStdString());
+        frmMDI* main = MainWindow();
+        ASSERT_NE(main, nullptr);
+        main->close();
+        flush();
+        EXPECT_TRUE(SqlDb.IsNothing());
+        EXPECT_TRUE(LocalDb.IsNothing());
+    }
 }

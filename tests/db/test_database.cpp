@@ -201,7 +201,7 @@ TEST_F(DbTest, TableDefsListTablesAndLinks)
     // A link of a kind nobody attaches is kept with its exact strings and
     // fails when used.
     TableDef link = db.CreateTableDef("NomAsoc");
-    link.SetConnect("dBASE IV;DATABASE=\\\\SQLServer\\Nomenclator");
+    link.SetConnect("Paradox 4.x;DATABASE=\\\\SQLServer\\Nomenclator");
     link.SetSourceTableName("NomAsoc");
     db.TableDefs().Append(link);
 
@@ -209,7 +209,7 @@ TEST_F(DbTest, TableDefsListTablesAndLinks)
     ASSERT_EQ(all.Count(), 2);
     EXPECT_EQ(all[0].Name(), "NomAsoc");
     EXPECT_EQ(all[1].Name(), "Persoane");
-    EXPECT_EQ(all["nomasoc"].Connect(), "dBASE IV;DATABASE=\\\\SQLServer\\Nomenclator");
+    EXPECT_EQ(all["nomasoc"].Connect(), "Paradox 4.x;DATABASE=\\\\SQLServer\\Nomenclator");
     EXPECT_EQ(all["NomAsoc"].SourceTableName(), "NomAsoc");
     EXPECT_TRUE(all["NomAsoc"].Attributes() & dbAttachedTable);
     EXPECT_TRUE(all["Persoane"].Connect().isEmpty());
@@ -241,9 +241,9 @@ TEST_F(DbTest, TableDefsListTablesAndLinks)
     EXPECT_EQ(db.TableDefs()["Persoane"].Fields()["Obs"].DefaultValue(), "\"-\"");
 
     TableDef again = db.TableDefs()["NomAsoc"];
-    again.SetConnect("dBASE IV;DATABASE=D:\\Luna");
+    again.SetConnect("Paradox 4.x;DATABASE=D:\\Luna");
     EXPECT_EQ(ErrorOf([&] { again.RefreshLink(); }), daoerr::NoInstallableIsam);
-    EXPECT_EQ(db.TableDefs()["NomAsoc"].Connect(), "dBASE IV;DATABASE=\\\\SQLServer\\Nomenclator");
+    EXPECT_EQ(db.TableDefs()["NomAsoc"].Connect(), "Paradox 4.x;DATABASE=\\\\SQLServer\\Nomenclator");
     db.TableDefs().Delete("NOMASOC");
     EXPECT_EQ(db.TableDefs().Count(), 1);
     EXPECT_EQ(ErrorOf([&] { db.TableDefs()["Persoane"].RefreshLink(); }), daoerr::InvalidOperation);

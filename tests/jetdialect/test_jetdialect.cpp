@@ -502,9 +502,9 @@ TEST_F(JetDialectTest, SelectIntoAnExistingTableChangesNothing)
     EXPECT_ANY_THROW(m_db.Execute("SELECT CInt(Denumire) AS N INTO Rau FROM NomAsoc"));
     EXPECT_EQ(m_db.connection().localTableName("Rau"), QString());
 
-    // Into a file of an installable format: no such engine here.
+    // Into a file of an installable format this engine has not: 3170.
     EXPECT_EQ(VbErrorOf([&] {
-                  m_db.Execute("SELECT [NomAsoc].* INTO [dBase IV;DATABASE=C:\\].[Asoc.dbf] "
+                  m_db.Execute("SELECT [NomAsoc].* INTO [Excel 97;DATABASE=C:\\Asoc.xls].[Foaie] "
                                "FROM NomAsoc");
               }),
               daoerr::NoInstallableIsam);

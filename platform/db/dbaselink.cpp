@@ -1,0 +1,918 @@
+// dBase links: the virtual-table module "kalvor_dbase" over the DBF engine
+// of export/dbf, and the driver that makes such tables for TableDefs.
+//
+// The driver writes, when a link is appended or refreshed:
+//
+//   CREATE VIRTUAL TABLE "RulajAsoc" USING kalvor_dbase(
+//       '\\serverfact\D\BAZEDATE\ACHITBUN\ASOC2002',   -- folder, a Windows path
+//       'Rulaj',                                        -- table file, ".dbf" implied
+//       'codpart<TAB>DOUBLE<LF>data_doc<TAB>DATETIME...'  -- the fields when linked
+//   );
+//
+// The folder is mapped through MapPath at each use, and the file is found
+// without regard to letter case. The table lives in the database's schema,
+// so the link outlasts the connection; it declares the fields it was made
+// with and matches them by name to the file's fields at first use.
+//
+// Reading. Scans go through DbfCursor (blocks of raw records) and decode only
+// the columns a statement asks for: C trimmed of trailing blanks (all blank is
+// Null), compared without regard to case; N and F as numbers (integers when
+// the field has no decimals); D as the layer's date text "YYYY-MM-DD" (blank
+// or all zeros is Null); L as -1/0; M as text. Deleted records are not seen;
+// a record's row id is its record number.
+//
+// Writing. Each row of a statement reaches the file before the next row:
+//   INSERT appends a record (record and end mark, then the header's count and
+//          date), with blanks in the columns the statement leaves out;
+//   UPDATE rewrites the record in place with the columns the statement sets;
+//   DELETE marks the record deleted; its bytes stay until the file is packed.
+// A memo value is written to the memo file when its column is set. There are
+// no transactions: rolling back the database does not undo a file write.
+#include "export/dbf/clsDBF.h"
+#include "export/dbf/dbfcursor.h"
+#include "export/dbf/dbflayout.h"
+#include "platform/db/impl.h"
+#include "platform/db/linkvtab.h"
+#include "platform/db/sqlvalue.h"
+#include "platform/sys/vberror.h"
+#include "platform/sys/winpath.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string_view>
+
+namespace kalvor::db
+{
+namespace
+{
+
+constexpr const char* kModule = "kalvor_dbase";
+constexpr const char* srcLink = "DAO.TableDef";
+// Files up to this size are held in memory while an equality index serves
+// look-ups, so that each match costs no read.
+constexpr std::int64_t kSnapshotLimit = 256 << 20;
+
+// ---- The table file ----
+
+bool isDbaseKind(const QString& kind)
+{
+    static const char* const kinds[] = {"dBASE III",  "dBASE IV",   "dBASE 5.0", "FoxPro 2.0",
+                                        "FoxPro 2.5", "FoxPro 2.6", "FoxPro 3.0"};
+    return std::any_of(std::begin(kinds), std::end(kinds), [&](const char* k) {
+        return kind.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
+    });
+}
+
+// 3044 for a folder that does not exist, 3011 for a missing table file.
+void checkSource(const QString& folder, const QString& source)
+{
+    if (!QFileInfo(sys::MapPath(folder)).isDir())
+        RaiseDao(daoerr::InvalidPath, DaoErrorText(daoerr::InvalidPath, folder), srcLink);
+    if (source.trimmed().isEmpty() ||
+        !QFileInfo(sys::MapPath(DbaseTablePath(folder, source))).isFile())
+        RaiseDao(daoerr::ObjectNotFound, DaoErrorText(daoerr::ObjectNotFound, source), srcLink);
+}
+
+// Opens the file into table (again, when it was open): cursors that read the
+// table keep reading the same object.
+void openTable(clsDBF& table, const QString& folder, const QString& source, bool readOnly)
+{
+    table.SetSilent(true);
+    table.CloseFile();
+    checkSource(folder, source);
+    if (!table.OpenFile(DbaseTablePath(folder, source), 0, readOnly))
+        RaiseDao(daoerr::ExternalFormat, srcLink);
+}
+
+struct FileStamp {
+    std::int64_t size = -1;
+    std::int64_t modified = 0; // nanoseconds
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+FileStamp stampOf(const QString& hostPath)
+{
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(hostPath).constData(), &st) != 0) return {};
+    return {std::int64_t(st.st_size),
+            std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// The declared type of a field in the link's schema.
+QString declaredType(const dbf::DbfField& f)
+{
+    const QString type = DeclaredType(f.dao, f.size);
+    return f.dao == dbText || f.dao == dbMemo ? type + QStringLiteral(" COLLATE NOCASE") : type;
+}
+
+// ---- Field values from record bytes ----
+
+int daysInMonth(int y, int m)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : days[m - 1];
+}
+
+// A D field as "YYYY-MM-DD" in out[0..9]; false for Null. Dates the engine
+// rolls over (day 31 of a 30-day month, two-digit years) go its way.
+bool isoDate(const char* p, char* out)
+{
+    bool blank = true, zeros = true;
+    int v[8];
+    for (int i = 0; i < 8; ++i) {
+        blank = blank && (p[i] == ' ' || p[i] == '\0');
+        zeros = zeros && p[i] == '0';
+        if (p[i] < '0' || p[i] > '9')
+            v[i] = -1;
+        else
+            v[i] = p[i] - '0';
+    }
+    if (blank || zeros || std::any_of(v, v + 8, [](int d) { return d < 0; })) return false;
+    const int y = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
+    const int m = v[4] * 10 + v[5], d = v[6] * 10 + v[7];
+    if (y >= 100 && m >= 1 && m <= 12 && d >= 1 && d <= daysInMonth(y, m)) {
+        std::memcpy(out, p, 4);
+        out[4] = '-';
+        std::memcpy(out + 5, p + 4, 2);
+        out[7] = '-';
+        std::memcpy(out + 8, p + 6, 2);
+        return true;
+    }
+    double serial = 0;
+    dbf::DecodeDate(p, serial);
+    const QByteArray iso = DateToIso(VbDate{serial}).toLatin1();
+    if (iso.size() != 10) return false;
+    std::memcpy(out, iso.constData(), 10);
+    return true;
+}
+
+// A C field as UTF-8 without trailing blanks; false for Null. Plain ASCII
+// points into the record; other text is decoded into scratch.
+bool fieldText(const clsDBF& file, const dbf::DbfField& f, const char* rec, QByteArray& scratch,
+               const char*& text, int& length)
+{
+    const char* p = rec + f.offset;
+    int n = f.size;
+    if (file.TypeByte() != dbf::TypeImpExp) {
+        if (n == 0 || p[0] == '\0') return false;
+        while (n > 0 && p[n - 1] == ' ')
+            --n;
+        if (n == 0) return false;
+        if (std::all_of(p, p + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            text = p;
+            length = n;
+            return true;
+        }
+    }
+    QString decoded;
+    if (!dbf::DecodeText(p, f.size, file.GetCharSet(), file.TypeByte(), decoded)) return false;
+    scratch = decoded.toUtf8();
+    text = scratch.constData();
+    length = int(scratch.size());
+    return true;
+}
+
+// An N or F field: integers when the field has no decimals.
+void resultNumber(sqlite3_context* ctx, const dbf::DbfField& f, const char* rec)
+{
+    double d = 0;
+    if (!dbf::DecodeNumber(rec + f.offset, f.size, d)) {
+        sqlite3_result_null(ctx);
+    } else if (f.decimals == 0 && d == std::trunc(d) && std::fabs(d) < 9.0e15) {
+        sqlite3_result_int64(ctx, sqlite3_int64(d));
+    } else {
+        sqlite3_result_double(ctx, d);
+    }
+}
+
+void resultField(sqlite3_context* ctx, clsDBF& file, int field, const char* rec,
+                 QByteArray& scratch)
+{
+    const dbf::DbfField& f = file.Fields()[size_t(field)];
+    switch (f.type) {
+    case 'C': {
+        const char* text = nullptr;
+        int n = 0;
+        if (f.binary || !fieldText(file, f, rec, scratch, text, n)) break;
+        sqlite3_result_text(ctx, text, n, SQLITE_TRANSIENT);
+        return;
+    }
+    case 'N':
+    case 'F':
+        resultNumber(ctx, f, rec);
+        return;
+    case 'D': {
+        char iso[10];
+        if (!isoDate(rec + f.offset, iso)) break;
+        sqlite3_result_text(ctx, iso, 10, SQLITE_TRANSIENT);
+        return;
+    }
+    case 'L':
+        sqlite3_result_int(ctx, dbf::DecodeLogical(rec + f.offset) ? -1 : 0);
+        return;
+    case 'M':
+    case 'G':
+        ResultValue(ctx, file.ReadMemo(field, rec));
+        return;
+    default:
+        ResultValue(ctx, file.DecodeField(field, rec));
+        return;
+    }
+    if (f.binary)
+        ResultValue(ctx, file.DecodeField(field, rec));
+    else
+        sqlite3_result_null(ctx);
+}
+
+// ---- Conditions tested while scanning ----
+//
+// The scan skips records that cannot meet a constraint SQLite handed over,
+// which spares decoding the other columns. SQLite still tests every row it
+// gets (no constraint is omitted), so a condition only has to be sure when
+// it says no.
+
+bool isNumericField(char type)
+{
+    return type == 'N' || type == 'F';
+}
+
+struct Condition {
+    int field = -1;
+    char type = 0;
+    int op = 0;
+    double number = 0;
+    QByteArray text; // D: the date text; C: UTF-8 with ASCII letters in lower case
+};
+
+void foldAscii(QByteArray& s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+}
+
+bool foldedEquals(const char* p, int n, const QByteArray& folded)
+{
+    if (n != folded.size()) return false;
+    for (int i = 0; i < n; ++i) {
+        char c = p[i];
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+        if (c != folded[i]) return false;
+    }
+    return true;
+}
+
+// The condition for a value of the right kind; false when the scan cannot test it.
+bool makeCondition(const clsDBF& file, int field, int op, sqlite3_value* value, Condition& out)
+{
+    const dbf::DbfField& f = file.Fields()[size_t(field)];
+    const int vt = sqlite3_value_type(value);
+    out.field = field;
+    out.type = f.type;
+    out.op = op;
+    if (isNumericField(f.type)) {
+        if (vt != SQLITE_INTEGER && vt != SQLITE_FLOAT) return false;
+        out.number = sqlite3_value_double(value);
+        return true;
+    }
+    if (vt != SQLITE_TEXT) return false;
+    out.text = QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                          sqlite3_value_bytes(value));
+    if (f.type == 'D') return true;
+    if (f.type == 'C' && !f.binary && op == SQLITE_INDEX_CONSTRAINT_EQ) {
+        foldAscii(out.text);
+        return true;
+    }
+    return false;
+}
+
+template <typename T> bool compare(int op, const T& a, const T& b)
+{
+    switch (op) {
+    case SQLITE_INDEX_CONSTRAINT_EQ:
+        return a == b;
+    case SQLITE_INDEX_CONSTRAINT_GT:
+        return a > b;
+    case SQLITE_INDEX_CONSTRAINT_GE:
+        return a >= b;
+    case SQLITE_INDEX_CONSTRAINT_LT:
+        return a < b;
+    case SQLITE_INDEX_CONSTRAINT_LE:
+        return a <= b;
+    default:
+        return true;
+    }
+}
+
+bool holds(const Condition& c, const clsDBF& file, const char* rec, QByteArray& scratch)
+{
+    const dbf::DbfField& f = file.Fields()[size_t(c.field)];
+    if (isNumericField(c.type)) {
+        double d = 0;
+        return dbf::DecodeNumber(rec + f.offset, f.size, d) && compare(c.op, d, c.number);
+    }
+    if (c.type == 'D') {
+        char iso[10];
+        if (!isoDate(rec + f.offset, iso)) return false;
+        return compare(c.op, std::string_view(iso, 10),
+                       std::string_view(c.text.constData(), size_t(c.text.size())));
+    }
+    const char* text = nullptr;
+    int n = 0;
+    if (!fieldText(file, f, rec, scratch, text, n)) return false;
+    return foldedEquals(text, n, c.text);
+}
+
+// ---- Equality index ----
+//
+// A join that looks a link up by one column, row after row, would scan the
+// whole file each time. After the second look-up by a column the table
+// builds a sorted list of (hash of the value, record number) for it, valid
+// until the file changes. Collisions are harmless: SQLite tests each row.
+
+quint64 mix(quint64 h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    return h ^ (h >> 33);
+}
+
+quint64 hashBytes(const char* p, int n, bool fold)
+{
+    quint64 h = 1469598103934665603ULL;
+    for (int i = 0; i < n; ++i) {
+        char c = p[i];
+        if (fold && c >= 'A' && c <= 'Z') c = char(c + 32);
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    return mix(h);
+}
+
+quint64 hashNumber(double d)
+{
+    if (d == 0) d = 0; // -0 and 0 are one value
+    quint64 bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return mix(bits);
+}
+
+bool indexable(char type)
+{
+    return type == 'C' || type == 'D' || isNumericField(type);
+}
+
+// The key of a record's value; false for Null.
+bool recordKey(const clsDBF& file, int field, const char* rec, QByteArray& scratch, quint64& key)
+{
+    const dbf::DbfField& f = file.Fields()[size_t(field)];
+    if (isNumericField(f.type)) {
+        double d = 0;
+        if (!dbf::DecodeNumber(rec + f.offset, f.size, d)) return false;
+        key = hashNumber(d);
+        return true;
+    }
+    if (f.type == 'D') {
+        char iso[10];
+        if (!isoDate(rec + f.offset, iso)) return false;
+        key = hashBytes(iso, 10, false);
+        return true;
+    }
+    const char* text = nullptr;
+    int n = 0;
+    if (!fieldText(file, f, rec, scratch, text, n)) return false;
+    key = hashBytes(text, n, true);
+    return true;
+}
+
+quint64 conditionKey(const Condition& c)
+{
+    if (isNumericField(c.type)) return hashNumber(c.number);
+    return hashBytes(c.text.constData(), int(c.text.size()), false); // C text is folded already
+}
+
+struct EqIndex {
+    std::vector<std::pair<quint64, quint32>> entries; // sorted
+};
+
+// ---- The table and its cursor ----
+
+struct DbaseTable {
+    sqlite3_vtab base;               // first: what SQLite sees
+    QString folder, source;          // where the file is (Windows path, file name)
+    std::vector<LinkColumn> columns; // the declared columns
+    clsDBF file;                     // opened at first use, reopened in place
+    bool opened = false;
+    std::vector<int> fieldOf;        // declared column -> field of the file, -1 when gone
+    FileStamp stamp;                 // the file as last seen
+    dbf::FileIo reader;              // single records: look-ups by row id or index
+    QByteArray snapshot;             // the record area while an index serves look-ups
+    std::map<int, EqIndex> indexes;  // by field, valid while the file is unchanged
+    std::map<int, int> lookups;      // equality look-ups per field since the last change
+
+    void forgetIndexes()
+    {
+        indexes.clear();
+        lookups.clear();
+        snapshot.clear();
+        reader.close();
+    }
+
+    // Opens the file at first use, and again when someone else changed it.
+    void ensureOpen()
+    {
+        if (opened) {
+            if (stampOf(file.HostPath()) == stamp) return;
+            forgetIndexes();
+            opened = false;
+        }
+        openTable(file, folder, source, false);
+        opened = true;
+        stamp = stampOf(file.HostPath());
+        fieldOf.clear();
+        for (const LinkColumn& c : columns)
+            fieldOf.push_back(file.FieldIndex(c.name));
+    }
+
+    // After a write of ours: the file is as we left it.
+    void wrote()
+    {
+        forgetIndexes();
+        stamp = stampOf(file.HostPath());
+    }
+
+    std::int64_t recordCount() { return opened ? file.RecordCount(true) : 0; }
+
+    // Copies one record's bytes into buffer; false past the end of the file.
+    bool record(std::int64_t index, QByteArray& buffer)
+    {
+        const std::int64_t length = file.RecordLength();
+        if (index < 0 || index >= recordCount()) return false;
+        buffer.resize(length);
+        if (!snapshot.isEmpty()) {
+            const std::int64_t at = index * length;
+            if (at + length > snapshot.size()) return false;
+            std::memcpy(buffer.data(), snapshot.constData() + at, size_t(length));
+            return true;
+        }
+        if (!reader.isOpen() && !reader.open(file.HostPath(), false)) return false;
+        const std::int64_t off = file.HeaderLength() + index * length;
+        return reader.readAt(off, buffer.data(), length) == length;
+    }
+
+    const EqIndex& buildIndex(int field)
+    {
+        EqIndex& idx = indexes[field];
+        idx.entries.clear();
+        QByteArray scratch;
+        DbfCursor scan(file);
+        while (scan.next()) {
+            quint64 key = 0;
+            if (recordKey(file, field, scan.record(), scratch, key))
+                idx.entries.emplace_back(key, quint32(scan.index()));
+        }
+        std::sort(idx.entries.begin(), idx.entries.end());
+        const std::int64_t area = recordCount() * file.RecordLength();
+        if (snapshot.isEmpty() && area <= kSnapshotLimit && reader.open(file.HostPath(), false)) {
+            snapshot.resize(area);
+            if (reader.readAt(file.HeaderLength(), snapshot.data(), area) != area)
+                snapshot.clear();
+        }
+        return idx;
+    }
+};
+
+struct DbaseCursor {
+    sqlite3_vtab_cursor base;          // first: what SQLite sees
+    std::vector<Condition> conditions; // tested on every record
+    std::unique_ptr<DbfCursor> scan;   // a full scan, or
+    std::vector<quint32> candidates;   // the records to look at (row id, index)
+    size_t nextCandidate = 0;
+    QByteArray buffer;             // a candidate read from the file
+    QByteArray scratch;            // decoded text
+    const char* current = nullptr; // the current record; null at the end
+    std::int64_t index = -1;       // its record number, the row id
+
+    DbaseTable* table() const { return reinterpret_cast<DbaseTable*>(base.pVtab); }
+
+    void reset()
+    {
+        conditions.clear();
+        scan.reset();
+        candidates.clear();
+        nextCandidate = 0;
+        current = nullptr;
+        index = -1;
+    }
+
+    void advance()
+    {
+        DbaseTable* t = table();
+        for (;;) {
+            const char* rec = nullptr;
+            if (scan) {
+                if (!scan->next()) break;
+                rec = scan->record();
+                index = scan->index();
+            } else {
+                if (nextCandidate >= candidates.size()) break;
+                index = candidates[nextCandidate++];
+                if (!t->record(index, buffer) || buffer[0] != ' ') continue; // deleted meanwhile
+                rec = buffer.constData();
+            }
+            if (std::all_of(conditions.begin(), conditions.end(),
+                            [&](const Condition& c) { return holds(c, t->file, rec, scratch); })) {
+                current = rec;
+                return;
+            }
+        }
+        current = nullptr;
+    }
+};
+
+// ---- Methods, in the order SQLite calls them ----
+
+// xCreate and xConnect: declare the columns stored with the link. The file is
+// not touched here, so an offline link still connects (and can be dropped).
+int dbaseConnect(sqlite3* db, void*, int argc, const char* const* argv, sqlite3_vtab** out,
+                 char** err)
+{
+    if (argc < 6) {
+        *err = sqlite3_mprintf("kalvor_dbase: folder, file and columns expected");
+        return SQLITE_ERROR;
+    }
+    auto table = std::make_unique<DbaseTable>();
+    std::memset(&table->base, 0, sizeof table->base);
+    table->folder = LinkArgument(argv[3]);
+    table->source = LinkArgument(argv[4]);
+    table->columns = DecodeLinkColumns(LinkArgument(argv[5]));
+    const int rc = sqlite3_declare_vtab(db, DeclareLinkColumns(table->columns).constData());
+    if (rc != SQLITE_OK) return rc;
+    // The table writes files outside the database: no trigger or view stored
+    // in a database file may reach it, only statements the program runs.
+    sqlite3_vtab_config(db, SQLITE_VTAB_DIRECTONLY);
+    *out = &table.release()->base;
+    return SQLITE_OK;
+}
+
+// xBestIndex: a row id is one record; an equality is cheap (the index makes it
+// so from the second look-up on); ranges still scan but decode less.
+int dbaseBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
+{
+    auto* t = reinterpret_cast<DbaseTable*>(vtab);
+    double rows = 1e6;
+    try {
+        t->ensureOpen();
+        rows = std::max<double>(1, double(t->recordCount()));
+    } catch (const VbError&) {
+        // unreachable now: plan as for a large table; the scan reports the error
+    }
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& c = info->aConstraint[i];
+        if (c.usable && c.iColumn < 0 && c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
+            info->aConstraintUsage[i].argvIndex = 1;
+            info->idxNum = 1;
+            info->estimatedCost = 1;
+            info->estimatedRows = 1;
+            info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
+            return SQLITE_OK;
+        }
+    }
+    QByteArray plan;
+    int args = 0;
+    bool equality = false;
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& c = info->aConstraint[i];
+        if (!c.usable || c.iColumn < 0) continue;
+        switch (c.op) {
+        case SQLITE_INDEX_CONSTRAINT_EQ:
+        case SQLITE_INDEX_CONSTRAINT_GT:
+        case SQLITE_INDEX_CONSTRAINT_GE:
+        case SQLITE_INDEX_CONSTRAINT_LT:
+        case SQLITE_INDEX_CONSTRAINT_LE:
+            break;
+        default:
+            continue;
+        }
+        // Text compares as the column declares it (without regard to case).
+        const QByteArray declared = t->columns[size_t(c.iColumn)].declared.toUtf8();
+        if (declared.contains("NOCASE") && qstricmp(sqlite3_vtab_collation(info, i), "NOCASE") != 0)
+            continue;
+        info->aConstraintUsage[i].argvIndex = ++args;
+        plan += QByteArray::number(c.iColumn) + ':' + QByteArray::number(c.op) + ';';
+        equality = equality || c.op == SQLITE_INDEX_CONSTRAINT_EQ;
+    }
+    info->idxNum = 0;
+    if (!plan.isEmpty()) {
+        info->idxStr = sqlite3_mprintf("%s", plan.constData());
+        info->needToFreeIdxStr = 1;
+    }
+    if (equality) {
+        info->estimatedCost = 20 + std::log2(rows);
+        info->estimatedRows = std::max<sqlite3_int64>(1, sqlite3_int64(rows / 100));
+    } else {
+        info->estimatedCost = rows * (args ? 0.9 : 1.0);
+        info->estimatedRows = sqlite3_int64(args ? rows / 4 : rows);
+    }
+    return SQLITE_OK;
+}
+
+// xDisconnect and xDestroy: a link's drop never touches its file.
+int dbaseDisconnect(sqlite3_vtab* vtab)
+{
+    delete reinterpret_cast<DbaseTable*>(vtab);
+    return SQLITE_OK;
+}
+
+// xOpen
+int dbaseOpen(sqlite3_vtab*, sqlite3_vtab_cursor** out)
+{
+    auto* cur = new DbaseCursor();
+    std::memset(&cur->base, 0, sizeof cur->base);
+    *out = &cur->base;
+    return SQLITE_OK;
+}
+
+// xClose
+int dbaseClose(sqlite3_vtab_cursor* cursor)
+{
+    delete reinterpret_cast<DbaseCursor*>(cursor);
+    return SQLITE_OK;
+}
+
+// xFilter: a row id, an index look-up, or a scan with the conditions of idxStr.
+int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int argc,
+                sqlite3_value** argv)
+{
+    auto* cur = reinterpret_cast<DbaseCursor*>(cursor);
+    DbaseTable* t = cur->table();
+    cur->reset();
+    return Guarded(&t->base, [&] {
+        t->ensureOpen();
+        if (idxNum == 1) {
+            const int vt = sqlite3_value_type(argv[0]);
+            const double id = sqlite3_value_double(argv[0]);
+            if ((vt == SQLITE_INTEGER || vt == SQLITE_FLOAT) && id == std::trunc(id) && id >= 0 &&
+                id < double(t->recordCount()))
+                cur->candidates.push_back(quint32(id));
+            cur->advance();
+            return SQLITE_OK;
+        }
+        const QByteArray plan(idxStr ? idxStr : "");
+        int arg = 0;
+        for (const QByteArray& item : plan.split(';')) {
+            if (item.isEmpty() || arg >= argc) continue;
+            const int column = item.left(item.indexOf(':')).toInt();
+            const int op = item.mid(item.indexOf(':') + 1).toInt();
+            sqlite3_value* value = argv[arg++];
+            const int field = t->fieldOf[size_t(column)];
+            Condition c;
+            if (field >= 0 && makeCondition(t->file, field, op, value, c))
+                cur->conditions.push_back(std::move(c));
+        }
+        const auto eq = std::find_if(cur->conditions.begin(), cur->conditions.end(), [](auto& c) {
+            return c.op == SQLITE_INDEX_CONSTRAINT_EQ && indexable(c.type);
+        });
+        const bool useIndex = eq != cur->conditions.end() &&
+                              (t->indexes.count(eq->field) || ++t->lookups[eq->field] >= 2);
+        if (useIndex) {
+            const auto found = t->indexes.find(eq->field);
+            const EqIndex& idx =
+                found != t->indexes.end() ? found->second : t->buildIndex(eq->field);
+            const quint64 key = conditionKey(*eq);
+            auto it = std::lower_bound(idx.entries.begin(), idx.entries.end(),
+                                       std::make_pair(key, quint32(0)));
+            for (; it != idx.entries.end() && it->first == key; ++it)
+                cur->candidates.push_back(it->second);
+        } else {
+            cur->scan = std::make_unique<DbfCursor>(t->file);
+        }
+        cur->advance();
+        return SQLITE_OK;
+    });
+}
+
+// xNext
+int dbaseNext(sqlite3_vtab_cursor* cursor)
+{
+    reinterpret_cast<DbaseCursor*>(cursor)->advance();
+    return SQLITE_OK;
+}
+
+// xEof
+int dbaseEof(sqlite3_vtab_cursor* cursor)
+{
+    return reinterpret_cast<DbaseCursor*>(cursor)->current == nullptr;
+}
+
+// xColumn: only the columns a statement reads are decoded; an UPDATE does not
+// even read the columns it leaves alone.
+int dbaseColumn(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int column)
+{
+    if (sqlite3_vtab_nochange(ctx)) return SQLITE_OK;
+    auto* cur = reinterpret_cast<DbaseCursor*>(cursor);
+    DbaseTable* t = cur->table();
+    const int field = t->fieldOf[size_t(column)];
+    if (field < 0 || !cur->current)
+        sqlite3_result_null(ctx);
+    else
+        resultField(ctx, t->file, field, cur->current, cur->scratch);
+    return SQLITE_OK;
+}
+
+// xRowid: the record number.
+int dbaseRowid(sqlite3_vtab_cursor* cursor, sqlite3_int64* rowid)
+{
+    *rowid = reinterpret_cast<DbaseCursor*>(cursor)->index;
+    return SQLITE_OK;
+}
+
+[[noreturn]] void raiseRefusal(const QString& text)
+{
+    const int number = DbfRefusalNumber(text);
+    RaiseDao(number, number == daoerr::DiskError ? text : DaoErrorText(number), srcLink);
+}
+
+void checkRefusal(clsDBF& file)
+{
+    const QString text = file.ErrorDescription();
+    if (text.isEmpty()) return;
+    file.ErrorClear();
+    file.GoToRecord(0); // ends an edit or append that cannot be completed
+    file.ErrorClear();
+    raiseRefusal(text);
+}
+
+// The statement's values into the record being edited or appended.
+void setColumns(DbaseTable& t, int count, sqlite3_value** values, bool appending)
+{
+    clsDBF& file = t.file;
+    for (int i = 0; i < count && i < int(t.fieldOf.size()); ++i) {
+        sqlite3_value* v = values[i];
+        if (sqlite3_value_nochange(v)) continue;
+        const bool null = sqlite3_value_type(v) == SQLITE_NULL;
+        if (appending && null) continue;
+        const int field = t.fieldOf[size_t(i)];
+        if (field < 0) {
+            if (null) continue;
+            RaiseDao(daoerr::ItemNotFound, srcLink);
+        }
+        file.SetFieldValue(field, ReadValue(v, file.Fields()[size_t(field)].dao));
+        checkRefusal(file);
+    }
+}
+
+void goToLive(clsDBF& file, std::int64_t index)
+{
+    if (index < 0 || index >= file.RecordCount(true)) RaiseDao(daoerr::RecordDeleted, srcLink);
+    file.GoToRecord(index);
+    if (file.RecordIsDeleted()) RaiseDao(daoerr::RecordDeleted, srcLink);
+}
+
+// xUpdate: DELETE marks, INSERT appends, UPDATE rewrites in place (see the top).
+int dbaseUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64* rowid)
+{
+    auto* t = reinterpret_cast<DbaseTable*>(vtab);
+    return Guarded(vtab, [&] {
+        t->ensureOpen();
+        clsDBF& file = t->file;
+        file.ErrorClear();
+        const bool insert = argc > 1 && sqlite3_value_type(argv[0]) == SQLITE_NULL;
+        if (argc == 1) {
+            goToLive(file, sqlite3_value_int64(argv[0]));
+            file.Delete();
+            checkRefusal(file);
+        } else if (insert) {
+            // A record's number is its place in the file; nobody chooses it.
+            if (sqlite3_value_type(argv[1]) != SQLITE_NULL)
+                RaiseDao(daoerr::InvalidOperation, srcLink);
+            file.AddNew();
+            checkRefusal(file);
+            setColumns(*t, argc - 2, argv + 2, true);
+            file.Update();
+            checkRefusal(file);
+            *rowid = file.AbsolutePosition();
+        } else {
+            if (sqlite3_value_int64(argv[0]) != sqlite3_value_int64(argv[1]))
+                RaiseDao(daoerr::InvalidOperation, srcLink);
+            goToLive(file, sqlite3_value_int64(argv[0]));
+            file.Edit();
+            checkRefusal(file);
+            setColumns(*t, argc - 2, argv + 2, false);
+            file.Update();
+            checkRefusal(file);
+        }
+        t->wrote();
+        return SQLITE_OK;
+    });
+}
+
+sqlite3_module dbaseModule = {
+    /* iVersion    */ 0,
+    /* xCreate     */ dbaseConnect,
+    /* xConnect    */ dbaseConnect,
+    /* xBestIndex  */ dbaseBestIndex,
+    /* xDisconnect */ dbaseDisconnect,
+    /* xDestroy    */ dbaseDisconnect,
+    /* xOpen       */ dbaseOpen,
+    /* xClose      */ dbaseClose,
+    /* xFilter     */ dbaseFilter,
+    /* xNext       */ dbaseNext,
+    /* xEof        */ dbaseEof,
+    /* xColumn     */ dbaseColumn,
+    /* xRowid      */ dbaseRowid,
+    /* xUpdate     */ dbaseUpdate,
+    /* xBegin      */ nullptr, // no transactions: each write reaches the file at once
+    /* xSync       */ nullptr,
+    /* xCommit     */ nullptr,
+    /* xRollback   */ nullptr,
+    /* xFindMethod */ nullptr,
+    /* xRename     */ nullptr,
+    /* xSavepoint  */ nullptr,
+    /* xRelease    */ nullptr,
+    /* xRollbackTo */ nullptr,
+    /* xShadowName */ nullptr,
+};
+
+// ---- The driver ----
+
+class DbaseLinkDriver : public LinkDriver
+{
+public:
+    bool accepts(const QString& connect) const override
+    {
+        return isDbaseKind(ConnectKind(connect));
+    }
+
+    // Reads the file's fields and stores them with the link.
+    void attach(Connection& connection, const LinkDef& link) override
+    {
+        const QString folder = ConnectValue(link.connect, "DATABASE");
+        clsDBF file;
+        openTable(file, folder, link.sourceTableName, true);
+        std::vector<LinkColumn> columns;
+        for (const dbf::DbfField& f : file.Fields())
+            columns.push_back({f.name, declaredType(f)});
+        MakeColumnNamesUnique(columns);
+        connection.exec(QStringLiteral("CREATE VIRTUAL TABLE %1 USING %2(%3, %4, %5)")
+                            .arg(QuoteName(link.name), QLatin1String(kModule),
+                                 SqlLiteral(Variant(folder)),
+                                 SqlLiteral(Variant(link.sourceTableName)),
+                                 SqlLiteral(Variant(EncodeLinkColumns(columns)))));
+    }
+
+    void detach(Connection& connection, const LinkDef& link) override
+    {
+        connection.exec(QStringLiteral("DROP TABLE ") + QuoteName(link.name));
+    }
+};
+
+} // namespace
+
+std::shared_ptr<LinkDriver> NewDbaseLinkDriver()
+{
+    return std::make_shared<DbaseLinkDriver>();
+}
+
+void RegisterDbaseModule(Connection& connection)
+{
+    sqlite3_create_module_v2(connection.handle(), kModule, &dbaseModule, nullptr, nullptr);
+}
+
+int DbfRefusalNumber(const QString& text)
+{
+    if (text.contains(u"is not the number") || text.contains(u"is not the date"))
+        return daoerr::ConversionError;
+    if (text.contains(u"Length of the line") || text.contains(u"the too great"))
+        return daoerr::FieldTooSmall;
+    if (text.contains(u"Size of the field") || text.contains(u"Overflow"))
+        return daoerr::NumericOverflow;
+    if (text.contains(u"only to reading")) return daoerr::ReadOnly;
+    if (text.contains(u"Record is removed") || text.contains(u"Record not found"))
+        return daoerr::RecordDeleted;
+    return daoerr::DiskError;
+}
+
+QString DbaseTablePath(const QString& folder, const QString& source)
+{
+    QString path = folder;
+    if (!path.isEmpty() && !path.endsWith(u'\\') && !path.endsWith(u'/')) path += u'\\';
+    return path + (source.contains(u'.') ? source : source + QStringLiteral(".dbf"));
+}
+
+bool IsDbaseConnect(const QString& connect)
+{
+    return isDbaseKind(ConnectKind(connect));
+}
+
+} // namespace kalvor::db

@@ -1,0 +1,273 @@
+// dBase links: reading, joining, writing, and sources that are missing or
+// change under the link.
+#include "export/dbf/clsDBF.h"
+#include "platform/db/dao.h"
+#include "tests/links/linkfixture.h"
+
+#include <QDir>
+
+namespace kalvor::test
+{
+namespace
+{
+
+using namespace kalvor::db;
+
+TEST_F(LinkTest, DbaseLinkShowsTheFileAsTheEngineReadsIt)
+{
+    // The source name matches "NOMASOC.DBF" whatever the letter case.
+    ASSERT_EQ(link("NomAsoc", "dBASE IV;DATABASE=" + kNomFolder, "Nomasoc"), 0);
+    db::test::RawSqlite raw; // the values as SQLite holds them
+    const QStringList expected = {
+        "5000001|Asociatia Unirii|'2024-03-01'|-1|bloc nou|16",
+        "5000002|ASOCIATIA GARII|NULL|0|<null>|15",
+        "5000003|Asociatia Parc|NULL|-1|de sters|14", // an all-zero date is Null
+    };
+    const QString sql = "SELECT cod, denumire, quote(data_inf), activ + 0, obs, length(denumire) "
+                        "FROM NomAsoc ORDER BY cod";
+    EXPECT_EQ(rows(sql), expected); // the deleted record is not there
+
+    // Text compares without regard to case, in SQL and in the scan's own test.
+    EXPECT_EQ(value("SELECT count(*) FROM NomAsoc WHERE denumire = 'asociatia garii'"), Variant(1));
+    EXPECT_EQ(value("SELECT cod FROM NomAsoc WHERE denumire >= 'ASOCIATIA U'"), Variant(5000001));
+
+    const TableDef td = local.TableDefs()["nomasoc"];
+    EXPECT_EQ(td.Connect(), "dBASE IV;DATABASE=X:\\NOM");
+    EXPECT_EQ(td.SourceTableName(), "Nomasoc");
+    const Fields& f = td.Fields();
+    EXPECT_EQ(f["DENUMIRE"].Type(), dbText);
+    EXPECT_EQ(f["DENUMIRE"].Size(), 30);
+    EXPECT_EQ(f["DATA_INF"].Type(), dbDate);
+    EXPECT_EQ(f["ACTIV"].Type(), dbBoolean);
+    EXPECT_EQ(f["OBS"].Type(), dbMemo);
+
+    // The link lives in the database file.
+    local.Close();
+    local = DBEngine::OpenDatabase(localPath());
+    EXPECT_EQ(rows(sql), expected);
+    EXPECT_EQ(local.TableDefs()["NomAsoc"].SourceTableName(), "Nomasoc");
+}
+
+TEST_F(LinkTest, LinksJoinEachOtherAndLocalTables)
+{
+    linkAll();
+    EXPECT_EQ(rows("SELECT n.denumire, s.Sector, sum(r.s_deb), "
+                   "(SELECT count(*) FROM Membri m WHERE m.CodAsoc = n.cod) "
+                   "FROM RulajAsoc r INNER JOIN NomAsoc n ON n.cod = r.codpart "
+                   "INNER JOIN Sectoare s ON s.CodAsoc = r.codpart "
+                   "WHERE r.data_doc >= '2024-03-01' AND r.data_doc < '2024-04-01' "
+                   "GROUP BY n.cod, n.denumire, s.Sector ORDER BY n.denumire"),
+              QStringList({"ASOCIATIA GARII|Sud|10|1", "Asociatia Unirii|Nord|150|2"}));
+    EXPECT_EQ(rows("SELECT m.Nume, n.denumire FROM Membri m "
+                   "INNER JOIN NomAsoc n ON n.cod = m.CodAsoc ORDER BY m.Nume"),
+              QStringList({"Avram Dan|Asociatia Unirii", "Ionescu Ana|ASOCIATIA GARII",
+                           "Popescu Ion|Asociatia Unirii"}));
+    // Receipts and the invoices they settle, on two columns of one link.
+    EXPECT_EQ(value("SELECT count(*) FROM RulajAsoc a INNER JOIN RulajAsoc b "
+                    "ON b.nrpart = a.nr_doc + 1000 AND b.codpart = a.codpart"),
+              Variant(6));
+}
+
+// The statements as the modules write them, in Jet SQL.
+TEST_F(LinkTest, JetSqlOnLinks)
+{
+    linkAll();
+    EXPECT_EQ(rows("SELECT n.Denumire & ' (' & s.Sector & ')', Sum(r.s_deb) AS Suma "
+                   "FROM (RulajAsoc AS r INNER JOIN NomAsoc AS n ON r.codpart = n.cod) "
+                   "INNER JOIN Sectoare AS s ON s.CodAsoc = r.codpart "
+                   "WHERE r.data_doc Between #3/1/2024# And #3/31/2024# AND r.tip_doc <> 'nc' "
+                   "GROUP BY n.Denumire & ' (' & s.Sector & ')'"),
+              QStringList("Asociatia Unirii (Nord)|150"));
+    EXPECT_EQ(value("SELECT Count(*) FROM NomAsoc WHERE activ = True AND data_inf Is Null"),
+              Variant(1));
+    EXPECT_EQ(value("SELECT Max(Year(data_doc)) FROM RulajAsoc WHERE Month(datapart) Is Null"),
+              Variant(2024));
+    EXPECT_EQ(value("SELECT Count(*) FROM Membri WHERE Nume Like 'pop*'"), Variant(1));
+
+    // SELECT ... INTO a dBase folder writes the table there.
+    makeFolder("X:\\EXPORT");
+    local.Execute("SELECT [RulajAsoc].* INTO [dBase IV;DATABASE=X:\\EXPORT\\].[Mar2024.dbf] "
+                  "FROM [RulajAsoc] WHERE Month(data_doc)=3 AND Year(data_doc)=2024");
+    clsDBF t;
+    t.SetSilent(true);
+    ASSERT_TRUE(t.OpenFile("X:\\EXPORT\\Mar2024.dbf", 0, true));
+    EXPECT_EQ(t.RecordCount(), 4);
+    EXPECT_EQ(t.FieldsCount(), 9);
+    EXPECT_EQ(t.GetFieldValue("Casier"), Variant("-BANCA-"));
+}
+
+// Many look-ups by one column: the scan, then the index, must find every row
+// and see writes made in between.
+TEST_F(LinkTest, RepeatedLookUpsFindEveryRow)
+{
+    db::test::RawSqlite raw;
+    std::vector<Receipt> many;
+    for (int i = 0; i < 3000; ++i)
+        many.push_back({5000000 + i % 300, i % 2 ? "20240305" : "20240410", i, i % 3 ? "CH" : "nc",
+                        double(i % 7)});
+    makeRulaj("X:\\MULTE", many);
+    ASSERT_EQ(link("Multe", "dBASE IV;DATABASE=X:\\MULTE", "rulaj"), 0);
+    local.Execute("CREATE TABLE Clienti(Cod INTEGER)");
+    local.Execute("WITH RECURSIVE c(x) AS (SELECT 5000000 UNION ALL SELECT x + 1 FROM c "
+                  "WHERE x < 5000299) INSERT INTO Clienti SELECT x FROM c");
+
+    auto perCustomer = [&] {
+        return rows("SELECT c.Cod, count(*), sum(m.s_deb) FROM Clienti c "
+                    "INNER JOIN Multe m ON m.codpart = c.Cod GROUP BY c.Cod ORDER BY c.Cod");
+    };
+    QStringList expected;
+    for (int c = 0; c < 300; ++c) {
+        int sum = 0;
+        for (int i = c; i < 3000; i += 300)
+            sum += i % 7;
+        expected << QStringLiteral("%1|10|%2").arg(5000000 + c).arg(sum);
+    }
+    EXPECT_EQ(perCustomer(), expected);
+
+    local.Execute("UPDATE Multe SET s_deb = 1000 WHERE nr_doc = 299");
+    expected[299] = QStringLiteral("5000299|10|%1")
+                        .arg(expected[299].section(u'|', 2).toInt() - 299 % 7 + 1000);
+    EXPECT_EQ(perCustomer(), expected);
+
+    // Text and dates by equality, IN lists, and a value of another kind.
+    EXPECT_EQ(value("SELECT count(*) FROM Multe WHERE tip_doc = 'NC'"), Variant(1000));
+    EXPECT_EQ(value("SELECT count(*) FROM Multe WHERE data_doc IN ('2024-03-05', '2024-01-01')"),
+              Variant(1500));
+    EXPECT_EQ(value("SELECT count(*) FROM Multe WHERE codpart = '5000001'"), Variant(10));
+    EXPECT_EQ(value("SELECT count(*) FROM Multe WHERE _rowid_ = 2999 AND nr_doc = 2999"),
+              Variant(1));
+}
+
+TEST_F(LinkTest, WritesThroughADbaseLinkReachTheFile)
+{
+    ASSERT_EQ(link("NomAsoc", "dBASE IV;DATABASE=" + kNomFolder, "NOMASOC"), 0);
+    local.Execute("INSERT INTO NomAsoc(cod, denumire, data_inf, activ, obs) "
+                  "VALUES (5000009, 'Asociatia Noua', '2024-05-06', -1, 'memo nou')");
+    EXPECT_EQ(local.RecordsAffected(), 1);
+    local.Execute("UPDATE NomAsoc SET denumire = 'Asociatia Garii Noi' WHERE cod = 5000002");
+    local.Execute("DELETE FROM NomAsoc WHERE cod = 5000003");
+    EXPECT_EQ(local.RecordsAffected(), 1);
+
+    clsDBF file;
+    file.SetSilent(true);
+    ASSERT_TRUE(file.OpenFile(kNomFolder + "\\NOMASOC.DBF", 0, true));
+    ASSERT_EQ(file.RecordCount(true), 5);
+    file.GoToRecord(4);
+    EXPECT_EQ(file.GetFieldValue("COD"), Variant(5000009.0));
+    EXPECT_EQ(file.GetFieldValue("DENUMIRE"), Variant("Asociatia Noua"));
+    EXPECT_EQ(file.GetFieldValue("DATA_INF"), Variant(VbDate{45418})); // 06.05.2024
+    EXPECT_EQ(file.GetFieldValue("ACTIV"), Variant(true));
+    EXPECT_EQ(file.GetFieldValue("OBS"), Variant("memo nou"));
+    file.GoToRecord(1);
+    EXPECT_EQ(file.GetFieldValue("DENUMIRE"), Variant("Asociatia Garii Noi"));
+    EXPECT_TRUE(file.GetFieldValue("DATA_INF").isNull()); // the columns not set keep their bytes
+    EXPECT_EQ(file.GetFieldValue("COD"), Variant(5000002.0));
+    file.GoToRecord(2);
+    EXPECT_TRUE(file.RecordIsDeleted());
+    file.CloseFile();
+
+    // A recordset on the link writes by record number.
+    Recordset rs = local.OpenRecordset("NomAsoc");
+    ASSERT_TRUE(rs.Updatable());
+    rs.FindFirst("cod = 5000001");
+    ASSERT_FALSE(rs.NoMatch());
+    rs.Edit();
+    rs("obs").SetValue(Variant("schimbat"));
+    rs.Update();
+    rs.AddNew();
+    rs("cod").SetValue(Variant(5000010));
+    rs("denumire").SetValue(Variant("Din recordset"));
+    rs.Update();
+    EXPECT_EQ(rows("SELECT cod, obs FROM NomAsoc WHERE cod IN (5000001, 5000010) ORDER BY cod"),
+              QStringList({"5000001|schimbat", "5000010|<null>"}));
+
+    // Refusals of the engine are errors, and leave the file as it was.
+    const auto before = value("SELECT count(*) FROM NomAsoc");
+    EXPECT_EQ(VbErrorOf([&] {
+                  local.Execute("INSERT INTO NomAsoc(cod, denumire) VALUES "
+                                "(1, 'un nume mult prea lung pentru camp')");
+              }),
+              daoerr::FieldTooSmall);
+    EXPECT_EQ(
+        VbErrorOf([&] { local.Execute("UPDATE NomAsoc SET cod = 'abc' WHERE cod = 5000001"); }),
+        daoerr::ConversionError);
+    EXPECT_EQ(
+        VbErrorOf([&] { local.Execute("UPDATE NomAsoc SET cod = 123456789 WHERE cod = 5000001"); }),
+        daoerr::NumericOverflow);
+    EXPECT_EQ(value("SELECT count(*) FROM NomAsoc"), before);
+    EXPECT_EQ(value("SELECT denumire FROM NomAsoc WHERE cod = 5000001"),
+              Variant("Asociatia Unirii"));
+}
+
+TEST_F(LinkTest, MissingSourcesAndLinksThatGoOffline)
+{
+    EXPECT_EQ(link("Lipsa", "dBASE IV;DATABASE=X:\\NICAIERI", "Nomasoc"), daoerr::InvalidPath);
+    EXPECT_EQ(link("Lipsa", "dBASE IV;DATABASE=" + kNomFolder, "Nomdoi"), daoerr::ObjectNotFound);
+    EXPECT_EQ(local.TableDefs().Count(), 1); // only Sectoare: no link was added
+
+    ASSERT_EQ(link("NomAsoc", "dBASE IV;DATABASE=x:\\nom", "Nomasoc"), 0);
+    ASSERT_TRUE(QDir().rename(host(kNomFolder), host("X:\\NOM_VECHI")));
+    EXPECT_EQ(VbErrorOf([&] { rows("SELECT * FROM NomAsoc"); }), daoerr::InvalidPath);
+    EXPECT_EQ(VbErrorOf([&] { local.TableDefs()["NomAsoc"].Fields().Item(0).Name(); }),
+              daoerr::InvalidPath);
+
+    // Re-pointed to the new folder, it reads again; the catalogue follows.
+    TableDef td = local.TableDefs()["NomAsoc"];
+    td.SetConnect("dBASE IV;DATABASE=X:\\NOM_VECHI");
+    td.RefreshLink();
+    EXPECT_EQ(value("SELECT count(*) FROM NomAsoc"), Variant(3));
+    EXPECT_EQ(local.TableDefs()["NomAsoc"].Connect(), "dBASE IV;DATABASE=X:\\NOM_VECHI");
+
+    // A link whose folder is gone can still be deleted; the file stays.
+    ASSERT_TRUE(QDir().rename(host("X:\\NOM_VECHI"), host("X:\\NOM_ALT")));
+    local.TableDefs().Delete("NomAsoc");
+    EXPECT_EQ(local.TableDefs().Count(), 1);
+    EXPECT_TRUE(QFileInfo::exists(host("X:\\NOM_ALT\\NOMASOC.DBF")));
+}
+
+TEST_F(LinkTest, ChangesByAnotherWriterAreSeen)
+{
+    ASSERT_EQ(link("RulajAsoc", "dBASE IV;DATABASE=" + kAsocFolder, "Rulaj"), 0);
+    EXPECT_EQ(value("SELECT sum(s_deb) FROM RulajAsoc WHERE codpart = 5000002"), Variant(30.25));
+    clsDBF other;
+    other.SetSilent(true);
+    ASSERT_TRUE(other.OpenFile(kAsocFolder + "\\Rulaj.dbf"));
+    other.AddNew();
+    other.SetFieldValue("codpart", 5000002);
+    other.SetFieldValue("s_deb", 9.75);
+    other.Update();
+    other.GoToRecord(2);
+    other.Edit();
+    other.SetFieldValue("s_deb", 1);
+    other.Update();
+    EXPECT_EQ(value("SELECT sum(s_deb) FROM RulajAsoc WHERE codpart = 5000002"), Variant(31.0));
+    EXPECT_EQ(value("SELECT count(*) FROM RulajAsoc"), Variant(7));
+}
+
+// Kinds without an engine here are kept with their exact strings and fail
+// when used, as a database engine without that driver does.
+TEST_F(LinkTest, OtherKindsAreStoredAndFailAtUse)
+{
+    const QStringList connects = {
+        "Paradox 4.x;DATABASE=X:\\PDX",
+        "FoxPro DBC;DATABASE=X:\\FOX\\date.dbc",
+        "Excel 97;DATABASE=X:\\Situatie.xls",
+        "HTML Import;DATABASE=X:\\pagina.html",
+        "Text;DATABASE=X:\\TEXT",
+        "ODBC;DSN=Kalvor;DATABASE=Kalvor;UID=vorm;PWD=583926",
+        "Exchange 4.0;MAPILEVEL=Inbox|;TABLETYPE=0;DATABASE=X:\\DB.mdb;",
+    };
+    for (int i = 0; i < connects.size(); ++i) {
+        const QString name = QStringLiteral("Legatura%1").arg(i);
+        ASSERT_EQ(link(name, connects[i], "Sursa"), 0) << connects[i].toStdString();
+        EXPECT_EQ(local.TableDefs()[name].Connect(), connects[i]);
+        EXPECT_EQ(VbErrorOf([&] { local.OpenRecordset("SELECT * FROM " + name); }),
+                  daoerr::NoInstallableIsam);
+        EXPECT_EQ(VbErrorOf([&] { local.TableDefs()[name].RefreshLink(); }),
+                  daoerr::NoInstallableIsam);
+    }
+    EXPECT_TRUE(local.TableDefs()["Legatura5"].Attributes() & dbAttachedODBC);
+}
+
+} // namespace
+} // namespace kalvor::test
