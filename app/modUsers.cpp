@@ -1,5 +1,6 @@
 #include "app/modUsers.h"
 
+#include "app/CJetLinkedTables.h"
 #include "app/modDB.h"
 #include "app/modGlobals.h"
 #include "platform/sys/vbruntime.h"
@@ -45,6 +46,26 @@ bool HasUserRight(int n)
 {
     const Variant v = UserRight(n);
     return v.isNumeric() && CDbl(v) != 0.0;
+}
+
+QString NewUserCode()
+{
+    LinkedTables = std::make_shared<CJetLinkedTables>();
+    LinkedTables->SetDatabase(LocalDb);
+    Variant largest;
+    try {
+        largest = LinkedTables->DomainMax(QStringLiteral("Cod"), QStringLiteral("Utilizatori"), QString());
+    } catch (const std::exception&) {
+        largest = Variant::Null();
+    }
+    LinkedTables->CloseDatabase();
+    qint64 n = 0;
+    if (largest.type() == VarType::String) {
+        bool ok = false;
+        const qint64 v = largest.stringValue().mid(1).toLongLong(&ok);
+        if (ok && v >= 0) n = v;
+    }
+    return u'A' + QStringLiteral("%1").arg(n + 1, 6, 10, QLatin1Char('0'));
 }
 
 } // namespace kalvor

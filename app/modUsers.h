@@ -23,4 +23,10 @@ Variant UserRight(int n);
 // A right as a yes or no: only a stored True grants it.
 bool HasUserRight(int n);
 
+// The code of a user about to be added: "A" and the largest code's number
+// plus one, in six digits ("A000042" after "A000041"). With no user yet, or a
+// largest code that is not "A" and digits, the numbering starts again at
+// "A000001"; past "A999999" the code keeps its seven digits ("A1000000").
+QString NewUserCode();
+
 } // namespace kalvor

@@ -59,6 +59,19 @@ TEST(Users, GetUserComparesWholeValuesIgnoringCase)
     EXPECT_FALSE(HasUserRight(12));
 }
 
+TEST(Users, NewUserCodeFollowsTheLargest)
+{
+    {
+        UsersFixture f({{"a", "", {}}, {"b", "", {}}});
+        EXPECT_EQ(NewUserCode(), "A000003");
+        LocalDb.Execute("UPDATE Utilizatori SET cod = 'A000999' WHERE Denumire = 'b'");
+        EXPECT_EQ(NewUserCode(), "A001000");
+        EXPECT_FALSE(LocalDb.IsNothing()); // the link manager only borrowed it
+    }
+    UsersFixture empty({});
+    EXPECT_EQ(NewUserCode(), "A000001");
+}
+
 TEST(Startup, ConnectStringsFollowTheOptions)
 {
     test::ProgramFolderFixture pf;
