@@ -21,7 +21,7 @@ frmLogin::frmLogin() : KalvorForm(6210, 2700)
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QString());
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));

@@ -173,6 +173,8 @@ TEST(Login, OneAttempt)
         frmLogin* login = ui::ExistingForm<frmLogin>();
         ASSERT_NE(login, nullptr);
         EXPECT_FALSE(main.subWindowOf(module)->isEnabled());
+        const Qt::WindowFlags frame = main.subWindowOf(login)->windowFlags();
+        EXPECT_FALSE(frame & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         if (c.enterKeys) {
             login->txtUserName->setFocus();
             QTest::keyClicks(login->txtUserName, c.user);
