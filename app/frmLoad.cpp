@@ -11,7 +11,7 @@ namespace kalvor {
 frmLoad::frmLoad() : KalvorForm(12600, 8385)
 {
     setObjectName(QStringLiteral("frmLoad"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString());
 
     auto* frame = new QFrame(this);

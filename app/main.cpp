@@ -1,27 +1,33 @@
 // Kalvor: the district-heating supplier's management program.
-#include "app/modGlobals.h"
-#include "app/modIni.h"
-#include "platform/sys/programfolder.h"
+#include "app/modErrors.h"
+#include "app/modMain.h"
+#include "platform/report/format.h"
+#include "platform/report/report.h"
+#include "platform/report/reportpreview.h"
+#include "platform/ui/mdihost.h"
+#include "platform/sys/vbformat.h"
+#include "platform/ui/kalvorform.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/taskdialog.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvor"));
+    QApplication::setQuitOnLastWindowClosed(true);
     kalvor::ui::InstallMessageBoxes();
     kalvor::ui::InstallTaskDialogs();
-    kalvor::OptionsFilePath = kalvor::sys::ProgramFolder() + QStringLiteral("\\Optiuni.ini");
-    kalvor::EnsureOptionsFile();
-
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Kalvor ") + kalvor::AppVersion);
-    w.setCentralWidget(new QMdiArea(&w));
-    w.resize(1200, 800);
-    w.show();
+    kalvor::ui::SetErrorReporter(&kalvor::ReportError);
+    // Reports format their fields as the rest of the program does.
+    kalvor::report::SetFormatFunction(
+        [](const kalvor::Variant& v, const QString& f) { return kalvor::FormatText(v, f); });
+    // Report previews open as child windows of the main window.
+    kalvor::report::SetPreviewHost([](kalvor::report::ReportPreview* preview) {
+        if (kalvor::ui::MdiHost* host = kalvor::ui::MdiHost::instance()) host->RunForm(preview);
+        else preview->show();
+    });
+    if (!kalvor::RunStartup()) return 0;
     return app.exec();
 }

@@ -4,13 +4,15 @@
 
 namespace kalvor {
 QString OptionsFilePath;
+QString CurrentUserName;
+QString CurrentUserPassword;
 db::Database LocalDb;
-std::int16_t FirstMonth = 0;
-std::int16_t LastMonth = 0;
 db::Database SqlDb;
 db::Database DbfServerDb;
 bool SqlServerOnline = false;
 bool DbfServerOnline = false;
 bool OracleServerOnline = false;
+std::int16_t FirstMonth = 0;
+std::int16_t LastMonth = 0;
 std::shared_ptr<CJetLinkedTables> LinkedTables;
 }

@@ -21,10 +21,6 @@ extern QString OptionsFilePath;
 // start-up has opened it; Nothing before.
 extern db::Database LocalDb;
 
-// The first and last month of a period, set by GetMonthRange (modDB.h).
-extern std::int16_t FirstMonth;
-extern std::int16_t LastMonth;
-
 // The two database servers, opened by the start-up when their host answered
 // the ping and the open succeeded; Nothing otherwise.
 extern db::Database SqlDb;       // [Retea] SQLServer
@@ -33,6 +29,15 @@ extern db::Database DbfServerDb; // [Retea] NumeServer
 extern bool SqlServerOnline;
 extern bool DbfServerOnline;
 extern bool OracleServerOnline;
+
+// The user logged in: the pair last given to Get_User. Every rights look-up
+// reads them.
+extern QString CurrentUserName;
+extern QString CurrentUserPassword;
+
+// The first and last month of a period, set by GetMonthRange (modDB.h).
+extern std::int16_t FirstMonth;
+extern std::int16_t LastMonth;
 
 // The password of the local database "BazeDate\DB.mdb" (and of the map database).
 inline const QString LocalDbPassword = QStringLiteral("pelnorvix");

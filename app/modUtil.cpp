@@ -1,5 +1,11 @@
 #include "app/modUtil.h"
 
+#include "platform/db/database.h"
+#include "platform/db/engine.h"
+#include "platform/db/recordset.h"
+#include "platform/db/schema.h"
+#include "platform/sys/msgbox.h"
+
 #include <QApplication>
 #include <QHostInfo>
 #include <QLineEdit>
@@ -8,6 +14,8 @@
 #include <QTcpSocket>
 #include <QTextEdit>
 #include <QWidget>
+
+#include "platform/sys/vberror.h"
 
 namespace kalvor {
 
@@ -54,6 +62,65 @@ void SendKeysShell(const QString& keys, bool /*wait*/)
             if (next && next != w) next->setFocus(Qt::TabFocusReason);
         }
     }
+}
+
+bool TableQueryExists(const QString& databasePath, const QString& name, const QString& connect)
+{
+    db::Database d;
+    try {
+        d = db::DBEngine::OpenDatabase(databasePath, false, false, connect);
+    } catch (const std::exception&) {
+        MsgBox(QStringLiteral("Nu pot deschide baza de date: ") + databasePath, vbCritical,
+               QStringLiteral("EROARE! TableQueryExists"));
+        return false;
+    }
+    bool found = false;
+    auto has = [&](auto&& collection) {
+        try {
+            collection.Item(name);
+            return true;
+        } catch (const VbError& e) {
+            // Only "item not found" means absent.
+            return e.number() != 3265;
+        } catch (const std::exception&) {
+            return true;
+        }
+    };
+    try {
+        found = has(d.TableDefs()) || has(d.QueryDefs());
+        d.Close();
+    } catch (const std::exception&) {
+    }
+    return found;
+}
+
+bool FieldExists(const db::Recordset& rs, const QString& fieldName)
+{
+    try {
+        return !rs.Fields(fieldName).Name().isEmpty();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CloseAllDatabases()
+{
+    try {
+        for (db::Database d : db::DBEngine::Databases()) {
+            try {
+                for (db::Recordset rs : d.Recordsets()) {
+                    try {
+                        rs.Close();
+                    } catch (...) {
+                    }
+                }
+                d.Close();
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+    }
+    return false;
 }
 
 } // namespace kalvor

@@ -5,6 +5,10 @@
 
 class QWidget;
 
+namespace kalvor::db {
+class Recordset;
+}
+
 namespace kalvor {
 
 // The workstation's name, as the status bar and the audit columns show it.
@@ -24,5 +28,18 @@ void ClearTextBoxes(QWidget* form);
 
 // The keystrokes the forms send: "{TAB}" moves the focus to the next field.
 void SendKeysShell(const QString& keys, bool wait = false);
+
+// Whether the database file holds a table or a saved query of that name. A
+// file that cannot be opened is reported in a box and answers False. The
+// connect argument carries the file's password where it has one.
+bool TableQueryExists(const QString& databasePath, const QString& name,
+                      const QString& connect = {});
+
+// Whether the recordset has a field of that name (letter case aside).
+bool FieldExists(const db::Recordset& rs, const QString& fieldName);
+
+// Closes every open recordset and database of the engine; errors are ignored.
+// Always False.
+bool CloseAllDatabases();
 
 } // namespace kalvor

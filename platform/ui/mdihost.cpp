@@ -62,6 +62,14 @@ void MdiHost::RunForm(QWidget* form)
         sub = m_area->addSubWindow(form);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(form->windowIcon());
+        // A form that chooses its own frame buttons (no minimise or
+        // maximise) keeps that choice inside the MDI area.
+        const Qt::WindowFlags own = form->windowFlags();
+        if (own & Qt::CustomizeWindowHint)
+            sub->setWindowFlags(Qt::SubWindow | (own & (Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                                        Qt::WindowMinimizeButtonHint |
+                                                        Qt::WindowMaximizeButtonHint)));
         // Closing the form closes its frame.
         connect(form, &QObject::destroyed, sub, [sub] { sub->close(); });
     }

@@ -1,0 +1,206 @@
+#include "app/frmMDI.h"
+
+#include "app/RibbonDispatcher.h"
+#include "app/frmLogin.h"
+#include "app/frmPaneInfo.h"
+#include "app/frmSPlash.h"
+#include "app/modGlobals.h"
+#include "app/modIni.h"
+#include "app/modMain.h"
+#include "app/modUsers.h"
+#include "app/modUtil.h"
+#include "app/ribbonLayout.h"
+#include "app/themes.h"
+#include "platform/db/recordset.h"
+#include "platform/sys/icmp.h"
+#include "platform/sys/msgbox.h"
+#include "platform/sys/programfolder.h"
+#include "platform/ui/kalvorform.h"
+#include "platform/ui/ribbon.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStatusBar>
+
+namespace kalvor {
+namespace {
+QPointer<frmMDI> g_main;
+
+QString localDbPath() { return sys::ProgramFolder() + QStringLiteral("\\BazeDate\\DB.mdb"); }
+
+void closeIfOpen(db::Database& d)
+{
+    try {
+        if (!d.IsNothing()) d.Close();
+    } catch (...) {
+    }
+    d = db::Database();
+}
+} // namespace
+
+frmMDI* MainWindow() { return g_main.data(); }
+
+frmMDI::frmMDI()
+{
+    g_main = this;
+    setObjectName(QStringLiteral("frmMDI"));
+    setWindowTitle(QStringLiteral("Kalvor"));
+    resize(1280, 860);
+
+    m_ribbon = new ui::Ribbon(QStringLiteral("The Ribbon"), this);
+    setMenuWidget(m_ribbon);
+    try {
+        LoadRibbonIcons(m_ribbon);
+    } catch (const std::exception&) {
+        // Without the icon library the ribbon still works, with captions only.
+    }
+    BuildRibbon(m_ribbon);
+    m_commands = new RibbonDispatcher(this, m_ribbon);
+    m_commands->setRightsLookup([](int n) -> Variant { return UserRight(n); });
+    m_commands->setOnlineFlags({SqlServerOnline, DbfServerOnline});
+    setWindowIcon(m_ribbon->icon(1200).isNull() ? QIcon(QStringLiteral(":/kalvor/splash.svg"))
+                                                : m_ribbon->icon(1200));
+
+    SetupStatusBar();
+    SetupInfoPane();
+    AddRibbonKeyBindings(m_ribbon);
+    m_ribbon->executeCommand(2896);
+    CloseSplash();
+    m_ribbon->setMinimized(ReadIniValue(QStringLiteral("Optiuni"), QStringLiteral("RibonMinimizat")) ==
+                           QStringLiteral("Da"));
+    qApp->installEventFilter(this);
+}
+
+frmMDI::~frmMDI()
+{
+    qApp->removeEventFilter(this);
+}
+
+void frmMDI::CheckButton(int nButton, int nButton2) { m_commands->CheckButton(nButton, nButton2); }
+
+QString frmMDI::statusText() const { return m_computer ? m_computer->text() : QString(); }
+
+void frmMDI::SetupStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setVisible(true);
+    const QString name = ComputerName();
+    m_computer = new QLabel(name + QStringLiteral(" [") + HostToIP(name) + u']', bar);
+    m_computer->setObjectName(QStringLiteral("panouCalculator"));
+    bar->addWidget(m_computer, 1);
+    auto indicator = [bar](const QString& text, int id) {
+        auto* l = new QLabel(text, bar);
+        l->setObjectName(QStringLiteral("indicator%1").arg(id));
+        l->setAlignment(Qt::AlignCenter);
+        l->setMinimumWidth(44);
+        bar->addPermanentWidget(l);
+        return l;
+    };
+    m_caps = indicator(QStringLiteral("CAPS"), 59137);
+    m_num = indicator(QStringLiteral("NUM"), 59138);
+    m_scroll = indicator(QStringLiteral("SCRL"), 59139);
+    updateIndicators();
+}
+
+void frmMDI::updateIndicators()
+{
+    auto paint = [](QLabel* l, bool on) { l->setEnabled(on); };
+    paint(m_caps, m_capsOn);
+    paint(m_num, m_numOn);
+    paint(m_scroll, m_scrollOn);
+}
+
+bool frmMDI::eventFilter(QObject* watched, QEvent* e)
+{
+    // The lock keys cannot be asked of every windowing system; their presses
+    // inside the program toggle the indicators.
+    if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->isAutoRepeat() &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == QApplication::activeWindow()) {
+        switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_CapsLock: m_capsOn = !m_capsOn; updateIndicators(); break;
+        case Qt::Key_NumLock: m_numOn = !m_numOn; updateIndicators(); break;
+        case Qt::Key_ScrollLock: m_scrollOn = !m_scrollOn; updateIndicators(); break;
+        default: break;
+        }
+    }
+    return ui::MdiHost::eventFilter(watched, e);
+}
+
+void frmMDI::SetupInfoPane()
+{
+    m_dock = new QDockWidget(QStringLiteral("Info"), this);
+    m_dock->setObjectName(QStringLiteral("Info"));
+    m_dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    m_dock->setWindowIcon(m_ribbon->icon(InfoPaneIcon));
+    m_pane = new frmPaneInfo(m_dock);
+    m_pane->setThemeColor(CurrentThemeColor());
+    m_dock->setWidget(m_pane);
+    m_dock->setMinimumWidth(168);
+    addDockWidget(Qt::LeftDockWidgetArea, m_dock);
+}
+
+void frmMDI::CheckUsers()
+{
+    const QString path = localDbPath();
+    const QString restart = u'\n' + path + u'\n' + QStringLiteral(" si reporniti programul.");
+    if (!TableQueryExists(path, QStringLiteral("Utilizatori"), LocalDbConnect())) {
+        CloseSplash();
+        MsgBox(QStringLiteral("Nu exista tabela de utilizatori. Stergeti fisierul :") + restart,
+               vbInformation, QStringLiteral("Eroare"));
+        return;
+    }
+    Variant name, pass;
+    bool any = false;
+    try {
+        db::Recordset rs =
+            LocalDb.OpenRecordset(QStringLiteral("SELECT Denumire, parola FROM Utilizatori"), db::dbOpenSnapshot);
+        if (!rs.IsEOF()) {
+            any = true;
+            name = rs(QStringLiteral("Denumire")).Value();
+            pass = rs(QStringLiteral("parola")).Value();
+        }
+        rs.Close();
+    } catch (const std::exception&) {
+        any = false;
+    }
+    if (!any) {
+        CloseSplash();
+        MsgBox(QStringLiteral("Nu exista nici un utilizator in baza de date. Stergeti fisierul :") + restart,
+               vbInformation, QStringLiteral("Eroare"));
+        return;
+    }
+    auto emptyText = [](const Variant& v) {
+        return v.type() == VarType::String && v.stringValue().isEmpty();
+    };
+    if (emptyText(name) && emptyText(pass)) {
+        Get_User(QString(), QString());
+        QApplication::processEvents();
+        return;
+    }
+    ui::SharedForm<frmLogin>()->Run();
+    QApplication::processEvents();
+}
+
+void frmMDI::closeEvent(QCloseEvent* e)
+{
+    closeIfOpen(SqlDb);
+    closeIfOpen(DbfServerDb);
+    closeIfOpen(LocalDb);
+    CloseAllDatabases();
+    // Every other form, the most recently opened first.
+    const QList<QMdiSubWindow*> subs = mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        if (QWidget* w = (*it)->widget()) w->setAttribute(Qt::WA_DeleteOnClose);
+        (*it)->close();
+    }
+    if (m_dock) m_dock->close();
+    e->accept();
+}
+
+} // namespace kalvor

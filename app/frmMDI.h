@@ -1,0 +1,67 @@
+// The main window: the frame every module form opens in, with the ribbon, the
+// status bar and the docked information pane. Its creation checks the users
+// table and asks for the login; its closing closes the databases and every
+// other form.
+#pragma once
+
+#include "platform/ui/mdihost.h"
+
+class QDockWidget;
+class QLabel;
+
+namespace kalvor {
+
+namespace ui {
+class Ribbon;
+}
+class RibbonDispatcher;
+class frmPaneInfo;
+
+class frmMDI : public ui::MdiHost {
+    Q_OBJECT
+public:
+    frmMDI();
+    ~frmMDI() override;
+
+    // The ribbon of the window.
+    ui::Ribbon* RibbonBar() const { return m_ribbon; }
+    RibbonDispatcher* commands() const { return m_commands; }
+    frmPaneInfo* paneForm() const { return m_pane; }
+
+    // Clears the check mark of the theme actions and checks nButton (and nButton2).
+    void CheckButton(int nButton, int nButton2 = -1);
+
+    // The users check and the login: a box when the users table is missing or
+    // empty (no user then), the empty first user without a dialog, or the
+    // login dialog open.
+    void CheckUsers();
+
+    // The status bar's first pane: computer name and address.
+    QString statusText() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void SetupStatusBar();
+    void SetupInfoPane();
+    void updateIndicators();
+
+    ui::Ribbon* m_ribbon = nullptr;
+    RibbonDispatcher* m_commands = nullptr;
+    QDockWidget* m_dock = nullptr;
+    frmPaneInfo* m_pane = nullptr;
+    QLabel* m_computer = nullptr;
+    QLabel* m_caps = nullptr;
+    QLabel* m_num = nullptr;
+    QLabel* m_scroll = nullptr;
+    bool m_capsOn = false;
+    bool m_numOn = true;
+    bool m_scrollOn = false;
+};
+
+// The main window while it exists.
+frmMDI* MainWindow();
+
+} // namespace kalvor

@@ -1,0 +1,275 @@
+#include "app/frmLogin.h"
+#include "app/frmMDI.h"
+#include "app/modIni.h"
+#include "app/modUsers.h"
+#include "platform/sys/icmp.h"
+#include "platform/sys/msgbox.h"
+#include "tests/app/usersfixture.h"
+#include "tests/links/relinkshare.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kalvor;
+using test::UserRow;
+using test::UsersFixture;
+
+namespace {
+// Counts the program's endings instead of ending the test.
+struct EndCounter {
+    int ends = 0;
+    EndCounter() { SetProgramEnd([this] { ++ends; }); }
+    ~EndCounter() { SetProgramEnd({}); }
+};
+
+void flush()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+} // namespace
+
+TEST(Users, GetUserComparesWholeValuesIgnoringCase)
+{
+    UsersFixture f({{"Admin", "Secret", {1, 12}}, {"o'brien", "x' OR '1'='1", {3}}});
+    struct Case {
+        const char* user;
+        const char* pass;
+        bool found;
+    } cases[] = {
+        {"Admin", "Secret", true},   {"ADMIN", "secret", true},  {"Admin", "Secre", false},
+        {"Admin' --", "", false},    {"o'brien", "x' OR '1'='1", true},
+        {"x", "x' OR '1'='1", false}, {"", "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Get_User(c.user, c.pass), c.found) << c.user;
+        EXPECT_EQ(CurrentUserName, c.user); // stored whatever the answer
+    }
+    Get_User("admin", "SECRET");
+    EXPECT_TRUE(HasUserRight(12));
+    EXPECT_FALSE(HasUserRight(2));
+    Get_User("nimeni", "");
+    EXPECT_TRUE(UserRight(12).isNull()); // no row: no right
+    EXPECT_FALSE(HasUserRight(12));
+}
+
+TEST(Users, NewUserCodeFollowsTheLargest)
+{
+    {
+        UsersFixture f({{"a", "", {}}, {"b", "", {}}});
+        EXPECT_EQ(NewUserCode(), "A000003");
+        LocalDb.Execute("UPDATE Utilizatori SET cod = 'A000999' WHERE Denumire = 'b'");
+        EXPECT_EQ(NewUserCode(), "A001000");
+        EXPECT_FALSE(LocalDb.IsNothing()); // the link manager only borrowed it
+    }
+    UsersFixture empty({});
+    EXPECT_EQ(NewUserCode(), "A000001");
+}
+
+TEST(Startup, ConnectStringsFollowTheOptions)
+{
+    test::ProgramFolderFixture pf;
+    OptionsFilePath = pf.path() + "\\Optiuni.ini";
+    EnsureOptionsFile();
+    struct Case {
+        const char* conectare;
+        const char* mod;
+        QString sql;
+    } cases[] = {
+        {"ODBC", "INTRANET", "ODBC;DSN=Kalvor;DATABASE=Kalvor;UID=vorm;PWD=583926"},
+        {"odbc", "INTERNET",
+         "ODBC;driver=D;server=srv,2705;uid=vorm;pwd=583926;database=Kalvor;APP=Kalvor"},
+        {"SQLServer", "Internet",
+         "ODBC;driver=D;server=srv\\KALVOR;uid=vorm;pwd=583926;database=Kalvor;APP=Kalvor"},
+    };
+    WriteIniValue("Retea", "SQLServerDriver", "D");
+    WriteIniValue("Retea", "SQLServer", "srv");
+    WriteIniValue("Retea", "NumeServer", "fact");
+    for (const auto& c : cases) {
+        WriteIniValue("Retea", "Conectare", c.conectare);
+        WriteIniValue("Versiune", "ModConectare", c.mod);
+        BuildConnectStrings();
+        EXPECT_EQ(SqlConnectString, c.sql) << c.conectare << " " << c.mod;
+        EXPECT_EQ(DbfServerConnectString, "ODBC;driver=D;server=fact;uid=sa;pwd=brusk;database=Kalvor;APP=Kalvor");
+    }
+}
+
+TEST(Startup, MissingLocalDatabaseIsReported)
+{
+    test::ProgramFolderFixture pf;
+    MessageRecorder rec;
+    EXPECT_FALSE(OpenLocalDatabase());
+    ASSERT_EQ(rec.boxes().size(), 1);
+    EXPECT_EQ(rec.boxes()[0].title, "Eroare conectare baze de date");
+    EXPECT_EQ(rec.boxes()[0].text, "Baza de Date : \n" + pf.path() + "\\BazeDate\\DB.mdb\nnu exista.");
+}
+
+TEST(MainWindow, UsersCheckOutcomes)
+{
+    struct Case {
+        const char* what;
+        QList<UserRow> rows;
+        bool table;
+        QString box; // the start of the box's text, or empty
+        bool login;
+    } cases[] = {
+        {"no table", {}, false, "Nu exista tabela de utilizatori. Stergeti fisierul :", false},
+        {"no rows", {}, true, "Nu exista nici un utilizator in baza de date. Stergeti fisierul :", false},
+        {"empty first user", {{"", "", {1}}, {"Admin", "x", {}}}, true, "", false},
+        {"Null first name", {{Variant::Null(), "", {}}, {"Admin", "x", {}}}, true, "", true},
+        {"a named user", {{"Admin", "x", {}}}, true, "", true},
+    };
+    for (const auto& c : cases) {
+        UsersFixture f(c.rows, c.table);
+        MessageRecorder rec;
+        frmMDI main;
+        main.show();
+        main.CheckUsers();
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(rec.boxes().isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(rec.boxes().size(), 1) << c.what;
+            EXPECT_EQ(rec.boxes()[0].title, "Eroare") << c.what;
+            EXPECT_TRUE(rec.boxes()[0].text.startsWith(c.box)) << c.what;
+            EXPECT_TRUE(rec.boxes()[0].text.endsWith("DB.mdb\n si reporniti programul.")) << c.what;
+        }
+        const bool loginShown = ui::ExistingForm<frmLogin>() != nullptr;
+        EXPECT_EQ(loginShown, c.login) << c.what;
+        if (QString(c.what) == "empty first user") {
+            EXPECT_TRUE(HasUserRight(1));
+        }
+        main.mdiArea()->closeAllSubWindows();
+        flush();
+    }
+}
+
+TEST(Login, OneAttempt)
+{
+    UsersFixture f({{"Admin", "Secret", {12}}});
+    struct Case {
+        const char* user;
+        const char* pass;
+        bool enterKeys;
+        bool ends;
+    } cases[] = {
+        {"admin", "Secret", false, false},
+        {"admin", "Secret", true, false}, // Enter in the name, then Enter in the password
+        {"admin", "gresit", false, true},
+    };
+    for (const auto& c : cases) {
+        EndCounter end;
+        MessageRecorder rec;
+        frmMDI main;
+        main.show();
+        auto* module = new QWidget;
+        main.RunForm(module);
+        main.CheckUsers();
+        frmLogin* login = ui::ExistingForm<frmLogin>();
+        ASSERT_NE(login, nullptr);
+        EXPECT_FALSE(main.subWindowOf(module)->isEnabled());
+        const Qt::WindowFlags frame = main.subWindowOf(login)->windowFlags();
+        EXPECT_FALSE(frame & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        if (c.enterKeys) {
+            login->txtUserName->setFocus();
+            QTest::keyClicks(login->txtUserName, c.user);
+            QTest::keyClick(login->txtUserName, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), login->txtPassword);
+            QTest::keyClicks(login->txtPassword, c.pass);
+            QTest::keyClick(login->txtPassword, Qt::Key_Return);
+        } else {
+            login->txtUserName->setText(c.user);
+            login->txtPassword->setText(c.pass);
+            login->cmdOK->click();
+        }
+        flush();
+        EXPECT_EQ(end.ends, c.ends ? 1 : 0) << c.user << "/" << c.pass;
+        if (c.ends) {
+            ASSERT_EQ(rec.boxes().size(), 1);
+            EXPECT_EQ(rec.boxes()[0].title, "ACCES INTERZIS");
+            EXPECT_EQ(rec.boxes()[0].text, "Numele s-au Parola sunt incorecte");
+        } else {
+            EXPECT_EQ(ui::ExistingForm<frmLogin>(), nullptr);
+            EXPECT_TRUE(main.subWindowOf(module)->isEnabled());
+            EXPECT_TRUE(HasUserRight(12));
+        }
+        main.mdiArea()->closeAllSubWindows();
+        flush();
+    }
+}
+
+TEST(Login, EscEndsTheProgram)
+{
+    UsersFixture f({{"Admin", "Secret", {}}});
+    EndCounter end;
+    frmMDI main;
+    main.show();
+    main.CheckUsers();
+    frmLogin* login = ui::ExistingForm<frmLogin>();
+    ASSERT_NE(login, nullptr);
+    QTest::keyClick(login->txtPassword, Qt::Key_Escape);
+    flush();
+    EXPECT_EQ(end.ends, 1);
+}
+
+TEST(MainWindow, StatusBarAndClosing)
+{
+    UsersFixture f({{"", "", {}}});
+    auto* main = new frmMDI;
+    main->show();
+    EXPECT_TRUE(main->statusText().contains(" ["));
+    EXPECT_TRUE(main->statusText().endsWith("]"));
+    EXPECT_FALSE(LocalDb.IsNothing());
+    main->close();
+    EXPECT_TRUE(LocalDb.IsNothing());
+    delete main;
+}
+
+// The whole start-up on a program folder whose servers are the built-in
+// server on this machine: each server answers or not as its host does.
+TEST(Startup, ServersUpAndDown)
+{
+    if (!PingHost("127.0.0.1")) GTEST_SKIP() << "no ICMP echo may be sent here";
+    struct Case {
+        const char* sqlHost;
+        const char* local;
+        bool sql, dbf;
+    } cases[] = {
+        {"localhost", "Nu", true, true},
+        {"nu-exista.invalid", "Nu", false, true},
+        {"localhost", "nu", true, false}, // "nu" is not "Nu": the second server is left alone
+    };
+    for (const auto& c : cases) {
+        UsersFixture f({{"", "", {1}}});
+        LocalDb.Close();
+        LocalDb = db::Database();
+        EnsureOptionsFile();
+        WriteIniValue("Retea", "SQLServerDriver", "{Kalvor}");
+        WriteIniValue("Retea", "SQLServer", c.sqlHost);
+        WriteIniValue("Retea", "NumeServer", "localhost");
+        WriteIniValue("Retea", "OracleServer", "nu-exista.invalid");
+        WriteIniValue("Retea", "Local", c.local);
+        // Every link target, so that the re-linking has nothing to report.
+        test::BuildStartupShare("\\\\" + QString(c.sqlHost), "\\\\localhost\\" + ReadIniValue("Cale", "Drive"));
+        MessageRecorder rec;
+        ASSERT_TRUE(RunStartup());
+        EXPECT_EQ(SqlServerOnline, c.sql) << c.sqlHost;
+        EXPECT_EQ(DbfServerOnline, c.dbf) << c.local;
+        EXPECT_FALSE(OracleServerOnline);
+        EXPECT_EQ(!SqlDb.IsNothing(), c.sql);
+        EXPECT_EQ(!DbfServerDb.IsNothing(), c.dbf);
+        EXPECT_FALSE(LocalDb.IsNothing());
+        EXPECT_TRUE(rec.boxes().isEmpty()) << (rec.boxes().isEmpty() ? "" : rec.boxes()[0].text.toStdString());
+        frmMDI* main = MainWindow();
+        ASSERT_NE(main, nullptr);
+        main->close();
+        flush();
+        EXPECT_TRUE(SqlDb.IsNothing());
+        EXPECT_TRUE(LocalDb.IsNothing());
+    }
+}
