@@ -27,7 +27,7 @@ QString RandomStreet(DemoRandom& rng);
 // The districts (cartiere) of the town, in a fixed order.
 const QStringList& Districts();
 // The town's name and county.
-inline constexpr const char* kTownName = "ORVANDEL";
+inline constexpr const char* kTownName = "VALEA TEILOR";
 inline constexpr const char* kCountyName = "BRASOV";
 
 // Romanian counties in the order of their codes in personal numeric codes
