@@ -114,7 +114,7 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         if (enter && watched == txtUserName) {
-            SendKeysShell(QStringLiteral("{TAB}"), false);
+            SendKeysShell(QStringLiteral("{TAB}"), false, txtUserName);
             return true;
         }
         if (enter && watched == txtPassword) {

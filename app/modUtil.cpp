@@ -49,9 +49,11 @@ void ClearTextBoxes(QWidget* form)
     for (QPlainTextEdit* e : form->findChildren<QPlainTextEdit*>()) e->clear();
 }
 
-void SendKeysShell(const QString& keys, bool /*wait*/)
+void SendKeysShell(const QString& keys, bool /*wait*/, QWidget* from)
 {
-    QWidget* w = QApplication::focusWidget();
+    // Without a window manager the program's window may never become active,
+    // and then no widget counts as focused: the caller names the field.
+    QWidget* w = from ? from : QApplication::focusWidget();
     if (!w) return;
     if (keys.compare(QStringLiteral("{TAB}"), Qt::CaseInsensitive) == 0) {
         if (QWidget* win = w->window()) {

@@ -26,8 +26,9 @@ bool InternetAvailable(int timeoutMs = 1500);
 // Every text box of the form gets an empty text; other controls are untouched.
 void ClearTextBoxes(QWidget* form);
 
-// The keystrokes the forms send: "{TAB}" moves the focus to the next field.
-void SendKeysShell(const QString& keys, bool wait = false);
+// The keystrokes the forms send: "{TAB}" moves the focus to the next field
+// after `from` (by default the widget that has the focus).
+void SendKeysShell(const QString& keys, bool wait = false, QWidget* from = nullptr);
 
 // Whether the database file holds a table or a saved query of that name. A
 // file that cannot be opened is reported in a box and answers False. The
