@@ -1,5 +1,7 @@
 #include "app/frmPaneInfo.h"
 
+#include "app/modUtil.h"
+
 #include "app/frmAbout.h"
 #include "app/themes.h"
 #include "platform/sys/programfolder.h"
@@ -192,7 +194,7 @@ void frmPaneInfo::probeInternet()
         s->abort();
         s->deleteLater();
     });
-    s->connectToHost(QStringLiteral("www.google.com"), 80);
+    s->connectToHost(QString::fromLatin1(InternetCheckHost), InternetCheckPort);
 }
 
 void frmPaneInfo::VremeaCurs()

@@ -31,7 +31,7 @@ QString SystemNameAndVersion() { return QSysInfo::prettyProductName(); }
 bool InternetAvailable(int timeoutMs)
 {
     QTcpSocket s;
-    s.connectToHost(QStringLiteral("www.google.com"), 80);
+    s.connectToHost(QString::fromLatin1(InternetCheckHost), InternetCheckPort);
     const bool ok = s.waitForConnected(timeoutMs);
     s.abort();
     return ok;

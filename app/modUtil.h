@@ -20,6 +20,10 @@ int WindowsVersion();
 // The system's name and version, for the About box.
 QString SystemNameAndVersion();
 
+// The well-known web address the internet check connects to.
+inline constexpr const char* InternetCheckHost = "www.google.com";
+inline constexpr quint16 InternetCheckPort = 80;
+
 // Whether a well-known web address answers, within a short time-out.
 bool InternetAvailable(int timeoutMs = 1500);
 

@@ -5,6 +5,7 @@
 #include "platform/report/report.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
+#include "platform/ui/kalvorform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -364,9 +365,8 @@ void ReportPreview::print()
     if (!complete) return;
     dialog.setMinMax(1, m_report->document().pageCount());
     if (dialog.exec() != QDialog::Accepted) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ui::WaitCursor wait; // restored however printing ends
     PrintDocument(m_report->document(), printer);
-    QApplication::restoreOverrideCursor();
 }
 
 void ReportPreview::keyPressEvent(QKeyEvent* event)
