@@ -152,13 +152,27 @@ bool clsDBF::OpenFile(const QString& strFilePath, int lngCharsetForString, bool 
     // Field count from the header length, halves to even.
     const int headerLength = GetLE16(m_header.constData() + 8);
     const double exact = type == TypeFoxPro3 ? (headerLength - 296) / 32.0 : (headerLength - 33) / 32.0;
-    const long count = std::lrint(exact);
+    long count = std::lrint(exact);
     QByteArray descriptors;
     char terminator = 0;
     if (headerLength <= 32767 && count >= 0) {
         descriptors.resize(count * DescriptorSize);
         m_table.readAt(HeaderSize, descriptors.data(), descriptors.size());
         m_table.readAt(HeaderSize + descriptors.size(), &terminator, 1);
+    }
+    if (terminator != 0x0D && headerLength > HeaderSize && headerLength <= 32767) {
+        // Some writers leave spare bytes after the 0x0D, so the header is longer
+        // than its descriptors need: the descriptors are those before the first
+        // 0x0D at a descriptor boundary inside the header.
+        QByteArray area(headerLength - HeaderSize, '\0');
+        area.resize(std::max<std::int64_t>(0, m_table.readAt(HeaderSize, area.data(), area.size())));
+        for (qsizetype at = 0; at < area.size(); at += DescriptorSize) {
+            if (area[at] != 0x0D) continue;
+            count = long(at / DescriptorSize);
+            descriptors = area.left(at);
+            terminator = 0x0D;
+            break;
+        }
     }
     if (terminator != 0x0D) {
         box(QStringLiteral("File ") + path + QStringLiteral(" it has the incorrect structure!"), vbExclamation);

@@ -145,8 +145,9 @@ public:
     int RecordLength() const { return m_recordLength; }
     // The decoded value of a non-memo field of a record's bytes (memo fields: ReadMemo).
     Variant DecodeField(int field, const char* record) const;
-    // The whole memo of a memo field of a record's bytes; Null for none.
-    Variant ReadMemo(int field, const char* record);
+    // The whole memo of a memo field of a record's bytes; Null for none. With
+    // asStored, memo text keeps its trailing blanks (as database links read it).
+    Variant ReadMemo(int field, const char* record, bool asStored = false);
     // The file path as the host sees it.
     QString HostPath() const { return m_hostPath; }
 
@@ -178,7 +179,7 @@ private:
     const QByteArray* valueBuffer() const;
     Variant fieldValue(const dbf::DbfField& f, const char* bytes, bool& fBinary, int chunk);
     Variant memoValue(const dbf::DbfField& f, const char* bytes, bool& fBinary, int chunk,
-                      bool sizeOnly, std::int64_t* size);
+                      bool sizeOnly, std::int64_t* size, bool keepBlanks = false);
     QString setValue(const dbf::DbfField& f, char* bytes, bool chunkMode, const Variant& v);
 
     // Creating.

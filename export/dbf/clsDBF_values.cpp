@@ -74,7 +74,7 @@ Variant clsDBF::DecodeField(int field, const char* record) const
 }
 
 Variant clsDBF::memoValue(const DbfField& f, const char* bytes, bool& fBinary, int chunk, bool sizeOnly,
-                          std::int64_t* size)
+                          std::int64_t* size, bool keepBlanks)
 {
     const auto type = static_cast<std::uint8_t>(m_header[0]);
     const std::int64_t block = DecodeMemoPointer(bytes + f.offset, f.size, type);
@@ -85,7 +85,8 @@ Variant clsDBF::memoValue(const DbfField& f, const char* bytes, bool& fBinary, i
     if (status != MemoFile::ReadStatus::Data) return Variant::Null();
     if (fBinary) return Variant(data);
     QString text;
-    return DecodeText(data.constData(), int(std::min<qsizetype>(data.size(), INT32_MAX)), m_charset, type, text)
+    return DecodeText(data.constData(), int(std::min<qsizetype>(data.size(), INT32_MAX)), m_charset, type, text,
+                      keepBlanks)
                ? Variant(text)
                : Variant::Null();
 }
@@ -98,13 +99,13 @@ Variant clsDBF::fieldValue(const DbfField& f, const char* bytes, bool& fBinary, 
     return DecodeField(int(&f - m_fields.data()), bytes);
 }
 
-Variant clsDBF::ReadMemo(int field, const char* record)
+Variant clsDBF::ReadMemo(int field, const char* record, bool asStored)
 {
     if (field < 0 || field >= int(m_fields.size())) return Variant::Null();
     const DbfField& f = m_fields[size_t(field)];
     if (f.type != 'G' && f.type != 'M') return Variant::Null();
     bool binary = f.binary;
-    return memoValue(f, record, binary, 0, false, nullptr);
+    return memoValue(f, record, binary, 0, false, nullptr, asStored);
 }
 
 const QByteArray* clsDBF::valueBuffer() const

@@ -388,7 +388,7 @@ const char16_t* ansiTable()
 }
 } // namespace
 
-bool DecodeText(const char* p, int size, int charset, std::uint8_t type, QString& out)
+bool DecodeText(const char* p, int size, int charset, std::uint8_t type, QString& out, bool keepBlanks)
 {
     int n = size;
     if (type == TypeImpExp) {
@@ -397,7 +397,8 @@ bool DecodeText(const char* p, int size, int charset, std::uint8_t type, QString
     } else if (size == 0 || p[0] == '\0') {
         return false;
     }
-    while (n > 0 && p[n - 1] == ' ') --n;
+    if (!keepBlanks)
+        while (n > 0 && p[n - 1] == ' ') --n;
     if (n == 0 && type != TypeImpExp) return false;
 
     const bool dos = charset == CharsetDos866 || charset == CharsetUkrainian;

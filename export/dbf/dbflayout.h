@@ -72,8 +72,10 @@ float DecodeSingle(const char* p);
 // The value of a 16-byte variant image (V fields).
 Variant DecodeVariantImage(const char* p);
 // C: false for Null (first byte 0x00, or only spaces outside 0x77). Writes the
-// text into out, reusing its storage.
-bool DecodeText(const char* p, int size, int charset, std::uint8_t type, QString& out);
+// text into out, reusing its storage. With keepBlanks the trailing spaces stay
+// (text as stored); only empty text is then Null.
+bool DecodeText(const char* p, int size, int charset, std::uint8_t type, QString& out,
+                bool keepBlanks = false);
 // The memo block number of a pointer field (0: no memo).
 std::int64_t DecodeMemoPointer(const char* p, int size, std::uint8_t type);
 // Writes a block number into a pointer field (4 bytes, or right-aligned digits).

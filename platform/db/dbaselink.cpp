@@ -18,7 +18,8 @@
 // the columns a statement asks for: C trimmed of trailing blanks (all blank is
 // Null), compared without regard to case; N and F as numbers (integers when
 // the field has no decimals); D as the layer's date text "YYYY-MM-DD" (blank
-// or all zeros is Null); L as -1/0; M as text. Deleted records are not seen;
+// or all zeros is Null); L as -1/0 ("?", never set, is Null); M as text as
+// stored, trailing blanks included. Deleted records are not seen;
 // a record's row id is its record number.
 //
 // Writing. Each row of a statement reaches the file before the next row:
@@ -218,11 +219,13 @@ void resultField(sqlite3_context* ctx, clsDBF& file, int field, const char* rec,
         return;
     }
     case 'L':
+        // "?" is a logical that was never set: Null, like a blank number or date.
+        if (rec[f.offset] == '?') break;
         sqlite3_result_int(ctx, dbf::DecodeLogical(rec + f.offset) ? -1 : 0);
         return;
     case 'M':
     case 'G':
-        ResultValue(ctx, file.ReadMemo(field, rec));
+        ResultValue(ctx, file.ReadMemo(field, rec, true));
         return;
     default:
         ResultValue(ctx, file.DecodeField(field, rec));

@@ -5,6 +5,7 @@
 // the normal tests the same body runs over the fixtures and their mutations.
 #include "export/dbf/clsDBF.h"
 #include "export/dbf/dbfcursor.h"
+#include "tests/dbf/foreigntable.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,7 @@ int DbfFuzzOne(const std::uint8_t* data, size_t size)
     for (int n = 0; n < 256 && cursor.next(); ++n)
         for (int i = 0; i < t.FieldsCount(); ++i) {
             const auto& f = t.Fields()[size_t(i)];
-            if (f.type == 'M' || f.type == 'G') t.ReadMemo(i, cursor.record());
+            if (f.type == 'M' || f.type == 'G') t.ReadMemo(i, cursor.record(), n % 2 == 1);
             else t.DecodeField(i, cursor.record());
         }
     return 0;
@@ -64,6 +65,13 @@ std::vector<QByteArray> DbfFuzzSeeds()
 {
     QTemporaryDir dir;
     std::vector<QByteArray> seeds;
+    // An input: the table's length, the table, the memo.
+    auto addSeed = [&seeds](const QByteArray& table, const QByteArray& memo) {
+        QByteArray seed(4, '\0');
+        const auto n = std::uint32_t(table.size());
+        std::memcpy(seed.data(), &n, 4);
+        seeds.push_back(seed + table + memo);
+    };
     struct Kind { int type; std::vector<const char*> letters; } kinds[] = {
         {0x83, {"C", "N", "F", "D", "L", "M"}},
         {0x8B, {"C", "N", "D", "L", "M", "G"}},
@@ -99,14 +107,15 @@ std::vector<QByteArray> DbfFuzzSeeds()
         QFile memo(dir.filePath(k.type == 0xF5 || k.type == 0x30 ? QStringLiteral("S.fpt") : QStringLiteral("S.dbt")));
         if (!table.open(QIODevice::ReadOnly)) continue;
         const QByteArray t = table.readAll();
-        const QByteArray m = memo.open(QIODevice::ReadOnly) ? memo.readAll() : QByteArray();
-        QByteArray seed(4, '\0');
-        const auto n = std::uint32_t(t.size());
-        std::memcpy(seed.data(), &n, 4);
-        seeds.push_back(seed + t + m);
+        addSeed(t, memo.open(QIODevice::ReadOnly) ? memo.readAll() : QByteArray());
         QFile::remove(path);
         memo.remove();
     }
+    // Another writer's FoxPro table: spare header bytes, "?" logical, blank-ended memo.
+    const QString stem = dir.filePath(QStringLiteral("FOXTAB"));
+    QFile table(stem + QStringLiteral(".DBF")), memo(stem + QStringLiteral(".FPT"));
+    if (WriteForeignFoxTable(stem, 263) && table.open(QIODevice::ReadOnly) && memo.open(QIODevice::ReadOnly))
+        addSeed(table.readAll(), memo.readAll());
     return seeds;
 }
 

@@ -185,7 +185,7 @@ TEST_F(DbfDamaged, DbaseThreeMemoWithoutEndMarkRunsToTheEndOfTheFile)
 TEST(DbfFuzzReplay, FixturesAndTheirMutationsReadCleanly)
 {
     const std::vector<QByteArray> seeds = DbfFuzzSeeds();
-    ASSERT_EQ(seeds.size(), 6u);
+    ASSERT_EQ(seeds.size(), 7u);
     QRandomGenerator random(20240611);
     for (const QByteArray& seed : seeds) {
         DbfFuzzOne(reinterpret_cast<const std::uint8_t*>(seed.constData()), size_t(seed.size()));

@@ -189,7 +189,8 @@ TEST_F(DbfFormat, FieldCountRoundsHalvesToEven)
 {
     // A valid two- and three-field table, then its header length made longer.
     struct Case { int fields, extra; bool opens; } cases[] = {
-        {3, 0, true}, {3, 1, true}, {2, 16, true} /* 2.5 -> 2 */, {3, 16, false} /* 3.5 -> 4 */,
+        {3, 0, true}, {3, 1, true}, {2, 16, true} /* 2.5 -> 2 */,
+        {3, 16, true} /* 3.5 -> 4, no 0x0D there: the descriptors end at the 0x0D */,
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fields << " fields +" << c.extra);

@@ -1,6 +1,8 @@
 // Reading what the engine wrote: an independent reader (python3-dbfread)
-// field by field, and the engine's own sequential cursor.
+// field by field, and the engine's own sequential cursor; reading what other
+// writers wrote.
 #include "dbftest.h"
+#include "foreigntable.h"
 
 #include "export/dbf/dbfcursor.h"
 #include "export/dbf/dbflayout.h"
@@ -185,6 +187,57 @@ TEST_F(DbfReader, CursorHandsOutTheRecordsTheTableHolds)
     ASSERT_TRUE(all.next());
     EXPECT_EQ(all.index(), count - 1);
     EXPECT_FALSE(all.next());
+}
+
+TEST_F(DbfReader, HeaderWithSpareBytesAfterTheDescriptorsOpens)
+{
+    // The count from the header length: 4, 4.5 -> 4, 5, 12.2 -> 12 fields;
+    // the descriptors still end at the 0x0D.
+    for (const int spare : {0, 16, 32, 263}) {
+        SCOPED_TRACE(spare);
+        rec.clear();
+        ASSERT_TRUE(WriteForeignFoxTable(path("FOXTAB"), spare));
+        {
+            clsDBF t;
+            ASSERT_TRUE(t.OpenFile(path("FOXTAB.DBF"), 0, false)) << texts().join('|').toStdString();
+            EXPECT_EQ(t.FieldsCount(), 4);
+            EXPECT_EQ(t.HeaderLength(), 32 + 4 * 32 + 1 + spare);
+            EXPECT_EQ(t.Fields()[3].name, "NOTE");
+            // The engine's own reading: "?" is False, memo text trimmed.
+            EXPECT_EQ(t.GetFieldValue("NAME"), Text("Unu"));
+            EXPECT_EQ(t.GetFieldValue("QTY"), Variant(5.0));
+            EXPECT_EQ(t.GetFieldValue("NOTE"), Text("cu blancuri"));
+            t.MoveNext();
+            EXPECT_EQ(t.GetFieldValue("QTY"), Variant(-2.0));
+            EXPECT_EQ(t.GetFieldValue("OK"), Variant(false));
+            EXPECT_TRUE(t.GetFieldValue("NOTE").isNull());
+
+            QStringList names;
+            DbfCursor cursor(t);
+            while (cursor.next()) names << t.DecodeField(0, cursor.record()).stringValue();
+            EXPECT_EQ(names, QStringList({"Unu", "Doi", "Trei"}));
+            cursor.seek(0);
+            ASSERT_TRUE(cursor.next());
+            EXPECT_EQ(t.ReadMemo(3, cursor.record()), Text("cu blancuri"));
+            EXPECT_EQ(t.ReadMemo(3, cursor.record(), true), Text("cu blancuri   "));
+
+            // A record appended lands after the spare bytes' header, where the
+            // records are.
+            t.AddNew();
+            t.SetFieldValue("NAME", Text("Patru"));
+            t.SetFieldValue("OK", true);
+            t.Update();
+        }
+        const QByteArray b = bytes("FOXTAB.DBF");
+        EXPECT_EQ(b.size(), 32 + 4 * 32 + 1 + spare + 4 * kForeignRecordLength + 1);
+        EXPECT_EQ(b.mid(32 + 4 * 32, 1 + spare), "\r" + QByteArray(spare, '\0'));
+        clsDBF again;
+        ASSERT_TRUE(again.OpenFile(path("FOXTAB.DBF"), 0, true));
+        again.MoveLast();
+        EXPECT_EQ(again.GetFieldValue("NAME"), Text("Patru"));
+        EXPECT_EQ(again.GetFieldValue("OK"), Variant(true));
+        EXPECT_TRUE(rec.boxes().isEmpty()) << texts().join('|').toStdString();
+    }
 }
 
 } // namespace

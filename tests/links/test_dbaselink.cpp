@@ -2,6 +2,7 @@
 // change under the link.
 #include "export/dbf/clsDBF.h"
 #include "platform/db/dao.h"
+#include "tests/dbf/foreigntable.h"
 #include "tests/links/linkfixture.h"
 
 #include <QDir>
@@ -197,6 +198,26 @@ TEST_F(LinkTest, WritesThroughADbaseLinkReachTheFile)
     EXPECT_EQ(value("SELECT count(*) FROM NomAsoc"), before);
     EXPECT_EQ(value("SELECT denumire FROM NomAsoc WHERE cod = 5000001"),
               Variant("Asociatia Unirii"));
+}
+
+// A FoxPro table of another writer: spare bytes after its descriptors, a
+// logical never set, a memo that ends in blanks.
+TEST_F(LinkTest, DbaseLinkReadsTablesOfOtherWriters)
+{
+    makeFolder("X:\\FOX");
+    ASSERT_TRUE(WriteForeignFoxTable(host("X:\\FOX") + "/FOXTAB", 263));
+    ASSERT_EQ(link("FoxTab", "FoxPro 2.6;DATABASE=X:\\FOX", "FoxTab"), 0);
+    EXPECT_EQ(local.TableDefs()["FoxTab"].Fields().Count(), 4);
+    db::test::RawSqlite raw; // the values as SQLite holds them
+    EXPECT_EQ(rows("SELECT name, qty, ok, quote(note), length(note) FROM FoxTab ORDER BY name"),
+              QStringList({"Doi|-2|<null>|NULL|<null>", "Trei|<null>|False|'   '|3",
+                           "Unu|5|True|'cu blancuri   '|14"}));
+    EXPECT_EQ(value("SELECT count(*) FROM FoxTab WHERE ok IS NULL"), Variant(1));
+
+    // Written through the link, read back the same way.
+    local.Execute("INSERT INTO FoxTab(name, ok, note) VALUES ('Patru', -1, 'nota ')");
+    EXPECT_EQ(value("SELECT note FROM FoxTab WHERE name = 'Patru'"), Variant("nota "));
+    EXPECT_EQ(value("SELECT ok FROM FoxTab WHERE name = 'Patru'"), Variant(true));
 }
 
 TEST_F(LinkTest, MissingSourcesAndLinksThatGoOffline)
