@@ -17,7 +17,8 @@
 
 #include "app/ribbonCommands.h"
 
-namespace kalvor {
+namespace kalvor
+{
 
 // The information pane's buttons a module fills.
 enum class PaneButton { Nomenclatoare };

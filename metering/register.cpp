@@ -1,7 +1,8 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
 
-namespace kalvor::metering {
+namespace kalvor::metering
+{
 
 void Register() {}
 

@@ -1,7 +1,8 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
 
-namespace kalvor::statistics {
+namespace kalvor::statistics
+{
 
 void Register() {}
 

@@ -1,6 +1,7 @@
 #include "platform/db/sqlliteral.h"
 
-namespace kalvor::db {
+namespace kalvor::db
+{
 
 QString TSqlQuote(const QString& typed)
 {

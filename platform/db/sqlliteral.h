@@ -7,7 +7,8 @@
 
 #include <QString>
 
-namespace kalvor::db {
+namespace kalvor::db
+{
 
 using jetsql::LikeMatch;
 

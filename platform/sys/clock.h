@@ -6,7 +6,8 @@
 #include <QDate>
 #include <QDateTime>
 
-namespace kalvor {
+namespace kalvor
+{
 
 // The workstation's local time, or the time a test fixed.
 QDateTime CurrentDateTime();
@@ -16,7 +17,8 @@ QDate Today();
 void SetClockForTests(const QDateTime& fixed);
 
 // Fixes the clock while it lives, then gives back the one it found.
-class FixedClock {
+class FixedClock
+{
 public:
     explicit FixedClock(const QDateTime& at);
     explicit FixedClock(const QDate& day) : FixedClock(QDateTime(day, QTime(12, 0))) {}

@@ -19,9 +19,11 @@
 using namespace kalvor;
 using namespace kalvor::db;
 
-namespace {
+namespace
+{
 
-class TypedText : public ::testing::Test {
+class TypedText : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -41,7 +43,8 @@ protected:
     {
         Recordset rs = m_db.OpenRecordset(jet);
         QStringList out;
-        for (; !rs.IsEOF(); rs.MoveNext()) out << CStr(rs.Fields(0).Value());
+        for (; !rs.IsEOF(); rs.MoveNext())
+            out << CStr(rs.Fields(0).Value());
         return out.join(u'|');
     }
 
@@ -53,14 +56,17 @@ protected:
 
 TEST_F(TypedText, JetLiteralsFindExactlyWhatWasTyped)
 {
-    const QStringList names = {"a*b", "axb", "a?b", "1#", "12", "[x]", "x", "x]", "O'Brien",
-                               "50%", "500", "ș ț ă", "Ştefan", "Ana-Maria"};
-    for (const QString& n : names) m_db.Execute("INSERT INTO Nume VALUES (" + JetQuote(n) + ")", dbFailOnError);
+    const QStringList names = {"a*b", "axb",     "a?b", "1#",  "12",    "[x]",    "x",
+                               "x]",  "O'Brien", "50%", "500", "ș ț ă", "Ştefan", "Ana-Maria"};
+    for (const QString& n : names)
+        m_db.Execute("INSERT INTO Nume VALUES (" + JetQuote(n) + ")", dbFailOnError);
 
     // Each name typed whole finds itself and nothing else, by = and by LIKE.
     for (const QString& n : names) {
-        EXPECT_EQ(column("SELECT nume FROM Nume WHERE nume = " + JetQuote(n)), n) << n.toStdString();
-        EXPECT_EQ(column("SELECT nume FROM Nume WHERE nume LIKE " + JetLikeQuote(n, LikeMatch::Whole)), n)
+        EXPECT_EQ(column("SELECT nume FROM Nume WHERE nume = " + JetQuote(n)), n)
+            << n.toStdString();
+        EXPECT_EQ(
+            column("SELECT nume FROM Nume WHERE nume LIKE " + JetLikeQuote(n, LikeMatch::Whole)), n)
             << n.toStdString();
     }
     const struct {
@@ -68,20 +74,13 @@ TEST_F(TypedText, JetLiteralsFindExactlyWhatWasTyped)
         LikeMatch match;
         const char* found;
     } cases[] = {
-        {"*", LikeMatch::Anywhere, "a*b"},
-        {"?", LikeMatch::Anywhere, "a?b"},
-        {"#", LikeMatch::Anywhere, "1#"},
-        {"[", LikeMatch::Anywhere, "[x]"},
-        {"]", LikeMatch::Anywhere, "[x]|x]"},
-        {"'", LikeMatch::Anywhere, "O'Brien"},
-        {"%", LikeMatch::Anywhere, "50%"},
-        {"-", LikeMatch::Anywhere, "Ana-Maria"},
-        {"ț", LikeMatch::Anywhere, "ș ț ă"},
-        {"Şte", LikeMatch::Start, "Ştefan"},
-        {"a*", LikeMatch::Start, "a*b"},
-        {"x", LikeMatch::Start, "x|x]"},
-        {"x]", LikeMatch::End, "[x]|x]"},
-        {"1#", LikeMatch::End, "1#"},
+        {"*", LikeMatch::Anywhere, "a*b"},    {"?", LikeMatch::Anywhere, "a?b"},
+        {"#", LikeMatch::Anywhere, "1#"},     {"[", LikeMatch::Anywhere, "[x]"},
+        {"]", LikeMatch::Anywhere, "[x]|x]"}, {"'", LikeMatch::Anywhere, "O'Brien"},
+        {"%", LikeMatch::Anywhere, "50%"},    {"-", LikeMatch::Anywhere, "Ana-Maria"},
+        {"ț", LikeMatch::Anywhere, "ș ț ă"},  {"Şte", LikeMatch::Start, "Ştefan"},
+        {"a*", LikeMatch::Start, "a*b"},      {"x", LikeMatch::Start, "x|x]"},
+        {"x]", LikeMatch::End, "[x]|x]"},     {"1#", LikeMatch::End, "1#"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(column("SELECT nume FROM Nume WHERE nume LIKE " + JetLikeQuote(c.typed, c.match) +
@@ -113,7 +112,8 @@ TEST_F(TypedText, BetweenTakesItsBoundsInEitherOrder)
         {"t Between 'Z' And 'a'", "1|2|3"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(column(QStringLiteral("SELECT id FROM Valori WHERE %1 ORDER BY id").arg(c.where)), c.ids)
+        EXPECT_EQ(column(QStringLiteral("SELECT id FROM Valori WHERE %1 ORDER BY id").arg(c.where)),
+                  c.ids)
             << c.where;
 
     // Reversed or not, the bounds still reach the index on n.
@@ -122,7 +122,8 @@ TEST_F(TypedText, BetweenTakesItsBoundsInEitherOrder)
     ASSERT_EQ(plan.statements.size(), 1u);
     sqlite3_stmt* st = nullptr;
     const QByteArray explain = ("EXPLAIN QUERY PLAN " + plan.statements[0]).toUtf8();
-    ASSERT_EQ(sqlite3_prepare_v2(m_db.connection().handle(), explain.constData(), -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(m_db.connection().handle(), explain.constData(), -1, &st, nullptr),
+              SQLITE_OK);
     QString detail;
     while (sqlite3_step(st) == SQLITE_ROW)
         detail += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
@@ -135,7 +136,8 @@ TEST_F(TypedText, DateNowAndTimeReadTheFixedClock)
     {
         const FixedClock clock(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)));
         EXPECT_EQ(Date().serial, DateSerial(2024, 2, 29).serial);
-        EXPECT_DOUBLE_EQ(Now().serial, DateSerial(2024, 2, 29).serial + TimeSerial(13, 45, 10).serial);
+        EXPECT_DOUBLE_EQ(Now().serial,
+                         DateSerial(2024, 2, 29).serial + TimeSerial(13, 45, 10).serial);
         Recordset rs = m_db.OpenRecordset(
             "SELECT Format(Date(), 'dd.mm.yyyy'), Format(Now(), 'dd.mm.yyyy hh:nn:ss'), "
             "Format(Time(), 'hh:nn'), Month(Date()), DateAdd('m', -1, Date())");

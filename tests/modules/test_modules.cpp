@@ -6,16 +6,18 @@
 #include "tests/app/ribbonfixture.h"
 #include "tests/modules/sample/frmSample.h"
 
+#include <gtest/gtest.h>
+#include <QCalendarWidget>
 #include <QDirIterator>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace kalvor;
 
-namespace {
+namespace
+{
 
 struct Registered {
     Registered() { RegisterModules(); }
@@ -43,6 +45,8 @@ TEST(Modules, RegistrationWiresTheRibbonAndThePane)
     test::RibbonWindow w;
     w.host.show();
     ui::RibbonControl* command = w.control(10011);
+    EXPECT_EQ(w.pane->ctDate1->selectedDate(), QDate(2024, 2, 29)); // the shell's windows too
+    EXPECT_EQ(w.pane->ctDate1->monthShown(), 2);
 
     // A user without the command's right: disabled, and a click opens nothing.
     w.rights.values = {{1, Variant(false)}};
@@ -79,13 +83,14 @@ TEST(Modules, TheShellNamesNoModule)
     const QRegularExpression include(QStringLiteral("#include\\s+\"(%1)/").arg(modules.join(u'|')));
     int files = 0;
     for (const char* folder : {"app", "platform"}) {
-        QDirIterator it(QStringLiteral(KALVOR_SOURCE_DIR "/") + folder, {"*.h", "*.cpp"}, QDir::Files,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(QStringLiteral(KALVOR_SOURCE_DIR "/") + folder, {"*.h", "*.cpp"},
+                        QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile f(it.next());
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             ++files;
-            EXPECT_FALSE(include.match(QString::fromUtf8(f.readAll())).hasMatch()) << it.filePath().toStdString();
+            EXPECT_FALSE(include.match(QString::fromUtf8(f.readAll())).hasMatch())
+                << it.filePath().toStdString();
         }
     }
     EXPECT_GT(files, 50);

@@ -11,9 +11,11 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 
-namespace kalvor::sample {
+namespace kalvor::sample
+{
 
-class frmSample : public ui::KalvorForm {
+class frmSample : public ui::KalvorForm
+{
 public:
     frmSample() : KalvorForm(6000, 3000)
     {

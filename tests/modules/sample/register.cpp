@@ -3,7 +3,8 @@
 #include "app/modules.h"
 #include "tests/modules/sample/frmSample.h"
 
-namespace kalvor::sample {
+namespace kalvor::sample
+{
 
 void Register()
 {
