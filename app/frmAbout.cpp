@@ -1,6 +1,7 @@
 #include "app/frmAbout.h"
 
 #include "app/modGlobals.h"
+#include "platform/sys/clock.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -67,8 +68,8 @@ frmCalendar::frmCalendar() : KalvorForm(8550, 4980)
     auto* today = new QPushButton(QStringLiteral("Azi"), this);
     today->setObjectName(QStringLiteral("cmdAzi"));
     connect(today, &QPushButton::clicked, ctDate1, [this] {
-        ctDate1->setSelectedDate(QDate::currentDate());
-        ctDate1->showToday();
+        ctDate1->setSelectedDate(Today());
+        ctDate1->showSelectedDate();
     });
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(4, 4, 4, 4);
@@ -78,8 +79,8 @@ frmCalendar::frmCalendar() : KalvorForm(8550, 4980)
 
 void frmCalendar::Form_Load()
 {
-    ctDate1->setSelectedDate(QDate::currentDate());
-    ctDate1->showToday();
+    ctDate1->setSelectedDate(Today());
+    ctDate1->showSelectedDate();
 }
 
 } // namespace kalvor

@@ -1,9 +1,11 @@
 #include "app/frmPaneInfo.h"
 
 #include "app/modUtil.h"
+#include "app/modules.h"
 
 #include "app/frmAbout.h"
 #include "app/themes.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/programfolder.h"
 #include "platform/sys/winpath.h"
 
@@ -23,11 +25,12 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <utility>
 
 namespace kalvor {
 namespace {
 
-ui::KalvorForm* (*g_nomenclator)() = nullptr;
+FormFactory g_nomenclator = nullptr;
 std::function<bool()> g_internet;
 
 constexpr int Tw = 15; // twips per pixel
@@ -112,16 +115,16 @@ frmPaneInfo::frmPaneInfo(QWidget* parent) : QWidget(parent)
         auto* today = m_today = new QToolButton(ctDate1);
         today->setObjectName(QStringLiteral("cmdAzi"));
         today->setText(QStringLiteral("Azi "));
-        today->setToolTip(QDate::currentDate().toString(QStringLiteral("d.MM.yyyy")));
+        today->setToolTip(Today().toString(QStringLiteral("d.MM.yyyy")));
         today->setAutoRaise(true);
         today->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(today, &QToolButton::clicked, ctDate1, [this] {
-            ctDate1->setSelectedDate(QDate::currentDate());
-            ctDate1->showToday();
+            ctDate1->setSelectedDate(Today());
+            ctDate1->showSelectedDate();
         });
         box->addWidget(today);
     }
-    ctDate1->setToolTip(QDate::currentDate().toString(QStringLiteral("d.MM.yyyy")));
+    ctDate1->setToolTip(Today().toString(QStringLiteral("d.MM.yyyy")));
     connect(ctDate1, &QCalendarWidget::selectionChanged, this,
             [this] { ctDate1->setToolTip(ctDate1->selectedDate().toString(QStringLiteral("d.MM.yyyy"))); });
 
@@ -164,14 +167,26 @@ frmPaneInfo::frmPaneInfo(QWidget* parent) : QWidget(parent)
     Form_Load();
 }
 
-void frmPaneInfo::setNomenclatorForm(ui::KalvorForm* (*factory)()) { g_nomenclator = factory; }
+FormFactory frmPaneInfo::setNomenclatorForm(FormFactory factory)
+{
+    return std::exchange(g_nomenclator, factory);
+}
+
+FormFactory SetPaneForm(PaneButton button, FormFactory form)
+{
+    switch (button) {
+    case PaneButton::Nomenclatoare:
+        return frmPaneInfo::setNomenclatorForm(form);
+    }
+    return nullptr;
+}
 
 void frmPaneInfo::setInternetCheck(std::function<bool()> check) { g_internet = std::move(check); }
 
 void frmPaneInfo::Form_Load()
 {
-    ctDate1->setSelectedDate(QDate::currentDate());
-    ctDate1->showToday();
+    ctDate1->setSelectedDate(Today());
+    ctDate1->showSelectedDate();
     if (g_internet) {
         if (g_internet()) VremeaCurs();
     } else {

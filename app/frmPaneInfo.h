@@ -4,6 +4,7 @@
 // calendar window. It is not a child window, so no form ever disables it.
 #pragma once
 
+#include "app/ribbonCommands.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QColor>
@@ -50,8 +51,9 @@ public:
     QColor themeColor() const { return m_color; }
 
     // The master-data browser, for panes made from now on; empty until its
-    // module is built, and while it is empty "Nomenclatoare" is disabled.
-    static void setNomenclatorForm(ui::KalvorForm* (*factory)());
+    // module registers it (SetPaneForm), and while it is empty "Nomenclatoare"
+    // is disabled. Answers the one it held.
+    static FormFactory setNomenclatorForm(FormFactory factory);
     // Whether the internet answers. Unset, the pane probes in the background
     // and shows the weather page when the probe connects.
     static void setInternetCheck(std::function<bool()> check);

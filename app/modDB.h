@@ -17,6 +17,10 @@ namespace kalvor
 
 // A text as a Jet literal: between apostrophes, each apostrophe doubled.
 using db::JetQuote;
+// Typed text as a Jet LIKE pattern ('*' around it as asked) that finds the
+// text literally: *, ?, # and [ in brackets.
+using db::JetLikeQuote;
+using db::LikeMatch;
 
 // "SELECT <expression> AS DataReturnate FROM <domain> [WHERE <criteria>]" on
 // LocalDb: the first row's value (Null when the row holds Null), Null when no

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 
 #include <QString>
 
@@ -38,6 +39,50 @@ extern QString CurrentUserPassword;
 // The first and last month of a period, set by GetMonthRange (modDB.h).
 extern std::int16_t FirstMonth;
 extern std::int16_t LastMonth;
+
+// Values a window hands to the data-entry form, dialog or report it opens
+// next. Each is set right before the other window opens and keeps its value
+// until some window sets it again.
+
+// 1 add, 2 modify: set by a register just before it opens its entry form.
+extern std::int16_t EditMode;
+// The code of the current customer (or association) handed to a dialog or report.
+extern double CurrentCode;
+// The registry's current document, stored by the hand-over dialog.
+extern std::int16_t CurrentDocumentId;
+extern std::int16_t SelectedMonth; // 1 to 12
+extern std::int16_t SelectedYear;  // four digits
+extern std::int16_t SelectedKind;
+extern std::int16_t SelectedType;
+// The name of the substation or boiler plant a window shows.
+extern QString SelectedPTCT;
+extern QString ReportTitle;
+extern QString ReportSubtitle;
+extern QString ParamText1;
+extern QString ParamText2;
+// The title of an energy-balance report.
+extern QString BalanceTitle;
+// The file name, without extension, a report's PDF and XLS tools export to.
+extern QString ExportFileName;
+// The analytic sheet's kind: 0 heat energy, 1 penalties.
+extern std::int16_t SheetKind;
+// The customer line of an account statement.
+extern QString StatementCustomer;
+// The dates up to which bank and cash-desk receipts are loaded, as the
+// weekly collections report prints them.
+extern QString BankPaymentsText;
+extern QString CashPaymentsText;
+
+// Scratch text and results of the current query; each user fills them right
+// before use and nothing else relies on them.
+extern QString LocalSql;
+extern QString ServerSql;
+extern db::Recordset ServerRecordset;    // on SqlDb
+extern db::Recordset DbfServerRecordset; // on DbfServerDb
+
+// The customer web platform's connection: only its viewer opens, uses and
+// closes it.
+extern db::Database PlatformDb;
 
 // The password of the local database "BazeDate\DB.mdb" (and of the map database).
 inline const QString LocalDbPassword = QStringLiteral("pelnorvix");

@@ -33,5 +33,8 @@ void RegisterJetFunctions(sqlite3* db);
 // A text as a Jet literal ('...' with each apostrophe doubled), for the
 // statements built from typed text; binding by name is better still.
 using jetsql::JetQuote;
+// Typed text as a Jet LIKE pattern that finds it literally.
+using jetsql::JetLikeQuote;
+using jetsql::LikeMatch;
 
 } // namespace kalvor::db

@@ -441,9 +441,18 @@ QString Printer::cond(const Expr& e, Scope& s)
             rest << v;
         }
         const QString no = e.negated ? QStringLiteral(" NOT") : QString();
-        if (e.kind == ExprKind::Between)
-            return Paren(lhs + no + QStringLiteral(" BETWEEN ") + rest[0] +
-                         QStringLiteral(" AND ") + rest[1]);
+        if (e.kind == ExprKind::Between) {
+            // Jet takes the bounds in either order. Two plain BETWEENs keep
+            // what SQLite does with one: the column's affinity and collation
+            // apply to the bounds, a Null bound gives Null, and the index on
+            // x serves both.
+            const auto between = [&](const QString& lo, const QString& hi) {
+                return lhs + QStringLiteral(" BETWEEN ") + lo + QStringLiteral(" AND ") + hi;
+            };
+            const QString either = Paren(between(rest[0], rest[1]) + QStringLiteral(" OR ") +
+                                         between(rest[1], rest[0]));
+            return e.negated ? QStringLiteral("(NOT ") + either + u')' : either;
+        }
         return Paren(lhs + no + QStringLiteral(" IN (") + rest.join(QStringLiteral(", ")) + u')');
     }
     case ExprKind::Call: {

@@ -17,6 +17,19 @@ QString JetQuote(const QString& text)
     return u'\'' + q + u'\'';
 }
 
+QString JetLikeQuote(const QString& typed, LikeMatch match)
+{
+    QString body;
+    body.reserve(typed.size() + 4);
+    for (const QChar c : typed) {
+        if (c == u'*' || c == u'?' || c == u'#' || c == u'[') body += u'[' + QString(c) + u']';
+        else body += c;
+    }
+    if (match == LikeMatch::Start || match == LikeMatch::Anywhere) body += u'*';
+    if (match == LikeMatch::End || match == LikeMatch::Anywhere) body.prepend(u'*');
+    return JetQuote(body);
+}
+
 Translation TranslateJet(const QString& jetSql, const TranslatorHooks& hooks,
                          const QStringList& boundNames)
 {

@@ -126,4 +126,12 @@ Translation TranslateJet(const QString& jetSql, const TranslatorHooks& hooks = {
 // A text as a Jet literal: between apostrophes, each apostrophe doubled.
 QString JetQuote(const QString& text);
 
+// Where typed text must stand in a LIKE pattern.
+enum class LikeMatch { Whole, Start, End, Anywhere };
+
+// Typed text as a Jet LIKE pattern literal that finds the text as typed: each
+// *, ?, # and [ stands in brackets, apostrophes are doubled, and a * goes
+// before and/or after it as `match` says: "a*b" anywhere is '*a[*]b*'.
+QString JetLikeQuote(const QString& typed, LikeMatch match = LikeMatch::Anywhere);
+
 } // namespace kalvor::jetsql

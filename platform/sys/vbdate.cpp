@@ -1,6 +1,7 @@
 // Date functions of the Basic runtime.
 #include "platform/sys/vbdate.h"
 
+#include "platform/sys/clock.h"
 #include "platform/sys/vbcommon_p.h"
 #include "platform/sys/vbruntime.h"
 
@@ -116,7 +117,7 @@ VbDate TimeSerial(int hour, int minute, int second)
 
 VbDate Now()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = CurrentDateTime();
     const QDate d = now.date();
     const QTime t = now.time();
     return ToVbDate({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()});
@@ -124,7 +125,7 @@ VbDate Now()
 
 VbDate Date()
 {
-    const QDate d = QDate::currentDate();
+    const QDate d = Today();
     return ToVbDate({d.year(), d.month(), d.day()});
 }
 

@@ -41,6 +41,7 @@ inline constexpr VbDate EmptyDateSentinel{1.0};
 VbDate DateSerial(int year, int month, int day);
 VbDate TimeSerial(int hour, int minute, int second);
 
+// Both read the program's clock (platform/sys/clock.h).
 VbDate Now();
 VbDate Date(); // today, without a time
 

@@ -1,5 +1,7 @@
 #include "platform/ui/monthcalendar.h"
 
+#include "platform/sys/clock.h"
+
 #include "platform/ui/dateedit.h"
 
 #include <QCalendarWidget>
@@ -51,8 +53,8 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QWidget(parent)
             [this](QDate d) { Q_EMIT DayPicked(dayNumberOf(d)); });
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this] { nameMonths(); });
     connect(m_today, &QPushButton::clicked, this, [this] {
-        m_calendar->setSelectedDate(QDate::currentDate());
-        Q_EMIT DayPicked(dayNumberOf(QDate::currentDate()));
+        m_calendar->setSelectedDate(Today());
+        Q_EMIT DayPicked(dayNumberOf(Today()));
     });
     nameMonths();
 }
@@ -79,7 +81,7 @@ int MonthCalendar::Value() const
 void MonthCalendar::SetValue(int dayNumber)
 {
     const QDate d = dateOf(dayNumber);
-    m_calendar->setSelectedDate(d.isValid() ? d : QDate::currentDate());
+    m_calendar->setSelectedDate(d.isValid() ? d : Today());
     nameMonths();
 }
 

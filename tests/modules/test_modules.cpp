@@ -1,0 +1,97 @@
+// The module pattern: a module library registers its form, the ribbon opens it
+// for a user with the command's right and keeps it disabled for one without,
+// the pane's button opens it; the form's default month follows the clock.
+#include "app/modules.h"
+#include "platform/sys/clock.h"
+#include "tests/app/ribbonfixture.h"
+#include "tests/modules/sample/frmSample.h"
+
+#include <gtest/gtest.h>
+#include <QCalendarWidget>
+#include <QDirIterator>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace kalvor;
+
+namespace
+{
+
+struct Registered {
+    Registered() { RegisterModules(); }
+    ~Registered()
+    {
+        SetCommandForm(10011, nullptr);
+        SetPaneForm(PaneButton::Nomenclatoare, nullptr);
+    }
+};
+
+sample::frmSample* OpenSample(ui::MdiHost& host)
+{
+    for (QWidget* f : host.childForms())
+        if (auto* s = dynamic_cast<sample::frmSample*>(f)) return s;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Modules, RegistrationWiresTheRibbonAndThePane)
+{
+    Registered modules;
+    ASSERT_NE(FindCommand(10011)->form, nullptr);
+    const FixedClock clock(QDate(2024, 2, 29));
+    test::RibbonWindow w;
+    w.host.show();
+    ui::RibbonControl* command = w.control(10011);
+    EXPECT_EQ(w.pane->ctDate1->selectedDate(), QDate(2024, 2, 29)); // the shell's windows too
+    EXPECT_EQ(w.pane->ctDate1->monthShown(), 2);
+
+    // A user without the command's right: disabled, and a click opens nothing.
+    w.rights.values = {{1, Variant(false)}};
+    w.ribbon->refresh();
+    EXPECT_FALSE(command->isEnabled());
+    w.commands->ExecuteRibbonCommand(command);
+    EXPECT_EQ(OpenSample(w.host), nullptr);
+
+    // With the right: the module's form, on today's month.
+    w.rights.values = {{1, Variant(true)}};
+    w.ribbon->refresh();
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+    sample::frmSample* form = OpenSample(w.host);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->cmbLuna->currentData().toInt(), 2);
+    EXPECT_EQ(form->cmbAnul->currentData().toInt(), 2024);
+    EXPECT_EQ(SelectedMonth, 2);
+    EXPECT_EQ(SelectedYear, 2024);
+    form->close();
+    QApplication::processEvents();
+
+    // The pane's "Nomenclatoare" is the module's too.
+    ASSERT_TRUE(w.pane->btnUtil[0]->isEnabled());
+    w.pane->btnUtil[0]->click();
+    EXPECT_NE(OpenSample(w.host), nullptr);
+}
+
+TEST(Modules, TheShellNamesNoModule)
+{
+    const QStringList modules = {"masterdata", "metering",     "invoicing",      "collections",
+                                 "production", "meterdevices", "disconnections", "technical",
+                                 "documents",  "personnel",    "statistics"};
+    const QRegularExpression include(QStringLiteral("#include\\s+\"(%1)/").arg(modules.join(u'|')));
+    int files = 0;
+    for (const char* folder : {"app", "platform"}) {
+        QDirIterator it(QStringLiteral(KALVOR_SOURCE_DIR "/") + folder, {"*.h", "*.cpp"},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            ++files;
+            EXPECT_FALSE(include.match(QString::fromUtf8(f.readAll())).hasMatch())
+                << it.filePath().toStdString();
+        }
+    }
+    EXPECT_GT(files, 50);
+}
