@@ -110,8 +110,8 @@ void RibbonDispatcher::openHelp()
     const QString title = QStringLiteral("Ajutor");
     const QString file = sys::MapPath(sys::ProgramFolder() + QStringLiteral("\\Ajutor.chm"));
     if (!QFileInfo(file).isFile()) {
-        MsgBox(QStringLiteral("Fisierul de ajutor nu exista:") + u'\n' + file,
-               vbExclamation, title);
+        MsgBox(QStringLiteral("Fisierul de ajutor nu exista:") + u'\n' + file, vbExclamation,
+               title);
         return;
     }
     if (!m_openUrl || !m_openUrl(QUrl::fromLocalFile(file)))
@@ -124,7 +124,8 @@ void RibbonDispatcher::openSite()
     const QString title = QStringLiteral("Site");
     const QString url = ReadIniValue(QStringLiteral("Versiune"), QStringLiteral("URL")).trimmed();
     if (url.isEmpty()) {
-        MsgBox(QStringLiteral("Adresa site-ului lipseste din Optiuni.ini (sectiunea Versiune, cheia URL)."),
+        MsgBox(QStringLiteral(
+                   "Adresa site-ului lipseste din Optiuni.ini (sectiunea Versiune, cheia URL)."),
                vbExclamation, title);
         return;
     }

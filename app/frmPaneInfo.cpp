@@ -10,12 +10,11 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QFileInfo>
-#include <QVBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTcpSocket>
@@ -23,6 +22,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -248,7 +248,8 @@ void frmPaneInfo::setThemeColor(const QColor& c)
     // The pane is as wide as the design, or as the calendar needs for seven
     // days in the font the colours came with.
     ctDate1->ensurePolished();
-    setMinimumWidth(2 * px(kCalendar.x()) + qMax(px(kCalendar.width()), ctDate1->minimumSizeHint().width()));
+    setMinimumWidth(2 * px(kCalendar.x()) +
+                    qMax(px(kCalendar.width()), ctDate1->minimumSizeHint().width()));
 }
 
 void frmPaneInfo::resizeEvent(QResizeEvent* e)

@@ -102,11 +102,12 @@ int openLockFile(const QByteArray& path)
 // as the file's only user, and leaves them while anyone else has it open.
 void removeLeftoverLog(const QString& path)
 {
-    if (!QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-shm")))
+    if (!QFileInfo::exists(path + QStringLiteral("-wal")) &&
+        !QFileInfo::exists(path + QStringLiteral("-shm")))
         return;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK &&
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
         sqlite3_db_readonly(db, "main") == 0) {
         // The first read opens the log; the checkpoint empties it.
         sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -402,7 +403,8 @@ void Connection::close()
         // can lock the file exclusively: it removes the lock file and what the
         // engine left beside the database.
         const QByteArray lockPath = QFile::encodeName(lockFilePath(m_path));
-        const bool last = !stillOpen && flock(m_lockFd, LOCK_EX | LOCK_NB) == 0 && stillNamed(m_lockFd, lockPath);
+        const bool last =
+            !stillOpen && flock(m_lockFd, LOCK_EX | LOCK_NB) == 0 && stillNamed(m_lockFd, lockPath);
         if (last) ::unlink(lockPath.constData());
         ::close(m_lockFd);
         m_lockFd = -1;

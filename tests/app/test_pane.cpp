@@ -5,12 +5,13 @@
 #include "app/frmPaneInfo.h"
 #include "app/ribbonCommands.h"
 #include "app/ribbonLayout.h"
-#include "platform/ui/ribbon.h"
 #include "platform/sys/vberror.h"
 #include "platform/ui/mdihost.h"
+#include "platform/ui/ribbon.h"
 #include "tests/app/ribbonfixture.h"
 #include "tests/common/testutil.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTextBrowser>
-#include <gtest/gtest.h>
 
 using namespace kalvor;
 
@@ -64,7 +64,8 @@ TEST(InfoPane, CalendarShowsTheWholeWeek)
         for (int c = 0; c < view->model()->columnCount(); ++c) {
             if (view->isColumnHidden(c)) continue;
             days << view->model()->data(view->model()->index(0, c)).toString();
-            EXPECT_LE(view->columnViewportPosition(c) + view->columnWidth(c), view->viewport()->width())
+            EXPECT_LE(view->columnViewportPosition(c) + view->columnWidth(c),
+                      view->viewport()->width())
                 << where << ": column " << c;
             EXPECT_GE(view->columnViewportPosition(c), 0) << where << ": column " << c;
         }

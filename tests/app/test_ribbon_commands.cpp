@@ -1,10 +1,10 @@
 // Command enabling and dispatch: rights, server gates, the program's own
 // commands, and that a command a user may not use cannot be reached.
 #include "app/frmAbout.h"
+#include "app/modIni.h"
 #include "app/ribbonCommands.h"
 #include "app/themes.h"
 #include "platform/sys/msgbox.h"
-#include "app/modIni.h"
 #include "tests/app/ribbonfixture.h"
 
 #include <QMdiSubWindow>
@@ -237,7 +237,8 @@ TEST(CommandDispatch, HelpAndSiteSayWhatCannotBeOpened)
     } cases[] = {
         {"help opened", 4000, true, "", true, nullptr, ""},
         {"no help file", 40001, false, "", true, "Ajutor", "Fisierul de ajutor nu exista:\n<help>"},
-        {"help not opened", 4000, true, "", false, "Ajutor", "Fisierul de ajutor nu poate fi deschis:\n<help>"},
+        {"help not opened", 4000, true, "", false, "Ajutor",
+         "Fisierul de ajutor nu poate fi deschis:\n<help>"},
         {"site opened", 40022, false, "http://www.kalvor.ro", true, nullptr, ""},
         {"site not opened", 40023, false, "http://www.kalvor.ro", false, "Site",
          "Pagina nu poate fi deschisa:\nhttp://www.kalvor.ro"},

@@ -68,7 +68,9 @@ TEST(RibbonGallery, SplashTextStandsOutOnItsBackground)
     Save(s, QStringLiteral("splash"));
     const QImage shot = s->grab().toImage();
     auto luminance = [](QColor c) {
-        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        auto lin = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
         return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
     };
     for (QLabel* l : {s->lblAppName, s->lblAppVersion, s->lblInformatii}) {

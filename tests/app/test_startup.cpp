@@ -7,6 +7,7 @@
 #include "tests/app/usersfixture.h"
 #include "tests/links/relinkshare.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace kalvor;
 using test::UserRow;
@@ -327,7 +327,8 @@ TEST(Startup, UsersCheckAndLoginComeBeforeTheMainWindowShows)
             WriteIniValue("Retea", host, "nu-exista.invalid");
         QStringList boxes; // title, and whether the main window showed then
         const MessageHandler previous = SetMessageHandler([&](const MessageBoxRequest& r) {
-            boxes << r.title + (MainWindow() && MainWindow()->isVisible() ? " (fereastra vizibila)" : "");
+            boxes << r.title +
+                         (MainWindow() && MainWindow()->isVisible() ? " (fereastra vizibila)" : "");
             return r.defaultResult();
         });
         FirstShow shown;
@@ -377,7 +378,9 @@ TEST(MainWindow, ACleanCloseLeavesNoLockOrLogFiles)
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
     for (const char* table : {"Membri", "Diferente", "NomPTCT"})
-        EXPECT_EQ(LocalDb.OpenRecordset(QString("SELECT * FROM ") + table, db::dbOpenSnapshot).RecordCount(), 1);
+        EXPECT_EQ(LocalDb.OpenRecordset(QString("SELECT * FROM ") + table, db::dbOpenSnapshot)
+                      .RecordCount(),
+                  1);
     LocalDb.Execute("UPDATE Utilizatori SET M2 = True");
     EXPECT_TRUE(leftOver().contains("BazeDate/DB.ldb"));
     main->close();
