@@ -17,7 +17,7 @@ namespace kalvor {
 RibbonDispatcher::RibbonDispatcher(ui::MdiHost* host, ui::Ribbon* ribbon)
     : QObject(ribbon), m_host(host), m_ribbon(ribbon)
 {
-    m_openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    m_openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     m_exit = [this] {
         if (m_host) m_host->close();
         QCoreApplication::exit(0);
@@ -107,14 +107,30 @@ void RibbonDispatcher::openHelp()
         m_help();
         return;
     }
+    const QString title = QStringLiteral("Ajutor");
     const QString file = sys::MapPath(sys::ProgramFolder() + QStringLiteral("\\Ajutor.chm"));
-    if (QFileInfo::exists(file) && m_openUrl) m_openUrl(QUrl::fromLocalFile(file));
+    if (!QFileInfo(file).isFile()) {
+        MsgBox(QStringLiteral("Fisierul de ajutor nu exista:") + u'\n' + file, vbExclamation,
+               title);
+        return;
+    }
+    if (!m_openUrl || !m_openUrl(QUrl::fromLocalFile(file)))
+        MsgBox(QStringLiteral("Fisierul de ajutor nu poate fi deschis:") + u'\n' + file,
+               vbExclamation, title);
 }
 
 void RibbonDispatcher::openSite()
 {
-    const QString url = ReadIniValue(QStringLiteral("Versiune"), QStringLiteral("URL"));
-    if (!url.isEmpty() && m_openUrl) m_openUrl(QUrl::fromUserInput(url));
+    const QString title = QStringLiteral("Site");
+    const QString url = ReadIniValue(QStringLiteral("Versiune"), QStringLiteral("URL")).trimmed();
+    if (url.isEmpty()) {
+        MsgBox(QStringLiteral(
+                   "Adresa site-ului lipseste din Optiuni.ini (sectiunea Versiune, cheia URL)."),
+               vbExclamation, title);
+        return;
+    }
+    if (!m_openUrl || !m_openUrl(QUrl::fromUserInput(url)))
+        MsgBox(QStringLiteral("Pagina nu poate fi deschisa:") + u'\n' + url, vbExclamation, title);
 }
 
 } // namespace kalvor

@@ -37,10 +37,12 @@ public:
     void setOnlineFlags(OnlineFlags flags) { m_online = flags; }
     OnlineFlags onlineFlags() const { return m_online; }
 
-    // The desktop's "open" action (web site, help file); replaceable for tests.
-    void setUrlOpener(std::function<void(const QUrl&)> opener) { m_openUrl = std::move(opener); }
+    // The desktop's "open" action (web site, help file), answering whether the
+    // desktop took it; replaceable for tests.
+    void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
     // The help contents; by default program folder + "\Ajutor.chm" is handed
-    // to the desktop when it exists.
+    // to the desktop. A missing file, or one the desktop cannot open, is said
+    // in a box, as is a web site the desktop cannot open.
     void setHelpHandler(std::function<void()> help) { m_help = std::move(help); }
     // Ends the program after the main window closed; replaceable for tests.
     void setExitHandler(std::function<void()> exit) { m_exit = std::move(exit); }
@@ -61,7 +63,7 @@ private:
     ui::Ribbon* m_ribbon;
     RightsLookup m_rights;
     OnlineFlags m_online;
-    std::function<void(const QUrl&)> m_openUrl;
+    std::function<bool(const QUrl&)> m_openUrl;
     std::function<void()> m_help;
     std::function<void()> m_exit;
 };

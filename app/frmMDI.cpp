@@ -52,6 +52,9 @@ frmMDI::frmMDI()
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("Kalvor"));
     resize(1280, 860);
+    // The users check and the login belong to the window's creation: the
+    // user meets them before the window appears, not after.
+    CheckUsers();
 
     m_ribbon = new ui::Ribbon(QStringLiteral("The Ribbon"), this);
     setMenuWidget(m_ribbon);
@@ -185,6 +188,18 @@ void frmMDI::CheckUsers()
     }
     ui::SharedForm<frmLogin>()->Run();
     QApplication::processEvents();
+}
+
+void frmMDI::showEvent(QShowEvent* e)
+{
+    ui::MdiHost::showEvent(e);
+    if (m_shown) return;
+    m_shown = true;
+    // A form loaded during creation (the login) was centred before the work
+    // area had its size.
+    for (QWidget* w : childForms())
+        if (auto* f = qobject_cast<ui::KalvorForm*>(w); f && f->isLoaded())
+            ui::SizeAndCenterForm(f->designWidth(), f->designHeight(), f, this);
 }
 
 void frmMDI::closeEvent(QCloseEvent* e)

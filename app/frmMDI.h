@@ -31,19 +31,19 @@ public:
     // Clears the check mark of the theme actions and checks nButton (and nButton2).
     void CheckButton(int nButton, int nButton2 = -1);
 
-    // The users check and the login: a box when the users table is missing or
-    // empty (no user then), the empty first user without a dialog, or the
-    // login dialog open.
-    void CheckUsers();
-
     // The status bar's first pane: computer name and address.
     QString statusText() const;
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The users check and the login, run while the window is created: a box
+    // when the users table is missing or empty (no user then), the empty
+    // first user without a dialog, or the login dialog open.
+    void CheckUsers();
     void SetupStatusBar();
     void SetupInfoPane();
     void updateIndicators();
@@ -59,6 +59,7 @@ private:
     bool m_capsOn = false;
     bool m_numOn = true;
     bool m_scrollOn = false;
+    bool m_shown = false;
 };
 
 // The main window while it exists.

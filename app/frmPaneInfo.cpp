@@ -12,17 +12,19 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QFileInfo>
-#include <QVBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QTableView>
 #include <QTcpSocket>
 #include <QTextBrowser>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <utility>
@@ -101,7 +103,6 @@ frmPaneInfo::frmPaneInfo(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmPaneInfo"));
     setAttribute(Qt::WA_StyledBackground);
-    setMinimumWidth(px(kCalendar.right()) + 4);
 
     ctDate1 = new QCalendarWidget(this);
     ctDate1->setObjectName(QStringLiteral("ctDate1"));
@@ -110,6 +111,10 @@ frmPaneInfo::frmPaneInfo(QWidget* parent) : QWidget(parent)
     ctDate1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     ctDate1->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     ctDate1->setGridVisible(false);
+    // The day columns share the width the calendar has; their default least
+    // width would push Sunday's column out of sight.
+    if (auto* days = ctDate1->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")))
+        days->horizontalHeader()->setMinimumSectionSize(1);
     // The calendar's own "today" button, along its bottom edge.
     if (auto* box = qobject_cast<QVBoxLayout*>(ctDate1->layout())) {
         auto* today = m_today = new QToolButton(ctDate1);
@@ -255,6 +260,11 @@ void frmPaneInfo::setThemeColor(const QColor& c)
         "QTextBrowser { border: 1px solid %2; background: white; }")
                       .arg(bg, edge, dark));
     ctClock1->setColor(c);
+    // The pane is as wide as the design, or as the calendar needs for seven
+    // days in the font the colours came with.
+    ctDate1->ensurePolished();
+    setMinimumWidth(2 * px(kCalendar.x()) +
+                    qMax(px(kCalendar.width()), ctDate1->minimumSizeHint().width()));
 }
 
 void frmPaneInfo::resizeEvent(QResizeEvent* e)
@@ -273,9 +283,11 @@ void frmPaneInfo::placeControls()
         r.setWidth(qMax(r.width(), w - 2 * r.x()));
         return r;
     };
-    // The calendar takes the height its font needs; what lies below moves with it.
+    // The calendar takes the size its font needs for seven days and six
+    // weeks; what lies below moves with it.
     QRect cal = stretch(Px(kCalendar));
     ctDate1->ensurePolished();
+    cal.setWidth(qMax(cal.width(), ctDate1->minimumSizeHint().width()));
     // The size hint leaves the day rows a few pixels short with the small font.
     const int needed = ctDate1->sizeHint().height() + 12 + (m_today ? m_today->sizeHint().height() : 0);
     cal.setHeight(qMax(cal.height(), needed));

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -19,9 +20,9 @@ frmSPlash::frmSPlash()
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(520, 300);
-    setStyleSheet(QStringLiteral(
-        "frmSPlash { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2b5797, stop:1 #1b3a6b); }"
-        "QLabel { color: white; }"));
+    // The labels are light: the dark ground under them is painted by the
+    // window itself (paintEvent), whatever style sheets are about.
+    setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Picture1"));
@@ -45,6 +46,17 @@ frmSPlash::frmSPlash()
     l->addStretch(1);
     l->addWidget(lblInformatii);
     l->addWidget(notice);
+}
+
+void frmSPlash::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient ground(0, 0, 0, height());
+    ground.setColorAt(0, QColor(0x2b, 0x57, 0x97));
+    ground.setColorAt(1, QColor(0x1b, 0x3a, 0x6b));
+    p.fillRect(rect(), ground);
+    p.setPen(QColor(0x14, 0x2c, 0x52));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void frmSPlash::AfiseazaInfo(const QString& Mesaj)

@@ -18,6 +18,9 @@ public:
     QLabel* lblAppName;
     QLabel* lblAppVersion;
     QLabel* lblInformatii;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // The splash window while it is open.

@@ -184,7 +184,6 @@ bool RunStartup()
     auto* main = new frmMDI;
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
-    main->CheckUsers();
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ namespace
 {
 
 constexpr int kCacheSize = 64;
+// Tries at a lock file that another holds before its holder counts as real.
+constexpr int kLockAttempts = 5;
 
 const char* catalogueDefinition(const char* table)
 {
@@ -75,6 +78,42 @@ QString lockFilePath(const QString& path)
 {
     const QFileInfo fi(path);
     return fi.path() + u'/' + fi.completeBaseName() + QStringLiteral(".ldb");
+}
+
+// Whether the open file is still the one the path names: the last holder of a
+// lock file removes it, so a lock taken on a removed file protects nothing.
+bool stillNamed(int fd, const QByteArray& path)
+{
+    struct stat open {
+    }, named{};
+    return fstat(fd, &open) == 0 && ::stat(path.constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+int openLockFile(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    return fd >= 0 ? fd : ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+}
+
+// A connection that could not checkpoint (a read-only one) leaves the write-ahead
+// log and its index beside the file even as its last user. A short read-write
+// open folds the log back in; SQLite removes both when that connection closes
+// as the file's only user, and leaves them while anyone else has it open.
+void removeLeftoverLog(const QString& path)
+{
+    if (!QFileInfo::exists(path + QStringLiteral("-wal")) &&
+        !QFileInfo::exists(path + QStringLiteral("-shm")))
+        return;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+        sqlite3_db_readonly(db, "main") == 0) {
+        // The first read opens the log; the checkpoint empties it.
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
 }
 
 QString hashPassword(const QString& password, const QByteArray& salt)
@@ -223,11 +262,22 @@ std::shared_ptr<Connection> Connection::open(const Options& o)
 
     // The lock file beside the database tells who holds it, as the Jet
     // engine's does: shared for every open, exclusive for an exclusive one.
+    // The last holder removes it when it closes (see close()): a lock taken
+    // on a file removed meanwhile is taken again on the new one, and a holder
+    // seen for a moment may be a closer removing it.
     const QByteArray lockPath = QFile::encodeName(lockFilePath(o.path));
-    int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+    int fd = -1;
+    bool locked = false;
+    for (int attempt = 0;; ++attempt) {
+        fd = openLockFile(lockPath);
+        if (fd < 0) break;
+        locked = flock(fd, (o.exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
+        if (stillNamed(fd, lockPath) && (locked || attempt >= kLockAttempts)) break;
+        ::close(fd);
+        if (!locked) usleep(2000);
+    }
     if (fd >= 0) {
-        if (flock(fd, (o.exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        if (!locked) {
             const bool othersShared = o.exclusive && flock(fd, LOCK_SH | LOCK_NB) == 0;
             char host[256] = {};
             const ssize_t got = pread(fd, host, sizeof host - 1, 0);
@@ -335,17 +385,30 @@ Connection::~Connection()
 
 void Connection::close()
 {
+    bool stillOpen = false;
     if (m_db) {
         for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
             if (!it->busy) sqlite3_finalize(it->stmt);
         // statements still borrowed are finalized when they are given back
         m_cache.clear();
-        sqlite3_close_v2(m_db);
+        // Statements still borrowed keep the file open until they are given back.
+        if (sqlite3_close(m_db) != SQLITE_OK) {
+            sqlite3_close_v2(m_db);
+            stillOpen = true;
+        }
         m_db = nullptr;
     }
     if (m_lockFd >= 0) {
+        // The last holder, here or on any other workstation, is the one that
+        // can lock the file exclusively: it removes the lock file and what the
+        // engine left beside the database.
+        const QByteArray lockPath = QFile::encodeName(lockFilePath(m_path));
+        const bool last =
+            !stillOpen && flock(m_lockFd, LOCK_EX | LOCK_NB) == 0 && stillNamed(m_lockFd, lockPath);
+        if (last) ::unlink(lockPath.constData());
         ::close(m_lockFd);
         m_lockFd = -1;
+        if (last) removeLeftoverLog(m_path);
     }
 }
 

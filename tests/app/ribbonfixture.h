@@ -44,6 +44,7 @@ struct RibbonWindow : ProgramFolderFixture {
     frmPaneInfo* pane = nullptr;
     FakeRights rights;
     QList<QUrl> opened;
+    bool desktopOpens = true; // what the desktop answers to "open"
     int exits = 0;
     int helps = 0;
 
@@ -64,7 +65,10 @@ struct RibbonWindow : ProgramFolderFixture {
         commands = new RibbonDispatcher(&host, ribbon);
         commands->setRightsLookup(rights.lookup());
         commands->setOnlineFlags({true, true});
-        commands->setUrlOpener([this](const QUrl& u) { opened << u; });
+        commands->setUrlOpener([this](const QUrl& u) {
+            opened << u;
+            return desktopOpens;
+        });
         commands->setExitHandler([this] { ++exits; });
         commands->setHelpHandler([this] { ++helps; });
         AddRibbonKeyBindings(ribbon);

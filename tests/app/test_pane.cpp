@@ -5,18 +5,21 @@
 #include "app/frmPaneInfo.h"
 #include "app/ribbonCommands.h"
 #include "app/ribbonLayout.h"
-#include "platform/ui/ribbon.h"
 #include "platform/sys/vberror.h"
 #include "platform/ui/mdihost.h"
+#include "platform/ui/ribbon.h"
+#include "tests/app/ribbonfixture.h"
 #include "tests/common/testutil.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTableView>
 #include <QTextBrowser>
-#include <gtest/gtest.h>
 
 using namespace kalvor;
 
@@ -48,6 +51,40 @@ TEST(InfoPane, ClockShowsFrom9300TwipsUp)
             EXPECT_EQ(pane.ctClock1->geometry().bottom() + 1, s.heightPx - 3); // 45 twips above the edge
         }
     }
+}
+
+// Every day of the week fits in the calendar, Sunday's column included, in
+// the pane at its narrowest and in the docked pane of the main window.
+TEST(InfoPane, CalendarShowsTheWholeWeek)
+{
+    auto wholeWeek = [](frmPaneInfo& pane, const char* where) {
+        auto* view = pane.ctDate1->findChild<QTableView*>("qt_calendar_calendarview");
+        ASSERT_NE(view, nullptr);
+        QStringList days;
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (view->isColumnHidden(c)) continue;
+            days << view->model()->data(view->model()->index(0, c)).toString();
+            EXPECT_LE(view->columnViewportPosition(c) + view->columnWidth(c),
+                      view->viewport()->width())
+                << where << ": column " << c;
+            EXPECT_GE(view->columnViewportPosition(c), 0) << where << ": column " << c;
+        }
+        EXPECT_EQ(days, QStringList({"L", "M", "M", "J", "V", "S", "D"})) << where;
+        EXPECT_LE(pane.ctDate1->geometry().right(), pane.width()) << where;
+    };
+    Internet offline(false);
+    {
+        frmPaneInfo pane;
+        pane.resize(pane.minimumWidth(), 700);
+        pane.show();
+        QApplication::processEvents();
+        wholeWeek(pane, "pane");
+    }
+    test::RibbonWindow w;
+    w.host.resize(1280, 900);
+    w.host.show();
+    QApplication::processEvents();
+    wholeWeek(*w.pane, "main window");
 }
 
 TEST(InfoPane, WeatherPageNeedsTheInternetAndTheFile)

@@ -1,6 +1,7 @@
 // Command enabling and dispatch: rights, server gates, the program's own
 // commands, and that a command a user may not use cannot be reached.
 #include "app/frmAbout.h"
+#include "app/modIni.h"
 #include "app/ribbonCommands.h"
 #include "app/themes.h"
 #include "platform/sys/msgbox.h"
@@ -218,6 +219,52 @@ TEST(CommandDispatch, ThemesCarryOneCheckMark)
     EXPECT_TRUE(w.host.styleSheet().contains("Office 2007 Blue"));
     EXPECT_EQ(w.pane->themeColor(), office2007.color);
     EXPECT_NE(office2007.color, FindTheme(2896)->color);
+}
+
+// Help and the web site say in a box what the desktop could not do: a help
+// file that is missing or that no program opens, an address that is missing
+// or that no program opens. Nothing is said when the desktop takes it.
+TEST(CommandDispatch, HelpAndSiteSayWhatCannotBeOpened)
+{
+    struct Case {
+        const char* what;
+        int command;
+        bool helpFile;
+        const char* url;
+        bool desktopOpens;
+        const char* title; // of the box, none when nothing is said
+        QString text;      // "<help>" stands for the help file's path
+    } cases[] = {
+        {"help opened", 4000, true, "", true, nullptr, ""},
+        {"no help file", 40001, false, "", true, "Ajutor", "Fisierul de ajutor nu exista:\n<help>"},
+        {"help not opened", 4000, true, "", false, "Ajutor",
+         "Fisierul de ajutor nu poate fi deschis:\n<help>"},
+        {"site opened", 40022, false, "http://www.kalvor.ro", true, nullptr, ""},
+        {"site not opened", 40023, false, "http://www.kalvor.ro", false, "Site",
+         "Pagina nu poate fi deschisa:\nhttp://www.kalvor.ro"},
+        {"no address", 40022, false, "", true, "Site",
+         "Adresa site-ului lipseste din Optiuni.ini (sectiunea Versiune, cheia URL)."},
+    };
+    for (const auto& c : cases) {
+        test::RibbonWindow w;
+        w.commands->setHelpHandler({}); // the program's own
+        w.desktopOpens = c.desktopOpens;
+        const QString help = w.file("Ajutor.chm");
+        if (c.helpFile) w.write("Ajutor.chm", "ITSF");
+        WriteIniValue("Versiune", "URL", c.url);
+        MessageRecorder rec;
+        w.ribbon->executeCommand(c.command);
+        if (!c.title) {
+            EXPECT_TRUE(rec.boxes().isEmpty()) << c.what;
+            ASSERT_EQ(w.opened.size(), 1) << c.what;
+            EXPECT_EQ(w.opened[0], c.helpFile ? QUrl::fromLocalFile(help) : QUrl(c.url)) << c.what;
+            continue;
+        }
+        ASSERT_EQ(rec.boxes().size(), 1) << c.what;
+        EXPECT_EQ(rec.boxes()[0].title, c.title) << c.what;
+        EXPECT_EQ(rec.boxes()[0].text, QString(c.text).replace("<help>", help)) << c.what;
+        EXPECT_EQ(rec.boxes()[0].icon(), int(vbExclamation)) << c.what;
+    }
 }
 
 TEST(CommandDispatch, SiteExitAndUnassignedCommands)

@@ -1,6 +1,8 @@
-// Pictures of the main window's frame in each theme, for a person to look at
-// (build/gallery/*.png); and the check that every command shows an icon.
+// Pictures of the splash window and of the main window's frame in each theme,
+// for a person to look at (build/gallery/*.png); the check that every command
+// shows an icon, and that the splash window's text stands out.
 #include "app/frmAbout.h"
+#include "app/frmSPlash.h"
 #include "app/ribbonCommands.h"
 #include "app/themes.h"
 #include "tests/app/ribbonfixture.h"
@@ -13,6 +15,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace kalvor;
 
@@ -53,6 +57,35 @@ void Save(QWidget* w, const QString& name)
     w->grab().save(QStringLiteral(KALVOR_GALLERY_DIR "/") + name + QStringLiteral(".png"));
 }
 } // namespace
+
+// The splash window's light text on its own dark background: the label's
+// text colour against the colour painted around it, as the user sees them.
+TEST(RibbonGallery, SplashTextStandsOutOnItsBackground)
+{
+    frmSPlash* s = ShowSplash();
+    s->AfiseazaInfo(QStringLiteral("... conectez bazele de date ..."));
+    QApplication::processEvents();
+    Save(s, QStringLiteral("splash"));
+    const QImage shot = s->grab().toImage();
+    auto luminance = [](QColor c) {
+        auto lin = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    for (QLabel* l : {s->lblAppName, s->lblAppVersion, s->lblInformatii}) {
+        const QColor text = l->palette().color(l->foregroundRole());
+        // Beside the label's text: its left margin on the window.
+        const QPoint at = l->geometry().topLeft() + QPoint(-6, l->height() / 2);
+        const QColor ground = shot.pixelColor(at * shot.devicePixelRatio());
+        const double a = luminance(text), b = luminance(ground);
+        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5)
+            << l->objectName().toStdString() << " " << text.name().toStdString() << " on "
+            << ground.name().toStdString();
+    }
+    CloseSplash();
+    QApplication::processEvents();
+}
 
 TEST(RibbonGallery, EveryCommandShowsAnIcon)
 {

@@ -7,14 +7,16 @@
 #include "tests/app/usersfixture.h"
 #include "tests/links/relinkshare.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace kalvor;
 using test::UserRow;
@@ -26,6 +28,11 @@ struct EndCounter {
     int ends = 0;
     EndCounter() { SetProgramEnd([this] { ++ends; }); }
     ~EndCounter() { SetProgramEnd({}); }
+};
+
+// A module form opened from the ribbon.
+struct Module : ui::KalvorForm {
+    Module() : KalvorForm(6000, 4000) { setObjectName("Modul"); }
 };
 
 void flush()
@@ -128,9 +135,8 @@ TEST(MainWindow, UsersCheckOutcomes)
     for (const auto& c : cases) {
         UsersFixture f(c.rows, c.table);
         MessageRecorder rec;
-        frmMDI main;
-        main.show();
-        main.CheckUsers();
+        frmMDI main; // the check runs while the window is made, before it shows
+        EXPECT_FALSE(main.isVisible());
         if (c.box.isEmpty()) {
             EXPECT_TRUE(rec.boxes().isEmpty()) << c.what;
         } else {
@@ -139,8 +145,18 @@ TEST(MainWindow, UsersCheckOutcomes)
             EXPECT_TRUE(rec.boxes()[0].text.startsWith(c.box)) << c.what;
             EXPECT_TRUE(rec.boxes()[0].text.endsWith("DB.mdb\n si reporniti programul.")) << c.what;
         }
-        const bool loginShown = ui::ExistingForm<frmLogin>() != nullptr;
-        EXPECT_EQ(loginShown, c.login) << c.what;
+        frmLogin* login = ui::ExistingForm<frmLogin>();
+        EXPECT_EQ(login != nullptr, c.login) << c.what;
+        if (login) {
+            EXPECT_TRUE(login->isLoaded());
+            // It appears with the window, centred in the work area.
+            main.show();
+            flush();
+            QMdiSubWindow* frame = main.subWindowOf(login);
+            ASSERT_TRUE(frame->isVisible());
+            const QPoint centre = main.mdiArea()->viewport()->rect().center();
+            EXPECT_LE((frame->geometry().center() - centre).manhattanLength(), 2) << c.what;
+        }
         if (QString(c.what) == "empty first user") {
             EXPECT_TRUE(HasUserRight(1));
         }
@@ -167,12 +183,16 @@ TEST(Login, OneAttempt)
         MessageRecorder rec;
         frmMDI main;
         main.show();
-        auto* module = new QWidget;
-        main.RunForm(module);
-        main.CheckUsers();
         frmLogin* login = ui::ExistingForm<frmLogin>();
         ASSERT_NE(login, nullptr);
-        EXPECT_FALSE(main.subWindowOf(module)->isEnabled());
+        // The ribbon stays usable: a form opened from it holds the login
+        // disabled until it closes.
+        auto* module = new Module;
+        module->Run();
+        EXPECT_FALSE(main.subWindowOf(login)->isEnabled());
+        module->close();
+        flush();
+        ASSERT_TRUE(main.subWindowOf(login)->isEnabled());
         const Qt::WindowFlags frame = main.subWindowOf(login)->windowFlags();
         EXPECT_FALSE(frame & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         if (c.enterKeys) {
@@ -195,7 +215,6 @@ TEST(Login, OneAttempt)
             EXPECT_EQ(rec.boxes()[0].text, "Numele s-au Parola sunt incorecte");
         } else {
             EXPECT_EQ(ui::ExistingForm<frmLogin>(), nullptr);
-            EXPECT_TRUE(main.subWindowOf(module)->isEnabled());
             EXPECT_TRUE(HasUserRight(12));
         }
         main.mdiArea()->closeAllSubWindows();
@@ -209,7 +228,6 @@ TEST(Login, EscEndsTheProgram)
     EndCounter end;
     frmMDI main;
     main.show();
-    main.CheckUsers();
     frmLogin* login = ui::ExistingForm<frmLogin>();
     ASSERT_NE(login, nullptr);
     QTest::keyClick(login->txtPassword, Qt::Key_Escape);
@@ -272,4 +290,100 @@ TEST(Startup, ServersUpAndDown)
         EXPECT_TRUE(SqlDb.IsNothing());
         EXPECT_TRUE(LocalDb.IsNothing());
     }
+}
+
+// The start-up as a whole: the users check and the login come with the main
+// window's creation, so the user meets them before the window appears.
+TEST(Startup, UsersCheckAndLoginComeBeforeTheMainWindowShows)
+{
+    struct FirstShow : QObject {
+        bool seen = false, loginLoaded = false;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (!seen && e->type() == QEvent::Show && o->objectName() == "frmMDI") {
+                seen = true;
+                frmLogin* login = ui::ExistingForm<frmLogin>();
+                loginLoaded = login && login->isLoaded();
+            }
+            return false;
+        }
+    };
+    struct Case {
+        const char* what;
+        QList<UserRow> rows;
+        bool table;
+        const char* box; // the title of the box shown, or none
+        bool login;
+    } cases[] = {
+        {"a named user", {{"Admin", "x", {}}}, true, nullptr, true},
+        {"no table", {}, false, "Eroare", false},
+    };
+    for (const auto& c : cases) {
+        UsersFixture f(c.rows, c.table);
+        LocalDb.Close();
+        LocalDb = db::Database();
+        EnsureOptionsFile();
+        for (const char* host : {"SQLServer", "NumeServer", "OracleServer"})
+            WriteIniValue("Retea", host, "nu-exista.invalid");
+        QStringList boxes; // title, and whether the main window showed then
+        const MessageHandler previous = SetMessageHandler([&](const MessageBoxRequest& r) {
+            boxes << r.title +
+                         (MainWindow() && MainWindow()->isVisible() ? " (fereastra vizibila)" : "");
+            return r.defaultResult();
+        });
+        FirstShow shown;
+        qApp->installEventFilter(&shown);
+        const bool started = RunStartup();
+        qApp->removeEventFilter(&shown);
+        SetMessageHandler(previous);
+        ASSERT_TRUE(started) << c.what;
+        EXPECT_EQ(boxes, c.box ? QStringList{c.box} : QStringList{}) << c.what;
+        EXPECT_TRUE(shown.seen) << c.what;
+        EXPECT_EQ(shown.loginLoaded, c.login) << c.what;
+        MainWindow()->close();
+        flush();
+    }
+}
+
+// Closing the main window leaves nothing beside the databases: neither the
+// local one's lock file and log nor those of the files its links read.
+TEST(MainWindow, ACleanCloseLeavesNoLockOrLogFiles)
+{
+    UsersFixture f({{"", "", {}}});
+    LocalDb.Close();
+    LocalDb = db::Database();
+    EnsureOptionsFile();
+    WriteIniValue("Retea", "SQLServer", "srv");
+    WriteIniValue("Retea", "NumeServer", "fact");
+    test::BuildStartupShare("\\\\srv", "\\\\fact\\" + ReadIniValue("Cale", "Drive"));
+    auto leftOver = [&] {
+        QStringList out;
+        QDirIterator it(f.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            if (p.endsWith(".ldb") || p.endsWith("-wal") || p.endsWith("-shm"))
+                out << QDir(f.path()).relativeFilePath(p);
+        }
+        out.sort();
+        return out.join(' ');
+    };
+    ASSERT_EQ(leftOver(), "");
+
+    // Both servers answered: every group is linked, the Jet files among them.
+    SqlServerOnline = DbfServerOnline = true;
+    ASSERT_TRUE(OpenLocalDatabase());
+    RelinkLocalDatabase();
+    SqlServerOnline = DbfServerOnline = false;
+    auto* main = new frmMDI;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->show();
+    for (const char* table : {"Membri", "Diferente", "NomPTCT"})
+        EXPECT_EQ(LocalDb.OpenRecordset(QString("SELECT * FROM ") + table, db::dbOpenSnapshot)
+                      .RecordCount(),
+                  1);
+    LocalDb.Execute("UPDATE Utilizatori SET M2 = True");
+    EXPECT_TRUE(leftOver().contains("BazeDate/DB.ldb"));
+    main->close();
+    flush();
+    EXPECT_EQ(leftOver(), "");
 }

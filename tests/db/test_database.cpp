@@ -9,6 +9,9 @@
 #include "tests/common/testutil.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/file.h>
 
 using namespace kalvor;
 using namespace kalvor::db;
@@ -428,6 +431,59 @@ TEST_F(DbTest, ExclusiveOpenIsRefusedWhileOthersHoldTheFile)
     mine.Close();
     EXPECT_EQ(ErrorOf([&] { DBEngine::OpenDatabase(file).Close(); }), 0);
     EXPECT_TRUE(DBEngine::Databases().isEmpty() || !DBEngine::Databases().contains(mine));
+}
+
+// What the engine keeps beside a database while it is open (the lock file,
+// the write-ahead log and its index) goes with the last holder's close, also
+// when that holder only read; while anyone else holds the file it stays.
+TEST_F(DbTest, TheLastCloseLeavesNothingBesideTheFile)
+{
+    people().Close();
+    const QString file = path("DB.mdb");
+    const QStringList beside = {path("DB.ldb"), file + "-wal", file + "-shm"};
+    auto left = [&] {
+        QStringList out;
+        for (const QString& f : beside)
+            if (QFile::exists(f)) out << QFileInfo(f).fileName();
+        return out.join(' ');
+    };
+    EXPECT_EQ(left(), "");
+
+    Database writer = DBEngine::OpenDatabase(file);
+    Database reader = DBEngine::OpenDatabase(file, false, true);
+    writer.Execute("INSERT INTO Persoane(Nume) VALUES ('Nou')");
+    Recordset open = reader.OpenRecordset("Persoane"); // left open: the close ends it
+    EXPECT_EQ(open.RecordCount(), 4);
+    EXPECT_TRUE(QFile::exists(path("DB.ldb")));
+    writer.Close();
+    EXPECT_TRUE(QFile::exists(path("DB.ldb"))); // the reader still holds it
+    reader.Close();
+    EXPECT_EQ(left(), "");
+    // What was written is in the file itself.
+    QFile::copy(file, path("Copie.mdb"));
+    EXPECT_EQ(DBEngine::OpenDatabase(path("Copie.mdb"), false, true)
+                  .OpenRecordset("SELECT * FROM Persoane WHERE Nume = 'Nou'")
+                  .RecordCount(),
+              1);
+
+    // Another workstation holds the lock file: it stays for that one.
+    {
+        Database mine = DBEngine::OpenDatabase(file);
+        QFile other(path("DB.ldb"));
+        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+        ASSERT_EQ(flock(other.handle(), LOCK_SH | LOCK_NB), 0);
+        mine.Close();
+        EXPECT_TRUE(QFile::exists(path("DB.ldb")));
+        EXPECT_FALSE(QFile::exists(file + "-wal"));
+    }
+    // Its holder gone, the next open and close remove it; an exclusive open
+    // after that still keeps others out.
+    DBEngine::OpenDatabase(file).Close();
+    EXPECT_EQ(left(), "");
+    Database only = DBEngine::OpenDatabase(file, true);
+    EXPECT_EQ(ErrorOf([&] { DBEngine::OpenDatabase(file); }), daoerr::OpenedExclusively);
+    only.Close();
+    EXPECT_EQ(left(), "");
 }
 
 TEST_F(DbTest, EveryTextPassesTheTranslator)
