@@ -90,28 +90,40 @@ std::uint32_t diacriticRank(char32_t mark, char32_t base)
     return 3 + (mark - 0x300);
 }
 
-const std::uint32_t* latinWeights()
-{
-    static const auto table = [] {
-        static std::uint32_t t[kTableEnd];
+struct Weights {
+    std::uint32_t ofFolded[kTableEnd]; // the weight of a folded code point
+    std::uint32_t ofAny[kTableEnd];    // the weight of a code point's folded form
+    Weights()
+    {
         for (char32_t c = 0; c < kTableEnd; ++c) {
-            t[c] = std::uint32_t(c) << 8;
+            ofFolded[c] = std::uint32_t(c) << 8;
             if (c < 0x80) continue;
             const QString d = QChar::decomposition(c);
             if (QChar::decompositionTag(c) != QChar::Canonical || d.size() != 2) continue;
             const char16_t base = d[0].unicode(), mark = d[1].unicode();
             if (base >= 0x80 || !QChar::isLetter(base) || mark < 0x300 || mark > 0x36F) continue;
             const char16_t lower = char16_t(foldAscii(base));
-            t[c] = (std::uint32_t(lower) << 8) | diacriticRank(mark, lower);
+            ofFolded[c] = (std::uint32_t(lower) << 8) | diacriticRank(mark, lower);
         }
-        return t;
-    }();
-    return table;
-}
+        for (char32_t c = 0; c < kTableEnd; ++c)
+            ofAny[c] = of(QChar::toCaseFolded(c));
+    }
+    std::uint32_t of(char32_t folded) const
+    {
+        return folded < kTableEnd ? ofFolded[folded] : std::uint32_t(folded) << 8;
+    }
+    // The weight of any code point, folding it first.
+    std::uint32_t folding(char32_t c) const
+    {
+        if (c < kTableEnd) return ofAny[c];
+        return c >= kInvalidBase ? std::uint32_t(c) << 8 : of(QChar::toCaseFolded(c));
+    }
+};
 
-inline std::uint32_t weight(char32_t folded)
+const Weights& weights()
 {
-    return folded < kTableEnd ? latinWeights()[folded] : std::uint32_t(folded) << 8;
+    static const Weights w;
+    return w;
 }
 
 int collate(void*, int na, const void* a, int nb, const void* b)
@@ -130,21 +142,48 @@ char32_t FoldCodePoint(char32_t c)
 
 int CompareFolded(const char* a, int na, const char* b, int nb)
 {
+    constexpr unsigned kEnd = 0x100; // past the last byte: no letter, no continuation
+    const auto continues = [](unsigned byte) { return (byte & 0xC0) == 0x80; };
     auto pa = reinterpret_cast<const unsigned char*>(a);
     auto pb = reinterpret_cast<const unsigned char*>(b);
     const unsigned char* ea = pa + na;
     const unsigned char* eb = pb + nb;
-    while (pa < ea && pb < eb) {
-        if ((*pa | *pb) < 0x80) {
-            const unsigned x = foldAscii(*pa++), y = foldAscii(*pb++);
-            if (x != y) return x < y ? -1 : 1;
+    // The last place where both texts begin a character; from there on the
+    // bytes skipped as equal are the same in both.
+    const unsigned char* boundary = pa;
+    for (;;) {
+        const unsigned x = pa < ea ? *pa : kEnd, y = pb < eb ? *pb : kEnd;
+        if (x == y) {
+            if (x == kEnd) return 0;
+            ++pa;
+            ++pb;
             continue;
         }
-        const std::uint32_t x = weight(FoldCodePoint(nextCodePoint(pa, ea)));
-        const std::uint32_t y = weight(FoldCodePoint(nextCodePoint(pb, eb)));
-        if (x != y) return x < y ? -1 : 1;
+        if ((x | y) < 0x80) {
+            const unsigned fx = foldAscii(x), fy = foldAscii(y);
+            if (fx != fy) return fx < fy ? -1 : 1;
+            boundary = ++pa;
+            ++pb;
+            continue;
+        }
+        // Beyond ASCII: compare the characters the texts differ in, from their
+        // start. A byte that continues a character in either text means that
+        // character began earlier, at the last byte that does not continue one.
+        if (continues(x) || continues(y)) {
+            while (pa > boundary) {
+                --pa;
+                --pb;
+                if (!continues(*pa)) break;
+            }
+        }
+        if (pa == ea || pb == eb) return pa == ea ? -1 : 1; // the shorter text first
+        const char32_t ca = nextCodePoint(pa, ea), cb = nextCodePoint(pb, eb);
+        boundary = pa;
+        if (ca == cb) continue;
+        const Weights& w = weights();
+        const std::uint32_t wa = w.folding(ca), wb = w.folding(cb);
+        if (wa != wb) return wa < wb ? -1 : 1;
     }
-    return int(pa < ea) - int(pb < eb);
 }
 
 QByteArray FoldUtf8(const char* text, int n)

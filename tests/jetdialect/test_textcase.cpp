@@ -10,6 +10,10 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -70,6 +74,39 @@ TEST(TextCollation, AsciiTextsOrderAsSqliteNocase)
             ASSERT_EQ(Compare(a.constData(), b.constData()),
                       Sign(sqlite3_stricmp(a.constData(), b.constData())))
                 << a.constData() << " : " << b.constData();
+}
+
+// Texts of mixed pieces, broken UTF-8 among them: the order is a total one
+// (antisymmetric, transitive) and equal exactly when the folded forms are.
+TEST(TextCollation, IsATotalOrderOnAnyBytes)
+{
+    const char* pieces[] = {"a", "A", "Ş", "ş", "ș", "ă", "Ă", "z", "\x80", "\xC5", "\xE2\x82",
+                            "K", "\xE2\x84\xAA" /* Kelvin sign */};
+    std::mt19937 rng(11);
+    std::vector<QByteArray> texts;
+    for (int i = 0; i < 400; ++i) {
+        QByteArray t;
+        for (int n = int(rng() % 5); n > 0; --n)
+            t += pieces[rng() % std::size(pieces)];
+        texts.push_back(t);
+    }
+    auto cmp = [](const QByteArray& x, const QByteArray& y) {
+        return Sign(CompareFolded(x.constData(), int(x.size()), y.constData(), int(y.size())));
+    };
+    for (const QByteArray& x : texts)
+        for (const QByteArray& y : texts) {
+            const int xy = cmp(x, y);
+            ASSERT_EQ(xy, -cmp(y, x)) << x.toHex().constData() << " " << y.toHex().constData();
+            ASSERT_EQ(xy == 0, FoldUtf8(x.constData(), int(x.size())) ==
+                                   FoldUtf8(y.constData(), int(y.size())))
+                << x.toHex().constData() << " " << y.toHex().constData();
+        }
+    std::vector<QByteArray> sorted = texts;
+    std::sort(sorted.begin(), sorted.end(),
+              [&](const QByteArray& x, const QByteArray& y) { return cmp(x, y) < 0; });
+    for (size_t i = 0; i + 1 < sorted.size(); ++i)
+        for (size_t j = i + 1; j < sorted.size(); ++j)
+            ASSERT_LE(cmp(sorted[i], sorted[j]), 0) << sorted[i].toHex().constData() << " " << sorted[j].toHex().constData();
 }
 
 TEST(TextCollation, FoldedFormAndHashAgreeWithTheOrder)
