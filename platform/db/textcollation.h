@@ -7,7 +7,9 @@
 //
 // For texts of ASCII characters the order is exactly SQLite's NOCASE (letters
 // folded to lower case, then byte order), so indexes over such texts are the
-// same under both. A file whose indexes were built under the old order is
+// same under both. A Latin letter with a diacritic sorts right after its base
+// letter, in the Romanian alphabet's order (a ă â, i î, s ş ș, t ţ ț); cedilla
+// and comma below stay different letters. A file whose indexes were built under the old order is
 // re-indexed once when the program first opens it for writing (see
 // Connection::open); "TextOrder" in MSysProperties records that it was done.
 #pragma once
