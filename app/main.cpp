@@ -7,6 +7,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/ui/mdihost.h"
 #include "platform/sys/vbformat.h"
+#include "platform/sys/vbruntime.h"
 #include "platform/ui/kalvorform.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/taskdialog.h"
@@ -21,6 +22,9 @@ int main(int argc, char* argv[])
     kalvor::ui::InstallMessageBoxes();
     kalvor::ui::InstallTaskDialogs();
     kalvor::ui::SetErrorReporter(&kalvor::ReportError);
+    // Numbers show and read with the workstation's separators (1.808,00 on a
+    // Romanian one); files for other systems keep their own fixed forms.
+    kalvor::LoadSystemRegional();
     // Reports format their fields as the rest of the program does.
     kalvor::report::SetFormatFunction(
         [](const kalvor::Variant& v, const QString& f) { return kalvor::FormatText(v, f); });

@@ -6,6 +6,7 @@
 #include "platform/db/jetdialect.h"
 #include "platform/db/linkvtab.h"
 #include "platform/db/sqlvalue.h"
+#include "platform/db/textcollation.h"
 #include "platform/sys/vberror.h"
 
 #include <QCryptographicHash>
@@ -143,6 +144,38 @@ QString messageArg(const QString& msg, const char* prefix)
 [[noreturn]] void raiseNumber(int number, const QString& arg, const QString& source)
 {
     RaiseDao(number, DaoErrorText(number, arg), source);
+}
+
+// Indexes over NOCASE columns follow the collation's order. A file last
+// written under SQLite's own NOCASE (ASCII letters only) may hold an index in
+// an order ours does not agree with where texts hold other letters: rebuild
+// those indexes once, and mark the file. A file that is busy or cannot be
+// written keeps its mark missing and is settled at a later open.
+void settleTextOrder(sqlite3* db)
+{
+    const QByteArray mark = QByteArray::number(kTextOrderVersion);
+    sqlite3_stmt* st = nullptr;
+    bool settled = false;
+    if (sqlite3_prepare_v2(db, "SELECT Value FROM MSysProperties WHERE Name='TextOrder'", -1, &st,
+                           nullptr) == SQLITE_OK) {
+        if (sqlite3_step(st) == SQLITE_ROW)
+            settled = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == mark;
+    }
+    sqlite3_finalize(st);
+    if (settled) return;
+    // Never wait for another writer here: the open must not stall on it.
+    sqlite3_busy_timeout(db, 0);
+    if (sqlite3_exec(db, "SAVEPOINT kalvor_text_order", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_busy_timeout(db, DBEngine::BusyTimeout());
+        return;
+    }
+    const QByteArray steps = QByteArray(catalogueDefinition("MSysProperties")) +
+                             "; REINDEX NOCASE; INSERT OR REPLACE INTO MSysProperties(Name, Value) "
+                             "VALUES('TextOrder', " + mark + ")";
+    if (sqlite3_exec(db, steps.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK TO kalvor_text_order", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "RELEASE kalvor_text_order", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db, DBEngine::BusyTimeout());
 }
 
 } // namespace
@@ -309,6 +342,7 @@ std::shared_ptr<Connection> Connection::open(const Options& o)
     }
     sqlite3_extended_result_codes(c->m_db, 1);
     sqlite3_busy_timeout(c->m_db, DBEngine::BusyTimeout());
+    RegisterTextCollation(c->m_db);
 
     // Reading the schema tells a database from any other file.
     bool protectedDb = false;
@@ -340,6 +374,7 @@ std::shared_ptr<Connection> Connection::open(const Options& o)
         if (c->m_wal) sqlite3_exec(c->m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     }
     sqlite3_exec(c->m_db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+    if (!o.readOnly) settleTextOrder(c->m_db);
 
     if (o.create) {
         c->ensureCatalogue("MSysProperties");
@@ -372,6 +407,7 @@ std::shared_ptr<Connection> Connection::openMemory(const QString& name)
                                    nullptr);
     if (rc != SQLITE_OK) c->fail(rc, {}, QString::fromLatin1(srcEngine));
     sqlite3_extended_result_codes(c->m_db, 1);
+    RegisterTextCollation(c->m_db);
     RegisterRecordsetModule(*c);
     for (const auto& setup : CurrentSetups())
         setup(*c);

@@ -35,6 +35,7 @@
 #include "platform/db/impl.h"
 #include "platform/db/linkvtab.h"
 #include "platform/db/sqlvalue.h"
+#include "platform/db/textcollation.h"
 #include "platform/sys/vberror.h"
 #include "platform/sys/winpath.h"
 
@@ -254,24 +255,12 @@ struct Condition {
     char type = 0;
     int op = 0;
     double number = 0;
-    QByteArray text; // D: the date text; C: UTF-8 with ASCII letters in lower case
+    QByteArray text; // D: the date text; C: UTF-8, case-folded
 };
-
-void foldAscii(QByteArray& s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c + 32);
-}
 
 bool foldedEquals(const char* p, int n, const QByteArray& folded)
 {
-    if (n != folded.size()) return false;
-    for (int i = 0; i < n; ++i) {
-        char c = p[i];
-        if (c >= 'A' && c <= 'Z') c = char(c + 32);
-        if (c != folded[i]) return false;
-    }
-    return true;
+    return CompareFolded(p, n, folded.constData(), int(folded.size())) == 0;
 }
 
 // The condition for a value of the right kind; false when the scan cannot test it.
@@ -292,7 +281,7 @@ bool makeCondition(const clsDBF& file, int field, int op, sqlite3_value* value, 
                           sqlite3_value_bytes(value));
     if (f.type == 'D') return true;
     if (f.type == 'C' && !f.binary && op == SQLITE_INDEX_CONSTRAINT_EQ) {
-        foldAscii(out.text);
+        out.text = FoldUtf8(out.text.constData(), int(out.text.size()));
         return true;
     }
     return false;
@@ -351,14 +340,11 @@ quint64 mix(quint64 h)
     return h ^ (h >> 33);
 }
 
-quint64 hashBytes(const char* p, int n, bool fold)
+quint64 hashBytes(const char* p, int n)
 {
     quint64 h = 1469598103934665603ULL;
-    for (int i = 0; i < n; ++i) {
-        char c = p[i];
-        if (fold && c >= 'A' && c <= 'Z') c = char(c + 32);
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    }
+    for (int i = 0; i < n; ++i)
+        h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ULL;
     return mix(h);
 }
 
@@ -388,20 +374,21 @@ bool recordKey(const clsDBF& file, int field, const char* rec, QByteArray& scrat
     if (f.type == 'D') {
         char iso[10];
         if (!isoDate(rec + f.offset, iso)) return false;
-        key = hashBytes(iso, 10, false);
+        key = hashBytes(iso, 10);
         return true;
     }
     const char* text = nullptr;
     int n = 0;
     if (!fieldText(file, f, rec, scratch, text, n)) return false;
-    key = hashBytes(text, n, true);
+    key = mix(HashFolded(text, n));
     return true;
 }
 
 quint64 conditionKey(const Condition& c)
 {
     if (isNumericField(c.type)) return hashNumber(c.number);
-    return hashBytes(c.text.constData(), int(c.text.size()), false); // C text is folded already
+    if (c.type == 'D') return hashBytes(c.text.constData(), int(c.text.size()));
+    return mix(HashFolded(c.text.constData(), int(c.text.size())));
 }
 
 struct EqIndex {

@@ -468,6 +468,32 @@ QString trimmed(const QString& s, bool left, bool right)
     return s.mid(b, e - b);
 }
 
+// Letter by letter in every alphabet ("ş" and "Ş", "ț" and "Ț" as "a" and
+// "A"), each letter to one letter, so that a text keeps its length ("ß" stays).
+QString mapCase(const QString& t, bool upper)
+{
+    QString out = t;
+    QChar* d = out.data();
+    const qsizetype n = out.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = d[i].unicode();
+        if (c < 0x80) {
+            if (upper ? (c >= u'a' && c <= u'z') : (c >= u'A' && c <= u'Z')) d[i] = QChar(c ^ 0x20);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && d[i + 1].isLowSurrogate()) {
+            const char32_t cp = QChar::surrogateToUcs4(c, d[i + 1].unicode());
+            const char32_t m = upper ? QChar::toUpper(cp) : QChar::toLower(cp);
+            if (QChar::requiresSurrogates(m)) {
+                d[i] = QChar(QChar::highSurrogate(m));
+                d[i + 1] = QChar(QChar::lowSurrogate(m));
+            }
+            ++i;
+        } else {
+            d[i] = upper ? d[i].toUpper() : d[i].toLower();
+        }
+    }
+    return out;
+}
+
 template <typename F> Variant textFunction(const Variant& s, F f)
 {
     if (s.isNull()) return Variant::Null();
@@ -483,6 +509,21 @@ const RegionalSettings& Regional()
 void SetRegional(const RegionalSettings& settings)
 {
     regionalStore() = settings;
+}
+
+RegionalSettings WithLocaleNumbers(RegionalSettings settings, const QLocale& locale)
+{
+    const QString decimal = locale.decimalPoint(), group = locale.groupSeparator();
+    if (decimal.size() == 1 && group.size() == 1 && decimal != group) {
+        settings.decimalSeparator = decimal[0];
+        settings.groupSeparator = group[0];
+    }
+    return settings;
+}
+
+void LoadSystemRegional()
+{
+    SetRegional(WithLocaleNumbers(Regional(), QLocale::system()));
 }
 
 // --- Conversions -------------------------------------------------------------
@@ -873,11 +914,11 @@ Variant InStr(int start, const Variant& s1, const Variant& s2, CompareMethod m)
 
 Variant UCase(const Variant& s)
 {
-    return textFunction(s, [](const QString& t) { return t.toUpper(); });
+    return textFunction(s, [](const QString& t) { return mapCase(t, true); });
 }
 Variant LCase(const Variant& s)
 {
-    return textFunction(s, [](const QString& t) { return t.toLower(); });
+    return textFunction(s, [](const QString& t) { return mapCase(t, false); });
 }
 Variant Trim(const Variant& s)
 {

@@ -13,6 +13,8 @@
 
 #include <QString>
 
+class QLocale;
+
 #include <cstdint>
 #include <optional>
 
@@ -36,6 +38,14 @@ struct RegionalSettings {
 };
 const RegionalSettings& Regional();
 void SetRegional(const RegionalSettings& settings);
+
+// The settings with the decimal and thousands separators of a locale (a
+// Romanian workstation writes 1.808,00); the rest unchanged. A locale whose
+// separators are not single characters leaves the earlier ones.
+RegionalSettings WithLocaleNumbers(RegionalSettings settings, const QLocale& locale);
+// Once at start: the workstation's number settings (LC_ALL, LC_NUMERIC or
+// LANG, as the system locale reads them) become the regional settings.
+void LoadSystemRegional();
 
 // How text compares: Binary by character codes, Text without regard to case.
 enum class CompareMethod { Binary = 0, Text = 1 };

@@ -1,8 +1,11 @@
 #include "app/modDateNumber.h"
 #include "platform/sys/vbdate.h"
+#include "platform/sys/vbformat.h"
+#include "platform/sys/vbruntime.h"
 #include "tests/common/testutil.h"
 
 #include <QComboBox>
+#include <QLocale>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -142,6 +145,54 @@ TEST(DateNumber, ToDoubleTakesEitherSeparator)
                 EXPECT_DOUBLE_EQ(ToDouble(c.text), c.value);
         }
     }
+}
+
+// The workstation's number settings: a Romanian one shows 1.808,00 and reads
+// either separator typed as a decimal; a point locale as in English.
+TEST(DateNumber, NumbersFollowTheWorkstationLocale)
+{
+    const RegionalSettings before = Regional();
+    struct Locale {
+        QLocale locale;
+        QChar decimal, group;
+        const char* formats[5]; // 1808, 1234567.891, -0.5, 0.1, 12.5 formatted
+    } locales[] = {
+        {QLocale(QLocale::Romanian, QLocale::Romania), u',', u'.',
+         {"1.808,00", "1.234.567,89", "-0,50", ",1", "12,5"}},
+        {QLocale(QLocale::English, QLocale::UnitedStates), u'.', u',',
+         {"1,808.00", "1,234,567.89", "-0.50", ".1", "12.5"}},
+        {QLocale::c(), u'.', u',', {"1,808.00", "1,234,567.89", "-0.50", ".1", "12.5"}},
+    };
+    const double values[] = {1808, 1234567.891, -0.5, 0.1, 12.5};
+    const char* patterns[] = {"#,##0.00", "#,##0.00", "0.00", ".#", "0.##"};
+    for (const auto& l : locales) {
+        SCOPED_TRACE(l.locale.name().toStdString());
+        SetRegional(WithLocaleNumbers(before, l.locale));
+        EXPECT_EQ(Regional().decimalSeparator, l.decimal);
+        EXPECT_EQ(Regional().groupSeparator, l.group);
+        EXPECT_EQ(Regional().shortDate, before.shortDate); // dates are not touched
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(FormatText(values[i], QString::fromLatin1(patterns[i])),
+                      QString::fromUtf8(l.formats[i]));
+        const struct {
+            const char* text;
+            double value; // NAN: raises 13
+        } typed[] = {
+            {"12,5", 12.5}, {"12.5", 12.5}, {"-0,75", -0.75}, {"1808", 1808}, {"", 0},
+            {"1.808,00", NAN}, {"1,808.00", NAN}, {"12 lei", NAN},
+        };
+        for (const auto& t : typed) {
+            SCOPED_TRACE(t.text);
+            if (std::isnan(t.value))
+                EXPECT_EQ(VbErrorOf([&] { ToDouble(t.text); }), 13);
+            else
+                EXPECT_DOUBLE_EQ(ToDouble(t.text), t.value);
+        }
+        // What the program shows reads back as the same number.
+        EXPECT_DOUBLE_EQ(CDbl(Variant(FormatText(1234567.891, "#,##0.00"))), 1234567.89);
+        EXPECT_EQ(CStr(12.5), QString(QStringLiteral("12") + l.decimal + u'5'));
+    }
+    SetRegional(before);
 }
 
 TEST(DateNumber, CountDecimalsOfTheValueText)

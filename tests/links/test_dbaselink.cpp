@@ -290,5 +290,49 @@ TEST_F(LinkTest, OtherKindsAreStoredAndFailAtUse)
     EXPECT_TRUE(local.TableDefs()["Legatura5"].Attributes() & dbAttachedODBC);
 }
 
+// Letters beyond ASCII (a DOS 866 table holds Cyrillic ones): found by
+// equality in either case, by the scan and then by the index a join builds.
+TEST_F(LinkTest, DbaseTextComparesWithoutRegardToCaseInEveryAlphabet)
+{
+    makeFolder("X:\\NUME");
+    {
+        clsDBF t;
+        t.SetSilent(true);
+        ASSERT_TRUE(t.CreateNewFile("X:\\NUME\\Clienti.dbf", clsDBF::xDBFType_dBASE_IV_V,
+                                    clsDBF::xDBFCharsetDOS866));
+        t.CreateField("COD", 0, Variant("N"), 7, 0);
+        t.CreateField("NUME", 0, Variant("C"), 30);
+        const char* names[] = {"Жуков Иван", "ПЕТРОВ Олег", "Popa Ion", "ёлкин яков"};
+        for (int i = 0; i < 4; ++i) {
+            t.AddNew();
+            t.SetFieldValue("COD", i + 1);
+            t.SetFieldValue("NUME", QString::fromUtf8(names[i]));
+            t.Update();
+        }
+        t.CloseFile();
+    }
+    ASSERT_EQ(link("Clienti", "dBASE IV;DATABASE=X:\\NUME", "Clienti"), 0);
+    local.connection().exec("CREATE TABLE Cautari(Nume TEXT(30) COLLATE NOCASE)");
+    local.connection().exec(QStringLiteral(
+        "INSERT INTO Cautari VALUES ('жуков иван'), ('Петров олег'), ('ЁЛКИН ЯКОВ'), "
+        "('елкин яков'), ('ЖУКОВ ИВАН'), ('popa ion')"));
+    const struct {
+        const char* name;
+        int cod; // 0: none
+    } cases[] = {
+        {"ЖУКОВ ИВАН", 1}, {"жуков иван", 1}, {"петров ОЛЕГ", 2}, {"ЁЛКИН ЯКОВ", 4},
+        {"елкин яков", 0}, // е and ё are different letters
+    };
+    for (int round = 0; round < 3; ++round) // the third look-up goes through the index
+        for (const auto& c : cases) {
+            const Variant v = value(QStringLiteral("SELECT Max(cod) FROM Clienti WHERE nume = '%1'")
+                                        .arg(QString::fromUtf8(c.name)));
+            EXPECT_EQ(v.isNull() ? 0 : CInt(v), c.cod) << c.name << " round " << round;
+        }
+    EXPECT_EQ(rows("SELECT c.cod, Count(*) FROM Cautari k INNER JOIN Clienti c "
+                   "ON c.nume = k.Nume GROUP BY c.cod ORDER BY c.cod"),
+              QStringList({"1|2", "2|1", "3|1", "4|1"}));
+}
+
 } // namespace
 } // namespace kalvor::test

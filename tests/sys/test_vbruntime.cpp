@@ -307,3 +307,26 @@ TEST(VbText, FunctionsAndTheirErrors)
     EXPECT_EQ(VbErrorOf([] { String(2, ""); }), 5);
     EXPECT_EQ(VbErrorOf([] { Replace(Null, "a", "b"); }), 94);
 }
+
+// Letters of every alphabet change case one for one, so texts keep their length;
+// text compares ignore case for them too.
+TEST(VbRuntime, CaseOfRomanianAndOtherLetters)
+{
+    const struct {
+        const char* lower;
+        const char* upper;
+    } cases[] = {
+        {"ăâîşșţț", "ĂÂÎŞȘŢȚ"}, {"ştefănescu", "ŞTEFĂNESCU"}, {"łódź", "ŁÓDŹ"},
+        {"žluťoučký", "ŽLUŤOUČKÝ"}, {"őrség", "ŐRSÉG"}, {"жук", "ЖУК"}, {"a1-_ z", "A1-_ Z"},
+    };
+    for (const auto& c : cases) {
+        const QString lower = QString::fromUtf8(c.lower), upper = QString::fromUtf8(c.upper);
+        EXPECT_EQ(UCase(lower), Variant(upper)) << c.lower;
+        EXPECT_EQ(LCase(upper), Variant(lower)) << c.upper;
+        EXPECT_EQ(CInt(StrComp(lower, upper, CompareMethod::Text)), 0) << c.lower;
+        EXPECT_EQ(InStr(QStringLiteral("x") + upper, lower, CompareMethod::Text),
+                  Variant::Long(2)) << c.lower;
+    }
+    EXPECT_EQ(UCase("straße"), Variant("STRAßE")); // no capital: the letter stays, the length too
+    EXPECT_EQ(CInt(StrComp("ş", "ș", CompareMethod::Text)), -1); // two letters
+}

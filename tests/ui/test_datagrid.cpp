@@ -524,6 +524,28 @@ TEST(FindBox, TypingFindsAndTheMovingKeysMoveTheRecord)
     EXPECT_EQ(grid->TopRow(), 1);
 }
 
+// Romanian letters found whatever their case; cedilla and comma below are
+// different letters.
+TEST(FindBox, FindsRomanianLettersInEitherCase)
+{
+    ListWindow w;
+    w.data.db.connection().exec("INSERT INTO Persoane VALUES (41, 'Ştefan Ion'), "
+                                "(42, 'știrbu Dan'), (43, 'Ţăran Ilie'), (44, 'îonescu Ana')");
+    w.dc.Refresh();
+    const struct {
+        const char* typed;
+        int row;
+    } cases[] = {
+        {"ş", 41}, {"ŞTEFAN", 41}, {"ştefan i", 41}, {"Ș", 42},  {"ȘTIRBU", 42},
+        {"ţĂ", 43}, {"ȚĂ", -1},    {"Î", 44},        {"ÎONESCU ANA", 44},
+    };
+    for (const auto& c : cases) {
+        w.grid->SetRow(1);
+        w.box->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(w.grid->Row(), c.row < 0 ? 1 : c.row) << c.typed;
+    }
+}
+
 TEST(FindBox, TheGridSendsTheFocusBack)
 {
     ListWindow w;
