@@ -1,6 +1,7 @@
 // Kalvor: the district-heating supplier's management program.
 #include "app/modErrors.h"
 #include "app/modMain.h"
+#include "export/exportservice.h"
 #include "platform/report/format.h"
 #include "platform/report/report.h"
 #include "platform/report/reportpreview.h"
@@ -28,6 +29,8 @@ int main(int argc, char* argv[])
         if (kalvor::ui::MdiHost* host = kalvor::ui::MdiHost::instance()) host->RunForm(preview);
         else preview->show();
     });
+    // The report preview's "Export" tool opens the export dialog.
+    kalvor::InstallExportService();
     if (!kalvor::RunStartup()) return 0;
     return app.exec();
 }
