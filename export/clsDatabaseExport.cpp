@@ -53,6 +53,11 @@ DesktopOpener& Opener()
     return opener;
 }
 
+[[noreturn]] void Raise(int number, const QString& description)
+{
+    throw VbError(number, description, QStringLiteral("clsDatabaseExport"));
+}
+
 // The export stops: the error was not cleared.
 struct Stop {};
 
@@ -173,7 +178,7 @@ namespace {
 
 db::Recordset CloneOf(const db::Recordset& rs)
 {
-    if (!rs) RaiseVbError(kObjectNotSet);
+    if (!rs) Raise(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     return rs.Clone();
 }
 
@@ -364,7 +369,7 @@ public:
         m_tmpdir = QDir::tempPath().toUtf8();
         options.tmpdir = m_tmpdir.data();
         m_book = workbook_new_opt(hostPath.toUtf8().constData(), &options);
-        if (!m_book) RaiseVbError(kSheetError, QStringLiteral("The workbook cannot be created: ") + hostPath);
+        if (!m_book) Raise(kSheetError, QStringLiteral("The workbook cannot be created: ") + hostPath);
         m_sheet = workbook_add_worksheet(m_book, nullptr);
         m_date = workbook_add_format(m_book);
         format_set_num_format(m_date, "dd.mm.yyyy");
@@ -445,7 +450,7 @@ public:
         m_book = nullptr;
         const lxw_error e = workbook_close(book);
         if (e != LXW_NO_ERROR)
-            RaiseVbError(kSheetError, QString::fromUtf8(lxw_strerror(e)) + QStringLiteral(": ") + m_path);
+            Raise(kSheetError, QString::fromUtf8(lxw_strerror(e)) + QStringLiteral(": ") + m_path);
     }
 
     void discard()
@@ -464,7 +469,7 @@ private:
     }
     static void check(lxw_error e)
     {
-        if (e != LXW_NO_ERROR) RaiseVbError(kSheetError, QString::fromUtf8(lxw_strerror(e)));
+        if (e != LXW_NO_ERROR) Raise(kSheetError, QString::fromUtf8(lxw_strerror(e)));
     }
     void widen(int col, qsizetype chars)
     {
@@ -518,7 +523,7 @@ void clsDatabaseExport::ExportToExcel(bool SaveFile, bool VisibleInstance, const
             run.step([&] {
                 const DesktopOpener& opener = CurrentDesktopOpener();
                 if (!opener.canOpen || !opener.canOpen(QStringLiteral("Export.xlsx")))
-                    RaiseVbError(kCannotCreate);
+                    Raise(kCannotCreate, QStringLiteral("ActiveX component can't create object"));
             });
         }
         QString target;
@@ -529,7 +534,8 @@ void clsDatabaseExport::ExportToExcel(bool SaveFile, bool VisibleInstance, const
             bookPath = !target.isEmpty()
                            ? FreshName(QFileInfo(target).absolutePath(), QStringLiteral(".Export.XXXXXX.xlsx"))
                            : FreshName(QDir::tempPath(), QStringLiteral("Kalvor-Export-XXXXXX.xlsx"));
-            if (bookPath.isEmpty()) RaiseVbError(vberr::PathFileAccessError);
+            if (bookPath.isEmpty())
+                Raise(vberr::PathFileAccessError, QStringLiteral("Path/File access error: ") + m_filePath);
             book.create(bookPath);
         });
         if (book.isOpen()) {
@@ -561,7 +567,7 @@ void clsDatabaseExport::ExportToExcel(bool SaveFile, bool VisibleInstance, const
         if (VisibleInstance && !bookPath.isEmpty()) {
             run.step([&] {
                 const DesktopOpener& opener = CurrentDesktopOpener();
-                if (!opener.open || !opener.open(bookPath)) RaiseVbError(kCannotCreate);
+                if (!opener.open || !opener.open(bookPath)) Raise(kCannotCreate, QStringLiteral("ActiveX component can't create object"));
             });
         } else if (!SaveFile && !bookPath.isEmpty()) {
             QFile::remove(bookPath);
@@ -697,7 +703,8 @@ void clsDatabaseExport::ExportToDBF()
     // table (and its memo file) only once complete.
     const QFileInfo info(target);
     const QString tempTable = FreshName(info.absolutePath(), QStringLiteral("~XXXXXX.dbf"));
-    if (tempTable.isEmpty()) RaiseVbError(vberr::PathFileAccessError, m_filePath);
+    if (tempTable.isEmpty())
+        Raise(vberr::PathFileAccessError, QStringLiteral("Path/File access error: ") + m_filePath);
     const QString tempMemo = tempTable.left(tempTable.size() - 3) + QStringLiteral("fpt");
     auto removeTemp = [&] {
         QFile::remove(tempTable);

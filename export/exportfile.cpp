@@ -56,7 +56,7 @@ QString ExportFile::HostTarget(const QString& windowsPath)
     const QString host = sys::MapPath(windowsPath);
     const QFileInfo info(host);
     if (!info.dir().exists())
-        RaiseVbError(vberr::PathNotFound, QStringLiteral("Path not found: ") + windowsPath);
+        throw VbError(vberr::PathNotFound, QStringLiteral("Path not found: ") + windowsPath);
     return info.absoluteFilePath();
 }
 

@@ -147,11 +147,12 @@ void frmDatabaseExport::optTipExport_Click(int index)
 
 void frmDatabaseExport::cmdExportNow_Click()
 {
-    if (m_exporting || !m_ex) return;
+    if (m_exporting) return;
     if (m_tipExport.isEmpty()) {
         MsgBox(QStringLiteral("Nu ai selectat in ce exporti"), vbOKOnly, QStringLiteral("Eroare"));
         return;
     }
+    if (!m_ex) return;
     m_progress->setValue(0);
     m_progress->setFormat(QString());
     m_progress->setVisible(true);
