@@ -657,7 +657,8 @@ std::vector<DbfColumn> DbfColumns(const db::Recordset& rs)
             continue;
         }
         const double top = widest[size_t(i)] + 5e-7; // what rounds up to the next digit
-        const int digits = top < 1 ? 1 : int(std::floor(std::log10(top))) + 1;
+        // Counted on the printed number: log10 rounds up just below a power of ten.
+        const int digits = top < 1 ? 1 : int(QString::number(std::floor(top), 'f', 0).size());
         const int whole = digits + (negative[size_t(i)] ? 1 : 0);
         if (whole + 7 <= 14) continue;
         if (whole + 7 <= 20) {
