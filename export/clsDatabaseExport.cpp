@@ -519,8 +519,9 @@ void clsDatabaseExport::ExportToExcel(bool SaveFile, bool VisibleInstance, const
         const int c = rs ? rs.Fields().Count() : 0;
 
         // The spreadsheet program: one registered for the workbook's type.
+        bool program = false;
         if (VisibleInstance) {
-            run.step([&] {
+            program = run.step([&] {
                 const DesktopOpener& opener = CurrentDesktopOpener();
                 if (!opener.canOpen || !opener.canOpen(QStringLiteral("Export.xlsx")))
                     Raise(kCannotCreate, QStringLiteral("ActiveX component can't create object"));
@@ -564,12 +565,12 @@ void clsDatabaseExport::ExportToExcel(bool SaveFile, bool VisibleInstance, const
             run.step([&] { ExportFile::Replace(bookPath, target); });
             bookPath = target;
         }
-        if (VisibleInstance && !bookPath.isEmpty()) {
+        if (program && !bookPath.isEmpty()) {
             run.step([&] {
                 const DesktopOpener& opener = CurrentDesktopOpener();
                 if (!opener.open || !opener.open(bookPath)) Raise(kCannotCreate, QStringLiteral("ActiveX component can't create object"));
             });
-        } else if (!SaveFile && !bookPath.isEmpty()) {
+        } else if (target.isEmpty() && !bookPath.isEmpty()) {
             QFile::remove(bookPath);
         }
         Q_EMIT ExportComplete(!run.ignored(), FormatExcel);
