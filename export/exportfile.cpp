@@ -51,10 +51,17 @@ ExportFile::~ExportFile()
     if (m_file) m_file->cancelWriting();
 }
 
+QString ExportFile::HostPath(const QString& windowsPath)
+{
+    // "\Export.csv" (no export folder set) names the root of the current
+    // drive, which is the program's drive C, never this machine's root.
+    const bool driveRooted = windowsPath.startsWith(u'\\') && !windowsPath.startsWith(QStringLiteral("\\\\"));
+    return sys::MapPath(driveRooted ? QStringLiteral("C:") + windowsPath : windowsPath);
+}
+
 QString ExportFile::HostTarget(const QString& windowsPath)
 {
-    const QString host = sys::MapPath(windowsPath);
-    const QFileInfo info(host);
+    const QFileInfo info(HostPath(windowsPath));
     if (!info.dir().exists())
         throw VbError(vberr::PathNotFound, QStringLiteral("Path not found: ") + windowsPath);
     return info.absoluteFilePath();

@@ -31,6 +31,8 @@ public:
     // Writes the rest and puts the file in place (75 on failure).
     void commit();
 
+    // The host path of a Windows path.
+    static QString HostPath(const QString& windowsPath);
     // The host path of a Windows path whose folder exists (76 otherwise).
     static QString HostTarget(const QString& windowsPath);
     // Renames a finished file over the target (75 on failure).

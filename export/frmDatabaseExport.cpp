@@ -3,9 +3,9 @@
 #include "app/cMsgBox.h"
 #include "app/modIni.h"
 #include "export/clsDatabaseExport.h"
+#include "export/exportfile.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
-#include "platform/sys/winpath.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,8 +55,9 @@ frmDatabaseExport::frmDatabaseExport(QWidget* parent) : ui::KalvorForm(5505, 352
 {
     setObjectName(QStringLiteral("frmDatabaseExport"));
     setWindowTitle(QStringLiteral("Export"));
-    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(ExportPicture(16)));
     setEscCloses(false); // Esc is answered below, refused during an export
 
     auto* image4 = new QLabel(this);
@@ -254,7 +255,7 @@ void frmDatabaseExport::ex_ExportComplete(bool success, int format)
                                              QIcon(m_imgIco->pixmap()));
         if (answer == vbYes) {
             const DesktopOpener& opener = CurrentDesktopOpener();
-            if (opener.open) opener.open(sys::MapPath(m_ex->FilePath()));
+            if (opener.open) opener.open(ExportFile::HostPath(m_ex->FilePath()));
         }
     }
     unsetCursor();

@@ -1,5 +1,6 @@
 #include "tests/export/exportfixture.h"
 
+#include "app/modGlobals.h"
 #include "platform/db/connection.h"
 #include "platform/db/dao.h"
 #include "platform/db/engine.h"
@@ -14,6 +15,7 @@ namespace kalvor::test {
 
 ExportTest::ExportTest()
 {
+    OptionsFilePath = m_folder.path() + QStringLiteral("\\Optiuni.ini");
     m_folder.write(QStringLiteral("Optiuni.ini"),
                    QByteArray("[Cale]\r\nCaleExport=  C:\\Export\\  \r\n"));
     QDir().mkpath(sys::MapPath(QStringLiteral("C:\\Export")));
@@ -90,7 +92,7 @@ db::Recordset ExportTest::binaries()
 db::Recordset ExportTest::generated(int rows)
 {
     m_db.connection().exec(
-        QStringLiteral("CREATE TABLE Gen(CODPART INTEGER, DATA_DOC DATETIME, S_DEB DOUBLE);"
+        QStringLiteral("DROP TABLE IF EXISTS Gen; CREATE TABLE Gen(CODPART INTEGER, DATA_DOC DATETIME, S_DEB DOUBLE);"
                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                        "INSERT INTO Gen SELECT 1000000 + i % 2500, '2024-01-01', (i % 100000) / 100.0 FROM n;")
             .arg(rows));
