@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryFile>
@@ -176,6 +177,24 @@ QByteArray clsDatabaseExport::AnsiBytes(const QString& text)
 
 namespace {
 
+// CStr of each value of one export. The texts of dates are remembered: a
+// column of dates holds few distinct days, and formatting one is costly.
+class ValueTexts {
+public:
+    QString operator()(const Variant& v)
+    {
+        if (v.type() != VarType::Date) return clsDatabaseExport::ValueText(v);
+        const double serial = v.dateValue().serial;
+        auto it = m_dates.constFind(serial);
+        if (it != m_dates.constEnd()) return *it;
+        if (m_dates.size() >= 65536) m_dates.clear();
+        return *m_dates.insert(serial, CStr(v));
+    }
+
+private:
+    QHash<double, QString> m_dates;
+};
+
 db::Recordset CloneOf(const db::Recordset& rs)
 {
     if (!rs) Raise(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
@@ -248,6 +267,7 @@ void clsDatabaseExport::ExportToCSV(bool PrintHeader, bool PrintQuote)
         run.step([&] { if (rs) rs.MoveFirst(); });
         const int n = rs ? rs.Fields().Count() : 0;
 
+        ValueTexts textOf;
         QByteArray line;
         if (PrintHeader) {
             for (int i = 0; i < n; ++i) {
@@ -263,7 +283,7 @@ void clsDatabaseExport::ExportToCSV(bool PrintHeader, bool PrintQuote)
                 if (i) line += ',';
                 QString text;
                 // A field that fails, its error cleared, stays empty.
-                if (run.step([&] { text = TrimBlanks(ValueText(rs.Fields(i).Value())); }))
+                if (run.step([&] { text = TrimBlanks(textOf(rs.Fields(i).Value())); }))
                     AppendCsvField(line, text, PrintQuote);
             }
             line += "\r\n";
@@ -299,6 +319,7 @@ void clsDatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& 
         run.step([&] { if (rs) rs.MoveFirst(); });
         const int n = rs ? rs.Fields().Count() : 0;
 
+        ValueTexts textOf;
         QByteArray bytes;
         auto line = [&](const QString& text) {
             bytes.clear();
@@ -341,7 +362,7 @@ void clsDatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& 
             for (int i = 0; i < n; ++i) {
                 QString text;
                 // A value that fails, its error cleared, leaves its cell empty.
-                run.step([&] { text = HtmlEscaped(ValueText(rs.Fields(i).Value())); });
+                run.step([&] { text = HtmlEscaped(textOf(rs.Fields(i).Value())); });
                 line(QStringLiteral("    <TD>") + text + QStringLiteral("</TD>"));
             }
             line(QStringLiteral("  </TR>"));
@@ -723,6 +744,9 @@ void clsDatabaseExport::ExportToDBF()
             const DbfColumn& c = cols[size_t(i)];
             if (t.CreateField(names[i], c.type, Variant(0), c.size, c.decimals, false, false) < 0) refuse();
         }
+        // The table is private until it replaces the old one: no need to
+        // reach the disk record by record.
+        t.SetAppendBuffering(true);
         run.startProgress(rs.RecordCount());
         std::vector<bool> character(size_t(names.size()));
         for (int i = 0; i < names.size(); ++i) character[size_t(i)] = t.Fields()[size_t(i)].type == 'C';
