@@ -20,6 +20,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <set>
 
@@ -452,7 +453,10 @@ public:
                              : v.isIntegral()              ? double(v.intValue())
                                                            : v.doubleValue();
             check(worksheet_write_number(m_sheet, r, c, d, nullptr));
-            widen(col, std::min<qsizetype>(CStr(v).size(), 15));
+            // The shortest spelling of the number measures the column.
+            char digits[32];
+            const auto end = std::to_chars(digits, digits + sizeof digits, d).ptr;
+            widen(col, std::min<qsizetype>(end - digits, 15));
         }
         }
     }
