@@ -116,6 +116,10 @@ public:
         m_ignored = true;
     }
 
+    // The opening steps of the text exports: a clone of the recordset, the
+    // bar, the output file and the first record.
+    db::Recordset beginText(const db::Recordset& source, ExportFile& file, const QString& path);
+
     void startProgress(long count)
     {
         m_count = count;
@@ -202,6 +206,20 @@ db::Recordset CloneOf(const db::Recordset& rs)
     return rs.Clone();
 }
 
+} // namespace
+
+db::Recordset ExportRun::beginText(const db::Recordset& source, ExportFile& file, const QString& path)
+{
+    db::Recordset rs;
+    step([&] { rs = CloneOf(source); });
+    step([&] { startProgress(rs ? rs.RecordCount() : 0); });
+    step([&] { file.open(path); });
+    step([&] { if (rs) rs.MoveFirst(); });
+    return rs;
+}
+
+namespace {
+
 // A CSV field: quoted (quotes doubled) when asked, or when the text holds a
 // separator, a quote or a line break, so that every line keeps its fields.
 void AppendCsvField(QByteArray& line, const QString& text, bool quoteAll)
@@ -260,12 +278,8 @@ void clsDatabaseExport::ExportToCSV(bool PrintHeader, bool PrintQuote)
     try {
         ExportRun run(*this, FormatCSV, QStringLiteral("Exporta in CSV: "));
         Q_EMIT ExportStarted(FormatCSV);
-        db::Recordset rs;
-        run.step([&] { rs = CloneOf(m_rs); });
-        run.step([&] { run.startProgress(rs ? rs.RecordCount() : 0); });
         ExportFile file;
-        run.step([&] { file.open(m_filePath); });
-        run.step([&] { if (rs) rs.MoveFirst(); });
+        db::Recordset rs = run.beginText(m_rs, file, m_filePath);
         const int n = rs ? rs.Fields().Count() : 0;
 
         ValueTexts textOf;
@@ -312,12 +326,8 @@ void clsDatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& 
     try {
         ExportRun run(*this, FormatHTML, QStringLiteral("Export in HTML: "));
         Q_EMIT ExportStarted(FormatHTML);
-        db::Recordset rs;
-        run.step([&] { rs = CloneOf(m_rs); });
-        run.step([&] { run.startProgress(rs ? rs.RecordCount() : 0); });
         ExportFile file;
-        run.step([&] { file.open(m_filePath); });
-        run.step([&] { if (rs) rs.MoveFirst(); });
+        db::Recordset rs = run.beginText(m_rs, file, m_filePath);
         const int n = rs ? rs.Fields().Count() : 0;
 
         ValueTexts textOf;
