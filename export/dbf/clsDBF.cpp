@@ -93,7 +93,12 @@ void clsDBF::resetState()
     ++m_generation;
 }
 
-void clsDBF::CloseFile() { resetState(); }
+void clsDBF::CloseFile()
+{
+    FlushAppends();
+    m_appendBuffering = false;
+    resetState();
+}
 
 QString clsDBF::memoPathFor(const QString& tablePath) const
 {
@@ -418,6 +423,7 @@ std::int64_t clsDBF::lastRecordInFile() const
 
 void clsDBF::loadRecord()
 {
+    if (m_pendingCount) FlushAppends();
     m_recordBuffer.resize(m_recordLength);
     m_table.readAt(recordOffset(m_cursor), m_recordBuffer.data(), m_recordLength);
 }
@@ -436,6 +442,7 @@ bool clsDBF::RecordIsDeleted() const
 
 std::int64_t clsDBF::RecordCount(bool fIncludeDeleted)
 {
+    if (m_pendingCount) FlushAppends();
     if (fIncludeDeleted || m_recordCount == 0) return m_recordCount;
     // Records past the end of the file read as zeros: deleted.
     const std::int64_t last = std::min(lastRecordInFile(), m_recordCount - 1);

@@ -126,6 +126,12 @@ public:
     int CompactDBF(QString& strFilePath, QString& strNewFilePath);
     int CompactDBF();
     void CloseFile();
+    // Appends to a table no one else reads meanwhile (an export filling a
+    // new file): records gather in memory and reach the file in large writes,
+    // at FlushAppends, CloseFile or when buffering is turned off; moving,
+    // counting and deleting flush first.
+    void SetAppendBuffering(bool on);
+    bool FlushAppends();
     VbDate LastDateUpdate() const;
     void SetLastDateUpdate(VbDate NewDate);
 
@@ -218,6 +224,9 @@ private:
     bool m_isNewTable = false; // IsNewTable
     bool m_readOnly = false;
     std::uint64_t m_generation = 0; // grows with every write, for cursors
+    bool m_appendBuffering = false;
+    QByteArray m_pendingAppends;    // buffered records, in order
+    std::int64_t m_pendingCount = 0;
 };
 
 } // namespace kalvor

@@ -459,6 +459,23 @@ void clsDBF::writeHeaderDate(const QDate& date)
 void clsDBF::Update()
 {
     if (m_editState == 2 && m_isNewTable && !SaveNewFile()) return;
+    if (m_editState == 2 && m_appendBuffering) {
+        if (m_recordCount >= 0xFFFFFFFFLL) {
+            box(QStringLiteral("Overflow"), vbCritical);
+        } else {
+            m_pendingAppends += m_editBuffer;
+            ++m_pendingCount;
+            ++m_recordCount;
+            m_cursor = m_recordCount - 1;
+            m_recordBuffer = m_editBuffer;
+            if (m_pendingAppends.size() >= (1 << 20)) FlushAppends();
+        }
+        m_editState = 0;
+        m_editBuffer.clear();
+        m_memo.resetWrite();
+        ++m_generation;
+        return;
+    }
     const std::int64_t length = m_recordLength;
     if (m_editState == 1) {
         const std::int64_t off = recordOffset(m_cursor);
@@ -507,12 +524,47 @@ void clsDBF::Update()
     ++m_generation;
 }
 
+void clsDBF::SetAppendBuffering(bool on)
+{
+    if (!on) FlushAppends();
+    m_appendBuffering = on;
+}
+
+bool clsDBF::FlushAppends()
+{
+    if (m_pendingCount == 0) return true;
+    // The records, the end mark, then the header's date and count, as a
+    // single append does; a failure takes the file back to its last flush.
+    const std::int64_t first = m_recordCount - m_pendingCount;
+    const std::int64_t off = recordOffset(first);
+    QByteArray data = std::move(m_pendingAppends);
+    m_pendingAppends = QByteArray();
+    m_pendingCount = 0;
+    data.append('\x1A');
+    const QByteArray oldHeader = m_header;
+    writeHeaderDate(QDate::currentDate());
+    PutLE32(m_header.data() + 4, std::uint32_t(m_recordCount));
+    if (m_table.writeAt(off, data.constData(), data.size()) && m_table.writeAt(1, m_header.constData() + 1, 7))
+        return true;
+    const QString error = m_table.lastError();
+    m_header = oldHeader;
+    m_recordCount = first;
+    m_cursor = first - 1;
+    m_recordBuffer.clear();
+    m_table.writeAt(1, m_header.constData() + 1, 7);
+    m_table.truncate(off);
+    m_table.writeAt(off, "\x1A", 1);
+    box(error, vbCritical);
+    return false;
+}
+
 void clsDBF::Delete() { markRecord(true); }
 
 void clsDBF::UnDelete() { markRecord(false); }
 
 void clsDBF::markRecord(bool deleted)
 {
+    if (m_pendingCount) FlushAppends();
     if (m_readOnly) {
         readOnlyRefusal();
         return;

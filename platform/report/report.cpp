@@ -1,6 +1,7 @@
 #include "platform/report/report.h"
 
 #include "platform/report/layout.h"
+#include "platform/report/recordsetsource.h"
 #include "platform/report/reportpreview.h"
 #include "platform/sys/vberror.h"
 
@@ -128,6 +129,13 @@ int Report::pageNumber() const
 void Report::show()
 {
     ShowReport(*this);
+}
+
+db::Recordset Report::exportRecordset() const
+{
+    if (m_exportRecordset) return m_exportRecordset;
+    if (auto* source = dynamic_cast<RecordsetSource*>(m_source.get())) return source->recordset();
+    return {};
 }
 
 } // namespace kalvor::report

@@ -10,6 +10,7 @@
 #include "platform/report/reporttoolbar.h"
 #include "platform/report/rowsource.h"
 #include "platform/report/section.h"
+#include "platform/db/recordset.h"
 
 #include <QObject>
 
@@ -64,6 +65,10 @@ public:
     void setRowSource(std::shared_ptr<RowSource> source) { m_source = std::move(source); }
     RowSource* rowSource() const { return m_source.get(); }
     Fields& fields() { return m_fields; }
+    // The recordset the "Export" tool hands to the export service: the one
+    // set here (the opening window's), else the row source's own recordset.
+    void setExportRecordset(const db::Recordset& rs) { m_exportRecordset = rs; }
+    db::Recordset exportRecordset() const;
 
     // Events of the whole report. onFetchData runs once per row: a bound
     // report gets eof false with the row's fields already copied (and may
@@ -115,6 +120,7 @@ private:
     Section m_reportFooter{SectionKind::ReportFooter, QStringLiteral("ReportFooter")};
     std::vector<std::unique_ptr<Group>> m_groups;
     std::shared_ptr<RowSource> m_source;
+    db::Recordset m_exportRecordset;
     Fields m_fields;
     Document m_document;
     std::unique_ptr<Layout> m_layout;

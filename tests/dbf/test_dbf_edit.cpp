@@ -330,3 +330,35 @@ TEST_F(DbfEdit, FailedAppendLeavesTheFileAsItWas)
 }
 
 } // namespace
+
+TEST_F(DbfEdit, BufferedAppendsWriteTheSameTable)
+{
+    // 3,000 records of about 400 bytes cross the buffer's flush size.
+    auto fill = [&](const QString& name, bool buffered) {
+        clsDBF t;
+        ASSERT_TRUE(t.CreateNewFile(path(name), clsDBF::xDBFType_FoxPro2x, 1, true));
+        t.CreateField("NR", 4, 0);
+        t.CreateField("NUME", 10, 0, 254);
+        t.CreateField("NOTA", 12, 0);
+        t.CreateField("SUMA", 7, 0, 14, 6);
+        t.SetAppendBuffering(buffered);
+        for (int i = 0; i < 3000; ++i) {
+            t.AddNew();
+            t.SetFieldValue("NR", i);
+            t.SetFieldValue("NUME", QString(100 + i % 150, QChar(0x61 + i % 26)));
+            t.SetFieldValue("NOTA", i % 7 ? Variant(QStringLiteral("nota %1").arg(i)) : Variant::Null());
+            t.SetFieldValue("SUMA", i * 1.25);
+            t.Update();
+        }
+        EXPECT_EQ(t.RecordCount(), 3000);
+    };
+    fill("A.DBF", false);
+    fill("B.DBF", true);
+    EXPECT_EQ(bytes("A.DBF"), bytes("B.DBF"));
+    EXPECT_EQ(bytes("A.FPT"), bytes("B.FPT"));
+    clsDBF b;
+    ASSERT_TRUE(b.OpenFile(path("B.DBF")));
+    ASSERT_TRUE(b.MoveLast());
+    EXPECT_EQ(b.GetFieldValue("NOTA"), Text("nota 2999"));
+    EXPECT_TRUE(texts().isEmpty());
+}

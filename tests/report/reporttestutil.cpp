@@ -19,7 +19,9 @@ QByteArray runTool(const QString& tool, const QStringList& args)
     return p.readAllStandardOutput();
 }
 
-QByteArray zipMember(const QString& zip, const QString& member)
+} // namespace
+
+QByteArray ZipMember(const QString& zip, const QString& member)
 {
     if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
         return runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
@@ -30,6 +32,8 @@ QByteArray zipMember(const QString& zip, const QString& member)
                     zip, member});
 }
 
+namespace {
+QByteArray zipMember(const QString& zip, const QString& member) { return ZipMember(zip, member); }
 } // namespace
 
 QStringList PdfPages(const QString& pdfPath)
@@ -114,6 +118,10 @@ Sheet ReadSheet(const QString& xlsxPath)
         if (xml.name() == u"c") {
             ref = xml.attributes().value(QStringLiteral("r")).toString();
             type = xml.attributes().value(QStringLiteral("t")).toString();
+            if (xml.attributes().hasAttribute(QStringLiteral("s")))
+                sheet.styles.insert(ref, xml.attributes().value(QStringLiteral("s")).toInt());
+        } else if (xml.name() == u"t" && type == u"inlineStr") {
+            sheet.cells.insert(ref, xml.readElementText());
         } else if (xml.name() == u"v") {
             const QString v = xml.readElementText();
             if (type == u"s") sheet.cells.insert(ref, shared.value(v.toInt()));

@@ -25,6 +25,7 @@ struct Sheet {
     QMap<QString, QString> cells;  // "B7" -> text of string cells
     QMap<QString, double> numbers; // "E9" -> value of number cells
     QStringList merged;            // "A3:G3"
+    QMap<QString, int> styles;     // "A1" -> index of the cell's format
 
     // Column letters and row number of the first string cell with this text.
     std::optional<std::pair<QString, int>> find(const QString& text) const;
@@ -33,7 +34,11 @@ struct Sheet {
     std::optional<std::pair<QString, int>> findNumber(double value) const;
 };
 
-// The first sheet of an XLSX file; empty when it cannot be unpacked.
+// One member of a zip file (unzip, or Python's zipfile); empty when missing.
+QByteArray ZipMember(const QString& zip, const QString& member);
+
+// The first sheet of an XLSX file (shared and inline strings); empty when it
+// cannot be unpacked.
 Sheet ReadSheet(const QString& xlsxPath);
 
 // The page's texts, page numbers filled in, top to bottom and left to right.
