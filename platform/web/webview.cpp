@@ -18,16 +18,20 @@
 
 namespace kalvor::web {
 
+namespace {
+// The engine reads its flags when the first view starts it.
+void noSandboxForRoot()
+{
+    if (::geteuid() != 0) return;
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--no-sandbox")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
+}
+} // namespace
+
 void PrepareApplication()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (::geteuid() == 0) {
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        if (!flags.contains("--no-sandbox")) {
-            flags = (flags + " --no-sandbox").trimmed();
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-        }
-    }
+    noSandboxForRoot();
 }
 
 QUrl LocalUrl(const QString& target)
@@ -38,8 +42,11 @@ QUrl LocalUrl(const QString& target)
     return QUrl::fromLocalFile(QFileInfo(sys::MapPath(target)).absoluteFilePath());
 }
 
-WebView::WebView(QWidget* parent) : QWidget(parent), m_view(new QWebEngineView(this)), m_channel(new QWebChannel(this))
+WebView::WebView(QWidget* parent) : QWidget(parent)
 {
+    noSandboxForRoot();
+    m_view = new QWebEngineView(this);
+    m_channel = new QWebChannel(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);

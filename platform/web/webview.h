@@ -14,9 +14,10 @@ class QWebEngineView;
 
 namespace kalvor::web {
 
-// Before the QApplication: shares the OpenGL contexts as the engine needs,
-// and (run as root, where the engine's sandbox cannot start) turns the
-// sandbox off.
+// Before the QApplication of a program that shows web views: shares the
+// OpenGL contexts as the engine needs. Run as root, where the engine's
+// sandbox cannot start, the sandbox is turned off (the first view does that
+// too).
 void PrepareApplication();
 
 class WebView : public QWidget {
