@@ -2,6 +2,7 @@
 // files it cannot read shown as a message in the view.
 #include "viewfixtures.h"
 
+#include "platform/sys/msgbox.h"
 #include "platform/view/pdfview.h"
 #include "platform/view/printing.h"
 
@@ -165,6 +166,32 @@ TEST_F(PdfViewTest, PrintsTheChosenPages)
     ASSERT_EQ(printed.pageCount(), 2);
     const QImage first = printed.render(0, QSize(210, 297));
     EXPECT_TRUE(NearColour(CentreColour(first), PageColours[1]));
+}
+
+TEST_F(PdfViewTest, APrinterThatFailsIsToldAndTheViewGoesOn)
+{
+    ASSERT_TRUE(view.LoadFile(pdf));
+    kalvor::MessageRecorder boxes;
+    bool asked = false;
+    PrinterChooser old = SetPrinterChooser([&](QPrinter& printer, int, QWidget*) {
+        asked = true;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("lipsa/nu/tiparit.pdf"));
+        return true;
+    });
+    view.Print();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, "Documentul nu a putut fi tiparit.");
+    EXPECT_EQ(boxes.boxes()[0].title, "Imprimare");
+
+    // a cancelled dialog prints nothing and says nothing
+    boxes.clear();
+    SetPrinterChooser([](QPrinter&, int, QWidget*) { return false; });
+    view.Print();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    SetPrinterChooser(old);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(view.CurrentPage(), 1);
 }
 
 } // namespace
