@@ -89,6 +89,9 @@ TEST_F(PdfViewTest, ZoomsByPercentPageWidthAndWholePage)
     view.SetZoom(ZoomPageWidth);
     shown = view.canvas()->shownImage().size();
     EXPECT_GT(shown.height(), room.height()); // runs below: scrolls
+    QTest::qWait(10);
+    EXPECT_GT(view.canvas()->verticalScrollBar()->maximum(), shown.height() - room.height() - 30);
+    EXPECT_EQ(view.canvas()->horizontalScrollBar()->maximum(), 0);
     EXPECT_GE(shown.width(), room.width() - 20 - view.canvas()->verticalScrollBar()->sizeHint().width());
     EXPECT_LE(shown.width(), room.width());
     EXPECT_GT(view.Zoom(), 20);
