@@ -3,11 +3,16 @@
 // pictures, satellite tiles, places), the plants' map points (NomRetele),
 // their heating networks (Etape) and the block register with coordinates
 // (NomBloc). The pictures themselves are added by the map window's issue.
+// Also the map page of the program folder's "Resurse", as an installation
+// brings it.
 #include "demo/context.h"
 
 #include "demo/jetwriter.h"
 #include "platform/db/dao.h"
 #include "platform/db/transaction.h"
+#include "platform/web/mappage.h"
+
+#include <stdexcept>
 
 namespace kalvor::demo {
 
@@ -94,6 +99,10 @@ void WriteMaps(DemoContext& ctx)
     }
     tx.Commit();
     db.Close();
+
+    QString error;
+    if (!web::WriteMapPage(ctx.options.folder + QStringLiteral("/Resurse"), &error))
+        throw std::runtime_error(error.toStdString());
 }
 
 } // namespace kalvor::demo

@@ -9,6 +9,7 @@
 #include "platform/db/schema.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/sys/winpath.h"
+#include "platform/web/mappage.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -173,6 +174,12 @@ TEST_F(DemoEnvironment, OptionsFileNamesTheBuiltInServerAndFoldersThatExist)
             found = found || (!alone && QFileInfo::exists(sys::MapPath(root + value)));
         EXPECT_TRUE(found) << key.toStdString() << " = " << value.toStdString();
     }
+}
+
+TEST_F(DemoEnvironment, ResourcesHoldTheMapPage)
+{
+    for (const QString& name : web::MapPageFiles())
+        EXPECT_GT(QFileInfo(folder().file(QStringLiteral("Resurse/") + name)).size(), 0) << name.toStdString();
 }
 
 } // namespace kalvor::test

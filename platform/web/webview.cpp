@@ -1,0 +1,141 @@
+#include "platform/web/webview.h"
+
+#include "platform/sys/winpath.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <memory>
+#include <unistd.h>
+
+namespace kalvor::web {
+
+namespace {
+// The engine reads its flags when the first view starts it.
+void noSandboxForRoot()
+{
+    if (::geteuid() != 0) return;
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--no-sandbox")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
+}
+} // namespace
+
+void PrepareApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    noSandboxForRoot();
+}
+
+QUrl LocalUrl(const QString& target)
+{
+    const QUrl url(target);
+    // "C:\..." parses as a URL with the scheme "c": only real schemes count.
+    if (url.isValid() && url.scheme().size() > 1) return url;
+    return QUrl::fromLocalFile(QFileInfo(sys::MapPath(target)).absoluteFilePath());
+}
+
+WebView::WebView(QWidget* parent) : QWidget(parent)
+{
+    noSandboxForRoot();
+    m_view = new QWebEngineView(this);
+    m_channel = new QWebChannel(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    setFocusProxy(m_view);
+    QWebEngineSettings* settings = m_view->settings();
+    // The map page reads its data files beside it; it reaches nothing outside.
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    m_view->page()->setWebChannel(m_channel);
+    connect(m_view, &QWebEngineView::loadStarted, this, [this] { m_loaded = false; });
+    connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        m_loaded = ok;
+        Q_EMIT LoadFinished(ok);
+    });
+}
+
+WebView::~WebView() = default;
+
+void WebView::SetLanguage(const QString& language)
+{
+    m_view->page()->profile()->setHttpAcceptLanguage(language);
+}
+
+void WebView::Navigate(const QString& target)
+{
+    m_loaded = false;
+    m_view->load(LocalUrl(target));
+}
+
+QUrl WebView::Url() const
+{
+    return m_view->url();
+}
+
+bool WebView::WaitForLoad(int milliseconds)
+{
+    if (m_loaded) return true;
+    QEventLoop loop;
+    bool finished = false;
+    const auto done = connect(this, &WebView::LoadFinished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    disconnect(done);
+    return finished && m_loaded;
+}
+
+void WebView::RunScript(const QString& script, std::function<void(const QVariant&)> answer)
+{
+    if (answer)
+        m_view->page()->runJavaScript(script, [answer = std::move(answer)](const QVariant& v) { answer(v); });
+    else
+        m_view->page()->runJavaScript(script);
+}
+
+QVariant WebView::CallScript(const QString& script, int milliseconds, bool* ok)
+{
+    // The answer arrives later through the event loop; the shared state
+    // outlives this call in case it comes after the time is up.
+    struct Pending {
+        QVariant value;
+        bool arrived = false;
+        QEventLoop loop;
+    };
+    auto pending = std::make_shared<Pending>();
+    std::weak_ptr<Pending> weak = pending;
+    m_view->page()->runJavaScript(script, [weak](const QVariant& v) {
+        if (auto p = weak.lock()) {
+            p->value = v;
+            p->arrived = true;
+            p->loop.quit();
+        }
+    });
+    QTimer::singleShot(milliseconds, &pending->loop, &QEventLoop::quit);
+    if (!pending->arrived) pending->loop.exec();
+    if (ok) *ok = pending->arrived;
+    return pending->value;
+}
+
+void WebView::ExposeObject(const QString& name, QObject* object)
+{
+    m_channel->registerObject(name, object);
+}
+
+QImage WebView::Capture()
+{
+    return m_view->grab().toImage();
+}
+
+} // namespace kalvor::web

@@ -1,0 +1,118 @@
+// Fuzz target for the viewers' readers: the first byte chooses a picture
+// (read from bytes, every page, as a BLOB column hands it over) or a PDF file
+// (shown in the PDF view), the rest is the content. Built as a libFuzzer
+// program with KALVOR_FUZZ (KALVOR_FUZZ_SEEDS=<folder> writes the seeds
+// there); in the normal tests the same body runs over the seeds and their
+// mutations, and every damaged input must end as a message, never a crash.
+#include "viewfixtures.h"
+
+#include "platform/view/pdfview.h"
+#include "platform/view/picturepages.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <vector>
+
+#ifndef KALVOR_LIBFUZZER
+#include <gtest/gtest.h>
+#include <QRandomGenerator>
+#endif
+
+namespace kalvor::view::test {
+
+// 0: nothing read, 1: read; the view's state must agree with the answer.
+int ViewFuzzOne(const std::uint8_t* data, size_t size)
+{
+    if (size < 2) return 0;
+    const QByteArray content(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    if (data[0] % 2 == 0) {
+        const PicturePages read = PicturePages::FromBytes(content);
+        if (read.ok() != read.error.isEmpty()) return -1;
+        QByteArray again;
+        if (read.ok() && read.pages.first().width() * qint64(read.pages.first().height()) < 4'000'000)
+            EncodePicture(read.pages.first(), again, "PNG");
+        return read.ok() ? 1 : 0;
+    }
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
+    file.write(content);
+    file.close();
+    static PdfView* view = new PdfView;
+    const bool ok = view->LoadFile(path);
+    if (ok != (view->PageCount() > 0) || ok == !view->ErrorText().isEmpty()) return -1;
+    if (ok) {
+        view->SetZoom(25);
+        view->SetCurrentPage(view->PageCount());
+    }
+    return ok ? 1 : 0;
+}
+
+std::vector<QByteArray> ViewFuzzSeeds()
+{
+    std::vector<QByteArray> seeds;
+    seeds.push_back('\0' + TiffBytes(ColouredPages({QSize(12, 8), QSize(5, 9), QSize(3, 3)})));
+    for (const char* format : {"PNG", "JPG", "BMP", "GIF"}) {
+        QByteArray bytes;
+        if (EncodePicture(ColouredPages({QSize(16, 10)}).first(), bytes, format)) seeds.push_back('\0' + bytes);
+    }
+    QTemporaryDir dir;
+    WritePdf(dir.filePath("s.pdf"), {Qt::white, Qt::gray});
+    QFile pdf(dir.filePath("s.pdf"));
+    if (pdf.open(QIODevice::ReadOnly)) seeds.push_back('\1' + pdf.readAll());
+    return seeds;
+}
+
+#ifndef KALVOR_LIBFUZZER
+TEST(ViewFuzz, DamagedPicturesAndDocumentsEndAsMessages)
+{
+    QRandomGenerator random(20261212);
+    for (const QByteArray& seed : ViewFuzzSeeds()) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(seed.constData());
+        ASSERT_EQ(ViewFuzzOne(bytes, size_t(seed.size())), 1) << int(seed[0]);
+        for (int n = 0; n < 150; ++n) {
+            QByteArray m = seed;
+            switch (n % 3) {
+            case 0: m.truncate(1 + random.bounded(m.size() - 1)); break;
+            case 1:
+                for (int k = 0; k < 1 + n % 7; ++k) m[1 + random.bounded(m.size() - 1)] = char(random.bounded(256));
+                break;
+            default: m.insert(1 + random.bounded(m.size() - 1), QByteArray(1 + random.bounded(64), char(random.bounded(256))));
+            }
+            ASSERT_GE(ViewFuzzOne(reinterpret_cast<const std::uint8_t*>(m.constData()), size_t(m.size())), 0)
+                << "seed kind " << int(seed[0]) << ", mutation " << n;
+        }
+    }
+}
+#endif
+
+} // namespace kalvor::view::test
+
+#ifdef KALVOR_LIBFUZZER
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(*argc, *argv);
+    const QByteArray folder = qgetenv("KALVOR_FUZZ_SEEDS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(QString::fromLocal8Bit(folder));
+        int n = 0;
+        for (const QByteArray& seed : kalvor::view::test::ViewFuzzSeeds()) {
+            QFile f(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("seed%1").arg(n++)));
+            if (f.open(QIODevice::WriteOnly)) f.write(seed);
+        }
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+{
+    return kalvor::view::test::ViewFuzzOne(data, size) < 0 ? -1 : 0;
+}
+#endif
