@@ -126,14 +126,20 @@ db::Database RelinkAtStartup(const QString& localDbPath, bool sqlServerOnline, b
             if (l.group != group) continue;
             if (l.line) progress(QString::fromLatin1(l.line));
             const QString name = QString::fromLatin1(l.name);
-            if (links.IsTableLinked(name)) continue;
             QString path = (l.root == DbfRoot ? dbfLinkRoot : serverLinkRoot) +
                            ReadIniValue(QStringLiteral("Cale"), QString::fromLatin1(l.key));
+            if (l.kind == JetPassword) path += QStringLiteral(";PWD=") + LocalDbPassword;
+            if (links.IsTableLinked(name)) {
+                // A folder changed in the options since the link was made:
+                // the link follows it (Windows paths, letter case aside).
+                if (links.GetLinkedPath(name).compare(path, Qt::CaseInsensitive) != 0)
+                    links.ReLinkTable(name, path);
+                continue;
+            }
             const QString source = QString::fromLatin1(l.source);
             if (l.kind == DbaseIV) {
                 links.CreateISAMLink(path, source, name, kDbaseIV);
             } else {
-                if (l.kind == JetPassword) path += QStringLiteral(";PWD=") + LocalDbPassword;
                 links.CreateJetLink(path, source, name);
             }
         }
