@@ -4,6 +4,7 @@
 #include "app/modGlobals.h"
 #include "app/modUsers.h"
 #include "app/modUtil.h"
+#include "app/ribbonCommands.h"
 #include "platform/db/recordset.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
@@ -190,7 +191,7 @@ void frmDateUtilizatori::LoadUser()
 
     for (int i = 0; i < RightCount; ++i) {
         const Variant v = rs(QStringLiteral("M%1").arg(i + 1)).Value();
-        chkMenu[i]->setChecked(v.isNumeric() && v.doubleValue() != 0.0);
+        chkMenu[i]->setChecked(HasRight(v));
     }
 }
 
