@@ -130,12 +130,16 @@ frmDateUtilizatori::frmDateUtilizatori() : KalvorForm(10080, 6885)
 
     auto* rights = new QGroupBox(QStringLiteral("Drepturi"), this);
     rights->setObjectName(QStringLiteral("fraDrepturi"));
+    QFont small = rights->font();
+    small.setPointSizeF(small.pointSizeF() - 0.5);
     auto* columns = new QHBoxLayout(rights);
+    columns->setSpacing(4);
     for (int c = 0; c < 3; ++c) {
         auto* column = new QVBoxLayout;
         for (int i = kColumnStarts[c]; i < kColumnStarts[c + 1]; ++i) {
             chkMenu[i] = new QCheckBox(QString::fromLatin1(kRightCaptions[i]), rights);
             chkMenu[i]->setObjectName(QStringLiteral("chkMenu_%1").arg(i));
+            chkMenu[i]->setFont(small);
             column->addWidget(chkMenu[i]);
         }
         column->addStretch(1);
@@ -143,7 +147,7 @@ frmDateUtilizatori::frmDateUtilizatori() : KalvorForm(10080, 6885)
     }
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setContentsMargins(6, 4, 4, 6);
     layout->addWidget(ctToolBar1);
     layout->addLayout(top);
     layout->addWidget(rights, 1);

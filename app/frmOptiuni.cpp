@@ -97,7 +97,8 @@ frmOptiuni::frmOptiuni() : KalvorForm(8760, 8250)
     ctList1 = new ui::ListControl(this);
     ctList1->setObjectName(QStringLiteral("ctList1"));
     ctList1->setFont(QFont(QStringLiteral("Verdana"), 9));
-    ctList1->setFixedWidth(190);
+    ctList1->setFixedWidth(188);
+    ctList1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ctList1->setIconSize(QSize(24, 24));
     QList<QIcon> pictures;
     for (const char* p : kPictures) pictures << QIcon(QString::fromLatin1(p));
@@ -174,14 +175,14 @@ QWidget* frmOptiuni::buildPage(int index)
     frame->setObjectName(QStringLiteral("frameOptiuni_%1").arg(index));
     frameOptiuni[index] = frame;
     auto* outer = new QVBoxLayout(frame);
-    outer->setContentsMargins(10, 8, 10, 4);
+    outer->setContentsMargins(6, 8, 4, 4);
+    // The page's picture sits in its bottom right corner.
     auto* picture = new QLabel(frame);
     picture->setObjectName(QStringLiteral("imgPagina_%1").arg(index));
     picture->setPixmap(QIcon(QString::fromLatin1(kPictures[kPages[index].picture - 1])).pixmap(40, 40));
-    auto* head = new QHBoxLayout;
-    head->addStretch(1);
-    head->addWidget(picture);
-    outer->addLayout(head);
+    auto* foot = new QHBoxLayout;
+    foot->addStretch(1);
+    foot->addWidget(picture);
 
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -209,7 +210,7 @@ QWidget* frmOptiuni::buildPage(int index)
         chkMeniuLateral = checkBox(body, QStringLiteral("chkMeniuLateral"), QStringLiteral("Activeaza meniul lateral"));
         chkRibon = checkBox(body, QStringLiteral("chkRibon"), QStringLiteral("Porneste cu Ribon minimizat"));
         auto* grid = new QGridLayout;
-        grid->setColumnMinimumWidth(0, 24);
+        grid->setColumnMinimumWidth(0, 14);
         grid->addWidget(chkMaximizare, 0, 0, 1, 2);
         grid->addWidget(note, 1, 1);
         grid->addWidget(chkTotEcran, 2, 1);
@@ -241,6 +242,7 @@ QWidget* frmOptiuni::buildPage(int index)
         }
         scroll->setWidget(body);
         outer->addWidget(scroll, 1);
+        outer->addLayout(foot);
         return frame;
     }
     case 3: {
@@ -261,7 +263,7 @@ QWidget* frmOptiuni::buildPage(int index)
         form->addRow(QStringLiteral("Nr.zile adeverinta COVID :"), txtZileAdeverinta);
         chkPlecati = checkBox(body, QStringLiteral("chkPlecati"),
                               QStringLiteral("Ascunde angajati plecati din intreprindere"));
-        form->addRow(QString(), chkPlecati);
+        form->addRow(chkPlecati);
         outer->addLayout(form);
         break;
     }
@@ -278,6 +280,7 @@ QWidget* frmOptiuni::buildPage(int index)
     default: break;
     }
     outer->addStretch(1);
+    outer->addLayout(foot);
     return frame;
 }
 
@@ -314,8 +317,10 @@ void frmOptiuni::IncarcaOptiuni()
         const QString value = ReadIniValue(QString::fromLatin1(e.section), QString::fromLatin1(e.keyRead));
         if (e.check)
             e.check->setChecked(value == Da);
-        else
+        else {
             e.text->setText(value.trimmed());
+            e.text->setCursorPosition(0); // a long path shows its beginning
+        }
     }
 }
 
