@@ -96,6 +96,14 @@ TEST(OptionsDialog, SideMenuPagesAndWhatTheyShow)
     EXPECT_TRUE(f->chkPlecati->isChecked());
     EXPECT_FALSE(f->chkRetea[0]->isChecked());
     EXPECT_EQ(f->findChild<QLabel*>("lblRestart")->text(), " -  Numai dupa restartarea programului");
+
+    // The side-menu box centres the dialog again.
+    QWidget* frame = w.host.subWindowOf(f);
+    const QPoint centred = frame->pos();
+    frame->move(0, 0);
+    f->ctList1->SetListIndex(1);
+    f->chkMeniuLateral->click();
+    EXPECT_EQ(frame->pos(), centred);
 }
 
 // Opened and saved unchanged: the 42 keys rewritten, the two certificate

@@ -7,6 +7,8 @@
 #include "app/modErrors.h"
 #include "app/modUsers.h"
 #include "app/ribbonLayout.h"
+#include "platform/db/connection.h"
+#include "platform/db/engine.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/filedialogs.h"
@@ -382,6 +384,27 @@ TEST(UsersRegister, DeleteAsksAndRenumbersAndGuardsTheLastAndOwnRows)
     ASSERT_EQ(w.boxes.boxes().size(), 1);
     EXPECT_TRUE(w.boxes.boxes()[0].text.startsWith("Ultimul utilizator nu poate fi sters"));
     EXPECT_EQ(UsersWindow::count(), 1);
+}
+
+// Another workstation holds the database while a row is deleted: the
+// failure is reported and the list still shows the table.
+TEST(UsersRegister, AFailedDeleteIsReportedAndTheListReadAgain)
+{
+    UsersWindow w;
+    const int wait = db::DBEngine::BusyTimeout();
+    db::DBEngine::SetBusyTimeout(50);
+    frmUtilizatori* f = w.open();
+    f->msGrid->SetRow(3); // carmen
+    LocalDb.connection().exec("BEGIN IMMEDIATE");
+    w.boxes.answer(vbYes);
+    f->ctToolBar1->Click(frmUtilizatori::btnSterge);
+    LocalDb.connection().exec("ROLLBACK");
+    db::DBEngine::SetBusyTimeout(wait);
+    ASSERT_EQ(w.boxes.boxes().size(), 2);
+    EXPECT_EQ(w.boxes.boxes()[1].title, ErrorBoxTitle());
+    EXPECT_TRUE(w.read("Erori.log").contains("Sterge"));
+    EXPECT_EQ(UsersWindow::names(f), QStringList({"1:admin", "2:Bogdan", "3:carmen"}));
+    EXPECT_EQ(UsersWindow::count(), 3);
 }
 
 // The ribbon opens both windows for a user holding M12 and keeps them
