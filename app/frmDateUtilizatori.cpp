@@ -25,8 +25,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace kalvor {
-namespace {
+namespace kalvor
+{
+namespace
+{
 
 // The captions of the rights M1 ... M25.
 const char* const kRightCaptions[RightCount] = {
@@ -152,7 +154,8 @@ frmDateUtilizatori::frmDateUtilizatori() : KalvorForm(10080, 6885)
     layout->addLayout(top);
     layout->addWidget(rights, 1);
 
-    connect(ctToolBar1, &ui::ToolBar::ButtonClick, this, &frmDateUtilizatori::ctToolBar1_ButtonClick);
+    connect(ctToolBar1, &ui::ToolBar::ButtonClick, this,
+            &frmDateUtilizatori::ctToolBar1_ButtonClick);
     connect(cmdLoad, &QToolButton::clicked, this, &frmDateUtilizatori::cmdLoad_Click);
     connect(cmdDelete, &QToolButton::clicked, this, &frmDateUtilizatori::cmdDelete_Click);
 }
@@ -217,7 +220,8 @@ bool frmDateUtilizatori::SaveUser()
             if (!m_picture.isNull()) {
                 QByteArray bytes;
                 QBuffer buffer(&bytes);
-                if (buffer.open(QIODevice::WriteOnly) && m_picture.save(&buffer, "PNG")) poza = Variant(bytes);
+                if (buffer.open(QIODevice::WriteOnly) && m_picture.save(&buffer, "PNG"))
+                    poza = Variant(bytes);
             }
             rs(QStringLiteral("Poza")).SetValue(poza);
             for (int i = 0; i < RightCount; ++i)
@@ -249,22 +253,26 @@ void frmDateUtilizatori::cmdLoad_Click()
 {
     ui::FileDialogRequest request;
     request.title = QStringLiteral("Incarca o imagine");
-    request.filter = QStringLiteral("Imagini (*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff)|"
-                                    "*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff|Toate fisierele (*.*)|*.*");
+    request.filter =
+        QStringLiteral("Imagini (*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff)|"
+                       "*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff|Toate fisierele (*.*)|*.*");
     const ui::FileDialogResult chosen = ui::ShowOpen(request);
     if (!chosen.ok()) return;
     QImageReader reader(chosen.path);
     const QImage image = reader.read();
     if (image.isNull()) {
-        MsgBox(QStringLiteral("Fisierul nu poate fi citit ca imagine:") + u'\n' + chosen.path + u'\n' +
-                   reader.errorString(),
+        MsgBox(QStringLiteral("Fisierul nu poate fi citit ca imagine:") + u'\n' + chosen.path +
+                   u'\n' + reader.errorString(),
                vbExclamation, QStringLiteral("Incarca o imagine"));
         return;
     }
     showPicture(image);
 }
 
-void frmDateUtilizatori::cmdDelete_Click() { showPicture(QImage()); }
+void frmDateUtilizatori::cmdDelete_Click()
+{
+    showPicture(QImage());
+}
 
 void frmDateUtilizatori::showPicture(const QImage& image)
 {
@@ -282,7 +290,8 @@ bool frmDateUtilizatori::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            k->modifiers() == Qt::NoModifier) {
             SendKeysShell(QStringLiteral("{TAB}"), false, static_cast<QWidget*>(watched));
             return true;
         }

@@ -15,13 +15,16 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 
-namespace kalvor {
+namespace kalvor
+{
 
-namespace ui {
+namespace ui
+{
 class ToolBar;
 }
 
-class frmDateUtilizatori : public ui::KalvorForm {
+class frmDateUtilizatori : public ui::KalvorForm
+{
     Q_OBJECT
 public:
     frmDateUtilizatori();

@@ -19,8 +19,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace kalvor {
-namespace {
+namespace kalvor
+{
+namespace
+{
 
 struct Page {
     const char* menu;
@@ -37,7 +39,7 @@ const Page kPages[5] = {
 
 // The side menu's picture set.
 const char* const kPictures[6] = {
-    ":/kalvor/icons/info.svg",    ":/kalvor/icons/users.svg",   ":/kalvor/icons/theme2010.svg",
+    ":/kalvor/icons/info.svg",       ":/kalvor/icons/users.svg",   ":/kalvor/icons/theme2010.svg",
     ":/kalvor/icons/masterdata.svg", ":/kalvor/icons/options.svg", ":/kalvor/icons/ping.svg",
 };
 
@@ -60,13 +62,27 @@ const PathRow kNamedPaths[8] = {
 // txtBazeDate(0) ... (15): the key read is the label's; the last one is
 // written under the label's spelling.
 const char* const kBazeDateKeys[16] = {
-    "DateMicrocentrale", "DateHarta",     "Coeficienti",   "DateKET",   "Membri",      "MO",
-    "Arhiva",            "Secretariat",   "ScanateSecretariat", "RegistruDebransari", "MajorariPriv",
-    "SubventiiLoca",     "IncasariLoca",  "FacturiLoca",   "DebitLoca", "MajorariLoca",
+    "DateMicrocentrale",
+    "DateHarta",
+    "Coeficienti",
+    "DateKET",
+    "Membri",
+    "MO",
+    "Arhiva",
+    "Secretariat",
+    "ScanateSecretariat",
+    "RegistruDebransari",
+    "MajorariPriv",
+    "SubventiiLoca",
+    "IncasariLoca",
+    "FacturiLoca",
+    "DebitLoca",
+    "MajorariLoca",
 };
 const char* const kRetea[5][2] = {
-    {"DBF Server :", "NumeServer"},     {"SQLServer :", "SQLServer"},   {"Oracle Server :", "OracleServer"},
-    {"SQLServerDriver :", "SQLServerDriver"}, {"Conectare :", "Conectare"},
+    {"DBF Server :", "NumeServer"},      {"SQLServer :", "SQLServer"},
+    {"Oracle Server :", "OracleServer"}, {"SQLServerDriver :", "SQLServerDriver"},
+    {"Conectare :", "Conectare"},
 };
 
 const QString Da = QStringLiteral("Da");
@@ -101,7 +117,8 @@ frmOptiuni::frmOptiuni() : KalvorForm(8760, 8250)
     ctList1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ctList1->setIconSize(QSize(24, 24));
     QList<QIcon> pictures;
-    for (const char* p : kPictures) pictures << QIcon(QString::fromLatin1(p));
+    for (const char* p : kPictures)
+        pictures << QIcon(QString::fromLatin1(p));
     ctList1->SetPictures(pictures);
 
     ctFrame4 = new QFrame(this);
@@ -117,7 +134,8 @@ frmOptiuni::frmOptiuni() : KalvorForm(8760, 8250)
 
     pages = new QStackedWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
-    for (int i = 0; i < 5; ++i) pages->addWidget(buildPage(i));
+    for (int i = 0; i < 5; ++i)
+        pages->addWidget(buildPage(i));
 
     cmdOK = new QPushButton(QStringLiteral("&Salvare"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -141,22 +159,28 @@ frmOptiuni::frmOptiuni() : KalvorForm(8760, 8250)
     auto text = [this](const char* s, const char* k, QLineEdit* e, const char* written = nullptr) {
         m_entries.push_back({s, k, written ? written : k, e, nullptr});
     };
-    auto check = [this](const char* s, const char* k, QCheckBox* c) { m_entries.push_back({s, k, k, nullptr, c}); };
+    auto check = [this](const char* s, const char* k, QCheckBox* c) {
+        m_entries.push_back({s, k, k, nullptr, c});
+    };
     check("Optiuni", "MeniuLateral", chkMeniuLateral);
     check("Optiuni", "Maximizare", chkMaximizare);
     check("Optiuni", "BaraTitlu", chkBaraTitlu);
     check("Optiuni", "TotEcranul", chkTotEcran);
     check("Optiuni", "RibonMinimizat", chkRibon);
-    QLineEdit* named[8] = {txtNomenclator, txtIncasariAsociatii, txtIncasariPrivati, txtMajorariAsociatii,
-                           txtFacturiAsociatii, txtFacturiPrivati, txtPierderi, txtCitiri};
-    for (int i = 0; i < 8; ++i) text("Cale", kNamedPaths[i].key, named[i]);
-    for (int i = 0; i < 16; ++i) text("Cale", kBazeDateKeys[i], txtBazeDate[i], i == 15 ? "MajorariLOca" : nullptr);
+    QLineEdit* named[8] = {
+        txtNomenclator,      txtIncasariAsociatii, txtIncasariPrivati, txtMajorariAsociatii,
+        txtFacturiAsociatii, txtFacturiPrivati,    txtPierderi,        txtCitiri};
+    for (int i = 0; i < 8; ++i)
+        text("Cale", kNamedPaths[i].key, named[i]);
+    for (int i = 0; i < 16; ++i)
+        text("Cale", kBazeDateKeys[i], txtBazeDate[i], i == 15 ? "MajorariLOca" : nullptr);
     text("Cale", "CaleExport", txtCaleExport);
     text("Optiuni", "DataCovid", txtDataStopAdeverinta);
     text("Optiuni", "ZileCovid", txtZileAdeverinta);
     check("Optiuni", "Plecati", chkPlecati);
     check("Retea", "Local", chkRetea[0]);
-    for (int i = 0; i < 5; ++i) text("Retea", kRetea[i][1], txtRetea[i]);
+    for (int i = 0; i < 5; ++i)
+        text("Retea", kRetea[i][1], txtRetea[i]);
     text("Versiune", "ModConectare", txtInfo[0]);
     text("Versiune", "Ver", txtInfo[1]);
     text("Versiune", "URL", txtInfo[2]);
@@ -179,7 +203,8 @@ QWidget* frmOptiuni::buildPage(int index)
     // The page's picture sits in its bottom right corner.
     auto* picture = new QLabel(frame);
     picture->setObjectName(QStringLiteral("imgPagina_%1").arg(index));
-    picture->setPixmap(QIcon(QString::fromLatin1(kPictures[kPages[index].picture - 1])).pixmap(40, 40));
+    picture->setPixmap(
+        QIcon(QString::fromLatin1(kPictures[kPages[index].picture - 1])).pixmap(40, 40));
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
     foot->addWidget(picture);
@@ -200,15 +225,20 @@ QWidget* frmOptiuni::buildPage(int index)
         break;
     }
     case 1: {
-        chkMaximizare = checkBox(body, QStringLiteral("chkMaximizare"), QStringLiteral("Maximizeaza programul la pornire"));
+        chkMaximizare = checkBox(body, QStringLiteral("chkMaximizare"),
+                                 QStringLiteral("Maximizeaza programul la pornire"));
         auto* note = new QLabel(QStringLiteral(" -  Numai dupa restartarea programului"), body);
         note->setObjectName(QStringLiteral("lblRestart"));
         note->setStyleSheet(QStringLiteral("color: #a8650a;"));
-        chkTotEcran = checkBox(body, QStringLiteral("chkTotEcran"), QStringLiteral("Acopera tot ecranul"));
-        chkBaraTitlu = checkBox(body, QStringLiteral("chkBaraTitlu"),
-                                QStringLiteral("Arata Bara de Titlu cand programul este maximizat"));
-        chkMeniuLateral = checkBox(body, QStringLiteral("chkMeniuLateral"), QStringLiteral("Activeaza meniul lateral"));
-        chkRibon = checkBox(body, QStringLiteral("chkRibon"), QStringLiteral("Porneste cu Ribon minimizat"));
+        chkTotEcran =
+            checkBox(body, QStringLiteral("chkTotEcran"), QStringLiteral("Acopera tot ecranul"));
+        chkBaraTitlu =
+            checkBox(body, QStringLiteral("chkBaraTitlu"),
+                     QStringLiteral("Arata Bara de Titlu cand programul este maximizat"));
+        chkMeniuLateral = checkBox(body, QStringLiteral("chkMeniuLateral"),
+                                   QStringLiteral("Activeaza meniul lateral"));
+        chkRibon = checkBox(body, QStringLiteral("chkRibon"),
+                            QStringLiteral("Porneste cu Ribon minimizat"));
         auto* grid = new QGridLayout;
         grid->setColumnMinimumWidth(0, 14);
         grid->addWidget(chkMaximizare, 0, 0, 1, 2);
@@ -229,15 +259,17 @@ QWidget* frmOptiuni::buildPage(int index)
         scroll->setWidgetResizable(true);
         body = new QWidget;
         body->setLayout(form);
-        QLineEdit** named[8] = {&txtNomenclator, &txtIncasariAsociatii, &txtIncasariPrivati, &txtMajorariAsociatii,
-                                &txtFacturiAsociatii, &txtFacturiPrivati, &txtPierderi, &txtCitiri};
+        QLineEdit** named[8] = {
+            &txtNomenclator,      &txtIncasariAsociatii, &txtIncasariPrivati, &txtMajorariAsociatii,
+            &txtFacturiAsociatii, &txtFacturiPrivati,    &txtPierderi,        &txtCitiri};
         for (int i = 0; i < 8; ++i) {
             *named[i] = lineEdit(body, QString::fromLatin1(kNamedPaths[i].name));
             form->addRow(QString::fromLatin1(kNamedPaths[i].label), *named[i]);
         }
         for (int i = 0; i < 16; ++i) {
             txtBazeDate[i] = lineEdit(body, QStringLiteral("txtBazeDate_%1").arg(i));
-            const QString label = i == 15 ? QStringLiteral("MajorariLOca") : QString::fromLatin1(kBazeDateKeys[i]);
+            const QString label =
+                i == 15 ? QStringLiteral("MajorariLOca") : QString::fromLatin1(kBazeDateKeys[i]);
             form->addRow(label + QStringLiteral(" :"), txtBazeDate[i]);
         }
         scroll->setWidget(body);
@@ -272,12 +304,14 @@ QWidget* frmOptiuni::buildPage(int index)
             txtRetea[i] = lineEdit(body, QStringLiteral("txtRetea_%1").arg(i));
             form->addRow(QString::fromLatin1(kRetea[i][0]), txtRetea[i]);
         }
-        chkRetea[0] = checkBox(body, QStringLiteral("chkRetea_0"), QStringLiteral("Baze de date locale"));
+        chkRetea[0] =
+            checkBox(body, QStringLiteral("chkRetea_0"), QStringLiteral("Baze de date locale"));
         form->addRow(QString(), chkRetea[0]);
         outer->addLayout(form);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     outer->addStretch(1);
     outer->addLayout(foot);
@@ -287,7 +321,8 @@ QWidget* frmOptiuni::buildPage(int index)
 void frmOptiuni::Form_Load()
 {
     MeniuDraw();
-    const bool maximised = ReadIniValue(QStringLiteral("Optiuni"), QStringLiteral("Maximizare")) == Da;
+    const bool maximised =
+        ReadIniValue(QStringLiteral("Optiuni"), QStringLiteral("Maximizare")) == Da;
     chkBaraTitlu->setEnabled(maximised);
     chkTotEcran->setEnabled(maximised);
     IncarcaOptiuni();
@@ -299,7 +334,8 @@ void frmOptiuni::MeniuDraw()
     ctList1->AddColumn(QString(), 34);
     ctList1->AddColumn(QString(), 10);
     ctList1->AddColumn(QString(), 140);
-    for (const Page& p : kPages) ctList1->AddItem(QStringLiteral(";;") + QString::fromLatin1(p.menu), p.picture);
+    for (const Page& p : kPages)
+        ctList1->AddItem(QStringLiteral(";;") + QString::fromLatin1(p.menu), p.picture);
     ctList1->SetListIndex(0);
     ctList1_ItemChosen(0);
 }
@@ -314,7 +350,8 @@ void frmOptiuni::ctList1_ItemChosen(int index)
 void frmOptiuni::IncarcaOptiuni()
 {
     for (const Entry& e : m_entries) {
-        const QString value = ReadIniValue(QString::fromLatin1(e.section), QString::fromLatin1(e.keyRead));
+        const QString value =
+            ReadIniValue(QString::fromLatin1(e.section), QString::fromLatin1(e.keyRead));
         if (e.check)
             e.check->setChecked(value == Da);
         else {

@@ -17,13 +17,16 @@ class QPushButton;
 class QStackedWidget;
 class QWidget;
 
-namespace kalvor {
+namespace kalvor
+{
 
-namespace ui {
+namespace ui
+{
 class ListControl;
 }
 
-class frmOptiuni : public ui::KalvorForm {
+class frmOptiuni : public ui::KalvorForm
+{
     Q_OBJECT
 public:
     frmOptiuni();

@@ -6,8 +6,8 @@
 #include "app/modGlobals.h"
 #include "app/modMain.h"
 #include "platform/sys/programfolder.h"
-#include "platform/sys/vbformat.h"
 #include "platform/sys/vberror.h"
+#include "platform/sys/vbformat.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
@@ -19,8 +19,10 @@
 
 #include <exception>
 
-namespace kalvor {
-namespace {
+namespace kalvor
+{
+namespace
+{
 
 // Column positions in the grid: the row numbers, then the fields in the
 // table's order (cod, Denumire, parola, Poza, M1 ... M25).
@@ -31,7 +33,8 @@ constexpr int colPoza = 4;
 
 // The password column shows one mask character per character, as the
 // editor's password field does.
-class MaskedColumn : public QStyledItemDelegate {
+class MaskedColumn : public QStyledItemDelegate
+{
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QString displayText(const QVariant& value, const QLocale&) const override
@@ -57,7 +60,8 @@ frmUtilizatori::frmUtilizatori() : KalvorForm(5475, 4995)
     ctToolBar1->setObjectName(QStringLiteral("ctToolBar1"));
     ctToolBar1->AddButton(QStringLiteral("Adauga"), QStringLiteral("Adauga un nou utilizator"),
                           QIcon(QStringLiteral(":/kalvor/icons/useradd.svg")));
-    ctToolBar1->AddButton(QStringLiteral("Modifica"), QStringLiteral("Modifica datele unui utilizator"),
+    ctToolBar1->AddButton(QStringLiteral("Modifica"),
+                          QStringLiteral("Modifica datele unui utilizator"),
                           QIcon(QStringLiteral(":/kalvor/icons/useredit.svg")));
     ctToolBar1->AddButton(QStringLiteral("Sterge"), QStringLiteral("Sterge un utilizator"),
                           QIcon(QStringLiteral(":/kalvor/icons/userdelete.svg")));
@@ -81,11 +85,15 @@ frmUtilizatori::frmUtilizatori() : KalvorForm(5475, 4995)
     layout->addWidget(msGrid, 1);
 
     connect(ctToolBar1, &ui::ToolBar::ButtonClick, this, &frmUtilizatori::ctToolBar1_ButtonClick);
-    connect(msGrid, &ui::DataGrid::AfterDataRefresh, this, &frmUtilizatori::msGrid_AfterDataRefresh);
+    connect(msGrid, &ui::DataGrid::AfterDataRefresh, this,
+            &frmUtilizatori::msGrid_AfterDataRefresh);
     connect(msGrid, &ui::DataGrid::DblClick, this, &frmUtilizatori::msGrid_DblClick);
 }
 
-db::Recordset frmUtilizatori::Recordset() const { return Data1->Recordset(); }
+db::Recordset frmUtilizatori::Recordset() const
+{
+    return Data1->Recordset();
+}
 
 void frmUtilizatori::Form_Load()
 {
@@ -103,7 +111,8 @@ void frmUtilizatori::msGrid_AfterDataRefresh()
     msGrid->SetRedraw(false);
     msGrid->SetColWidth(colNumber, 500);
     msGrid->SetColHidden(colCod, true);
-    for (int c = colPoza; c < msGrid->Cols(); ++c) msGrid->SetColHidden(c, true);
+    for (int c = colPoza; c < msGrid->Cols(); ++c)
+        msGrid->SetColHidden(c, true);
     msGrid->SetRedraw(true);
     const db::Recordset rs = Recordset();
     const bool any = rs && rs.RecordCount() > 0;
@@ -114,10 +123,17 @@ void frmUtilizatori::msGrid_AfterDataRefresh()
 void frmUtilizatori::ctToolBar1_ButtonClick(int position)
 {
     switch (position) {
-    case btnAdauga: Adauga(); break;
-    case btnModifica: Modifica(); break;
-    case btnSterge: Sterge(); break;
-    default: break;
+    case btnAdauga:
+        Adauga();
+        break;
+    case btnModifica:
+        Modifica();
+        break;
+    case btnSterge:
+        Sterge();
+        break;
+    default:
+        break;
     }
 }
 
@@ -131,8 +147,8 @@ void frmUtilizatori::Modifica()
 {
     const db::Recordset rs = Recordset();
     if (!rs || rs.RecordCount() == 0) {
-        MsgBoxEx1->Show(QStringLiteral("Nu exista nici o inregistrare de modificat."), QStringLiteral("Modificare"),
-                        vbOKOnly, 0, vbInformation, imgIco);
+        MsgBoxEx1->Show(QStringLiteral("Nu exista nici o inregistrare de modificat."),
+                        QStringLiteral("Modificare"), vbOKOnly, 0, vbInformation, imgIco);
         return;
     }
     EditMode = 2;
@@ -153,9 +169,10 @@ QString frmUtilizatori::deletionRefusal() const
     if (rs.RecordCount() == 1)
         return QStringLiteral("Ultimul utilizator nu poate fi sters:") + u'\n' +
                QStringLiteral("la pornirea urmatoare nimeni nu s-ar mai putea conecta.");
-    const bool own =
-        FormatText(rs(QStringLiteral("Denumire")).Value()).compare(CurrentUserName, Qt::CaseInsensitive) == 0 &&
-        FormatText(rs(QStringLiteral("parola")).Value()).compare(CurrentUserPassword, Qt::CaseInsensitive) == 0;
+    const bool own = FormatText(rs(QStringLiteral("Denumire")).Value())
+                             .compare(CurrentUserName, Qt::CaseInsensitive) == 0 &&
+                     FormatText(rs(QStringLiteral("parola")).Value())
+                             .compare(CurrentUserPassword, Qt::CaseInsensitive) == 0;
     if (own)
         return QStringLiteral("Utilizatorul cu care lucrati nu poate fi sters:") + u'\n' +
                QStringLiteral("la pornirea urmatoare nu v-ati mai putea conecta.");
@@ -166,8 +183,8 @@ void frmUtilizatori::Sterge()
 {
     db::Recordset rs = Recordset();
     if (!rs || rs.RecordCount() == 0) {
-        MsgBoxEx1->Show(QStringLiteral("Nu exista nici o inregistrare de sters."), QStringLiteral("Stergere"),
-                        vbOKOnly, 0, vbInformation, imgIco);
+        MsgBoxEx1->Show(QStringLiteral("Nu exista nici o inregistrare de sters."),
+                        QStringLiteral("Stergere"), vbOKOnly, 0, vbInformation, imgIco);
         return;
     }
     if (!Data1->HasCurrentRecord()) return;
@@ -176,8 +193,8 @@ void frmUtilizatori::Sterge()
         return;
     }
     const int answer = MsgBoxEx1->Show(QStringLiteral("Sigur vrei sa stergi acesta inregistrare?"),
-                                       QStringLiteral("Stergere Inregistare"), vbYesNo, vbDefaultButton2,
-                                       vbQuestion, imgIco);
+                                       QStringLiteral("Stergere Inregistare"), vbYesNo,
+                                       vbDefaultButton2, vbQuestion, imgIco);
     if (answer != vbYes) return;
     ui::Trap(objectName(), QStringLiteral("Sterge"), [&] { rs.Delete(); });
     // The list is read again whatever the delete did, so it shows the table.

@@ -8,16 +8,19 @@
 
 #include <QIcon>
 
-namespace kalvor {
+namespace kalvor
+{
 
-namespace ui {
+namespace ui
+{
 class DataControl;
 class DataGrid;
 class ToolBar;
 } // namespace ui
 class cMsgBox;
 
-class frmUtilizatori : public ui::KalvorForm {
+class frmUtilizatori : public ui::KalvorForm
+{
     Q_OBJECT
 public:
     frmUtilizatori();

@@ -13,7 +13,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-namespace kalvor::test {
+namespace kalvor::test
+{
 
 struct AdminHost {
     ui::MdiHost host;
@@ -42,7 +43,9 @@ struct AdminHost {
         QApplication::processEvents();
         QWidget* frame = host.subWindowOf(form);
         QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
-        (frame ? frame : form)->grab().save(QStringLiteral(KALVOR_GALLERY_DIR "/") + name + QStringLiteral(".png"));
+        (frame ? frame : form)
+            ->grab()
+            .save(QStringLiteral(KALVOR_GALLERY_DIR "/") + name + QStringLiteral(".png"));
     }
 };
 

@@ -8,17 +8,18 @@
 #include "tests/app/adminfixture.h"
 #include "tests/common/testutil.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace kalvor;
 
-namespace {
+namespace
+{
 
 // The default file with values the dialog must not take as they stand:
 // check boxes in other letter case and paths with blanks around them.
@@ -95,7 +96,8 @@ TEST(OptionsDialog, SideMenuPagesAndWhatTheyShow)
     EXPECT_TRUE(f->chkBaraTitlu->isChecked());
     EXPECT_TRUE(f->chkPlecati->isChecked());
     EXPECT_FALSE(f->chkRetea[0]->isChecked());
-    EXPECT_EQ(f->findChild<QLabel*>("lblRestart")->text(), " -  Numai dupa restartarea programului");
+    EXPECT_EQ(f->findChild<QLabel*>("lblRestart")->text(),
+              " -  Numai dupa restartarea programului");
 
     // The side-menu box centres the dialog again.
     QWidget* frame = w.host.subWindowOf(f);

@@ -1,11 +1,11 @@
 // The users register and the user editor: the list, add, modify, delete with
 // its guards, Null rights, pictures, failures, and the ribbon commands.
-#include "app/RibbonDispatcher.h"
 #include "app/frmDateUtilizatori.h"
 #include "app/frmOptiuni.h"
 #include "app/frmUtilizatori.h"
 #include "app/modErrors.h"
 #include "app/modUsers.h"
+#include "app/RibbonDispatcher.h"
 #include "app/ribbonLayout.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
@@ -17,33 +17,35 @@
 #include "tests/app/adminfixture.h"
 #include "tests/app/usersfixture.h"
 
-#include <QStyledItemDelegate>
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 using namespace kalvor;
 
-namespace {
+namespace
+{
 
 QList<int> Every()
 {
     QList<int> all;
-    for (int i = 1; i <= 25; ++i) all << i;
+    for (int i = 1; i <= 25; ++i)
+        all << i;
     return all;
 }
 
 // Three users; the list sorts them by name whatever the letter case.
 struct UsersWindow : test::UsersFixture, test::AdminHost {
     UsersWindow(const QList<test::UserRow>& rows = {{"admin", "kalvor", Every()},
-                                                   {"carmen", "c'1", {1, 3}},
-                                                   {"Bogdan", "b", {}}})
+                                                    {"carmen", "c'1", {1, 3}},
+                                                    {"Bogdan", "b", {}}})
         : UsersFixture(rows)
     {
     }
@@ -58,13 +60,19 @@ struct UsersWindow : test::UsersFixture, test::AdminHost {
     // A stored row by code.
     static db::Recordset row(const QString& cod)
     {
-        return LocalDb.OpenRecordset("SELECT * FROM Utilizatori WHERE cod = '" + cod + "'", db::dbOpenSnapshot);
+        return LocalDb.OpenRecordset("SELECT * FROM Utilizatori WHERE cod = '" + cod + "'",
+                                     db::dbOpenSnapshot);
     }
-    static long count() { return LocalDb.OpenRecordset("SELECT cod FROM Utilizatori", db::dbOpenSnapshot).RecordCount(); }
+    static long count()
+    {
+        return LocalDb.OpenRecordset("SELECT cod FROM Utilizatori", db::dbOpenSnapshot)
+            .RecordCount();
+    }
     static QStringList names(frmUtilizatori* f)
     {
         QStringList out;
-        for (int r = 1; r < f->msGrid->Rows(); ++r) out << f->msGrid->TextMatrix(r, 0) + ":" + f->msGrid->TextMatrix(r, 2);
+        for (int r = 1; r < f->msGrid->Rows(); ++r)
+            out << f->msGrid->TextMatrix(r, 0) + ":" + f->msGrid->TextMatrix(r, 2);
         return out;
     }
 };
@@ -85,7 +93,8 @@ void StorePicture(const QString& cod, const QImage& image)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    db::Recordset rs = LocalDb.OpenRecordset("SELECT * FROM Utilizatori WHERE cod = '" + cod + "'", db::dbOpenDynaset);
+    db::Recordset rs = LocalDb.OpenRecordset("SELECT * FROM Utilizatori WHERE cod = '" + cod + "'",
+                                             db::dbOpenDynaset);
     rs.Edit();
     rs("Poza").SetValue(Variant(png));
     rs.Update();
@@ -110,7 +119,8 @@ TEST(UsersRegister, ListsUsersByNameWithMaskedPasswords)
     EXPECT_TRUE(f->msGrid->ColHidden(1));
     EXPECT_FALSE(f->msGrid->ColHidden(2));
     EXPECT_FALSE(f->msGrid->ColHidden(3));
-    for (int c = 4; c < f->msGrid->Cols(); ++c) EXPECT_TRUE(f->msGrid->ColHidden(c)) << c;
+    for (int c = 4; c < f->msGrid->Cols(); ++c)
+        EXPECT_TRUE(f->msGrid->ColHidden(c)) << c;
     // The password is there, but shown as the editor shows it.
     EXPECT_EQ(f->msGrid->TextMatrix(3, 3), "c'1");
     auto* masked = static_cast<QStyledItemDelegate*>(f->msGrid->itemDelegateForColumn(3));
@@ -160,7 +170,8 @@ TEST(UsersRegister, AddGivesTheNextCodeAndStoresWhatWasTyped)
     EXPECT_EQ(e->txtDate[2]->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(e->txtDate[1]->text().isEmpty());
     EXPECT_TRUE(e->picture().isNull());
-    for (QCheckBox* c : e->chkMenu) EXPECT_FALSE(c->isChecked());
+    for (QCheckBox* c : e->chkMenu)
+        EXPECT_FALSE(c->isChecked());
     EXPECT_EQ(e->chkMenu[11]->text(), "Operare Administrare");
     EXPECT_EQ(e->chkMenu[24]->text(), "Listeaza (Descarca) facturi");
 
@@ -205,7 +216,8 @@ TEST(UsersRegister, ModifyLoadsTheCurrentRowAndEscChangesNothing)
     EXPECT_EQ(e->txtDate[0]->text(), "A000002");
     EXPECT_EQ(e->txtDate[1]->text(), "carmen");
     EXPECT_EQ(e->txtDate[2]->text(), "c'1");
-    for (int i = 0; i < 25; ++i) EXPECT_EQ(e->chkMenu[i]->isChecked(), i == 0 || i == 2) << i;
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(e->chkMenu[i]->isChecked(), i == 0 || i == 2) << i;
 
     e->txtDate[1]->setText("schimbat");
     QTest::keyClick(e, Qt::Key_Escape);
@@ -241,7 +253,8 @@ TEST(UsersRegister, ModifyLoadsTheCurrentRowAndEscChangesNothing)
 TEST(UsersRegister, NullRightsAreSavedFalseAndRightsTakeEffectAtTheNextLookup)
 {
     UsersWindow w;
-    LocalDb.Execute("UPDATE Utilizatori SET M1 = Null, M3 = Null, M12 = Null WHERE cod = 'A000002'");
+    LocalDb.Execute(
+        "UPDATE Utilizatori SET M1 = Null, M3 = Null, M12 = Null WHERE cod = 'A000002'");
     ASSERT_TRUE(Get_User("CARMEN", "C'1"));
     const CommandEntry& users = *FindCommand(80022); // right M12
     const RightsLookup rights = [](int n) { return UserRight(n); };
@@ -251,7 +264,8 @@ TEST(UsersRegister, NullRightsAreSavedFalseAndRightsTakeEffectAtTheNextLookup)
     f->msGrid->SetRow(3);
     f->ctToolBar1->Click(frmUtilizatori::btnModifica);
     frmDateUtilizatori* e = UsersWindow::editor();
-    for (QCheckBox* c : e->chkMenu) EXPECT_FALSE(c->isChecked());
+    for (QCheckBox* c : e->chkMenu)
+        EXPECT_FALSE(c->isChecked());
     e->chkMenu[11]->setChecked(true);
     e->ctToolBar1->Click(frmDateUtilizatori::btnSalvare);
     w.settle();
@@ -281,7 +295,8 @@ TEST(UsersRegister, APictureIsLoadedKeptThroughASaveAndCleared)
     // A file that does not read as a picture is named in a box; the picture stays.
     answer = w.file("stricata.png");
     QTest::mouseClick(e->cmdLoad, Qt::LeftButton);
-    ASSERT_EQ(w.boxes.boxes().size(), 1) << w.boxes.boxes()[0].title.toStdString() << w.boxes.boxes()[0].text.toStdString();
+    ASSERT_EQ(w.boxes.boxes().size(), 1)
+        << w.boxes.boxes()[0].title.toStdString() << w.boxes.boxes()[0].text.toStdString();
     EXPECT_TRUE(w.boxes.boxes()[0].text.contains(answer));
     EXPECT_EQ(e->picture(), disc.convertToFormat(e->picture().format()));
     // Cancelling the dialog changes nothing.
@@ -299,7 +314,9 @@ TEST(UsersRegister, APictureIsLoadedKeptThroughASaveAndCleared)
     EXPECT_FALSE(e->picture().isNull());
     e->ctToolBar1->Click(frmDateUtilizatori::btnSalvare);
     w.settle();
-    EXPECT_EQ(Decoded(UsersWindow::row("A000001")("Poza").Value()).convertToFormat(QImage::Format_ARGB32), disc);
+    EXPECT_EQ(
+        Decoded(UsersWindow::row("A000001")("Poza").Value()).convertToFormat(QImage::Format_ARGB32),
+        disc);
 
     // Cleared: Null, and the editor shows no picture for him.
     f->ctToolBar1->Click(frmUtilizatori::btnModifica);
@@ -348,7 +365,8 @@ TEST(UsersRegister, DeleteAsksAndRenumbersAndGuardsTheLastAndOwnRows)
     f->ctToolBar1->Click(frmUtilizatori::btnSterge);
     ASSERT_EQ(w.boxes.boxes().size(), 1);
     EXPECT_EQ(w.boxes.boxes()[0].title, "Stergere");
-    EXPECT_TRUE(w.boxes.boxes()[0].text.startsWith("Utilizatorul cu care lucrati nu poate fi sters"));
+    EXPECT_TRUE(
+        w.boxes.boxes()[0].text.startsWith("Utilizatorul cu care lucrati nu poate fi sters"));
     EXPECT_EQ(UsersWindow::count(), 3);
 
     // "Nu" (the default) keeps the row; "Da" removes it.
