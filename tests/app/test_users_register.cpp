@@ -131,7 +131,7 @@ TEST(UsersRegister, ListsUsersByNameWithMaskedPasswords)
     EXPECT_TRUE(f->ctToolBar1->ButtonEnabled(frmUtilizatori::btnSterge));
 
     // Esc closes it.
-    QTest::keyClick(f, Qt::Key_Escape);
+    QTest::keyClick(f->msGrid, Qt::Key_Escape);
     w.settle();
     EXPECT_EQ(ui::ExistingForm<frmUtilizatori>(), nullptr);
 }
@@ -220,7 +220,7 @@ TEST(UsersRegister, ModifyLoadsTheCurrentRowAndEscChangesNothing)
         EXPECT_EQ(e->chkMenu[i]->isChecked(), i == 0 || i == 2) << i;
 
     e->txtDate[1]->setText("schimbat");
-    QTest::keyClick(e, Qt::Key_Escape);
+    QTest::keyClick(e->txtDate[1], Qt::Key_Escape);
     w.settle();
     EXPECT_EQ(UsersWindow::editor(), nullptr);
     EXPECT_EQ(UsersWindow::row("A000002")("Denumire").Value(), Variant("carmen"));
