@@ -6,6 +6,7 @@ namespace kalvor {
 QString OptionsFilePath;
 QString CurrentUserName;
 QString CurrentUserPassword;
+int EditMode = 0;
 db::Database LocalDb;
 db::Database SqlDb;
 db::Database DbfServerDb;

@@ -5,6 +5,9 @@
 #include "app/modGlobals.h"
 #include "app/modIni.h"
 #include "platform/db/engine.h"
+#include "platform/db/schema.h"
+
+#include <QHash>
 
 namespace kalvor
 {
@@ -121,19 +124,33 @@ db::Database RelinkAtStartup(const QString& localDbPath, bool sqlServerOnline, b
     links.SetDatabase(localDb);
     progress(QStringLiteral("... verific bazele de date ..."));
 
+    // The links present, read once: name (letter case aside) -> what follows
+    // "DATABASE=" in the connect string, as the link manager's GetLinkedPath
+    // gives it.
+    QHash<QString, QString> present;
+    for (const db::TableDef& t : localDb.TableDefs()) {
+        const QString connect = t.Connect();
+        if (!connect.isEmpty()) present.insert(t.Name().toLower(), connect.mid(connect.indexOf(u'=') + 1));
+    }
+
     auto makeGroup = [&](char group) {
         for (const StartupLink& l : kLinks) {
             if (l.group != group) continue;
             if (l.line) progress(QString::fromLatin1(l.line));
             const QString name = QString::fromLatin1(l.name);
-            if (links.IsTableLinked(name)) continue;
             QString path = (l.root == DbfRoot ? dbfLinkRoot : serverLinkRoot) +
                            ReadIniValue(QStringLiteral("Cale"), QString::fromLatin1(l.key));
+            if (l.kind == JetPassword) path += QStringLiteral(";PWD=") + LocalDbPassword;
+            if (const auto it = present.constFind(name.toLower()); it != present.constEnd()) {
+                // A folder changed in the options since the link was made:
+                // the link follows it (Windows paths, letter case aside).
+                if (it->compare(path, Qt::CaseInsensitive) != 0) links.ReLinkTable(name, path);
+                continue;
+            }
             const QString source = QString::fromLatin1(l.source);
             if (l.kind == DbaseIV) {
                 links.CreateISAMLink(path, source, name, kDbaseIV);
             } else {
-                if (l.kind == JetPassword) path += QStringLiteral(";PWD=") + LocalDbPassword;
                 links.CreateJetLink(path, source, name);
             }
         }

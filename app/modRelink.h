@@ -1,7 +1,7 @@
 // The start-up's re-linking of the local database: the 72 links to the
 // shares' dBase folders and Jet files, in three groups gated by the servers
-// that answered the start-up ping. Missing links are made; a link that exists
-// is left as it is, even when the options file now names another folder.
+// that answered the start-up ping. Missing links are made; a link whose
+// folder or file no longer matches the options file is re-pointed there.
 #pragma once
 
 #include "platform/db/database.h"
@@ -31,7 +31,8 @@ const std::array<StartupLink, 72>& StartupLinks();
 
 // Puts a fresh link manager in LinkedTables, opens the local database again
 // (shared, read-write, with its password; the caller keeps the answer as
-// LocalDb), and makes the missing links of the groups whose server answered.
+// LocalDb), and makes the missing links of the groups whose server answered
+// and re-points those whose path the options file has changed.
 // Each splash line goes to progress before the link it belongs to is looked
 // at. A link that cannot be made shows the link manager's box and the others
 // are still made; a failed re-open raises the engine's error.

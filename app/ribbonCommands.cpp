@@ -1,6 +1,8 @@
 #include "app/ribbonCommands.h"
 
 #include "app/frmAbout.h"
+#include "app/frmOptiuni.h"
+#include "app/frmUtilizatori.h"
 
 #include <utility>
 #include <vector>
@@ -77,8 +79,8 @@ std::vector<CommandEntry>& Table()
         {80011, A::Nothing, 0, S::None, false},
         {80012, A::Nothing, 0, S::None, false},
         {80013, A::Nothing, 0, S::None, false},
-        {80021, A::OpenForm, 12, S::None, false, "frmOptiuni", "app"},
-        {80022, A::OpenForm, 12, S::None, false, "frmUtilizatori", "app"},
+        {80021, A::OpenForm, 12, S::None, false, "frmOptiuni", "app", &FormOf<frmOptiuni>},
+        {80022, A::OpenForm, 12, S::None, false, "frmUtilizatori", "app", &FormOf<frmUtilizatori>},
         {90011, A::OpenForm, 17, S::Sql, false, "frmIpCam", "technical"},
         {90021, A::OpenForm, 0, S::None, false, "frmStatistica", "statistics"},
         {400111, A::Exit, 0, S::None, false},

@@ -27,6 +27,8 @@ struct DemoUser {
     const char* denumire;
     const char* parola;
     const char* rights; // "1,2,7" or "all"
+    unsigned colour;    // the disc of the picture (0xRRGGBB); 0: no picture
+    bool nullRights;    // every rights column holds Null instead of False
 };
 const DemoUser* DemoUsers(int& count);
 

@@ -220,7 +220,10 @@ QString DataGridModel::dataText(long record, int col) const
     const auto it = m_texts.constFind(cellKey(record, col));
     if (it != m_texts.constEnd()) return format.isEmpty() ? *it : FormatText(Variant(*it), format);
     if (col < m_fixedCols) return m_rowNumbers ? QString::number(record + 1) : QString();
-    return FormatText(recordValue(record, col - m_fixedCols), format);
+    const Variant& value = recordValue(record, col - m_fixedCols);
+    // Bytes (a picture) have no text to show.
+    if (value.type() == VarType::Binary) return {};
+    return FormatText(value, format);
 }
 
 int DataGridModel::captionCol(const Level& level) const

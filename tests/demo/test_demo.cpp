@@ -4,6 +4,8 @@
 
 #include "app/modGlobals.h"
 #include "app/modIni.h"
+#include "app/modUsers.h"
+#include "app/ribbonCommands.h"
 #include "platform/db/engine.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema.h"
@@ -11,11 +13,13 @@
 #include "platform/sys/winpath.h"
 #include "platform/web/mappage.h"
 
+#include <QColor>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 namespace kalvor::test {
 
@@ -129,15 +133,51 @@ TEST_F(DemoEnvironment, LocalDatabaseHoldsTheUsersBehindItsPassword)
         EXPECT_TRUE(cod.size() == 7 && cod.startsWith(u'A')) << cod.toStdString();
         EXPECT_EQ(rs(QStringLiteral("Denumire")).Value().stringValue(), QString::fromLatin1(users[i].denumire));
         EXPECT_EQ(rs(QStringLiteral("parola")).Value().stringValue(), QString::fromLatin1(users[i].parola));
-        int held = 0;
-        for (int r = 1; r <= 25; ++r)
-            held += CBool(rs(QStringLiteral("M%1").arg(r)).Value()) ? 1 : 0;
+        int held = 0, nulls = 0;
+        for (int r = 1; r <= 25; ++r) {
+            const Variant v = rs(QStringLiteral("M%1").arg(r)).Value();
+            nulls += v.isNull();
+            held += !v.isNull() && CBool(v) ? 1 : 0;
+        }
+        EXPECT_EQ(nulls, users[i].nullRights ? 25 : 0) << users[i].denumire;
+        // Pictures are PNG images of the user's disc, or Null.
+        const Variant poza = rs(QStringLiteral("Poza")).Value();
+        if (users[i].colour) {
+            ASSERT_EQ(poza.type(), VarType::Binary) << users[i].denumire;
+            const QImage picture = QImage::fromData(poza.binaryValue(), "PNG");
+            EXPECT_EQ(picture.size(), QSize(64, 64));
+            EXPECT_EQ(picture.pixel(6, 32), QColor(QRgb(users[i].colour)).rgba()) << users[i].denumire;
+        } else {
+            EXPECT_TRUE(poza.isNull()) << users[i].denumire;
+        }
         const QString rights = QString::fromLatin1(users[i].rights);
         EXPECT_EQ(held, rights == u"all" ? 25 : int(rights.split(u',', Qt::SkipEmptyParts).size()))
             << users[i].denumire;
     }
     EXPECT_EQ(QString::fromLatin1(users[0].rights), QStringLiteral("all")); // the administrator comes first
     local.Close();
+}
+
+// Every user of the README logs in; the next user is A000008; the
+// administration commands follow M12, a Null column being no right.
+TEST_F(DemoEnvironment, UsersLogInAndTheAdministrationCommandsFollowTheirRight)
+{
+    LocalDb = openLocal();
+    EXPECT_EQ(NewUserCode(), "A000008");
+    const RightsLookup rights = [](int n) { return UserRight(n); };
+    int count = 0;
+    const demo::DemoUser* users = demo::DemoUsers(count);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(users[i].denumire);
+        ASSERT_TRUE(Get_User(QString::fromLatin1(users[i].denumire), QString::fromLatin1(users[i].parola)));
+        const bool admin = QByteArray(users[i].rights) == "all";
+        for (int id : {80021, 80022}) EXPECT_EQ(CommandEnabled(*FindCommand(id), rights, {}), admin) << id;
+    }
+    EXPECT_TRUE(UserRight(12).isNull()); // the visitor, last
+    LocalDb.Close();
+    LocalDb = db::Database();
+    CurrentUserName.clear();
+    CurrentUserPassword.clear();
 }
 
 TEST_F(DemoEnvironment, OptionsFileNamesTheBuiltInServerAndFoldersThatExist)

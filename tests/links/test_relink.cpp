@@ -85,14 +85,47 @@ TEST_F(RelinkTest, AllServersOnlineMakesThe72Links)
     EXPECT_EQ(all["NomBRANS"].Connect(), ";DATABASE=\\\\server\\KALVOR\\ZIV\\Ket.mdb\\");
     EXPECT_EQ(db.OpenRecordset("SELECT Nr FROM NomBloc")(0).Value(), Variant(72));
 
-    // The next start makes nothing, and keeps a link whose folder the options moved.
+    // The next start makes nothing and leaves every link as it is.
     db.Close();
-    WriteIniValue("Cale", "IncasariAsoc", "\\BAZEDATE\\ALTUNDEVA");
     db = relink(true, true);
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_EQ(linkNames(db).size(), 72);
     EXPECT_EQ(db.TableDefs()["RulajAsoc"].Connect(),
               "dBASE IV;DATABASE=\\\\serverfact\\D\\BAZEDATE\\ACHITBUN\\ASOC2002");
+}
+
+// Folders changed in the options take effect at the next start: a link whose
+// folder or file no longer matches is re-pointed; one that cannot be reached
+// there keeps its old source and says why.
+TEST_F(RelinkTest, ALinkFollowsItsFolderChangedInTheOptions)
+{
+    relink(true, true).Close();
+    WriteIniValue("Cale", "IncasariAsoc", "\\BAZEDATE\\ALTUNDEVA");
+    WriteIniValue("Cale", "DateHarta", "\\kalvor\\ziv\\HARTA2.mdb");
+    WriteIniValue("Cale", "Membri", "\\BAZEDATE\\LIPSA\\Membri.mdb");
+    BuildStartupShare(kServerRoot, kDbfRoot);
+    {
+        // The new map file is told apart by its number; the staff file is not there.
+        Database moved = DBEngine::OpenDatabase(kServerRoot + "\\kalvor\\ziv\\HARTA2.mdb", false, false,
+                                                ";PWD=" + LocalDbPassword);
+        moved.Execute("UPDATE Harta SET Nr = 600");
+        moved.Close();
+        ASSERT_TRUE(QFile::remove(sys::MapPath(kServerRoot + "\\BAZEDATE\\LIPSA\\Membri.mdb")));
+    }
+    Database db = relink(true, true);
+    const TableDefs all = db.TableDefs();
+    EXPECT_EQ(all["RulajAsoc"].Connect(), "dBASE IV;DATABASE=\\\\serverfact\\D\\BAZEDATE\\ALTUNDEVA");
+    EXPECT_EQ(all["Harta"].Connect(), ";DATABASE=\\\\server\\kalvor\\ziv\\HARTA2.mdb;PWD=pelnorvix");
+    EXPECT_EQ(db.OpenRecordset("SELECT COD FROM RulajAsoc")(0).Value(), Variant(9));
+    EXPECT_EQ(db.OpenRecordset("SELECT Nr FROM Harta")(0).Value(), Variant(600));
+    // Every link of a moved key follows it; the others keep theirs.
+    EXPECT_EQ(all["RulajPriv"].Connect(), "dBASE IV;DATABASE=\\\\serverfact\\D\\BAZEDATE\\ACHITBUN\\PRIV2002");
+    EXPECT_TRUE(all["NomBloc"].Connect().contains("HARTA2.mdb"));
+    // The staff links keep the old file, one box each.
+    EXPECT_EQ(all["Membri"].Connect(), ";DATABASE=\\\\server\\BAZEDATE\\ZIV\\Membri.mdb");
+    ASSERT_FALSE(boxes.boxes().isEmpty());
+    for (const MessageBoxRequest& b : boxes.boxes()) EXPECT_EQ(b.title, "ReLinkTable");
+    EXPECT_EQ(db.OpenRecordset("SELECT Nr FROM Membri")(0).Value(), Variant(48));
 }
 
 TEST_F(RelinkTest, GroupsFollowTheServersThatAnswered)
