@@ -6,7 +6,6 @@ namespace kalvor {
 QString OptionsFilePath;
 QString CurrentUserName;
 QString CurrentUserPassword;
-int EditMode = 0;
 db::Database LocalDb;
 db::Database SqlDb;
 db::Database DbfServerDb;

@@ -36,10 +36,6 @@ extern bool OracleServerOnline;
 extern QString CurrentUserName;
 extern QString CurrentUserPassword;
 
-// The shared edit mode a register sets just before it opens its data-entry
-// form: 1 add, 2 modify.
-extern int EditMode;
-
 // The first and last month of a period, set by GetMonthRange (modDB.h).
 extern std::int16_t FirstMonth;
 extern std::int16_t LastMonth;
