@@ -11,13 +11,9 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSysInfo>
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
 #include <sys/vfs.h>
-#include <unistd.h>
 
 namespace kalvor::db
 {
@@ -69,12 +65,6 @@ bool onNetworkFileSystem(const QString& folder)
     default:
         return false;
     }
-}
-
-QString lockFilePath(const QString& path)
-{
-    const QFileInfo fi(path);
-    return fi.path() + u'/' + fi.completeBaseName() + QStringLiteral(".ldb");
 }
 
 QString hashPassword(const QString& password, const QByteArray& salt)
@@ -223,30 +213,7 @@ std::shared_ptr<Connection> Connection::open(const Options& o)
 
     // The lock file beside the database tells who holds it, as the Jet
     // engine's does: shared for every open, exclusive for an exclusive one.
-    const QByteArray lockPath = QFile::encodeName(lockFilePath(o.path));
-    int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        if (flock(fd, (o.exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-            const bool othersShared = o.exclusive && flock(fd, LOCK_SH | LOCK_NB) == 0;
-            char host[256] = {};
-            const ssize_t got = pread(fd, host, sizeof host - 1, 0);
-            ::close(fd);
-            if (othersShared)
-                RaiseDao(daoerr::FileInUse, DaoErrorText(daoerr::FileInUse, o.name), srcEngine);
-            RaiseDao(daoerr::OpenedExclusively,
-                     DaoErrorText(daoerr::OpenedExclusively,
-                                  QString::fromUtf8(host, got > 0 ? int(got) : 0)),
-                     srcEngine);
-        }
-        if (o.exclusive) {
-            const QByteArray me = QSysInfo::machineHostName().toUtf8();
-            if (ftruncate(fd, 0) == 0 && pwrite(fd, me.constData(), size_t(me.size()), 0) < 0) {
-                // the name is only shown to others; nothing to do without it
-            }
-        }
-        c->m_lockFd = fd;
-    }
+    c->m_lock = AcquireLock(o.path, o.name, o.exclusive);
 
     int flags = o.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (o.create) flags |= SQLITE_OPEN_CREATE;
@@ -343,10 +310,7 @@ void Connection::close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
-    if (m_lockFd >= 0) {
-        ::close(m_lockFd);
-        m_lockFd = -1;
-    }
+    ReleaseLock(m_lock);
 }
 
 SqlPlan Connection::plan(const QString& text, const Params& params)
