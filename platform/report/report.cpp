@@ -130,4 +130,9 @@ void Report::show()
     ShowReport(*this);
 }
 
+void Report::closePreview()
+{
+    Q_EMIT closeRequested();
+}
+
 } // namespace kalvor::report
