@@ -156,3 +156,66 @@ TEST(ChartGallery, RendersOneChartOfEachKind)
         save(c, "lines_dashboard");
     }
 }
+
+// The depth look of the charts the windows draw in three dimensions: bars of
+// a month's consumption per substation (25 %), invoiced against collected as
+// areas (10 %), and the share of disconnected flats of a block as a pie.
+TEST(ChartGallery, DepthLookOfBarsAreasAndPies)
+{
+    {
+        Chart c;
+        c.SetView3D(true);
+        c.SetChart3DPercent(25);
+        c.SetTitleVisible(false);
+        c.SetLegendVisible(false);
+        c.SetBottomLabelsAngle(90);
+        ChartSeries& s = c.AddSeries(SeriesKind::Bar);
+        const double gcal[] = {412.5, 388.1, 295.4, 510.9, 120.3, 260.8, 330.2, 441.7};
+        for (int i = 0; i < 8; ++i)
+            s.Add(gcal[i], QString("PT %1").arg(101 + i), i == 4 ? kOrange : kGreen);
+        save(c, "bar_3d");
+    }
+    {
+        Chart c;
+        c.SetView3D(true);
+        c.SetChart3DPercent(10);
+        c.SetTitle("Energie facturata / incasata 2024");
+        ChartSeries& fact = c.AddSeries(SeriesKind::Area);
+        fact.SetTitle("EnergieFacturata");
+        fact.SetColor(QColor(69, 114, 167));
+        ChartSeries& in = c.AddSeries(SeriesKind::Area);
+        in.SetTitle("EnergieIncasata");
+        in.SetColor(QColor(115, 191, 115));
+        const double a[] = {610, 700, 540, 420, 260, 120, 90, 80, 150, 380, 520, 640};
+        const double f[] = {720, 760, 600, 380, 210, 100, 95, 90, 120, 400, 610, 700};
+        for (int m = 0; m < 12; ++m) {
+            fact.Add(f[m] * 1000, kMonths[m]);
+            in.Add(a[m] * 1000, kMonths[m]);
+        }
+        save(c, "area_3d");
+    }
+    {
+        Chart c;
+        c.SetView3D(true);
+        c.SetChart3DPercent(25);
+        c.SetTitle("Bloc A12 - apartamente debransate");
+        ChartSeries& s = c.AddSeries(SeriesKind::Pie);
+        s.Add(36, "Ramas", QColor(113, 206, 113));
+        s.Add(12, "Debransat", QColor(255, 80, 24));
+        s.SetMarksVisible(true);
+        s.SetMarksStyle(MarksStyle::LabelPercent);
+        save(c, "pie_3d");
+    }
+    {
+        Chart c;
+        c.SetView3D(true);
+        c.SetChart3DPercent(25);
+        c.SetTitle("Pondere debransari PT/CT");
+        ChartSeries& s = c.AddSeries(SeriesKind::Ring);
+        s.Add(1240, "PT", kGreen);
+        s.Add(415, "CT", kOrange);
+        s.SetMarksVisible(true);
+        s.SetMarksStyle(MarksStyle::LabelPercent);
+        save(c, "ring_3d");
+    }
+}
