@@ -896,43 +896,33 @@ void Chart::paintPie3D(QPainter* painter)
         at += span;
     }
     const QPen pen = s.BorderVisible() ? QPen(QColor(255, 255, 255), 1.2) : QPen(Qt::NoPen);
-    // The sides: the front half of the rim (from three o'clock round by six to
-    // nine), pulled down by the thickness, one strip per slice.
+    // A wall of the solid: the part of each slice's rim (scaled, for a ring's
+    // hole) on the near or the far half, pulled down by the thickness.
     const QPointF down(0, g.thickness);
-    for (const Slice& sl : slices) {
-        QPolygonF upper;
-        for (double a = sl.from; a <= sl.from + sl.span + 1e-9; a += std::min(1.0, sl.span / 2)) {
-            const double m = std::fmod(a, 360.0);
-            if (m >= 90.0 && m <= 270.0) upper << rim(a);
-        }
-        if (upper.size() < 2) continue;
-        QPolygonF strip = upper;
-        for (auto it = upper.rbegin(); it != upper.rend(); ++it)
-            strip << *it + down;
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(sl.color.darker(140));
-        painter->drawPolygon(strip);
-    }
-    // A ring: the far half of the hole's wall shows through the hole.
-    QPainterPath hole;
-    if (b.holeSize > 0) {
-        const double h = b.holeSize;
-        hole.addEllipse(g.center, g.rx * h, g.ry * h);
+    auto walls = [&](double scale, bool nearHalf, int shade) {
         for (const Slice& sl : slices) {
             QPolygonF upper;
             for (double a = sl.from; a <= sl.from + sl.span + 1e-9;
                  a += std::min(1.0, sl.span / 2)) {
                 const double m = std::fmod(a, 360.0);
-                if (m <= 90.0 || m >= 270.0) upper << rim(a, h);
+                if ((m >= 90.0 && m <= 270.0) == nearHalf) upper << rim(a, scale);
             }
             if (upper.size() < 2) continue;
             QPolygonF strip = upper;
             for (auto it = upper.rbegin(); it != upper.rend(); ++it)
                 strip << *it + down;
             painter->setPen(Qt::NoPen);
-            painter->setBrush(sl.color.darker(160));
+            painter->setBrush(sl.color.darker(shade));
             painter->drawPolygon(strip);
         }
+    };
+    // The outside from three o'clock round by six to nine; for a ring, the
+    // far half of the hole's wall, which shows through the hole.
+    walls(1.0, true, 140);
+    QPainterPath hole;
+    if (b.holeSize > 0) {
+        hole.addEllipse(g.center, g.rx * b.holeSize, g.ry * b.holeSize);
+        walls(b.holeSize, false, 160);
     }
     for (const Slice& sl : slices) {
         QPainterPath wedge;

@@ -25,6 +25,37 @@ void save(Chart& chart, const QString& name)
     EXPECT_EQ(QImage(path).size(), QSize(700, 300));
 }
 
+void invoicedAndCollected(Chart& c)
+{
+    c.SetTitle("Energie facturata / incasata 2024");
+    ChartSeries& in = c.AddSeries(SeriesKind::Area);
+    in.SetTitle("EnergieIncasata");
+    in.SetColor(QColor(115, 191, 115));
+    ChartSeries& fact = c.AddSeries(SeriesKind::Area);
+    fact.SetTitle("EnergieFacturata");
+    fact.SetColor(QColor(69, 114, 167));
+    const double a[] = {610, 700, 540, 420, 260, 120, 90, 80, 150, 380, 520, 640};
+    const double f[] = {720, 760, 600, 380, 210, 100, 0, 0, 120, 400, 610, 700};
+    for (int m = 0; m < 12; ++m) {
+        in.Add(a[m] * 1000, kMonths[m]);
+        if (m == 6 || m == 7)
+            fact.AddNull();
+        else
+            fact.Add(f[m] * 1000, kMonths[m]);
+    }
+}
+
+void disconnectionShares(Chart& c, SeriesKind kind)
+{
+    c.SetTitle("Pondere debransari PT/CT");
+    ChartSeries& s = c.AddSeries(kind);
+    s.Add(1240, "PT", kGreen);
+    s.Add(415, "CT", kOrange);
+    s.SetMarksVisible(true);
+    s.SetMarksStyle(MarksStyle::LabelPercent);
+    s.SetBorderVisible(kind != SeriesKind::Ring);
+}
+
 } // namespace
 
 TEST(ChartGallery, RendersOneChartOfEachKind)
@@ -76,22 +107,7 @@ TEST(ChartGallery, RendersOneChartOfEachKind)
     {
         // Invoiced against collected: two areas, one of them with a gap.
         Chart c;
-        c.SetTitle("Energie facturata / incasata 2024");
-        ChartSeries& in = c.AddSeries(SeriesKind::Area);
-        in.SetTitle("EnergieIncasata");
-        in.SetColor(QColor(115, 191, 115));
-        ChartSeries& fact = c.AddSeries(SeriesKind::Area);
-        fact.SetTitle("EnergieFacturata");
-        fact.SetColor(QColor(69, 114, 167));
-        const double a[] = {610, 700, 540, 420, 260, 120, 90, 80, 150, 380, 520, 640};
-        const double f[] = {720, 760, 600, 380, 210, 100, 0, 0, 120, 400, 610, 700};
-        for (int m = 0; m < 12; ++m) {
-            in.Add(a[m] * 1000, kMonths[m]);
-            if (m == 6 || m == 7)
-                fact.AddNull();
-            else
-                fact.Add(f[m] * 1000, kMonths[m]);
-        }
+        invoicedAndCollected(c);
         save(c, "area");
     }
     {
@@ -108,13 +124,7 @@ TEST(ChartGallery, RendersOneChartOfEachKind)
     {
         // Disconnected flats on substations and boiler plants: a ring.
         Chart c;
-        c.SetTitle("Pondere debransari PT/CT");
-        ChartSeries& s = c.AddSeries(SeriesKind::Ring);
-        s.Add(1240, "PT", kGreen);
-        s.Add(415, "CT", kOrange);
-        s.SetMarksVisible(true);
-        s.SetMarksStyle(MarksStyle::LabelPercent);
-        s.SetBorderVisible(false);
+        disconnectionShares(c, SeriesKind::Ring);
         save(c, "ring");
     }
     {
@@ -159,7 +169,8 @@ TEST(ChartGallery, RendersOneChartOfEachKind)
 
 // The depth look of the charts the windows draw in three dimensions: bars of
 // a month's consumption per substation (25 %), invoiced against collected as
-// areas (10 %), and the share of disconnected flats of a block as a pie.
+// areas (10 %), the share of disconnected flats of a block as a pie, and the
+// ring of the flat gallery in depth.
 TEST(ChartGallery, DepthLookOfBarsAreasAndPies)
 {
     {
@@ -179,19 +190,7 @@ TEST(ChartGallery, DepthLookOfBarsAreasAndPies)
         Chart c;
         c.SetView3D(true);
         c.SetChart3DPercent(10);
-        c.SetTitle("Energie facturata / incasata 2024");
-        ChartSeries& fact = c.AddSeries(SeriesKind::Area);
-        fact.SetTitle("EnergieFacturata");
-        fact.SetColor(QColor(69, 114, 167));
-        ChartSeries& in = c.AddSeries(SeriesKind::Area);
-        in.SetTitle("EnergieIncasata");
-        in.SetColor(QColor(115, 191, 115));
-        const double a[] = {610, 700, 540, 420, 260, 120, 90, 80, 150, 380, 520, 640};
-        const double f[] = {720, 760, 600, 380, 210, 100, 95, 90, 120, 400, 610, 700};
-        for (int m = 0; m < 12; ++m) {
-            fact.Add(f[m] * 1000, kMonths[m]);
-            in.Add(a[m] * 1000, kMonths[m]);
-        }
+        invoicedAndCollected(c);
         save(c, "area_3d");
     }
     {
@@ -210,12 +209,7 @@ TEST(ChartGallery, DepthLookOfBarsAreasAndPies)
         Chart c;
         c.SetView3D(true);
         c.SetChart3DPercent(25);
-        c.SetTitle("Pondere debransari PT/CT");
-        ChartSeries& s = c.AddSeries(SeriesKind::Ring);
-        s.Add(1240, "PT", kGreen);
-        s.Add(415, "CT", kOrange);
-        s.SetMarksVisible(true);
-        s.SetMarksStyle(MarksStyle::LabelPercent);
+        disconnectionShares(c, SeriesKind::Ring);
         save(c, "ring_3d");
     }
 }
