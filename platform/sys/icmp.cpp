@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -234,10 +235,16 @@ void ClassPingBase::PingHostList(const QStringList& saIpAdresses, int TimeOutHos
 {
     if (m_running) return;
     m_running = true;
+    // A handler may close the window and with it the engine: the run then
+    // ends quietly.
+    const QPointer<ClassPingBase> alive(this);
     struct Idle {
-        bool& running;
-        ~Idle() { running = false; }
-    } idle{m_running};
+        const QPointer<ClassPingBase>& engine;
+        ~Idle()
+        {
+            if (engine) engine->m_running = false;
+        }
+    } idle{alive};
 
     const int n = int(saIpAdresses.size()) - 1; // the last element is not a host
     if (n <= 0) return;
@@ -308,10 +315,13 @@ void ClassPingBase::PingHostList(const QStringList& saIpAdresses, int TimeOutHos
                 finish(i, h.answer > 0);
             else if (clock.elapsed() - h.sentAt >= TimeOutHost)
                 finish(i, false);
+            if (!alive) return;
             letEventsRun();
+            if (!alive) return;
         }
         if (clock.elapsed() >= TimeOutAll) {
             letEventsRun();
+            if (!alive) return;
             break;
         }
         if (runFinished == n) break;
@@ -321,7 +331,7 @@ void ClassPingBase::PingHostList(const QStringList& saIpAdresses, int TimeOutHos
             batchFinished = 0;
         }
     }
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n && alive; ++i)
         if (hosts[size_t(i)].state != Finished) Q_EMIT PingFail(saIpAdresses[i], -1, i);
 }
 

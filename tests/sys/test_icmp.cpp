@@ -184,6 +184,16 @@ TEST(PingList, LoopbackHostsAnswerWithTheirTimes)
     engine.PingHostList({"127.0.0.1"}, 100, 100);
     EXPECT_TRUE(events.list.empty());
 
+    // A handler that closes the window, engine and all, ends the run there.
+    auto* doomed = new ClassPingBase;
+    int heard = 0;
+    QObject::connect(doomed, &ClassPingBase::PingSuccess, [&](const QString&, long, int) {
+        ++heard;
+        delete doomed;
+    });
+    doomed->PingHostList(hosts, 300, 3000);
+    EXPECT_EQ(heard, 1);
+
     // One host alone: its time, or -2 when no echo can be sent to it.
     const int ms = engine.PingHostSingle("127.0.0.1");
     EXPECT_GE(ms, 0);
