@@ -10,6 +10,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsItem>
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QLegend>
@@ -17,6 +18,7 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPolygonF>
@@ -142,6 +144,30 @@ private:
     Chart* m_owner;
 };
 
+// The solids of the depth look, drawn inside the chart above its panel and
+// below its axes, lines and legend, so that a picture of the chart has them too.
+class DepthItem : public QGraphicsItem {
+public:
+    DepthItem(Chart* owner, QGraphicsItem* parent) : QGraphicsItem(parent), m_owner(owner)
+    {
+        setZValue(kDepthZ);
+    }
+    QRectF boundingRect() const override { return m_owner->m_chart->rect(); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        m_owner->paintDepth(painter);
+        painter->restore();
+    }
+    void geometryChanged() { prepareGeometryChange(); }
+
+private:
+    // Above the plot area's background and its shades, below the grid.
+    static constexpr double kDepthZ = 1.5;
+    Chart* m_owner;
+};
+
 Chart::Chart(QWidget* parent)
     : QWidget(parent), m_chart(new QChart), m_built(std::make_unique<Built>()),
       m_gradientTop(255, 255, 255), m_gradientBottom(214, 226, 244)
@@ -176,6 +202,7 @@ Chart::Chart(QWidget* parent)
         if (!m_tipText.isEmpty()) QToolTip::showText(m_tipGlobalPos, m_tipText, m_view);
     });
 
+    m_depthItem = new DepthItem(this, m_chart);
     applyBackground();
     applyTitle();
     connect(m_chart, &QChart::plotAreaChanged, this, [this] { relayout(); });
@@ -335,7 +362,29 @@ void Chart::SetGradientColors(const QColor& top, const QColor& bottom)
 
 void Chart::SetBackWallColors(const QColor& top, const QColor& bottom)
 {
-    m_chart->setPlotAreaBackgroundBrush(verticalGradient(top, bottom));
+    m_backWall = verticalGradient(top, bottom);
+    m_chart->setPlotAreaBackgroundBrush(m_backWall);
+    m_depthItem->update();
+}
+
+void Chart::SetView3D(bool on)
+{
+    m_view3D = on;
+    seriesChanged();
+}
+
+void Chart::SetChart3DPercent(int percent)
+{
+    m_depthPercent = std::clamp(percent, 0, 100);
+    seriesChanged();
+}
+
+QPointF Chart::DepthOffset() const
+{
+    if (!m_view3D) return {};
+    const QSizeF size = m_chart->size();
+    const double d = m_depthPercent * std::min(size.width(), size.height()) / 300.0;
+    return QPointF(d, -d * 0.8);
 }
 
 void Chart::applyBackground()
@@ -363,7 +412,8 @@ void Chart::rebuild()
     bool pie = false;
     for (const auto& s : m_series)
         if (!onAxes(s->Kind())) pie = true;
-    m_chart->setPlotAreaBackgroundVisible(!pie); // a pie stands on the panel itself
+    // A pie stands on the panel itself; in depth the walls stand for the plot area.
+    m_chart->setPlotAreaBackgroundVisible(!pie && !m_view3D);
     if (pie)
         buildPie(*m_built);
     else
@@ -408,9 +458,16 @@ void Chart::relayout()
         margins.setRight(int(std::ceil(size.width())) + 18);
     }
     m_chart->setMargins(margins);
+    m_chart->setPlotArea(QRectF()); // laid out by Qt
     if (m_chart->layout()) {
         m_chart->layout()->invalidate();
         m_chart->layout()->activate();
+    }
+    if (m_view3D && !m_built->pie) {
+        // Room for the walls behind the plot area, under the title and
+        // beside the legend.
+        const QPointF off = DepthOffset();
+        m_chart->setPlotArea(m_chart->plotArea().adjusted(0, -off.y(), -off.x(), 0));
     }
     if (legend->isVisible()) {
         const QRectF plot = m_chart->plotArea();
@@ -419,6 +476,8 @@ void Chart::relayout()
         legend->setGeometry(QRectF(QPointF(x, y), size));
         legend->update();
     }
+    m_depthItem->geometryChanged();
+    m_depthItem->update();
     m_inRelayout = false;
 }
 
@@ -459,6 +518,7 @@ void Chart::buildPie(Built& b)
         legendLabels.append(p.label);
     }
     m_chart->addSeries(pie);
+    if (m_view3D) pie->setOpacity(0.0); // drawn as a solid by DepthItem
     // The legend names the slices by their labels, whatever the marks show.
     const QList<QLegendMarker*> markers = m_chart->legend()->markers(pie);
     for (int i = 0; i < markers.size() && i < legendLabels.size(); ++i)
@@ -534,6 +594,7 @@ void Chart::buildCartesian(Built& b)
     ay->setLabelsFont(smallFont(7.5));
     ay->setLabelsColor(QColor(50, 50, 60));
     ay->setGridLineColor(QColor(222, 226, 232));
+    ay->setGridLineVisible(!m_view3D); // in depth the grid lies on the back wall
     ay->setLinePenColor(QColor(120, 128, 140));
 
     m_chart->addAxis(ax, Qt::AlignBottom);
@@ -660,10 +721,239 @@ void Chart::buildCartesian(Built& b)
                 break;
             }
         }
+    // In depth the bars and areas are drawn as solids (DepthItem); Qt's own
+    // stay for the legend.
+    if (m_view3D)
+        for (QAbstractSeries* qs : m_chart->series())
+            if (qs->type() != QAbstractSeries::SeriesTypeLine) qs->setOpacity(0.0);
     // A lone bar series without legend entries per point: hide its colour sets.
     if (b.bars.size() == 1 && !m_legendVisible)
         for (QAbstractSeries* qs : m_chart->series())
             if (qs->type() == QAbstractSeries::SeriesTypeStackedBar) hideMarkers(qs);
+}
+
+// ---- the depth look
+
+namespace {
+
+constexpr double kPieTilt = 0.55; // the top face of a pie in depth: an ellipse this flat
+
+// The quadrilateral between a front edge and the same edge set back.
+QPolygonF face(QPointF a, QPointF b, QPointF off)
+{
+    return QPolygonF({a, b, b + off, a + off});
+}
+
+} // namespace
+
+void Chart::paintDepth(QPainter* painter)
+{
+    if (!m_view3D || !m_built->reference) return;
+    if (m_built->pie) {
+        paintPie3D(painter);
+        return;
+    }
+    paintWalls(painter);
+    paintAreas3D(painter);
+    paintBars3D(painter);
+}
+
+void Chart::paintWalls(QPainter* painter)
+{
+    const QRectF plot = m_chart->plotArea();
+    const QPointF off = DepthOffset();
+    const QPen edge(QColor(170, 178, 190), 1);
+    painter->setPen(edge);
+    painter->setBrush(m_backWall);
+    painter->drawRect(plot.translated(off));
+    painter->setBrush(QColor(228, 228, 228));
+    painter->drawPolygon(face(plot.topLeft(), plot.bottomLeft(), off));
+    painter->setBrush(QColor(216, 216, 216));
+    painter->drawPolygon(face(plot.bottomLeft(), plot.bottomRight(), off));
+    // The value grid on the back wall, carried across the left wall.
+    const AxisScale& sc = m_built->scale;
+    if (sc.step <= 0) return;
+    painter->setPen(QPen(QColor(200, 206, 214), 1));
+    const int ticks = int(std::llround((sc.max - sc.min) / sc.step));
+    for (int t = 1; t < ticks; ++t) {
+        const double y =
+            m_chart->mapToPosition(QPointF(0, sc.min + t * sc.step), m_built->reference).y();
+        painter->drawLine(QPointF(plot.left(), y), QPointF(plot.left(), y) + off);
+        painter->drawLine(QPointF(plot.left(), y) + off, QPointF(plot.right(), y) + off);
+    }
+}
+
+void Chart::paintBars3D(QPainter* painter)
+{
+    const Built& b = *m_built;
+    if (b.bars.isEmpty()) return;
+    const QPointF off = DepthOffset();
+    const int group = int(b.bars.size());
+    const double width = group == 1 ? kSingleBarWidth : kGroupBarWidth;
+    auto map = [&](double x, double y) { return m_chart->mapToPosition(QPointF(x, y), b.reference); };
+    std::vector<QList<ChartPoint>> points;
+    int n = 0;
+    for (int k : b.bars) {
+        points.push_back(m_series[size_t(k)]->Points());
+        n = std::max(n, int(points.back().size()));
+    }
+    // Left to right: a bar's side face goes behind the next bar's front.
+    for (int i = 0; i < n; ++i)
+        for (int slot = 0; slot < group; ++slot) {
+            const ChartSeries& s = *m_series[size_t(b.bars[slot])];
+            const QList<ChartPoint>& pts = points[size_t(slot)];
+            if (i >= pts.size() || pts[i].isNull) continue;
+            const double left = i - width / 2 + slot * width / group;
+            const QRectF front =
+                QRectF(map(left, pts[i].y), map(left + width / group, 0.0)).normalized();
+            const QColor c = group == 1 && pts[i].color.isValid() ? pts[i].color : s.Color();
+            painter->setPen(s.BorderVisible() ? QPen(c.darker(150), 0.8) : QPen(Qt::NoPen));
+            painter->setBrush(c.darker(135));
+            painter->drawPolygon(face(front.topRight(), front.bottomRight(), off));
+            painter->setBrush(c.lighter(120));
+            painter->drawPolygon(face(front.topLeft(), front.topRight(), off));
+            painter->setBrush(c);
+            painter->drawRect(front);
+        }
+}
+
+void Chart::paintAreas3D(QPainter* painter)
+{
+    const Built& b = *m_built;
+    auto map = [&](double x, double y) { return m_chart->mapToPosition(QPointF(x, y), b.reference); };
+    std::vector<const ChartSeries*> areas;
+    for (const auto& sp : m_series)
+        if (sp->Kind() == SeriesKind::Area) areas.push_back(sp.get());
+    // Each area in a row of its own, the first at the back, so that none
+    // cuts through another; the last stands at the front, where the axes are.
+    const int m = int(areas.size());
+    const QPointF off = DepthOffset() / std::max(1, m);
+    for (int j = 0; j < m; ++j) {
+        const ChartSeries& s = *areas[size_t(j)];
+        const QPointF back = off * (m - 1 - j);
+        const QList<ChartPoint> pts = s.Points();
+        const QColor c = s.Color();
+        const QPen pen = s.BorderVisible() ? QPen(c.darker(140), 1) : QPen(Qt::NoPen);
+        for (const QList<int>& run : segments(pts)) {
+            QPolygonF top;
+            for (int i : run)
+                top << map(pts[i].x, pts[i].y) + back;
+            const QPointF lastBase = map(pts[run.last()].x, b.scale.min) + back;
+            painter->setPen(pen);
+            // The ribbon over the top edge, the face at the right end, the front.
+            painter->setBrush(c.lighter(125));
+            for (int k = 0; k + 1 < top.size(); ++k)
+                painter->drawPolygon(face(top[k], top[k + 1], off));
+            painter->setBrush(c.darker(135));
+            painter->drawPolygon(face(top.last(), lastBase, off));
+            QPolygonF front = top;
+            front << lastBase << map(pts[run.first()].x, b.scale.min) + back;
+            painter->setBrush(c);
+            painter->drawPolygon(front);
+        }
+    }
+}
+
+Chart::PieGeometry Chart::pieGeometry() const
+{
+    const QRectF area = m_chart->plotArea();
+    PieGeometry g;
+    const double d = DepthOffset().x();
+    g.thickness = d;
+    g.rx = std::min(area.width() / 2, (area.height() - d) / (2 * kPieTilt)) * kPieSize;
+    g.ry = g.rx * kPieTilt;
+    g.center = area.center() - QPointF(0, d / 2);
+    return g;
+}
+
+void Chart::paintPie3D(QPainter* painter)
+{
+    const Built& b = *m_built;
+    const ChartSeries& s = *m_series[size_t(b.pieSeries)];
+    const QList<ChartPoint> pts = s.Points();
+    const PieGeometry g = pieGeometry();
+    const QRectF top(g.center - QPointF(g.rx, g.ry), QSizeF(2 * g.rx, 2 * g.ry));
+    double total = 0;
+    for (double v : b.sliceValues)
+        total += v;
+    if (total <= 0) return;
+    // A point of the top face's rim at an angle in degrees clockwise from twelve.
+    auto rim = [&](double clock, double scale = 1.0) {
+        const double a = (90.0 - clock) * M_PI / 180.0;
+        return g.center + QPointF(g.rx * scale * std::cos(a), -g.ry * scale * std::sin(a));
+    };
+    struct Slice {
+        double from, span;
+        QColor color;
+        int index;
+    };
+    QList<Slice> slices;
+    double at = 0;
+    for (int i = 0; i < b.sliceValues.size(); ++i) {
+        if (b.sliceValues[i] <= 0) continue;
+        const double span = 360.0 * b.sliceValues[i] / total;
+        slices.append({at, span, pts[i].color.isValid() ? pts[i].color : paletteColor(i), i});
+        at += span;
+    }
+    const QPen pen = s.BorderVisible() ? QPen(QColor(255, 255, 255), 1.2) : QPen(Qt::NoPen);
+    // A wall of the solid: the part of each slice's rim (scaled, for a ring's
+    // hole) on the near or the far half, pulled down by the thickness.
+    const QPointF down(0, g.thickness);
+    auto walls = [&](double scale, bool nearHalf, int shade) {
+        for (const Slice& sl : slices) {
+            QPolygonF upper;
+            for (double a = sl.from; a <= sl.from + sl.span + 1e-9;
+                 a += std::min(1.0, sl.span / 2)) {
+                const double m = std::fmod(a, 360.0);
+                if ((m >= 90.0 && m <= 270.0) == nearHalf) upper << rim(a, scale);
+            }
+            if (upper.size() < 2) continue;
+            QPolygonF strip = upper;
+            for (auto it = upper.rbegin(); it != upper.rend(); ++it)
+                strip << *it + down;
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(sl.color.darker(shade));
+            painter->drawPolygon(strip);
+        }
+    };
+    // The outside from three o'clock round by six to nine; for a ring, the
+    // far half of the hole's wall, which shows through the hole.
+    walls(1.0, true, 140);
+    QPainterPath hole;
+    if (b.holeSize > 0) {
+        hole.addEllipse(g.center, g.rx * b.holeSize, g.ry * b.holeSize);
+        walls(b.holeSize, false, 160);
+    }
+    for (const Slice& sl : slices) {
+        QPainterPath wedge;
+        wedge.moveTo(g.center);
+        wedge.arcTo(top, 90.0 - sl.from - sl.span, sl.span);
+        wedge.closeSubpath();
+        painter->setPen(pen);
+        painter->setBrush(sl.color);
+        painter->drawPath(b.holeSize > 0 ? wedge.subtracted(hole) : wedge);
+    }
+    if (!s.MarksVisible()) return;
+    const QFont font = smallFont(8);
+    const QFontMetricsF fm(font);
+    painter->setFont(font);
+    for (const Slice& sl : slices) {
+        const QString text = s.MarkText(sl.index);
+        if (text.isEmpty()) continue;
+        const double mid = sl.from + sl.span / 2;
+        const QPointF edge = rim(mid) + (std::fmod(mid, 360.0) > 90 && std::fmod(mid, 360.0) < 270
+                                             ? down
+                                             : QPointF());
+        const QPointF out = rim(mid, 1.18) + (edge - rim(mid));
+        QRectF box(0, 0, fm.horizontalAdvance(text) + 6, fm.height() + 2);
+        box.moveCenter(out + QPointF(out.x() < g.center.x() ? -box.width() / 2 : box.width() / 2, 0));
+        painter->setPen(QPen(QColor(120, 120, 120), 0.8));
+        painter->drawLine(edge, out);
+        painter->setBrush(QColor(255, 255, 225));
+        painter->drawRect(box);
+        painter->setPen(QColor(30, 30, 30));
+        painter->drawText(box, Qt::AlignCenter, text);
+    }
 }
 
 // ---- mapping positions to points
@@ -676,11 +966,19 @@ Chart::Hit Chart::PointAt(const QPointF& pos)
 
     if (b.pie) {
         const QRectF area = m_chart->plotArea();
-        const QPointF c = area.center();
-        const double r = std::min(area.width(), area.height()) / 2.0;
-        const double d = std::hypot(pos.x() - c.x(), pos.y() - c.y());
-        if (d > r * kPieSize || d < r * kPieSize * b.holeSize) return {};
-        double angle = std::atan2(pos.x() - c.x(), c.y() - pos.y()) * 180.0 / M_PI;
+        QPointF c = area.center();
+        double r = std::min(area.width(), area.height()) / 2.0 * kPieSize;
+        double dy = pos.y() - c.y();
+        if (m_view3D) {
+            // The top face of the solid: an ellipse; stretched back to a circle.
+            const PieGeometry g = pieGeometry();
+            c = g.center;
+            r = g.rx;
+            dy = (pos.y() - c.y()) / kPieTilt;
+        }
+        const double d = std::hypot(pos.x() - c.x(), dy);
+        if (d > r || d < r * b.holeSize) return {};
+        double angle = std::atan2(pos.x() - c.x(), -dy) * 180.0 / M_PI;
         const int i = SliceAt(b.sliceValues, angle);
         return i < 0 ? Hit{} : Hit{b.pieSeries, i};
     }

@@ -13,6 +13,7 @@
 
 #include "platform/chart/chartseries.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -74,6 +75,16 @@ public:
     // The plot area behind the series, top to bottom.
     void SetBackWallColors(const QColor& top, const QColor& bottom);
 
+    // ---- depth: bars, areas and pies drawn as solids with side faces, in
+    // front of back, left and floor walls (the offices' "3-D" look). The
+    // percentage sets how deep they are, as a share of the chart's size.
+    bool View3D() const { return m_view3D; }
+    void SetView3D(bool on);
+    int Chart3DPercent() const { return m_depthPercent; }
+    void SetChart3DPercent(int percent); // 0 to 100
+    // From a front face to its back face, in pixels; none while flat.
+    QPointF DepthOffset() const;
+
     // ---- mouse
     struct Hit {
         int series = -1;
@@ -118,7 +129,12 @@ Q_SIGNALS:
 private:
     friend class ChartSeries;
     friend class ChartViewPrivate;
+    friend class DepthItem;
     struct Built;
+    struct PieGeometry {
+        QPointF center; // of the top face
+        double rx = 0, ry = 0, thickness = 0;
+    };
 
     void seriesChanged();
     void scheduleRebuild();
@@ -131,6 +147,12 @@ private:
     void applyTitle();
     void paintOverlay(QPainter* painter);
     void paintMarks(QPainter* painter);
+    void paintDepth(QPainter* painter);
+    void paintWalls(QPainter* painter);
+    void paintBars3D(QPainter* painter);
+    void paintAreas3D(QPainter* painter);
+    void paintPie3D(QPainter* painter);
+    PieGeometry pieGeometry() const;
     void mouseMoved(const QPointF& pos, const QPoint& globalPos);
     void mouseLeft();
     void mousePressed(const QPointF& pos);
@@ -155,6 +177,10 @@ private:
     int m_bottomAngle = 0;
     std::function<QString(double)> m_leftFormatter;
     bool m_gradientVisible = true;
+    bool m_view3D = false;
+    int m_depthPercent = 15;
+    class DepthItem* m_depthItem = nullptr;
+    QBrush m_backWall = QColor(255, 255, 255);
     QColor m_gradientTop, m_gradientBottom;
 
     bool m_tipsEnabled = false;

@@ -12,14 +12,9 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSysInfo>
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/vfs.h>
-#include <unistd.h>
 
 namespace kalvor::db
 {
@@ -27,8 +22,6 @@ namespace
 {
 
 constexpr int kCacheSize = 64;
-// Tries at a lock file that another holds before its holder counts as real.
-constexpr int kLockAttempts = 5;
 
 const char* catalogueDefinition(const char* table)
 {
@@ -73,28 +66,6 @@ bool onNetworkFileSystem(const QString& folder)
     default:
         return false;
     }
-}
-
-QString lockFilePath(const QString& path)
-{
-    const QFileInfo fi(path);
-    return fi.path() + u'/' + fi.completeBaseName() + QStringLiteral(".ldb");
-}
-
-// Whether the open file is still the one the path names: the last holder of a
-// lock file removes it, so a lock taken on a removed file protects nothing.
-bool stillNamed(int fd, const QByteArray& path)
-{
-    struct stat open {
-    }, named{};
-    return fstat(fd, &open) == 0 && ::stat(path.constData(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
-}
-
-int openLockFile(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    return fd >= 0 ? fd : ::open(path.constData(), O_RDONLY | O_CLOEXEC);
 }
 
 // A connection that could not checkpoint (a read-only one) leaves the write-ahead
@@ -295,41 +266,7 @@ std::shared_ptr<Connection> Connection::open(const Options& o)
 
     // The lock file beside the database tells who holds it, as the Jet
     // engine's does: shared for every open, exclusive for an exclusive one.
-    // The last holder removes it when it closes (see close()): a lock taken
-    // on a file removed meanwhile is taken again on the new one, and a holder
-    // seen for a moment may be a closer removing it.
-    const QByteArray lockPath = QFile::encodeName(lockFilePath(o.path));
-    int fd = -1;
-    bool locked = false;
-    for (int attempt = 0;; ++attempt) {
-        fd = openLockFile(lockPath);
-        if (fd < 0) break;
-        locked = flock(fd, (o.exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
-        if (stillNamed(fd, lockPath) && (locked || attempt >= kLockAttempts)) break;
-        ::close(fd);
-        if (!locked) usleep(2000);
-    }
-    if (fd >= 0) {
-        if (!locked) {
-            const bool othersShared = o.exclusive && flock(fd, LOCK_SH | LOCK_NB) == 0;
-            char host[256] = {};
-            const ssize_t got = pread(fd, host, sizeof host - 1, 0);
-            ::close(fd);
-            if (othersShared)
-                RaiseDao(daoerr::FileInUse, DaoErrorText(daoerr::FileInUse, o.name), srcEngine);
-            RaiseDao(daoerr::OpenedExclusively,
-                     DaoErrorText(daoerr::OpenedExclusively,
-                                  QString::fromUtf8(host, got > 0 ? int(got) : 0)),
-                     srcEngine);
-        }
-        if (o.exclusive) {
-            const QByteArray me = QSysInfo::machineHostName().toUtf8();
-            if (ftruncate(fd, 0) == 0 && pwrite(fd, me.constData(), size_t(me.size()), 0) < 0) {
-                // the name is only shown to others; nothing to do without it
-            }
-        }
-        c->m_lockFd = fd;
-    }
+    c->m_lock = AcquireLock(o.path, o.name, o.exclusive);
 
     int flags = o.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (o.create) flags |= SQLITE_OPEN_CREATE;
@@ -434,18 +371,9 @@ void Connection::close()
         }
         m_db = nullptr;
     }
-    if (m_lockFd >= 0) {
-        // The last holder, here or on any other workstation, is the one that
-        // can lock the file exclusively: it removes the lock file and what the
-        // engine left beside the database.
-        const QByteArray lockPath = QFile::encodeName(lockFilePath(m_path));
-        const bool last =
-            !stillOpen && flock(m_lockFd, LOCK_EX | LOCK_NB) == 0 && stillNamed(m_lockFd, lockPath);
-        if (last) ::unlink(lockPath.constData());
-        ::close(m_lockFd);
-        m_lockFd = -1;
-        if (last) removeLeftoverLog(m_path);
-    }
+    // The last holder, here or on any other workstation, removes the lock file
+    // and what the engine left beside the database.
+    if (ReleaseLock(m_lock, !stillOpen)) removeLeftoverLog(m_path);
 }
 
 SqlPlan Connection::plan(const QString& text, const Params& params)

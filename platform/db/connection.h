@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/db/engine.h"
+#include "platform/db/lockfile.h"
 
 #include <QHash>
 #include <QString>
@@ -58,6 +59,9 @@ private:
 struct SqlPlan {
     std::vector<QString> statements;
     QStringList parameters;
+    // Rows the planning itself wrote outside the database (SELECT ... INTO a
+    // dBase table); they count in RecordsAffected.
+    long rowsWritten = 0;
 };
 
 // The SQL the callers of a connection write, turned into SQLite's. A Jet
@@ -159,7 +163,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_name, m_path;
     bool m_readOnly = false, m_exclusive = false, m_wal = false;
-    int m_lockFd = -1;
+    LockTicket m_lock;
     QHash<QString, Cached> m_cache;
     quint64 m_useCounter = 0;
     int m_txDepth = 0;

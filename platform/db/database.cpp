@@ -55,7 +55,7 @@ long ExecuteOn(DatabaseImpl& db, const QString& jetSql, int options, const Param
         throw;
     }
     if (guard) c.exec(QStringLiteral("RELEASE kalvor_execute"));
-    db.recordsAffected = long(sqlite3_total_changes64(h) - before);
+    db.recordsAffected = long(sqlite3_total_changes64(h) - before) + plan.rowsWritten;
     return db.recordsAffected;
 }
 

@@ -324,6 +324,66 @@ void Field::SetValue(const Variant& value) const
     RaiseDao(daoerr::InvalidOperation, srcField);
 }
 
+// ---- pieces of memo and long binary values ----
+
+namespace
+{
+
+bool isBinaryField(int type)
+{
+    return type == dbLongBinary;
+}
+
+void checkChunked(int type)
+{
+    if (type != dbMemo && type != dbLongBinary) RaiseDao(daoerr::InvalidFieldType, srcField);
+}
+
+QByteArray bytesOf(const Variant& v)
+{
+    return v.type() == VarType::Binary ? v.binaryValue() : toText(v).toUtf8();
+}
+
+} // namespace
+
+long Field::FieldSize() const
+{
+    checkChunked(Type());
+    const Variant v = Value();
+    if (v.isNull() || v.isEmpty()) return 0;
+    return isBinaryField(Type()) ? long(bytesOf(v).size()) : long(toText(v).size());
+}
+
+Variant Field::GetChunk(long offset, long count) const
+{
+    checkChunked(Type());
+    if (offset < 0 || count < 0) RaiseDao(daoerr::InvalidArgument, srcField);
+    const Variant v = Value();
+    if (v.isNull() || v.isEmpty()) return Variant::Null();
+    if (isBinaryField(Type())) return Variant(bytesOf(v).mid(offset, count));
+    return Variant(toText(v).mid(offset, count));
+}
+
+void Field::AppendChunk(const Variant& piece) const
+{
+    checkChunked(Type());
+    if (d->index < 0) RaiseDao(daoerr::InvalidOperation, srcField);
+    if (!d->owner) RaiseDao(daoerr::ObjectInvalid, srcField);
+    RecordsetCore& rs = *d->owner;
+    if (rs.closed) RaiseDao(daoerr::ObjectInvalid, srcField);
+    if (rs.editMode == dbEditNone) RaiseDao(daoerr::UpdateWithoutEdit, srcField);
+    const Variant& before = rs.buffer[size_t(d->index)];
+    const bool first = !rs.dirty[size_t(d->index)] || before.isNull() || before.isEmpty();
+    if (piece.isNull() || piece.isEmpty()) {
+        if (first) rs.setValue(d->index, Variant::Null());
+        return;
+    }
+    if (isBinaryField(Type()))
+        rs.setValue(d->index, Variant(first ? bytesOf(piece) : bytesOf(before) + bytesOf(piece)));
+    else
+        rs.setValue(d->index, Variant(first ? toText(piece) : toText(before) + toText(piece)));
+}
+
 // ---- Fields ----
 
 const Field& Fields::Item(int index) const

@@ -50,6 +50,16 @@ public:
     Variant Value() const;
     void SetValue(const Variant& value) const;
 
+    // Memo and long binary fields in pieces (pictures, long texts). FieldSize
+    // is the length of the value: bytes of a long binary, characters of a
+    // memo, 0 for Null. GetChunk answers the piece from offset (0 first), at
+    // most count long, shorter at the end, Null for a Null value. AppendChunk
+    // needs Edit or AddNew: its first piece replaces the value, the next ones
+    // go after it. Other field types answer 3259.
+    long FieldSize() const;
+    Variant GetChunk(long offset, long count) const;
+    void AppendChunk(const Variant& piece) const;
+
     FieldData* data() const { return d.get(); }
 
 private:

@@ -71,7 +71,7 @@ public:
             break;
         }
         case jetsql::StatementKind::SelectInto:
-            out.statements = selectInto(*t);
+            out.statements = selectInto(*t, out.rowsWritten);
             break;
         default:
             out.statements.push_back(t->sql);
@@ -179,12 +179,12 @@ private:
     // The new table takes the columns of the query, text columns compared
     // without regard to case like every text column of the database; then
     // its rows.
-    std::vector<QString> selectInto(const jetsql::Translation& t)
+    std::vector<QString> selectInto(const jetsql::Translation& t, long& rowsWritten)
     {
         // Into another kind of table (a dBase folder): written here, at once.
         if (!t.intoConnect.isEmpty()) {
-            SelectIntoConnect(m_conn, t.selectSql, t.intoConnect, t.intoTable,
-                              m_params ? *m_params : Params{}, t.parameters);
+            rowsWritten = SelectIntoConnect(m_conn, t.selectSql, t.intoConnect, t.intoTable,
+                                            m_params ? *m_params : Params{}, t.parameters);
             return {};
         }
         if (!t.intoDatabase.isEmpty()) RaiseDao(daoerr::NotSupported, srcDatabase);

@@ -99,6 +99,9 @@ struct Control {
     QColor backColor = Qt::transparent;
     Border border;
     bool canGrow = false;  // wraps words and grows the section to fit them
+    // Stretches down to the section's bottom once can-grow controls have
+    // made it taller, so that the cells of a row stay as tall as each other.
+    bool takeSectionHeight = false;
     bool wordWrap = false; // wraps words inside the fixed height
     bool visible = true;
     Variant value; // text and check box; the bound field's value while the report runs

@@ -287,6 +287,7 @@ void Layout::layOut(Section& s, Laid& out) const
         back.lineWidth = 0;
         out.items.push_back(back);
     }
+    std::vector<std::pair<size_t, int>> stretched; // items to stretch, with their tops
     for (const Control& c : s.controls()) {
         if (!c.visible) continue;
         PageItem it;
@@ -338,6 +339,16 @@ void Layout::layOut(Section& s, Laid& out) const
             break;
         }
         out.items.push_back(std::move(it));
+        if (c.takeSectionHeight) stretched.emplace_back(out.items.size() - 1, c.top);
+    }
+    for (const auto& [i, top] : stretched) {
+        PageItem& it = out.items[i];
+        const int height = std::max(0, out.height - top);
+        if (it.kind == PageItem::Kind::Line) {
+            if (it.line.y2() > it.line.y1()) it.line.setP2(QPoint(it.line.x2(), top + height));
+        } else {
+            it.rect.setHeight(height);
+        }
     }
     if (s.backColor.alpha() > 0)
         out.items.front().rect = QRect(0, 0, m_report.pageSetup().printWidth(), out.height);

@@ -138,4 +138,9 @@ db::Recordset Report::exportRecordset() const
     return {};
 }
 
+void Report::closePreview()
+{
+    Q_EMIT closeRequested();
+}
+
 } // namespace kalvor::report

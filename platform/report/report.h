@@ -101,9 +101,17 @@ public:
     void setZoom(int zoom) { m_zoom = zoom; }
     // Opens the preview window through the installed preview host.
     void show();
+    // Closes every preview window of the report (its own frame in the main
+    // window included); the report stays, ready to be shown again.
+    void closePreview();
+    // A key pressed in a preview window, before the window acts on it: the
+    // key (Qt::Key_Escape ...) and the modifiers held. Setting key to 0
+    // keeps the window from acting on it.
+    std::function<void(int& key, Qt::KeyboardModifiers modifiers)> onKeyDown;
 
 Q_SIGNALS:
     void toolbarClick(int toolId);
+    void closeRequested();
     void pagesAdded(int finishedPages);
     void finished();
 

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -195,6 +196,10 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent) : QWidget(parent),
     buildToolBar();
 
     connect(&report, &QObject::destroyed, this, &QWidget::close);
+    connect(&report, &Report::closeRequested, this, &ReportPreview::closeWindow);
+    // Keys typed while the pages or a tool have the focus reach the report too.
+    m_scroll->installEventFilter(this);
+    m_toolBar->installEventFilter(this);
     connect(&report, &Report::pagesAdded, this, &ReportPreview::refresh);
 
     m_pump = new QTimer(this);
@@ -378,8 +383,43 @@ void ReportPreview::print()
     PrintDocument(m_report->document(), printer);
 }
 
+bool ReportPreview::reportTookKey(QKeyEvent* event)
+{
+    if (m_delivering || !m_report || !m_report->onKeyDown) return false;
+    int key = event->key();
+    m_report->onKeyDown(key, event->modifiers());
+    return key == 0;
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || m_delivering)
+        return QWidget::eventFilter(watched, event);
+    if (reportTookKey(static_cast<QKeyEvent*>(event))) return true;
+    // The child and then this window act on it as usual, without asking the
+    // report a second time.
+    struct Delivering {
+        bool& flag;
+        ~Delivering() { flag = false; }
+    } delivering{m_delivering};
+    m_delivering = true;
+    QCoreApplication::sendEvent(watched, event);
+    event->accept();
+    return true;
+}
+
+void ReportPreview::closeWindow()
+{
+    // In the main window the preview sits in a frame of its own.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
 void ReportPreview::keyPressEvent(QKeyEvent* event)
 {
+    if (reportTookKey(event)) return;
     switch (event->key()) {
     case Qt::Key_PageDown: setCurrentPage(currentPage() + 1); break;
     case Qt::Key_PageUp: setCurrentPage(currentPage() - 1); break;

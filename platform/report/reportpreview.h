@@ -45,6 +45,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -53,6 +54,9 @@ private:
     void layOutSome();
     void refresh();
     void stepZoom(int direction);
+    // The report's key handler sees the key first; true when it took it.
+    bool reportTookKey(QKeyEvent* event);
+    void closeWindow();
 
     QPointer<Report> m_report;
     QToolBar* m_toolBar = nullptr;
@@ -62,6 +66,7 @@ private:
     QLineEdit* m_pageBox = nullptr;
     QLabel* m_pageCount = nullptr;
     QTimer* m_pump = nullptr;
+    bool m_delivering = false; // a key the report has seen is on its way
     int m_current = 0;
     int m_zoom = 100;
 };

@@ -62,6 +62,9 @@ struct MessageBoxRequest {
     bool noOwner = false;
     // A QIcon for the box's title bar; empty keeps the program's.
     QVariant windowIcon;
+    // A QIcon or QPixmap shown in the box in place of the standard icon (the
+    // form's own picture); empty keeps the icon of the style bits.
+    QVariant picture;
 
     int buttonSet() const { return style & 7; }
     int icon() const { return style & 0x70; }

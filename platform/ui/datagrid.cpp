@@ -129,9 +129,44 @@ private:
     mutable bool m_opening = false; // the editor has not had its text yet
 };
 
+// The header row: a cell the form colours is painted flat in its colour, as
+// the data cells are; the others keep the style's look.
+class GridHeader : public QHeaderView
+{
+public:
+    explicit GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override
+    {
+        const QVariant back = model()->headerData(section, orientation(), Qt::BackgroundRole);
+        if (!back.isValid()) {
+            QHeaderView::paintSection(painter, rect, section);
+            return;
+        }
+        painter->save();
+        painter->fillRect(rect, back.value<QBrush>());
+        painter->setPen(palette().color(QPalette::Mid));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        const QVariant fore = model()->headerData(section, orientation(), Qt::ForegroundRole);
+        painter->setPen(fore.isValid() ? fore.value<QBrush>().color()
+                                       : palette().color(QPalette::ButtonText));
+        const QVariant font = model()->headerData(section, orientation(), Qt::FontRole);
+        if (font.isValid()) painter->setFont(font.value<QFont>());
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        painter->drawText(rect.adjusted(margin, 0, -margin, 0),
+                          int(defaultAlignment()) | Qt::TextSingleLine,
+                          model()->headerData(section, orientation(), Qt::DisplayRole).toString());
+        painter->restore();
+    }
+};
+
 DataGrid::DataGrid(QWidget* parent)
     : QTableView(parent), m_model(new DataGridModel(this)), m_delegate(new GridDelegate(this))
 {
+    setHorizontalHeader(new GridHeader(this));
+    horizontalHeader()->setSectionsClickable(true);
     setModel(m_model);
     setItemDelegate(m_delegate);
     verticalHeader()->hide();
@@ -378,16 +413,22 @@ Variant DataGrid::ValueMatrix(int row, int col) const
 
 QVariant DataGrid::Cell(int property, int row, int col) const
 {
-    if (row == 0) return property == flexcpText ? QVariant(m_model->headerText(col)) : QVariant();
+    if (row == 0)
+        return property == flexcpText ? QVariant(m_model->headerText(col))
+                                      : m_model->headerProperty(col, property);
     return m_model->cellProperty(row - 1, col, property);
 }
 
 void DataGrid::SetCell(int property, int row1, int col1, int row2, int col2, const QVariant& value)
 {
     if (row2 < row1) std::swap(row1, row2);
-    if (property == flexcpText && row1 == 0) {
-        for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
-            m_model->setHeaderText(c, value.toString());
+    if (row1 == 0) {
+        if (property == flexcpText) {
+            for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
+                m_model->setHeaderText(c, value.toString());
+        } else {
+            m_model->setHeaderProperty(col1, col2, property, value);
+        }
     }
     row1 = std::max(row1, 1);
     if (row2 >= row1) m_model->setCellProperty(row1 - 1, col1, row2 - 1, col2, property, value);
@@ -486,6 +527,20 @@ void DataGrid::SetRedraw(bool on)
         if (m_spansDirty) updateSpans();
         viewport()->update();
     }
+}
+
+QColor DataGrid::BackColorAlternate() const
+{
+    return alternatingRowColors() ? palette().color(QPalette::AlternateBase) : QColor();
+}
+
+void DataGrid::SetBackColorAlternate(const QColor& colour)
+{
+    setAlternatingRowColors(colour.isValid());
+    if (!colour.isValid()) return;
+    QPalette p = palette();
+    p.setColor(QPalette::AlternateBase, colour);
+    setPalette(p);
 }
 
 QColor DataGrid::BackColorSel() const

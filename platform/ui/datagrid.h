@@ -100,11 +100,16 @@ public:
     // Drawing suspended while false; setting it true draws everything again.
     bool Redraw() const { return m_redraw; }
     void SetRedraw(bool on);
+    // Every second data row in this colour; an invalid colour: all rows in
+    // the grid's background.
+    QColor BackColorAlternate() const;
+    void SetBackColorAlternate(const QColor& colour);
     QColor BackColorSel() const;
     void SetBackColorSel(const QColor& colour);
 
     // A property of one cell, or of a block of cells (text, colours, bold,
-    // strike-through). An invalid colour gives the cell its default back.
+    // strike-through); row 0 is the header row. An invalid colour gives the
+    // cell its default back.
     QVariant Cell(int property, int row, int col) const;
     void SetCell(int property, int row1, int col1, int row2, int col2, const QVariant& value);
     void SetCell(int property, int row, int col, const QVariant& value)

@@ -115,6 +115,7 @@ void DataGridModel::resetAll()
     m_rowOfRecord.clear();
     m_texts.clear();
     m_styles.clear();
+    m_headerStyles.clear();
 }
 
 // ---- reading records ----
@@ -397,6 +398,30 @@ QVariant DataGridModel::cellProperty(int row, int col, int property) const
     }
 }
 
+void DataGridModel::setHeaderProperty(int col1, int col2, int property, const QVariant& value)
+{
+    if (col2 < col1) std::swap(col1, col2);
+    auto same = std::find_if(m_headerStyles.begin(), m_headerStyles.end(), [&](const Span& s) {
+        return s.col1 == col1 && s.col2 == col2 && s.property == property;
+    });
+    if (same != m_headerStyles.end()) m_headerStyles.erase(same);
+    m_headerStyles.push_back({col1, col2, property, value});
+    if (columnCount() > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, std::max(col1, 0),
+                                 std::min(col2, columnCount() - 1));
+}
+
+QVariant DataGridModel::headerProperty(int col, int property) const
+{
+    QVariant set;
+    for (const Span& s : m_headerStyles)
+        if (s.property == property && col >= s.col1 && col <= s.col2) set = s.value;
+    if ((property == flexcpBackColor || property == flexcpForeColor) && set.isValid() &&
+        !set.value<QColor>().isValid())
+        return {};
+    return set;
+}
+
 // ---- subtotals ----
 
 void DataGridModel::subtotal(int function, int groupOn, int totalOn, const QString& format,
@@ -648,7 +673,28 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
 
 QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return headerText(section);
+    if (orientation == Qt::Horizontal) {
+        switch (role) {
+        case Qt::DisplayRole:
+            return headerText(section);
+        case Qt::BackgroundRole: {
+            const QVariant c = headerProperty(section, flexcpBackColor);
+            return c.isValid() ? QVariant(QBrush(c.value<QColor>())) : QVariant();
+        }
+        case Qt::ForegroundRole: {
+            const QVariant c = headerProperty(section, flexcpForeColor);
+            return c.isValid() ? QVariant(QBrush(c.value<QColor>())) : QVariant();
+        }
+        case Qt::FontRole: {
+            if (!headerProperty(section, flexcpFontBold).toBool()) return {};
+            QFont f = m_font;
+            f.setBold(true);
+            return f;
+        }
+        default:
+            break;
+        }
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -121,6 +121,9 @@ public:
     void setCellProperty(int row1, int col1, int row2, int col2, int property,
                          const QVariant& value);
     QVariant cellProperty(int row, int col, int property) const;
+    // The same for the header row's cells (colours and bold).
+    void setHeaderProperty(int col1, int col2, int property, const QVariant& value);
+    QVariant headerProperty(int col, int property) const;
 
     // Adds subtotal rows (see DataGrid::Subtotal) or, with flexSTClear,
     // removes them all. Rebuilds the row map.
@@ -216,6 +219,7 @@ private:
 
     QHash<qint64, QString> m_texts;            // written texts by cellKey
     QHash<qint64, std::vector<Span>> m_styles; // cell properties by rowKey
+    std::vector<Span> m_headerStyles;
 };
 
 } // namespace kalvor::ui

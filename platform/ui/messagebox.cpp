@@ -4,10 +4,30 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 
 namespace kalvor::ui {
+
+namespace {
+
+constexpr int kPictureSize = 32; // the size of the standard icons
+
+QPixmap pictureOf(const QVariant& v)
+{
+    if (v.canConvert<QPixmap>() && v.metaType() == QMetaType::fromType<QPixmap>()) {
+        const QPixmap pm = v.value<QPixmap>();
+        return pm.width() > 2 * kPictureSize || pm.height() > 2 * kPictureSize
+                   ? pm.scaled(kPictureSize, kPictureSize, Qt::KeepAspectRatio,
+                               Qt::SmoothTransformation)
+                   : pm;
+    }
+    const QIcon icon = qvariant_cast<QIcon>(v);
+    return icon.isNull() ? QPixmap() : icon.pixmap(kPictureSize, kPictureSize);
+}
+
+} // namespace
 
 int ExecMessageBox(const MessageBoxRequest& request, QWidget* owner)
 {
@@ -34,6 +54,8 @@ int ExecMessageBox(const MessageBoxRequest& request, QWidget* owner)
     case vbInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
+    if (const QPixmap picture = pictureOf(request.picture); !picture.isNull())
+        box.setIconPixmap(picture);
     const QList<int> ids = request.buttons();
     const int defaultId = request.defaultResult();
     QList<QPair<QAbstractButton*, int>> made;
@@ -55,6 +77,22 @@ int ExecMessageBox(const MessageBoxRequest& request, QWidget* owner)
     for (const auto& [b, id] : made)
         if (b == clicked) return id;
     return ids.contains(vbCancel) ? int(vbCancel) : (ids.isEmpty() ? 0 : ids.first());
+}
+
+int FormMsgBox(QWidget* form, const QString& prompt, int style, const QString& title,
+               const QIcon& picture)
+{
+    MessageBoxRequest r;
+    r.owner = form;
+    r.text = prompt;
+    r.title = title;
+    r.style = style;
+    const QIcon own = !picture.isNull() ? picture : form ? form->windowIcon() : QIcon();
+    if (!own.isNull()) {
+        r.picture = QVariant::fromValue(own);
+        r.windowIcon = QVariant::fromValue(own);
+    }
+    return ShowMessage(r);
 }
 
 void InstallMessageBoxes(QWidget* owner)

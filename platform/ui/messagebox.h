@@ -3,6 +3,8 @@
 
 #include "platform/sys/msgbox.h"
 
+#include <QIcon>
+
 class QWidget;
 
 namespace kalvor::ui {
@@ -14,5 +16,12 @@ void InstallMessageBoxes(QWidget* owner = nullptr);
 // Shows one box and answers the result id of the button pressed
 // (Esc answers Cancel when the box has it, else the only button).
 int ExecMessageBox(const MessageBoxRequest& request, QWidget* owner);
+
+// A box of a form: owned by it, with the form's own picture (its window icon,
+// or the picture given) as the box's icon and in its title bar. The buttons
+// and the default come from the style bits; an icon bit is used only when the
+// form has no picture.
+int FormMsgBox(QWidget* form, const QString& prompt, int style = vbOKOnly,
+               const QString& title = {}, const QIcon& picture = {});
 
 } // namespace kalvor::ui

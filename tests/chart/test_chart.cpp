@@ -88,8 +88,8 @@ const QColor kColors[] = {QColor(200, 30, 30), QColor(30, 160, 40), QColor(40, 6
 
 } // namespace
 
-// Each drawn point is found where Qt Charts drew it: the hit test and the
-// picture agree for every kind of series.
+// Each drawn point is found where it is drawn: the hit test and the picture
+// agree for every kind of series, flat and in depth (on the front faces).
 TEST(ChartHover, PointAtFindsTheSeriesAndPointDrawnThere)
 {
     struct Case {
@@ -134,10 +134,14 @@ TEST(ChartHover, PointAtFindsTheSeriesAndPointDrawnThere)
          },
          {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},
     };
-    for (const Case& tc : cases) {
+    for (const Case& tc : cases)
+    for (bool depth : {false, true}) {
         SCOPED_TRACE(tc.name);
+        SCOPED_TRACE(depth ? "in depth" : "flat");
         ShownChart sc;
         sc.chart.SetLegendVisible(false);
+        sc.chart.SetView3D(depth);
+        sc.chart.SetChart3DPercent(25);
         tc.fill(sc.chart);
         const QImage img = sc.picture();
         for (int i = 0; i < tc.expected.size(); ++i) {
@@ -148,6 +152,69 @@ TEST(ChartHover, PointAtFindsTheSeriesAndPointDrawnThere)
         // Outside every series: the top left corner of the panel.
         EXPECT_FALSE(sc.chart.PointAt(QPointF(3, 3)).valid());
     }
+}
+
+// In depth bars, areas and pies get side and top faces in darker and lighter
+// shades of their colour, deeper with a larger percentage, on screen and in
+// the picture alike; flat they have none.
+TEST(ChartDepth, SolidsHaveFacesAsDeepAsThePercentage)
+{
+    const QColor c = kColors[1];
+    const QColor side = c.darker(135), top = c.lighter(120);
+    struct Kind {
+        const char* name;
+        SeriesKind kind;
+        QColor sideColor, topColor;
+    } kinds[] = {
+        {"bar", SeriesKind::Bar, side, top},
+        {"area", SeriesKind::Area, side, c.lighter(125)},
+        {"pie", SeriesKind::Pie, c.darker(140), QColor()},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        QList<int> sides;
+        for (int percent : {0, 10, 30}) {
+            ShownChart sc;
+            sc.chart.SetLegendVisible(false);
+            sc.chart.SetView3D(percent > 0);
+            sc.chart.SetChart3DPercent(percent);
+            ChartSeries& s = sc.chart.AddSeries(k.kind);
+            s.SetColor(c);
+            for (int i = 0; i < 4; ++i)
+                s.Add(20 + 10 * i, QString("P%1").arg(i), c);
+            const QImage img = sc.picture();
+            const QRect all = img.rect();
+            sides << countColor(img, all, k.sideColor);
+            if (k.topColor.isValid()) {
+                if (percent == 0)
+                    EXPECT_EQ(countColor(img, all, k.topColor), 0);
+                else
+                    EXPECT_GT(countColor(img, all, k.topColor), 50);
+            }
+            if (percent == 30) {
+                // The screen shows what the picture shows.
+                const QImage screen = sc.chart.view()->grab().toImage().convertToFormat(
+                    QImage::Format_RGB32);
+                EXPECT_GT(countColor(screen, screen.rect(), k.sideColor), sides.last() / 2);
+            }
+        }
+        EXPECT_EQ(sides[0], 0);
+        EXPECT_GT(sides[1], 50);
+        EXPECT_GT(sides[2], sides[1] * 2);
+    }
+
+    Chart c2;
+    c2.resize(700, 300);
+    EXPECT_EQ(c2.DepthOffset(), QPointF());
+    c2.SetView3D(true);
+    c2.SetChart3DPercent(10);
+    const QPointF ten = c2.DepthOffset();
+    c2.SetChart3DPercent(25);
+    EXPECT_GT(ten.x(), 0);
+    EXPECT_LT(ten.y(), 0);
+    EXPECT_NEAR(c2.DepthOffset().x(), ten.x() * 2.5, 0.01);
+    c2.SetChart3DPercent(250);
+    EXPECT_EQ(c2.Chart3DPercent(), 100);
 }
 
 TEST(ChartHover, LinePointsAndNullGaps)

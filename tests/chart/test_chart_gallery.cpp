@@ -25,6 +25,37 @@ void save(Chart& chart, const QString& name)
     EXPECT_EQ(QImage(path).size(), QSize(700, 300));
 }
 
+void invoicedAndCollected(Chart& c)
+{
+    c.SetTitle("Energie facturata / incasata 2024");
+    ChartSeries& in = c.AddSeries(SeriesKind::Area);
+    in.SetTitle("EnergieIncasata");
+    in.SetColor(QColor(115, 191, 115));
+    ChartSeries& fact = c.AddSeries(SeriesKind::Area);
+    fact.SetTitle("EnergieFacturata");
+    fact.SetColor(QColor(69, 114, 167));
+    const double a[] = {610, 700, 540, 420, 260, 120, 90, 80, 150, 380, 520, 640};
+    const double f[] = {720, 760, 600, 380, 210, 100, 0, 0, 120, 400, 610, 700};
+    for (int m = 0; m < 12; ++m) {
+        in.Add(a[m] * 1000, kMonths[m]);
+        if (m == 6 || m == 7)
+            fact.AddNull();
+        else
+            fact.Add(f[m] * 1000, kMonths[m]);
+    }
+}
+
+void disconnectionShares(Chart& c, SeriesKind kind)
+{
+    c.SetTitle("Pondere debransari PT/CT");
+    ChartSeries& s = c.AddSeries(kind);
+    s.Add(1240, "PT", kGreen);
+    s.Add(415, "CT", kOrange);
+    s.SetMarksVisible(true);
+    s.SetMarksStyle(MarksStyle::LabelPercent);
+    s.SetBorderVisible(kind != SeriesKind::Ring);
+}
+
 } // namespace
 
 TEST(ChartGallery, RendersOneChartOfEachKind)
@@ -76,22 +107,7 @@ TEST(ChartGallery, RendersOneChartOfEachKind)
     {
         // Invoiced against collected: two areas, one of them with a gap.
         Chart c;
-        c.SetTitle("Energie facturata / incasata 2024");
-        ChartSeries& in = c.AddSeries(SeriesKind::Area);
-        in.SetTitle("EnergieIncasata");
-        in.SetColor(QColor(115, 191, 115));
-        ChartSeries& fact = c.AddSeries(SeriesKind::Area);
-        fact.SetTitle("EnergieFacturata");
-        fact.SetColor(QColor(69, 114, 167));
-        const double a[] = {610, 700, 540, 420, 260, 120, 90, 80, 150, 380, 520, 640};
-        const double f[] = {720, 760, 600, 380, 210, 100, 0, 0, 120, 400, 610, 700};
-        for (int m = 0; m < 12; ++m) {
-            in.Add(a[m] * 1000, kMonths[m]);
-            if (m == 6 || m == 7)
-                fact.AddNull();
-            else
-                fact.Add(f[m] * 1000, kMonths[m]);
-        }
+        invoicedAndCollected(c);
         save(c, "area");
     }
     {
@@ -108,13 +124,7 @@ TEST(ChartGallery, RendersOneChartOfEachKind)
     {
         // Disconnected flats on substations and boiler plants: a ring.
         Chart c;
-        c.SetTitle("Pondere debransari PT/CT");
-        ChartSeries& s = c.AddSeries(SeriesKind::Ring);
-        s.Add(1240, "PT", kGreen);
-        s.Add(415, "CT", kOrange);
-        s.SetMarksVisible(true);
-        s.SetMarksStyle(MarksStyle::LabelPercent);
-        s.SetBorderVisible(false);
+        disconnectionShares(c, SeriesKind::Ring);
         save(c, "ring");
     }
     {
@@ -154,5 +164,52 @@ TEST(ChartGallery, RendersOneChartOfEachKind)
         c.TextOut(int(r.left()) + 8, int(r.bottom()) - 28, "Total Iunie");
         c.TextOut(int(r.left()) + 8, int(r.bottom()) - 16, "210000");
         save(c, "lines_dashboard");
+    }
+}
+
+// The depth look of the charts the windows draw in three dimensions: bars of
+// a month's consumption per substation (25 %), invoiced against collected as
+// areas (10 %), the share of disconnected flats of a block as a pie, and the
+// ring of the flat gallery in depth.
+TEST(ChartGallery, DepthLookOfBarsAreasAndPies)
+{
+    {
+        Chart c;
+        c.SetView3D(true);
+        c.SetChart3DPercent(25);
+        c.SetTitleVisible(false);
+        c.SetLegendVisible(false);
+        c.SetBottomLabelsAngle(90);
+        ChartSeries& s = c.AddSeries(SeriesKind::Bar);
+        const double gcal[] = {412.5, 388.1, 295.4, 510.9, 120.3, 260.8, 330.2, 441.7};
+        for (int i = 0; i < 8; ++i)
+            s.Add(gcal[i], QString("PT %1").arg(101 + i), i == 4 ? kOrange : kGreen);
+        save(c, "bar_3d");
+    }
+    {
+        Chart c;
+        c.SetView3D(true);
+        c.SetChart3DPercent(10);
+        invoicedAndCollected(c);
+        save(c, "area_3d");
+    }
+    {
+        Chart c;
+        c.SetView3D(true);
+        c.SetChart3DPercent(25);
+        c.SetTitle("Bloc A12 - apartamente debransate");
+        ChartSeries& s = c.AddSeries(SeriesKind::Pie);
+        s.Add(36, "Ramas", QColor(113, 206, 113));
+        s.Add(12, "Debransat", QColor(255, 80, 24));
+        s.SetMarksVisible(true);
+        s.SetMarksStyle(MarksStyle::LabelPercent);
+        save(c, "pie_3d");
+    }
+    {
+        Chart c;
+        c.SetView3D(true);
+        c.SetChart3DPercent(25);
+        disconnectionShares(c, SeriesKind::Ring);
+        save(c, "ring_3d");
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
+#include "tests/common/otherprocess.h"
 #include "tests/common/testutil.h"
 
 #include <QFile>
@@ -17,6 +18,7 @@ using namespace kalvor;
 using namespace kalvor::db;
 using kalvor::db::test::DbTest;
 using kalvor::db::test::ErrorOf;
+using kalvor::test::OtherProcess;
 
 TEST_F(DbTest, PasswordIsCheckedAtOpen)
 {
@@ -418,19 +420,66 @@ TEST_F(DbTest, ReadOnlyOpenReadsAndRefusesWrites)
     EXPECT_EQ(rs.RecordCount(), 2);
 }
 
+namespace
+{
+// Opens the file and keeps it open until the process ends; the error number.
+int HoldOpen(const QString& file, bool exclusive)
+{
+    return ErrorOf([&] { new Database(DBEngine::OpenDatabase(file, exclusive)); });
+}
+} // namespace
+
+// This program's own handles never refuse each other; another program is
+// refused while this one holds the file, and this one while another does.
 TEST_F(DbTest, ExclusiveOpenIsRefusedWhileOthersHoldTheFile)
 {
     people().Close();
     const QString file = path("DB.mdb");
+    const auto other = [&](bool exclusive) {
+        return OtherProcess([&] { return ErrorOf([&] { DBEngine::OpenDatabase(file, exclusive); }); })
+            .result();
+    };
     {
         Database shared = DBEngine::OpenDatabase(file);
-        EXPECT_EQ(ErrorOf([&] { DBEngine::OpenDatabase(file, true, true); }), daoerr::FileInUse);
+        EXPECT_EQ(other(false), 0);
+        EXPECT_EQ(other(true), daoerr::FileInUse);
+        {
+            // The re-open that saves a query while the shared handle stays open.
+            Database mine = DBEngine::OpenDatabase(file, true);
+            EXPECT_TRUE(DBEngine::Databases().contains(mine));
+            mine.CreateQueryDef("qryPersoane", "SELECT Nume FROM Persoane");
+            EXPECT_EQ(other(false), daoerr::OpenedExclusively);
+            EXPECT_EQ(other(true), daoerr::OpenedExclusively);
+            EXPECT_EQ(ErrorOf([&] { DBEngine::OpenDatabase(file).Close(); }), 0);
+            mine.Close();
+        }
+        EXPECT_EQ(shared.OpenRecordset("qryPersoane").RecordCount(), 3);
+        // Exclusive no longer: the others may open it beside us again.
+        EXPECT_EQ(other(false), 0);
     }
-    Database mine = DBEngine::OpenDatabase(file, true);
-    EXPECT_EQ(ErrorOf([&] { DBEngine::OpenDatabase(file); }), daoerr::OpenedExclusively);
-    mine.Close();
-    EXPECT_EQ(ErrorOf([&] { DBEngine::OpenDatabase(file).Close(); }), 0);
-    EXPECT_TRUE(DBEngine::Databases().isEmpty() || !DBEngine::Databases().contains(mine));
+    EXPECT_EQ(other(true), 0);
+    {
+        OtherProcess holder([&] { return HoldOpen(file, true); });
+        ASSERT_EQ(holder.result(), 0);
+        EXPECT_EQ(ErrorOf([&] { DBEngine::OpenDatabase(file); }), daoerr::OpenedExclusively);
+        EXPECT_EQ(ErrorOf([&] { DBEngine::OpenDatabase(file, true); }), daoerr::OpenedExclusively);
+    }
+    EXPECT_EQ(ErrorOf([&] { DBEngine::OpenDatabase(file, true).Close(); }), 0);
+}
+
+// A failed attempt to hold the file exclusively keeps the shared hold.
+TEST_F(DbTest, RefusedExclusiveOpenKeepsTheSharedHold)
+{
+    people().Close();
+    const QString file = path("DB.mdb");
+    Database shared = DBEngine::OpenDatabase(file);
+    {
+        OtherProcess reader([&] { return HoldOpen(file, false); });
+        ASSERT_EQ(reader.result(), 0);
+        EXPECT_EQ(ErrorOf([&] { DBEngine::OpenDatabase(file, true); }), daoerr::FileInUse);
+    }
+    OtherProcess late([&] { return ErrorOf([&] { DBEngine::OpenDatabase(file, true); }); });
+    EXPECT_EQ(late.result(), daoerr::FileInUse);
 }
 
 // What the engine keeps beside a database while it is open (the lock file,
@@ -466,22 +515,23 @@ TEST_F(DbTest, TheLastCloseLeavesNothingBesideTheFile)
                   .RecordCount(),
               1);
 
-    // Another workstation holds the lock file: it stays for that one.
+    // Another program holds the file: the lock file stays for that one.
     {
         Database mine = DBEngine::OpenDatabase(file);
-        QFile other(path("DB.ldb"));
-        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
-        ASSERT_EQ(flock(other.handle(), LOCK_SH | LOCK_NB), 0);
+        OtherProcess other([&] { return HoldOpen(file, false); });
+        ASSERT_EQ(other.result(), 0);
         mine.Close();
         EXPECT_TRUE(QFile::exists(path("DB.ldb")));
-        EXPECT_FALSE(QFile::exists(file + "-wal"));
     }
     // Its holder gone, the next open and close remove it; an exclusive open
-    // after that still keeps others out.
+    // after that still keeps other programs out.
     DBEngine::OpenDatabase(file).Close();
     EXPECT_EQ(left(), "");
     Database only = DBEngine::OpenDatabase(file, true);
-    EXPECT_EQ(ErrorOf([&] { DBEngine::OpenDatabase(file); }), daoerr::OpenedExclusively);
+    {
+        OtherProcess late([&] { return ErrorOf([&] { DBEngine::OpenDatabase(file); }); });
+        EXPECT_EQ(late.result(), daoerr::OpenedExclusively);
+    }
     only.Close();
     EXPECT_EQ(left(), "");
 }

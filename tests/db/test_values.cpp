@@ -190,3 +190,58 @@ TEST_F(DbTest, WritesAreCheckedAgainstTheField)
     for (const Case& c : cases)
         EXPECT_EQ(ErrorOf([&] { rs(c.field).SetValue(c.value); }), c.error) << c.field;
 }
+
+// A picture stored and read in pieces, as the staff register does with photos;
+// a memo the same way in characters.
+TEST_F(DbTest, LongValuesInPieces)
+{
+    Database db = create();
+    TableDef td = db.CreateTableDef("Poze");
+    td.Fields().Append(td.CreateField("ID", dbLong));
+    td.Fields().Append(td.CreateField("Poza", dbLongBinary));
+    td.Fields().Append(td.CreateField("Nota", dbMemo));
+    td.Fields().Append(td.CreateField("Nume", dbText, 20));
+    db.TableDefs().Append(td);
+
+    QByteArray picture(70000, Qt::Uninitialized);
+    for (int i = 0; i < picture.size(); ++i)
+        picture[i] = char((i * 7 + i / 251) & 0xFF);
+    picture[5] = '\0';
+
+    Recordset rs = db.OpenRecordset("Poze", dbOpenDynaset);
+    EXPECT_EQ(ErrorOf([&] { rs("Poza").AppendChunk(Variant(picture)); }), daoerr::UpdateWithoutEdit);
+    rs.AddNew();
+    rs("ID").SetValue(1);
+    for (int at = 0; at < picture.size(); at += 16384)
+        rs("Poza").AppendChunk(Variant(picture.mid(at, 16384)));
+    rs("Nota").AppendChunk(Variant("Angajat "));
+    rs("Nota").AppendChunk(Variant("din 2019"));
+    rs.Update();
+    rs.AddNew();
+    rs("ID").SetValue(2);
+    rs.Update();
+
+    Recordset back = db.OpenRecordset("SELECT * FROM Poze ORDER BY ID");
+    EXPECT_EQ(back("Poza").FieldSize(), 70000);
+    QByteArray read;
+    for (long at = 0; at < back("Poza").FieldSize(); at += 30000)
+        read += back("Poza").GetChunk(at, 30000).binaryValue();
+    EXPECT_EQ(read, picture);
+    EXPECT_EQ(back("Poza").GetChunk(69990, 100).binaryValue(), picture.mid(69990));
+    EXPECT_EQ(back("Poza").GetChunk(80000, 10).binaryValue(), QByteArray());
+    EXPECT_EQ(back("Nota").FieldSize(), 16);
+    EXPECT_EQ(back("Nota").GetChunk(8, 100), Variant("din 2019"));
+    EXPECT_EQ(ErrorOf([&] { back("Nume").FieldSize(); }), daoerr::InvalidFieldType);
+    EXPECT_EQ(ErrorOf([&] { back("Poza").GetChunk(-1, 5); }), daoerr::InvalidArgument);
+
+    // The first piece after Edit replaces the stored picture; Null has size 0.
+    rs.MoveFirst();
+    rs.Edit();
+    rs("Poza").AppendChunk(Variant(QByteArray("abc")));
+    rs("Poza").AppendChunk(Variant(QByteArray("de")));
+    rs.Update();
+    EXPECT_EQ(rs("Poza").GetChunk(0, 100).binaryValue(), QByteArray("abcde"));
+    rs.MoveNext();
+    EXPECT_EQ(rs("Poza").FieldSize(), 0);
+    EXPECT_TRUE(rs("Poza").GetChunk(0, 10).isNull());
+}

@@ -89,6 +89,13 @@ TEST_F(LinkTest, JetSqlOnLinks)
     makeFolder("X:\\EXPORT");
     local.Execute("SELECT [RulajAsoc].* INTO [dBase IV;DATABASE=X:\\EXPORT\\].[Mar2024.dbf] "
                   "FROM [RulajAsoc] WHERE Month(data_doc)=3 AND Year(data_doc)=2024");
+    // The rows written there count as affected, by the database and by a saved query.
+    EXPECT_EQ(local.RecordsAffected(), 4);
+    db::QueryDef q = local.CreateQueryDef(
+        "", "SELECT [RulajAsoc].* INTO [dBase IV;DATABASE=X:\\EXPORT\\].[Apr2024.dbf] "
+            "FROM [RulajAsoc] WHERE Month(data_doc)<>3");
+    q.Execute();
+    EXPECT_EQ(q.RecordsAffected(), 2);
     clsDBF t;
     t.SetSilent(true);
     ASSERT_TRUE(t.OpenFile("X:\\EXPORT\\Mar2024.dbf", 0, true));

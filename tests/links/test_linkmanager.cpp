@@ -1,6 +1,7 @@
 // The link manager's members: what they write, what they answer, and their boxes.
 #include "app/CJetLinkedTables.h"
 #include "platform/db/engine.h"
+#include "tests/common/otherprocess.h"
 #include "tests/links/linkfixture.h"
 
 namespace kalvor::test
@@ -211,7 +212,14 @@ TEST_F(LinkManagerTest, DatabasesOpenedCreatedAndClosed)
     EXPECT_FALSE(lt.IsDatabaseOpen(kMembri));
     EXPECT_FALSE(lt.IsDatabaseOpen(kHarta, Variant(kPassword)));
     EXPECT_EQ(lt.DatabasePassword(), kPassword);
-    EXPECT_TRUE(lt.IsDatabaseOpen(localPath()));
+    // The program's own handles do not count; another program's do.
+    EXPECT_FALSE(lt.IsDatabaseOpen(localPath()));
+    {
+        OtherProcess other(
+            [&] { return VbErrorOf([&] { new Database(DBEngine::OpenDatabase(localPath())); }); });
+        ASSERT_EQ(other.result(), 0);
+        EXPECT_TRUE(lt.IsDatabaseOpen(localPath()));
+    }
     EXPECT_TRUE(lt.IsDatabaseOpen("X:\\ZIV\\Lipsa.mdb"));
     EXPECT_EQ(
         boxTexts(),
@@ -226,11 +234,20 @@ TEST_F(LinkManagerTest, DatabasesOpenedCreatedAndClosed)
     own.OpenDatabase(kMembri, true, false);
     EXPECT_TRUE(own.OpenExclusive());
     EXPECT_EQ(own.DomainMax("Nume", "Membri", ""), Variant("Popescu Ion"));
-    EXPECT_TRUE(lt.IsDatabaseOpen(kMembri)); // held exclusively by the other instance
-    EXPECT_TRUE(boxes.boxes().last().text.startsWith(
-        "Baza de date este deja deja utilizata de altcineva.\r\nEroare: 3356. \r\n"));
-    boxes.clear();
+    EXPECT_FALSE(lt.IsDatabaseOpen(kMembri)); // held by this program only
     own.CloseDatabase();
+    {
+        OtherProcess other([&] {
+            auto* theirs = new CJetLinkedTables; // kept open until the child ends
+            theirs->OpenDatabase(kMembri, true, false);
+            return theirs->IsDatabaseOpen(kMembri) ? 1 : 0;
+        });
+        ASSERT_EQ(other.result(), 0);
+        EXPECT_TRUE(lt.IsDatabaseOpen(kMembri)); // held exclusively by the other program
+        EXPECT_TRUE(boxes.boxes().last().text.startsWith(
+            "Baza de date este deja deja utilizata de altcineva.\r\nEroare: 3356. \r\n"));
+    }
+    boxes.clear();
     EXPECT_FALSE(lt.IsDatabaseOpen(kMembri));
     own.CloseDatabase();
     EXPECT_EQ(boxTexts(), QStringList(errorBox("CloseDatabase", 91,

@@ -1,10 +1,12 @@
 // The layout engine on small reports: groups and summaries, page breaks and
 // page numbers, keeping groups together, can-grow, events, unbound reports
 // and the incremental run.
+#include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "platform/sys/vberror.h"
 #include "tests/report/reporttestutil.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace kalvor;
@@ -250,6 +252,50 @@ TEST(ReportLayout, CanGrowWrapsAndPushesTheNextRowsDown)
     EXPECT_TRUE(items[2].wrap);
     EXPECT_EQ(items[3].rect.height(), 240) << "the other controls keep their size";
     EXPECT_EQ(items[4].rect.top(), items[2].rect.top() + items[2].rect.height());
+}
+
+// The cells of a row that take the band's height: as tall as the row once a
+// can-grow cell has made it taller, from their own top down; a vertical line
+// reaches the bottom too; the others keep their height.
+TEST(ReportLayout, CellsTakeTheBandsHeightAfterItGrew)
+{
+    Report r;
+    r.detail().height = 285;
+    r.addControls(r.detail(), {
+        {"txtNr", K::TextBox, 0, 0, 454, 285, "", "Val"},
+        {"txtNume", K::TextBox, 454, 0, 1500, 285, "", "Text"},
+        {"txtZile", K::TextBox, 1954, 40, 510, 200, "", "Val"},
+        {"linSep", K::Line, 2464, 0, 0, 285},
+        {"txtFix", K::TextBox, 2500, 0, 800, 285, "", "Val"},
+    });
+    r.control("txtNume").canGrow = true;
+    for (const char* name : {"txtNr", "txtNume", "txtZile", "linSep"})
+        r.control(name).takeSectionHeight = true;
+    for (const char* name : {"txtNr", "txtNume", "txtZile", "txtFix"})
+        r.control(name).border.sides = AllSides;
+    auto src = std::make_shared<MemoryRowSource>(QStringList{"Text", "Val"});
+    src->addRow({Variant("Ionescu Maria"), Variant(1)});
+    src->addRow({Variant("Popescu-Dumitrescu Alexandra Elena Georgiana"), Variant(2)});
+    r.setRowSource(src);
+    r.run();
+    const auto& items = r.document().pages()[0].items;
+    ASSERT_EQ(items.size(), 10u);
+    // A row that did not grow keeps the design's heights.
+    EXPECT_EQ(items[0].rect.height(), 285);
+    EXPECT_EQ(items[2].rect.height(), 245);
+    // The grown row: every stretched cell as tall as the name's cell.
+    const int grown = items[6].rect.height();
+    EXPECT_GT(grown, 2 * 285);
+    EXPECT_EQ(items[5].rect.height(), grown);
+    EXPECT_EQ(items[7].rect.top() + items[7].rect.height(), items[6].rect.top() + grown);
+    EXPECT_EQ(items[8].line.y2() - items[8].line.y1(), grown);
+    EXPECT_EQ(items[9].rect.height(), 285);
+
+    const QImage page = RenderPageImage(r.document(), 0, 150);
+    const int margin = int(r.pageSetup().leftMargin * 150 / 1440.0);
+    QDir().mkpath(KALVOR_GALLERY_DIR);
+    EXPECT_TRUE(page.copy(margin - 10, margin - 10, 400, 140)
+                    .save(QDir(KALVOR_GALLERY_DIR).filePath("report_cells_take_band_height.png")));
 }
 
 TEST(ReportLayout, EventsHideSectionsAndControlsAndChangeColours)

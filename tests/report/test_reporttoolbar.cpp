@@ -16,6 +16,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -302,4 +307,49 @@ TEST(ReportExport, AnErrorInTheReportsCodeIsToldNotFatal)
     EXPECT_FALSE(ExportReport(*r, QStringLiteral("PDF")));
     EXPECT_EQ(boxes.boxes().last().text, "Raportul nu a putut fi exportat.\n"
                                          "Eroare la generarea raportului:\nDivision by zero");
+}
+
+// The report hears the keys pressed in its preview first: Esc closes the
+// preview (its frame in the main window included) when the report says so;
+// a key the report takes does not move the pages; the report stays.
+TEST(ReportPreviewKeys, TheReportHearsKeysAndEscClosesItsPreview)
+{
+    auto r = smallReport(8);
+    QList<int> keys;
+    r->onKeyDown = [&](int& key, Qt::KeyboardModifiers) {
+        keys << key;
+        if (key == Qt::Key_Escape) r->closePreview();
+        if (key == Qt::Key_F5) key = 0;
+    };
+    r->finish();
+    ASSERT_GT(r->document().pageCount(), 1);
+
+    QMdiArea area;
+    auto* preview = new ReportPreview(*r);
+    QMdiSubWindow* frame = area.addSubWindow(preview);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QMdiSubWindow> watch(frame);
+    area.resize(700, 500);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+
+    QTest::keyClick(preview, Qt::Key_F5, Qt::NoModifier);
+    QTest::keyClick(preview, Qt::Key_PageDown);
+    EXPECT_EQ(preview->currentPage(), 2);
+    // Keys reach the report also while the pages have the focus, once each.
+    QScrollArea* pages = preview->findChild<QScrollArea*>();
+    ASSERT_NE(pages, nullptr);
+    QTest::keyClick(pages, Qt::Key_A);
+    EXPECT_EQ(keys, (QList<int>{Qt::Key_F5, Qt::Key_PageDown, Qt::Key_A}));
+
+    QTest::keyClick(pages, Qt::Key_Escape);
+    QTRY_VERIFY(watch.isNull());
+    EXPECT_EQ(keys.last(), int(Qt::Key_Escape));
+    EXPECT_EQ(r->document().pageCount() > 1, true) << "the report stays for the next preview";
+
+    // Outside the main window the preview closes itself.
+    ReportPreview alone(*r);
+    alone.show();
+    QTest::keyClick(&alone, Qt::Key_Escape);
+    EXPECT_FALSE(alone.isVisible());
 }

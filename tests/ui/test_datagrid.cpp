@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -654,4 +655,55 @@ TEST(DataGrid, EditingRefusesFiltersAndValidates)
     db::Recordset flat =
         f.data.db.OpenRecordset("SELECT Scara FROM Apartamente WHERE Bloc = 'A1' AND Ap = 2");
     EXPECT_EQ(flat("Scara").Value(), Variant("4"));
+}
+
+// Every second row in the form's colour, or none; header cells coloured like
+// data cells (the first column painted from the header row down).
+TEST(DataGrid, AlternateRowsAndHeaderCellColours)
+{
+    Flats f;
+    DataGrid& g = f.grid;
+    const QColor tint(208, 221, 238);
+    const QColor panel(212, 208, 200);
+    g.SetBackColorAlternate(tint);
+    g.SetCell(flexcpBackColor, 0, 1, g.Rows() - 1, 1, panel);
+    g.SetCell(flexcpForeColor, 0, 2, 0, 2, kWhite);
+    g.SetCell(flexcpBackColor, 0, 2, 0, 2, kDarkRed);
+    g.SetCell(flexcpFontBold, 0, 2, 0, 2, true);
+    EXPECT_EQ(g.BackColorAlternate(), tint);
+    EXPECT_EQ(g.Cell(flexcpBackColor, 0, 1).value<QColor>(), panel);
+    EXPECT_EQ(g.Cell(flexcpBackColor, 4, 1).value<QColor>(), panel);
+    EXPECT_FALSE(g.Cell(flexcpBackColor, 0, 3).isValid());
+    EXPECT_TRUE(g.model()->headerData(2, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+
+    g.resize(480, 260);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    const QImage shot = g.grab().toImage();
+    const auto pixel = [&](int row, int col) {
+        const QRect cell = row == 0 ? QRect(g.horizontalHeader()->sectionViewportPosition(col),
+                                            0, g.columnWidth(col), g.horizontalHeader()->height())
+                                    : g.visualRect(g.model()->index(row - 1, col));
+        const QPoint at = g.viewport()->mapTo(&g, QPoint(0, 0));
+        const QPoint p = row == 0 ? g.horizontalHeader()->mapTo(&g, cell.topLeft() + QPoint(3, 3))
+                                  : cell.topLeft() + at + QPoint(cell.width() - 3, 3);
+        return shot.pixelColor(p);
+    };
+    EXPECT_EQ(pixel(3, 3), g.palette().color(QPalette::Base));
+    EXPECT_EQ(pixel(4, 3), tint);
+    EXPECT_EQ(pixel(2, 1), panel);
+    EXPECT_EQ(pixel(0, 2), kDarkRed);
+    EXPECT_EQ(pixel(0, 1), panel);
+
+    // No alternate colour: every row in the background.
+    g.SetBackColorAlternate(QColor());
+    EXPECT_FALSE(g.BackColorAlternate().isValid());
+    const QImage plain = g.grab().toImage();
+    const QRect second = g.visualRect(g.model()->index(1, 3));
+    EXPECT_EQ(plain.pixelColor(g.viewport()->mapTo(&g, second.topLeft() + QPoint(second.width() - 3, 3))),
+              g.palette().color(QPalette::Base));
+
+    // A reload starts the header without the colours of the last result.
+    f.dc.Refresh();
+    EXPECT_FALSE(g.Cell(flexcpBackColor, 0, 2).isValid());
 }

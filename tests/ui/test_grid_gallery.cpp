@@ -81,3 +81,54 @@ TEST(GridGallery, CashierTotals)
     const QString path = QDir(KALVOR_GALLERY_DIR).filePath("grid_subtotals.png");
     ASSERT_TRUE(grid.grab().save(path)) << path.toStdString();
 }
+
+// A customer's balance by year as the balances window shows it: every second
+// row tinted, per-year subtotals and the TOTAL row, the first column and its
+// header cell in the window's colour above the TOTAL row.
+TEST(GridGallery, BalanceWithAlternateRowsAndHeaderColours)
+{
+    kalvor::ui::test::GridDb data;
+    data.db.connection().exec("CREATE TABLE Sold (An INTEGER, Luna TEXT(3), Nr_Fct INTEGER, "
+                              "Val_Fct DOUBLE, Achitari DOUBLE, Sold DOUBLE)");
+    data.db.connection().exec("INSERT INTO Sold VALUES "
+                              "(2024,'Oct',71012,1240.5,1240.5,0),"
+                              "(2024,'Noi',71877,1630.2,1000,630.2),"
+                              "(2024,'Dec',72604,1985.75,0,1985.75),"
+                              "(2025,'Ian',73311,2110.4,500,1610.4),"
+                              "(2025,'Feb',74025,1876.9,0,1876.9),"
+                              "(2025,'Mar',74790,1420.15,0,1420.15)");
+    DataControl dc;
+    dc.SetDatabaseName(data.file());
+    dc.SetRecordsetType(vbRSTypeSnapShot);
+    dc.SetRecordSource("SELECT * FROM Sold");
+    DataGrid grid;
+    grid.SetBackColorAlternate(QColor(208, 221, 238));
+    grid.SetDataSource(&dc);
+    dc.Refresh();
+    grid.SetMergeCells(flexMergeFree);
+    grid.SetMergeCol(0, true);
+    for (int c = 3; c <= 5; ++c) {
+        grid.SetColFormat(c, "### ##0.#0");
+        grid.SetColWidth(c, 1100);
+    }
+    grid.SetColWidth(0, 900);
+    const QColor black(0, 0, 0), white(255, 255, 255);
+    for (int c = 3; c <= 5; ++c)
+        grid.Subtotal(flexSTSum, 0, c, "### ##0.#0", QColor(255, 222, 219), black);
+    for (int c = 3; c <= 5; ++c)
+        grid.Subtotal(flexSTSum, -1, c, "### ##0.#0", QColor(247, 92, 70), white);
+    grid.SetTextMatrix(grid.Rows() - 1, 0, "TOTAL");
+    const QColor window = grid.palette().color(QPalette::Window);
+    grid.SetCell(flexcpBackColor, 0, 0, grid.Rows() - 2, 0, window);
+    grid.SetCell(flexcpBackColor, 0, 5, 0, 5, QColor(247, 92, 70));
+    grid.SetCell(flexcpForeColor, 0, 5, 0, 5, white);
+    grid.SetCell(flexcpFontBold, 0, 5, 0, 5, true);
+
+    grid.resize(520, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    EXPECT_EQ(grid.TextMatrix(grid.Rows() - 1, 5), "7 523.40");
+    QDir().mkpath(KALVOR_GALLERY_DIR);
+    const QString path = QDir(KALVOR_GALLERY_DIR).filePath("grid_alternate_header.png");
+    ASSERT_TRUE(grid.grab().save(path)) << path.toStdString();
+}

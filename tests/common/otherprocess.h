@@ -1,0 +1,59 @@
+// Another program on the same machine, for tests of what one program's hold
+// on a file does to another's: the call runs in a forked child, which keeps
+// whatever it opened until the object goes.
+#pragma once
+
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kalvor::test {
+
+class OtherProcess {
+public:
+    // `call` answers a number (an error number, 0 for success) that the child
+    // reports back before it waits.
+    explicit OtherProcess(const std::function<int()>& call)
+    {
+        int report[2], hold[2];
+        if (pipe(report) != 0 || pipe(hold) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            ::close(report[0]);
+            ::close(hold[1]);
+            int result = -1;
+            try {
+                result = call();
+            } catch (...) {
+            }
+            if (write(report[1], &result, sizeof result) != sizeof result) _exit(1);
+            char c;
+            while (read(hold[0], &c, 1) > 0) {
+            }
+            _exit(0); // no destructors: the child's handles go with it
+        }
+        ::close(report[1]);
+        ::close(hold[0]);
+        m_hold = hold[1];
+        if (m_pid < 0 || read(report[0], &m_result, sizeof m_result) != sizeof m_result)
+            m_result = -1;
+        ::close(report[0]);
+    }
+    ~OtherProcess()
+    {
+        if (m_hold >= 0) ::close(m_hold);
+        if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+    }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+
+    int result() const { return m_result; }
+
+private:
+    pid_t m_pid = -1;
+    int m_hold = -1;
+    int m_result = -1;
+};
+
+} // namespace kalvor::test
