@@ -524,6 +524,16 @@ TEST(FindBox, TypingFindsAndTheMovingKeysMoveTheRecord)
     EXPECT_EQ(grid->TopRow(), 1);
 }
 
+TEST(FindBox, AHiddenCurrentColumnStillScrollsTheFoundRowToTheTop)
+{
+    ListWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    w.grid->SetColHidden(1, true); // the current cell's column
+    QTest::keyClicks(w.box, "nume3");
+    EXPECT_EQ(w.grid->Row(), 30);
+    EXPECT_EQ(w.grid->TopRow(), 30);
+}
+
 TEST(FindBox, TheGridSendsTheFocusBack)
 {
     ListWindow w;
