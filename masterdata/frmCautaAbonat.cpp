@@ -210,6 +210,12 @@ void frmCautaAbonat::listLoaded()
 void frmCautaAbonat::rowChanged()
 {
     if (!DataControl->HasCurrentRecord()) return;
+    // A list without the columns the dialog relies on is reported, once per row.
+    ui::Trap(objectName(), QStringLiteral("msGrid_RowColChange"), [this] { writeRow(); });
+}
+
+void frmCautaAbonat::writeRow()
+{
     const db::Recordset rs = DataControl->Recordset();
     const QString code = TextOf(rs("Cod").Value());
     const QString name = TextOf(rs("Denumire").Value());

@@ -83,6 +83,7 @@ private:
     void readList(const QString& call);
     void listLoaded();
     void rowChanged();
+    void writeRow();
     void search();
     void closeOnRow();
     void cancel();
