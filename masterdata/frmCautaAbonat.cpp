@@ -148,15 +148,15 @@ frmCautaAbonat::frmCautaAbonat() : KalvorForm(8140, 6410)
     connect(cmdCancel, &QToolButton::clicked, this, &frmCautaAbonat::cancel);
     connect(cmdCaut, &QToolButton::clicked, this, &frmCautaAbonat::search);
     connect(txtFind, &QLineEdit::returnPressed, this, &QWidget::close);
-    connect(txtFind, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!text.isEmpty()) m_find->SetColumn(ColoanaCautare = LayoutOf(TipAbonat).searchColumn);
-    });
 }
 
 void frmCautaAbonat::Form_Load()
 {
     ui::WaitCursor wait;
     DataControl->SetConnect(QStringLiteral("Access 2000;"));
+    // The kind is set before the dialog loads and stays: so does the column searched.
+    ColoanaCautare = LayoutOf(TipAbonat).searchColumn;
+    m_find->SetColumn(ColoanaCautare);
     listLoaded(); // empty until the list is read
     readList(QStringLiteral("EXEC procCautaNom @TipAbonat=%1").arg(TipAbonat));
     txtFind->setFocus();

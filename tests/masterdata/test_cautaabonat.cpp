@@ -93,7 +93,11 @@ TEST_F(CustomerSearch, EachKindShowsItsColumnsSearchesItsNamesAndLabelsTheRow)
         // Typing part of a name from its start finds the row by its name.
         const int target = (grid->Rows() - 1) * 2 / 3;
         const QString prefix = grid->TextMatrix(target, k.searchColumn).left(7).toLower();
-        QTest::keyClicks(f->txtFind, prefix);
+        QTest::keyClicks(f->txtFind, prefix.left(1)); // the first letter already finds
+        EXPECT_TRUE(grid->TextMatrix(grid->Row(), k.searchColumn).startsWith(prefix.left(1), Qt::CaseInsensitive));
+        if (!grid->TextMatrix(1, k.searchColumn).startsWith(prefix.left(1), Qt::CaseInsensitive))
+            EXPECT_GT(grid->Row(), 1);
+        QTest::keyClicks(f->txtFind, prefix.mid(1));
         EXPECT_LE(grid->Row(), target);
         EXPECT_TRUE(grid->TextMatrix(grid->Row(), k.searchColumn).startsWith(prefix, Qt::CaseInsensitive));
         EXPECT_EQ(probe.text("txtCod"), field(f, "Cod"));
