@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <optional>
+
 #include <sqlite3.h>
 
 namespace kalvor::db
@@ -109,6 +111,20 @@ template <int Part> void datePart(sqlite3_context* ctx, int, sqlite3_value** arg
     sqlite3_result_int64(ctx, part.intValue());
 }
 
+// CHARINDEX(part, text[, start]): where the part begins in the text, from 1,
+// letter case aside as the server's collation compares; 0 when it is not
+// there or is empty.
+void charIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const QString part = text(argv[0]);
+    const QString whole = text(argv[1]);
+    const qint64 start = argc > 2 ? std::max<qint64>(sqlite3_value_int64(argv[2]), 1) : 1;
+    if (part.isEmpty()) return sqlite3_result_int64(ctx, 0);
+    sqlite3_result_int64(ctx, whole.indexOf(part, start - 1, Qt::CaseInsensitive) + 1);
+}
+
 void getDate(sqlite3_context* ctx, int, sqlite3_value**)
 {
     resultText(ctx, DateToIso(Now()));
@@ -182,10 +198,13 @@ bool onlyComments(const QString& statement)
     }
 }
 
-std::vector<QString> statementsOf(const QString& sql)
+std::vector<ProcedureStep> stepsOf(const QString& sql, bool conditions)
 {
-    std::vector<QString> out = Connection::splitStatements(sql);
-    std::erase_if(out, onlyComments);
+    std::vector<QString> statements = Connection::splitStatements(sql);
+    std::erase_if(statements, onlyComments);
+    std::vector<ProcedureStep> out;
+    for (const QString& s : statements)
+        out.push_back(conditions ? ReadStep(s) : ProcedureStep{{}, s});
     return out;
 }
 
@@ -245,6 +264,9 @@ void BuiltinServer::registerFunctions()
     sqlite3_create_function_v2(h, "month", 1, flags, nullptr, datePart<1>, nullptr, nullptr,
                                nullptr);
     sqlite3_create_function_v2(h, "day", 1, flags, nullptr, datePart<2>, nullptr, nullptr, nullptr);
+    for (int args : {2, 3})
+        sqlite3_create_function_v2(h, "charindex", args, flags, nullptr, charIndex, nullptr,
+                                   nullptr, nullptr);
     sqlite3_create_function_v2(h, "getdate", 0, SQLITE_UTF8, nullptr, getDate, nullptr, nullptr,
                                nullptr);
     sqlite3_create_function_v2(h, "kalvor_dbase_folder", 1, SQLITE_UTF8, new QString(m_host),
@@ -311,6 +333,31 @@ Statement BuiltinServer::prepare(const QString& sql)
     return std::move(*st);
 }
 
+QString BuiltinServer::runnable(const Plan& plan, const QString& sql)
+{
+    if (!plan.procedure) return sql;
+    return tsql::ResolveLinkedNames(sql, [this](const QString& server, const QString& table) {
+        return linkedTable(server, table);
+    });
+}
+
+bool BuiltinServer::holds(const Plan& plan, const ProcedureStep& step)
+{
+    if (step.condition.isEmpty()) return true;
+    Statement st = prepare(QStringLiteral("SELECT CASE WHEN (%1) THEN 1 ELSE 0 END")
+                               .arg(runnable(plan, step.condition)));
+    st.bind(plan.params);
+    return st.step() && st.value(0, dbLong).intValue() == 1;
+}
+
+void BuiltinServer::run(const Plan& plan, const QString& statement)
+{
+    Statement st = prepare(statement);
+    st.bind(plan.params);
+    while (st.step()) {
+    }
+}
+
 void BuiltinServer::raise(const std::exception& e) const
 {
     if (const auto* s = dynamic_cast<const ServerError*>(&e))
@@ -330,7 +377,7 @@ BuiltinServer::Plan BuiltinServer::plan(const QString& text)
     if (auto it = m_translations.constFind(text); it != m_translations.constEnd()) {
         for (const auto& [server, table] : it->linked)
             linkedTable(server, table); // attached again, dBase files read again when changed
-        return {statementsOf(it->sql), {}};
+        return {stepsOf(it->sql, false), {}};
     }
     if (auto call = ParseProcedureCall(text)) return procedurePlan(*call);
     Translation t;
@@ -340,7 +387,7 @@ BuiltinServer::Plan BuiltinServer::plan(const QString& text)
     });
     if (m_translations.size() > 1000) m_translations.clear();
     m_translations.insert(text, t);
-    return {statementsOf(t.sql), {}};
+    return {stepsOf(t.sql, false), {}};
 }
 
 BuiltinServer::Plan BuiltinServer::procedurePlan(const ProcedureCall& call)
@@ -351,7 +398,8 @@ BuiltinServer::Plan BuiltinServer::procedurePlan(const ProcedureCall& call)
                           QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
     Plan p;
     p.params = BindArguments(*procedure, call);
-    p.statements = statementsOf(expand(*procedure, p.params));
+    p.steps = stepsOf(expand(*procedure, p.params), true);
+    p.procedure = true;
     return p;
 }
 
@@ -401,15 +449,16 @@ void BuiltinServer::fill(RowSet& rows, const QString& sql)
     try {
         if (!m_conn || !m_conn->isOpen()) RaiseDao(daoerr::ObjectInvalid, srcDatabase);
         Plan p = plan(sql);
-        if (p.statements.empty()) return;
-        for (size_t i = 0; i + 1 < p.statements.size(); ++i) {
-            Statement st = prepare(p.statements[i]);
-            st.bind(p.params);
-            while (st.step()) {
-            }
+        // The rows are those of the last statement that runs.
+        std::optional<QString> last;
+        for (const ProcedureStep& step : p.steps) {
+            if (!holds(p, step)) continue;
+            if (last) run(p, *last);
+            last = runnable(p, step.statement);
         }
-        prepare(p.statements.back()); // its failure in the server's words; kept for the load
-        rows.sql = p.statements.back();
+        if (!last) return;
+        prepare(*last); // its failure in the server's words; kept for the load
+        rows.sql = *last;
         rows.params = std::move(p.params);
         rows.before.clear();
         LoadRowSet(rows);
@@ -428,12 +477,8 @@ long BuiltinServer::execute(const QString& sql)
         const Plan p = plan(sql);
         sqlite3* h = m_conn->handle();
         const auto before = sqlite3_total_changes64(h);
-        for (const QString& s : p.statements) {
-            Statement st = prepare(s);
-            st.bind(p.params);
-            while (st.step()) {
-            }
-        }
+        for (const ProcedureStep& step : p.steps)
+            if (holds(p, step)) run(p, runnable(p, step.statement));
         return long(sqlite3_total_changes64(h) - before);
     } catch (const std::exception& e) {
         if (const auto* vb = dynamic_cast<const VbError*>(&e);

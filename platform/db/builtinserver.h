@@ -8,7 +8,8 @@
 //
 // On it:
 // - "EXEC name @p=v,..." (or the bare name) runs server/procedures/<name>.sql
-//   with the values bound by name (serverprocedure.h);
+//   with the values bound by name (serverprocedure.h); its body may name
+//   linked servers' tables as Server...table too;
 // - any other text is T-SQL as the modules write it (tsqltext.h);
 // - the table LinkedServers lists the linked servers: a name bound to a Jet
 //   file ('Jet') or to a folder of dBase files ('dBASE'). Server...table
@@ -50,8 +51,11 @@ public:
 
 private:
     struct Plan {
-        std::vector<QString> statements; // SQLite
+        std::vector<ProcedureStep> steps; // SQLite
         Params params;
+        // A procedure's body: the linked servers it names are reached as its
+        // steps run.
+        bool procedure = false;
     };
     struct Linked {
         QString name, provider, source, schema;
@@ -80,6 +84,11 @@ private:
     QStringList columnsOf(const QString& schema, const QString& table);
     // A statement of the server; SQLite's refusal in the server's words.
     Statement prepare(const QString& sql);
+    // The statement with the linked servers a procedure names resolved.
+    QString runnable(const Plan& plan, const QString& sql);
+    // Whether the step's condition holds (a step without one always runs).
+    bool holds(const Plan& plan, const ProcedureStep& step);
+    void run(const Plan& plan, const QString& statement);
     [[noreturn]] void raise(const std::exception& e) const;
     void registerFunctions();
 

@@ -190,6 +190,27 @@ std::optional<Procedure> FindProcedure(const QString& name)
     return p;
 }
 
+ProcedureStep ReadStep(const QString& statement)
+{
+    const std::vector<Token> t = tsql::Tokenize(statement);
+    if (t.empty() || !t[0].isWord("IF")) return {{}, statement};
+    // The condition ends where the statement's first word stands outside
+    // any parentheses.
+    static const char* const starts[] = {"SELECT", "INSERT", "UPDATE", "DELETE",
+                                         "WITH",   "REPLACE", "CREATE", "DROP"};
+    int depth = 0;
+    for (size_t i = 1; i < t.size(); ++i) {
+        if (t[i].isOp("(")) ++depth;
+        if (t[i].isOp(")")) --depth;
+        if (depth != 0 || i == 1) continue;
+        for (const char* w : starts)
+            if (t[i].isWord(w))
+                return {statement.mid(t[1].begin, t[i - 1].end - t[1].begin).trimmed(),
+                        statement.mid(t[i].begin)};
+    }
+    RaiseSyntax(t.back().text);
+}
+
 QString ServerSchema()
 {
     return readResource(QStringLiteral(":/server/schema.sql"));

@@ -16,7 +16,9 @@
 // money, char, varchar, nchar, nvarchar, text, date, datetime; a default
 // makes the parameter optional). The body is SQLite SQL that names the
 // parameters as @CodPT: several statements may run, the last one gives the
-// rows. Three forms in braces stand for checked texts the caller passes
+// rows. A statement may begin with IF and a condition on the parameters, as
+// in T-SQL ("IF @Tip = 2 SELECT ..."): it runs only when the condition holds,
+// and the rows are those of the last statement that ran. Three forms in braces stand for checked texts the caller passes
 // (see serverfragment.h): {table @p}, {expression @p} and {where @p}.
 #pragma once
 
@@ -63,6 +65,14 @@ std::optional<Procedure> FindProcedure(const QString& name);
 // given or defaulted. Raises tsql::ServerError 201 (not supplied), 8145 (no
 // such parameter), 8144 (too many arguments) or 8114 (no conversion).
 Params BindArguments(const Procedure& procedure, const ProcedureCall& call);
+
+// One statement of a body: "IF <condition> <statement>" split in two (the
+// condition is an SQLite expression); a statement without IF has no condition.
+struct ProcedureStep {
+    QString condition;
+    QString statement;
+};
+ProcedureStep ReadStep(const QString& statement);
 
 // server/schema.sql.
 QString ServerSchema();

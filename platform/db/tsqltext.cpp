@@ -133,6 +133,7 @@ std::vector<Token> Tokenize(const QString& s)
                     t.text = QString::fromLatin1(p);
             i += int(t.text.size());
         }
+        t.end = i;
         out.push_back(std::move(t));
     }
     return out;
@@ -446,6 +447,35 @@ QString render(const std::vector<Item>& items)
 }
 
 } // namespace
+
+QString ResolveLinkedNames(const QString& sql, const LinkedTableResolver& linkedTable)
+{
+    const std::vector<Token> t = Tokenize(sql);
+    QString out;
+    int copied = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].isName() || (i > 0 && t[i - 1].isOp("."))) continue;
+        // server . part? . part? . table, the middle parts possibly empty
+        size_t j = i + 1;
+        int dots = 0;
+        while (j < t.size() && t[j].isOp(".") && dots < 3) {
+            ++dots;
+            ++j;
+            if (dots < 3 && j < t.size() && t[j].isName() && j + 1 < t.size() &&
+                t[j + 1].isOp("."))
+                ++j;
+        }
+        if (dots != 3 || j >= t.size() || !t[j].isName() ||
+            (j + 1 < t.size() && t[j + 1].isOp(".")))
+            continue;
+        out += QStringView(sql).mid(copied, t[i].begin - copied);
+        out += linkedTable(t[i].text, t[j].text);
+        copied = t[j].end;
+        i = j;
+    }
+    out += QStringView(sql).mid(copied);
+    return out;
+}
 
 QString Translate(const QString& text, const LinkedTableResolver& linkedTable)
 {

@@ -9,7 +9,7 @@
 //   ISNULL( LEFT( RIGHT( LEN(     -> ifnull( tsql_left( tsql_right( tsql_len(
 //
 // CAST ... AS varchar(n), FULL OUTER JOIN, UNION, LIKE, GETDATE(), YEAR(),
-// MONTH() and DAY() need no rewriting (the server registers the functions).
+// MONTH(), DAY() and CHARINDEX() need no rewriting (the server registers the functions).
 // Pure text to text: the resolver is the only way out.
 #pragma once
 
@@ -48,6 +48,7 @@ struct Token {
                         // Variable: the name without "@"
     bool space = false; // blank or comment before it
     int begin = 0;      // offset in the text
+    int end = 0;        // offset just past it
 
     bool isWord(const char* upper) const;
     bool isOp(const char* symbol) const { return kind == Op && text == QLatin1String(symbol); }
@@ -72,5 +73,10 @@ using LinkedTableResolver = std::function<QString(const QString& server, const Q
 
 // A T-SQL text as SQLite statements (";" between them).
 QString Translate(const QString& text, const LinkedTableResolver& linkedTable);
+
+// A procedure body (SQLite SQL) with its four-part names Server...table (or
+// Server.db.dbo.table) replaced by the linked server's table; every other
+// character stays as written.
+QString ResolveLinkedNames(const QString& sql, const LinkedTableResolver& linkedTable);
 
 } // namespace kalvor::db::tsql

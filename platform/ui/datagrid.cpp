@@ -266,7 +266,7 @@ void DataGrid::followRecord()
     if (row < 0 || currentIndex().row() == row) return;
     m_syncing = true;
     setCurrentIndex(cellIndex(row + 1, Col()));
-    scrollTo(currentIndex());
+    scrollTo(cellIndex(row + 1, shownCol(Col())));
     m_syncing = false;
 }
 
@@ -334,13 +334,23 @@ int DataGrid::TopRow() const
 void DataGrid::SetTopRow(int row)
 {
     if (row < 1 || row >= Rows()) return;
-    scrollTo(cellIndex(row, Col()), PositionAtTop);
+    scrollTo(cellIndex(row, shownCol(Col())), PositionAtTop);
 }
 
 void DataGrid::ShowCell(int row, int col)
 {
     if (row < 1 || row >= Rows()) return;
-    scrollTo(cellIndex(row, col), EnsureVisible);
+    scrollTo(cellIndex(row, shownCol(col)), EnsureVisible);
+}
+
+int DataGrid::shownCol(int col) const
+{
+    // The view scrolls to no cell of a hidden column: the row is reached
+    // through a shown one.
+    if (!isColumnHidden(col)) return col;
+    for (int c = 0; c < Cols(); ++c)
+        if (!isColumnHidden(c)) return c;
+    return col;
 }
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

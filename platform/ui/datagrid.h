@@ -193,6 +193,7 @@ private:
     void applyDefaultWidths();
     void updateRowHeight();
     QModelIndex cellIndex(int row, int col) const;
+    int shownCol(int col) const;
     bool editorRequested(const QModelIndex& index);
 
     DataGridModel* m_model;

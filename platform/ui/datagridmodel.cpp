@@ -116,12 +116,16 @@ void DataGridModel::resetAll()
     m_texts.clear();
     m_styles.clear();
     m_headerStyles.clear();
+    m_findCol = -1;
+    m_findTexts.clear();
 }
 
 // ---- reading records ----
 
 void DataGridModel::dropCache() const
 {
+    m_findCol = -1;
+    m_findTexts.clear();
     for (Block& b : m_blocks) {
         b.first = -1;
         b.cols.clear();
@@ -297,6 +301,7 @@ void DataGridModel::setText(int row, int col, const QString& text)
         m_texts.remove(cellKey(record, col));
     } else {
         m_texts.insert(cellKey(rowKey(row), col), text);
+        if (col == m_findCol) m_findCol = -1;
     }
     Q_EMIT dataChanged(index(row, col), index(row, col));
 }
@@ -320,6 +325,7 @@ void DataGridModel::setHeaderText(int col, const QString& text)
 void DataGridModel::setColFormat(int col, const QString& format)
 {
     columnRef(col).format = format;
+    if (col == m_findCol) m_findCol = -1;
     if (rowCount() > 0 && col < columnCount())
         Q_EMIT dataChanged(index(0, col), index(rowCount() - 1, col));
 }
@@ -603,8 +609,20 @@ int DataGridModel::findRow(const QString& item, int start, int col, bool caseSen
 {
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const int n = rowCount();
+    // A find box searches one column keystroke after keystroke: its texts
+    // are kept until the rows, the column's format or a written cell change.
+    const bool cached = m_bound && col >= m_fixedCols && col < columnCount();
+    if (cached && m_findCol != col) {
+        m_findTexts.assign(size_t(m_count), QString());
+        for (long r = 0; r < m_count; ++r)
+            m_findTexts[size_t(r)] = dataText(r, col);
+        m_findCol = col;
+    }
     for (int r = std::max(start, 0); r < n; ++r) {
-        const QString t = text(r, col);
+        const long record = cached ? recordOf(r) : -1;
+        const QString t = record >= 0 && size_t(record) < m_findTexts.size()
+                              ? m_findTexts[size_t(record)]
+                              : text(r, col);
         if (fullMatch ? t.compare(item, cs) == 0 : t.startsWith(item, cs)) return r;
     }
     return -1;

@@ -218,6 +218,8 @@ private:
     std::vector<qint32> m_rowOfRecord; // with a map: record -> row
 
     QHash<qint64, QString> m_texts;            // written texts by cellKey
+    mutable int m_findCol = -1;                // the column findRow keeps the texts of
+    mutable std::vector<QString> m_findTexts;  // by record
     QHash<qint64, std::vector<Span>> m_styles; // cell properties by rowKey
     std::vector<Span> m_headerStyles;
 };

@@ -547,6 +547,30 @@ TEST(FindBox, FindsRomanianLettersInEitherCase)
     }
 }
 
+TEST(FindBox, AHiddenCurrentColumnStillScrollsTheFoundRowToTheTop)
+{
+    ListWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    w.grid->SetColHidden(1, true); // the current cell's column
+    QTest::keyClicks(w.box, "nume3");
+    EXPECT_EQ(w.grid->Row(), 30);
+    EXPECT_EQ(w.grid->TopRow(), 30);
+}
+
+TEST(DataGrid, FindRowSeesWhatChangedSinceTheLastSearch)
+{
+    ListWindow w;
+    DataGrid* grid = w.grid;
+    EXPECT_EQ(grid->FindRow("nume2", -1, 2), 20);
+    grid->SetTextMatrix(5, 2, "Zeta"); // written to the record
+    EXPECT_EQ(grid->FindRow("zeta", -1, 2), 5);
+    w.data.db.Execute("UPDATE Persoane SET Nume = 'Alfa' WHERE Cod = 30");
+    w.dc.Refresh();
+    EXPECT_EQ(grid->FindRow("alfa", -1, 2), 30);
+    grid->SetColFormat(1, "000");
+    EXPECT_EQ(grid->FindRow("007", -1, 1), 7);
+}
+
 TEST(FindBox, TheGridSendsTheFocusBack)
 {
     ListWindow w;
