@@ -39,8 +39,7 @@ public:
 
     // The desktop's "open" action (web site, help file); replaceable for tests.
     void setUrlOpener(std::function<void(const QUrl&)> opener) { m_openUrl = std::move(opener); }
-    // The help contents; by default program folder + "\Ajutor.chm" is handed
-    // to the desktop when it exists.
+    // The help command; the main window sets it to show the help contents.
     void setHelpHandler(std::function<void()> help) { m_help = std::move(help); }
     // Ends the program after the main window closed; replaceable for tests.
     void setExitHandler(std::function<void()> exit) { m_exit = std::move(exit); }
