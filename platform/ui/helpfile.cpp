@@ -58,7 +58,8 @@ QString Attribute(const QString& attributes, const QString& name)
 
 int EnumerateObject(chmFile*, chmUnitInfo* ui, void* context)
 {
-    static_cast<QStringList*>(context)->append(QString::fromUtf8(ui->path));
+    const QString path = QString::fromUtf8(ui->path);
+    if (!path.endsWith(u'/')) static_cast<QStringList*>(context)->append(path);
     return CHM_ENUMERATOR_CONTINUE;
 }
 
@@ -165,7 +166,7 @@ std::unique_ptr<HelpFile> HelpFile::Open(const QString& hostPath)
     file->d = std::make_unique<Impl>();
     file->d->chm = chm;
     file->m_path = hostPath;
-    chm_enumerate(chm, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, EnumerateObject, &file->d->objects);
+    chm_enumerate(chm, CHM_ENUMERATE_ALL, EnumerateObject, &file->d->objects);
     file->readSystem();
     file->readContextMap();
     if (const auto hhc = file->read(file->m_contentsFile)) file->m_contents = ParseSitemap(DecodeHelpText(*hhc));
