@@ -132,7 +132,7 @@ bool RegCreateKey(const QString& hive, const QString& key)
     const QString path = FullKey(hive, key);
     if (path.isEmpty()) return false;
     Store store = Load();
-    if (FindKey(store, path)) return QFile::exists(RegistryFile());
+    if (FindKey(store, path)) return true;
     MakeKey(store, path);
     return Save(store);
 }
