@@ -131,13 +131,18 @@ QString TopicText(const QString& html)
 
 QString DecodeHelpText(const QByteArray& bytes)
 {
-    if (std::optional<QStringConverter::Encoding> e = QStringConverter::encodingForHtml(bytes)) {
-        if (*e != QStringConverter::Latin1 || bytes.contains("1252") || bytes.contains("8859-1")) {
+    // A byte-order mark or a declared charset that Qt decodes itself (UTF-8,
+    // UTF-16, Latin-1); any other declared page falls through to the checks below.
+    const QByteArray head = bytes.left(1024).toLower();
+    if (head.startsWith("\xef\xbb\xbf") || head.startsWith("\xff\xfe") || head.startsWith("\xfe\xff") ||
+        head.contains("charset")) {
+        const std::optional<QStringConverter::Encoding> e = QStringConverter::encodingForHtml(bytes);
+        if (e && !(*e == QStringConverter::Latin1 && head.contains("1250"))) {
             QStringDecoder decoder(*e);
             return decoder.decode(bytes);
         }
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8(QStringConverter::Utf8);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError()) return text;
     return sys::Decode(bytes, sys::CodePage::Cp1250);

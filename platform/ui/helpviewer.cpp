@@ -5,6 +5,7 @@
 #include "platform/ui/helpfile.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -222,6 +223,14 @@ HelpViewer::HelpViewer(std::unique_ptr<HelpFile> file, QWidget* owner)
 }
 
 HelpViewer::~HelpViewer() = default;
+
+// A closed viewer is no longer offered to the next command, even before it
+// is deleted.
+void HelpViewer::closeEvent(QCloseEvent* e)
+{
+    Viewers().removeAll(this);
+    QWidget::closeEvent(e);
+}
 
 HelpViewer* HelpViewer::ForFile(const QString& hostPath, QWidget* owner)
 {

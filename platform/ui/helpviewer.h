@@ -60,6 +60,9 @@ public:
     // The title of a topic (its <title>, else its path).
     QString topicTitle(const QString& topic) const;
 
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     HelpViewer(std::unique_ptr<HelpFile> file, QWidget* owner);
     void fillTree(QTreeWidgetItem* parent, const QList<struct HelpEntry>& entries);
