@@ -210,47 +210,66 @@ std::optional<QByteArray> HelpFile::read(const QString& path) const
 
 // "#SYSTEM": a version, then records of code, length and data. 0 names the
 // contents file, 1 the index, 2 the default topic, 3 the title.
-void HelpFile::readSystem()
+HelpSystemRecords ParseSystemRecords(const QByteArray& system)
 {
-    const QByteArray system = read(QStringLiteral("/#SYSTEM")).value_or(QByteArray());
+    HelpSystemRecords out;
     for (qsizetype at = 4; at + 4 <= system.size();) {
         const quint32 code = U32(system, at) & 0xFFFF;
         const quint32 length = U32(system, at) >> 16;
-        const QByteArray data = system.mid(at + 4, length);
-        const QString text = DecodeHelpText(data.left(data.indexOf('\0') < 0 ? data.size() : data.indexOf('\0')));
-        if (code == 0) m_contentsFile = text;
-        else if (code == 1) m_indexFile = text;
-        else if (code == 2) m_defaultTopic = text;
-        else if (code == 3) m_title = text;
+        QByteArray data = system.mid(at + 4, length);
+        if (data.indexOf('\0') >= 0) data.truncate(data.indexOf('\0'));
+        const QString text = DecodeHelpText(data);
+        if (code == 0) out.contentsFile = text;
+        else if (code == 1) out.indexFile = text;
+        else if (code == 2) out.defaultTopic = text;
+        else if (code == 3) out.title = text;
         at += 4 + qsizetype(length);
     }
+    return out;
+}
+
+// "#IVB": its length, then pairs of a context number and the offset in
+// "#STRINGS" of the topic's name.
+QList<std::pair<quint32, QString>> ParseContextNumbers(const QByteArray& ivb, const QByteArray& strings)
+{
+    QList<std::pair<quint32, QString>> out;
+    const qsizetype end = std::min<qsizetype>(ivb.size(), 4 + qsizetype(U32(ivb, 0)));
+    for (qsizetype at = 4; at + 8 <= end; at += 8) {
+        const quint32 offset = U32(ivb, at + 4);
+        if (offset >= quint32(strings.size())) continue;
+        const qsizetype stop = strings.indexOf('\0', offset);
+        out.append({U32(ivb, at), DecodeHelpText(strings.mid(offset, stop < 0 ? -1 : stop - offset))});
+    }
+    return out;
+}
+
+void HelpFile::readSystem()
+{
+    const HelpSystemRecords records = ParseSystemRecords(read(QStringLiteral("/#SYSTEM")).value_or(QByteArray()));
+    m_contentsFile = records.contentsFile;
+    m_indexFile = records.indexFile;
+    m_defaultTopic = records.defaultTopic;
+    m_title = records.title;
     // A file without those records: its first sitemaps and topic.
     for (const QString& o : d->objects) {
         if (m_contentsFile.isEmpty() && o.endsWith(u".hhc", Qt::CaseInsensitive)) m_contentsFile = o;
         if (m_indexFile.isEmpty() && o.endsWith(u".hhk", Qt::CaseInsensitive)) m_indexFile = o;
     }
     if (m_defaultTopic.isEmpty() && !topics().isEmpty()) m_defaultTopic = topics().first();
-    m_defaultTopic = find(m_defaultTopic).isEmpty() ? m_defaultTopic : find(m_defaultTopic);
+    if (!find(m_defaultTopic).isEmpty()) m_defaultTopic = find(m_defaultTopic);
 }
 
-// "#IVB": its length, then pairs of a context number and the offset in
-// "#STRINGS" of the topic's name. Some compilers store the topic with the
-// folder it was compiled in: the object whose path ends the name is taken.
+// Some compilers store a topic's name with the folder it was compiled in:
+// the object whose path ends the name is taken.
 void HelpFile::readContextMap()
 {
-    const QByteArray ivb = read(QStringLiteral("/#IVB")).value_or(QByteArray());
-    const QByteArray strings = read(QStringLiteral("/#STRINGS")).value_or(QByteArray());
-    const qsizetype end = std::min<qsizetype>(ivb.size(), 4 + qsizetype(U32(ivb, 0)));
-    for (qsizetype at = 4; at + 8 <= end; at += 8) {
-        const quint32 offset = U32(ivb, at + 4);
-        if (offset >= quint32(strings.size())) continue;
-        const qsizetype stop = strings.indexOf('\0', offset);
-        QString name = DecodeHelpText(strings.mid(offset, stop < 0 ? -1 : stop - offset));
+    for (auto [number, name] : ParseContextNumbers(read(QStringLiteral("/#IVB")).value_or(QByteArray()),
+                                                   read(QStringLiteral("/#STRINGS")).value_or(QByteArray()))) {
         name.replace(u'\\', u'/');
         QString topic = find(name);
         for (qsizetype cut = name.indexOf(u'/', 1); topic.isEmpty() && cut >= 0; cut = name.indexOf(u'/', cut + 1))
             topic = find(name.mid(cut));
-        if (!topic.isEmpty()) m_contextMap.append({U32(ivb, at), topic});
+        if (!topic.isEmpty()) m_contextMap.append({number, topic});
     }
 }
 

@@ -30,6 +30,17 @@ QString TopicText(const QString& html);
 // bytes are valid UTF-8, else Windows-1250.
 QString DecodeHelpText(const QByteArray& bytes);
 
+// The records of a file's "#SYSTEM" object that the viewer uses.
+struct HelpSystemRecords {
+    QString contentsFile; // record 0
+    QString indexFile;    // record 1
+    QString defaultTopic; // record 2
+    QString title;        // record 3
+};
+HelpSystemRecords ParseSystemRecords(const QByteArray& system);
+// The context numbers of "#IVB" with the topic names "#STRINGS" holds for them.
+QList<std::pair<quint32, QString>> ParseContextNumbers(const QByteArray& ivb, const QByteArray& strings);
+
 class HelpFile {
 public:
     // Opens a file (a host path); nullptr when it is not a compiled help file.

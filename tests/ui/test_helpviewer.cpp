@@ -1,6 +1,7 @@
 // The help viewer on the demo's compiled help file: each command of the
 // viewer entry, the topic pane's pages, pictures and links, the pop-ups,
 // and the sitemap reader.
+#include "platform/sys/fileversion.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/helpfile.h"
 #include "platform/ui/helpviewer.h"
@@ -233,6 +234,42 @@ TEST(HelpFile, Sitemaps)
 
     EXPECT_EQ(DecodeHelpText("<meta charset=\"utf-8\">\xc8\x98"), QString::fromUtf8("<meta charset=\"utf-8\">Ș"));
     EXPECT_EQ(DecodeHelpText("Pa\xaai"), QString::fromUtf8("PaŞi")); // Windows-1250
+}
+
+} // namespace kalvor::test
+
+namespace kalvor::test {
+
+int HelpInputFuzzOne(const std::uint8_t* data, size_t size);
+std::vector<QByteArray> HelpInputFuzzSeeds();
+
+TEST(HelpInputFuzzReplay, SeedsAndTheirMutationsReadCleanly)
+{
+    const std::vector<QByteArray> seeds = HelpInputFuzzSeeds();
+    ASSERT_EQ(seeds.size(), 5u);
+    // The seeds read as what they are.
+    EXPECT_EQ(sys::ParseFileVersion(seeds[1].mid(1)), (sys::FileVersionParts{4, 74, 8702, 0}));
+    EXPECT_EQ(ParseSystemRecords(seeds[3].mid(1)).title, "Kalvor - Ajutor");
+    const auto numbers = ParseContextNumbers(seeds[4].mid(3, 20), seeds[4].mid(23));
+    ASSERT_EQ(numbers.size(), 2);
+    EXPECT_EQ(numbers[1], (std::pair<quint32, QString>(1001, "/y.htm")));
+    std::uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1103515245u + 12345u; };
+    for (const QByteArray& seed : seeds) {
+        for (int i = 0; i < 300; ++i) {
+            QByteArray m = seed;
+            const int edits = 1 + int(next() % 8);
+            for (int e = 0; e < edits && m.size() > 1; ++e) {
+                const qsizetype at = 1 + qsizetype(next() % quint32(m.size() - 1));
+                switch (next() % 3) {
+                case 0: m[at] = char(next()); break;
+                case 1: m.truncate(at); break;
+                default: m.insert(at, QByteArray(int(next() % 5), char(next()))); break;
+                }
+            }
+            HelpInputFuzzOne(reinterpret_cast<const std::uint8_t*>(m.constData()), size_t(m.size()));
+        }
+    }
 }
 
 } // namespace kalvor::test
