@@ -527,12 +527,16 @@ HelpWindow RunHelpCommand(const HelpCall& call)
         return ShowHelpPopup(text, *popup, caller);
     }
 
+    static const QList<int> viewerCommands = {HH_DISPLAY_TOPIC, HH_DISPLAY_TOC,    HH_DISPLAY_INDEX, HH_DISPLAY_SEARCH,
+                                              HH_HELP_CONTEXT,  HH_KEYWORD_LOOKUP, HH_ALINK_LOOKUP};
+    if (!viewerCommands.contains(call.command)) return 0;
     HelpViewer* viewer = file.isEmpty() ? nullptr : HelpViewer::ForFile(sys::MapPath(file), owner);
     if (!viewer) return 0;
     bool shown = true;
     switch (call.command) {
     case HH_DISPLAY_TOPIC:
-        if (const auto* topic = std::get_if<QString>(&call.data)) shown = viewer->showTopic(*topic);
+        if (const auto* topic = std::get_if<QString>(&call.data); topic && !topic->isEmpty())
+            shown = viewer->showTopic(*topic);
         else if (!inside.isEmpty()) shown = viewer->showTopic(inside);
         else if (viewer->currentTopic().isEmpty()) viewer->showTopic(viewer->file().defaultTopic());
         break;
@@ -557,12 +561,17 @@ HelpWindow RunHelpCommand(const HelpCall& call)
     case HH_KEYWORD_LOOKUP:
     case HH_ALINK_LOOKUP: {
         const auto* link = std::get_if<HH_AKLINK>(&call.data);
-        if (!link) return 0;
+        if (!link) {
+            shown = false;
+            break;
+        }
         const QStringList found = viewer->lookUp(link->pszKeywords.value_or(QString()), call.command == HH_ALINK_LOOKUP);
         if (!found.isEmpty()) {
             viewer->showTopic(found.first());
-        } else if (link->pszUrl && viewer->showTopic(*link->pszUrl)) {
-        } else if (link->pszMsgText) {
+            break;
+        }
+        if (link->pszUrl && viewer->showTopic(*link->pszUrl)) break;
+        if (link->pszMsgText) {
             MessageBoxRequest box;
             box.title = link->pszMsgTitle.value_or(QString());
             box.text = *link->pszMsgText;
@@ -574,8 +583,6 @@ HelpWindow RunHelpCommand(const HelpCall& call)
         }
         break;
     }
-    default:
-        return 0;
     }
     if (!shown && viewer->currentTopic().isEmpty()) {
         // Nothing to show in a viewer made for this call.

@@ -68,6 +68,7 @@ TEST(HelpViewer, CommandsShowTheirTopics)
     } cases[] = {
         {"contents", kDemoHelp, HH_DISPLAY_TOC, {}, "/bun_venit.htm", 0},
         {"topic by path", kDemoHelp, HH_DISPLAY_TOPIC, QString("ziv.htm"), "/ziv.htm", 0},
+        {"empty topic path", kDemoHelp, HH_DISPLAY_TOPIC, QString(""), "/bun_venit.htm", 0},
         {"topic in the file name", kDemoHelp + "::/tehnic.htm>Principal", HH_DISPLAY_TOPIC, {}, "/tehnic.htm", 0},
         {"index", kDemoHelp, HH_DISPLAY_INDEX, {}, "/bun_venit.htm", 1},
         {"search", kDemoHelp, HH_DISPLAY_SEARCH, query, "/bun_venit.htm", 2},
@@ -117,6 +118,8 @@ TEST(HelpViewer, NothingToShow)
     EXPECT_EQ(HtmlHelp(0, dir.filePath("Lipsa.chm"), HH_DISPLAY_TOC, {}), 0u);
     EXPECT_EQ(HtmlHelp(0, kDemoHelp, HH_HELP_CONTEXT, std::int32_t(9999)), 0u);
     EXPECT_EQ(HtmlHelp(0, kDemoHelp, HH_DISPLAY_TOPIC, QString("lipsa.htm")), 0u);
+    EXPECT_EQ(HtmlHelp(0, kDemoHelp, 7, {}), 0u);                // a command the viewer does not know
+    EXPECT_EQ(HtmlHelp(0, kDemoHelp, HH_KEYWORD_LOOKUP, {}), 0u); // no record
     EXPECT_TRUE(HelpViewer::OpenViewers().isEmpty());
 
     // A look-up that finds nothing and has no default topic: the message.
