@@ -387,8 +387,12 @@ QStringList HelpViewer::search(const QString& query) const
     const QStringList words = Words(query);
     if (words.isEmpty()) return {};
     QList<std::pair<int, QString>> hits;
+    // The words of every topic, read once per viewer.
+    if (m_words.isEmpty())
+        for (const QString& topic : m_file->topics())
+            m_words.insert(topic, Words(TopicText(DecodeHelpText(m_file->read(topic).value_or(QByteArray())))));
     for (const QString& topic : m_file->topics()) {
-        const QStringList text = Words(TopicText(DecodeHelpText(m_file->read(topic).value_or(QByteArray()))));
+        const QStringList& text = m_words[topic];
         int count = 0;
         bool all = true;
         for (const QString& w : words) {
@@ -434,9 +438,9 @@ protected:
 };
 
 // "Arial, 10, ascii, Bold Italic Underline"
-QFont PopupFont(const QString& spec)
+QFont PopupFont(const QString& description)
 {
-    const QStringList parts = spec.split(u',');
+    const QStringList parts = description.split(u',');
     QFont font(parts.value(0).trimmed().isEmpty() ? QStringLiteral("Arial") : parts.value(0).trimmed());
     bool ok = false;
     const double size = parts.value(1).trimmed().toDouble(&ok);
@@ -465,8 +469,11 @@ HelpWindow ShowHelpPopup(const QString& text, const HH_POPUP& popup, QWidget* ow
     auto margin = [](int m) { return m < 0 ? 8 : m; };
     label->setContentsMargins(margin(popup.marginLeft), margin(popup.marginTop), margin(popup.marginRight),
                               margin(popup.marginBottom));
-    label->setMaximumWidth(360);
-    label->adjustSize();
+    // One line when the text is short, else lines of at most 360 pixels.
+    const int widest = QFontMetrics(label->font()).boundingRect(QRect(0, 0, 360, 4000), Qt::TextWordWrap, text).width();
+    const QMargins m = label->contentsMargins();
+    label->setFixedWidth(widest + m.left() + m.right() + 2 * label->frameWidth() + 2);
+    label->setFixedHeight(label->heightForWidth(label->width()));
     label->move(popup.pt);
     label->show();
     Popups().append(label);

@@ -9,6 +9,7 @@
 
 #include "platform/ui/htmlhelp.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -79,6 +80,7 @@ private:
     QListWidget* m_searchList = nullptr;
     HelpBrowser* m_browser = nullptr;
     QMenu* m_menu = nullptr;
+    mutable QHash<QString, QStringList> m_words;
 };
 
 // A text pop-up at a screen point: the record's colours, font and margins;

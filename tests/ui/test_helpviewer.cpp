@@ -8,6 +8,7 @@
 #include "platform/ui/htmlhelp.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -195,6 +196,8 @@ TEST(HelpViewer, TextPopups)
     EXPECT_TRUE(label->font().italic());
     EXPECT_FALSE(label->font().underline());
     EXPECT_EQ(label->font().pointSize(), 12);
+    QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
+    label->grab().save(QStringLiteral(KALVOR_GALLERY_DIR "/help_popup.png"));
     QTest::keyClick(label, Qt::Key_Escape);
     QApplication::processEvents();
 
