@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -123,7 +124,14 @@ TEST_F(DemoHelp, F1OpensTheContents)
     HTMLHelp* help = w.main->helpObject();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->CHMFile(), DemoMain::DemoEnvironmentFolder() + "\\Ajutor.chm");
-    EXPECT_NE(help->HHWndHandle(), 0u);
+    EXPECT_EQ(help->HHWndHandle(), ui::HandleOf(viewer));
+    // The viewer's own menu loses its jump-to-address item.
+    auto* menu = viewer->findChild<QMenu*>("systemMenu");
+    ASSERT_NE(menu, nullptr);
+    const qsizetype items = menu->actions().size();
+    help->HHDeleteJumpURLSysMenu(help->HHWndHandle());
+    EXPECT_EQ(menu->actions().size(), items - 1);
+    for (QAction* a : menu->actions()) EXPECT_NE(a->data().toInt(), 0xEFFF);
 
     // "Ajutor" on the tab row: a new object, the same viewer brought forward.
     w.main->RibbonBar()->executeCommand(40001);
