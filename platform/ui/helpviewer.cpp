@@ -191,6 +191,9 @@ HelpViewer::HelpViewer(std::unique_ptr<HelpFile> file, QWidget* owner)
         if (url.scheme() == kScheme || url.isRelative()) {
             const QUrl target = url.isRelative() ? m_browser->source().resolved(url) : url;
             showTopic(target.path() + (target.hasFragment() ? u'#' + target.fragment() : QString()));
+        } else if (url.toString().contains(QStringLiteral("::"))) {
+            // "ms-its:Ajutor.chm::/x.htm": a topic of the file by its full name.
+            showTopic(url.toString().mid(url.toString().indexOf(QStringLiteral("::")) + 2));
         } else {
             QDesktopServices::openUrl(url);
         }

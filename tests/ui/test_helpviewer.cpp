@@ -151,6 +151,9 @@ TEST(HelpViewer, PagesPicturesLinksAndTheWindowMenu)
     Q_EMIT pane->anchorClicked(QUrl("facturare.htm"));
     EXPECT_EQ(viewer->currentTopic(), "/facturare.htm");
     EXPECT_TRUE(pane->toPlainText().contains("Informatii abonati"));
+    Q_EMIT pane->anchorClicked(QUrl("ms-its:Ajutor.chm::/ziv.htm"));
+    EXPECT_EQ(viewer->currentTopic(), "/ziv.htm");
+    pane->backward();
     pane->backward();
     EXPECT_EQ(viewer->currentTopic(), "/bun_venit.htm");
 
