@@ -3,14 +3,11 @@
 #include "app/modIni.h"
 #include "app/themes.h"
 #include "platform/sys/msgbox.h"
-#include "platform/sys/programfolder.h"
-#include "platform/sys/winpath.h"
 #include "platform/ui/mdihost.h"
 #include "platform/ui/ribbon.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFileInfo>
 
 namespace kalvor {
 
@@ -103,20 +100,7 @@ void RibbonDispatcher::CheckButton(int nButton, int nButton2)
 
 void RibbonDispatcher::openHelp()
 {
-    if (m_help) {
-        m_help();
-        return;
-    }
-    const QString title = QStringLiteral("Ajutor");
-    const QString file = sys::MapPath(sys::ProgramFolder() + QStringLiteral("\\Ajutor.chm"));
-    if (!QFileInfo(file).isFile()) {
-        MsgBox(QStringLiteral("Fisierul de ajutor nu exista:") + u'\n' + file, vbExclamation,
-               title);
-        return;
-    }
-    if (!m_openUrl || !m_openUrl(QUrl::fromLocalFile(file)))
-        MsgBox(QStringLiteral("Fisierul de ajutor nu poate fi deschis:") + u'\n' + file,
-               vbExclamation, title);
+    if (m_help) m_help();
 }
 
 void RibbonDispatcher::openSite()

@@ -37,12 +37,11 @@ public:
     void setOnlineFlags(OnlineFlags flags) { m_online = flags; }
     OnlineFlags onlineFlags() const { return m_online; }
 
-    // The desktop's "open" action (web site, help file), answering whether the
-    // desktop took it; replaceable for tests.
+    // The desktop's "open" action (web site), answering whether the desktop
+    // took it; replaceable for tests. A web site the desktop cannot open is
+    // said in a box.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
-    // The help contents; by default program folder + "\Ajutor.chm" is handed
-    // to the desktop. A missing file, or one the desktop cannot open, is said
-    // in a box, as is a web site the desktop cannot open.
+    // The help command; the main window sets it to show the help contents.
     void setHelpHandler(std::function<void()> help) { m_help = std::move(help); }
     // Ends the program after the main window closed; replaceable for tests.
     void setExitHandler(std::function<void()> exit) { m_exit = std::move(exit); }

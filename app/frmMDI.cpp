@@ -1,5 +1,6 @@
 #include "app/frmMDI.h"
 
+#include "app/HTMLHelp.h"
 #include "app/RibbonDispatcher.h"
 #include "app/frmLogin.h"
 #include "app/frmPaneInfo.h"
@@ -67,6 +68,7 @@ frmMDI::frmMDI()
     m_commands = new RibbonDispatcher(this, m_ribbon);
     m_commands->setRightsLookup([](int n) -> Variant { return UserRight(n); });
     m_commands->setOnlineFlags({SqlServerOnline, DbfServerOnline});
+    m_commands->setHelpHandler([this] { ShowHelpContents(m_help); });
     setWindowIcon(m_ribbon->icon(1200).isNull() ? QIcon(QStringLiteral(":/kalvor/splash.svg"))
                                                 : m_ribbon->icon(1200));
 

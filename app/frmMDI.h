@@ -6,6 +6,8 @@
 
 #include "platform/ui/mdihost.h"
 
+#include <memory>
+
 class QDockWidget;
 class QLabel;
 
@@ -14,6 +16,7 @@ namespace kalvor {
 namespace ui {
 class Ribbon;
 }
+class HTMLHelp;
 class RibbonDispatcher;
 class frmPaneInfo;
 
@@ -27,6 +30,8 @@ public:
     ui::Ribbon* RibbonBar() const { return m_ribbon; }
     RibbonDispatcher* commands() const { return m_commands; }
     frmPaneInfo* paneForm() const { return m_pane; }
+    // The help object of the last help command (F1, "Ajutor"), none before.
+    HTMLHelp* helpObject() const { return m_help.get(); }
 
     // Clears the check mark of the theme actions and checks nButton (and nButton2).
     void CheckButton(int nButton, int nButton2 = -1);
@@ -60,6 +65,7 @@ private:
     bool m_numOn = true;
     bool m_scrollOn = false;
     bool m_shown = false;
+    std::unique_ptr<HTMLHelp> m_help;
 };
 
 // The main window while it exists.

@@ -68,5 +68,6 @@ void WriteDisconnections(DemoContext& ctx); // disconnections.cpp
 void WriteMaps(DemoContext& ctx);          // maps.cpp
 void WriteRegistry(DemoContext& ctx);      // registry.cpp
 void WriteServer(DemoContext& ctx);        // server.cpp
+void WriteHelpFile(DemoContext& ctx);      // help.cpp
 
 } // namespace kalvor::demo

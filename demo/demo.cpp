@@ -92,6 +92,7 @@ void BuildDemo(const DemoOptions& options)
     WriteMaps(ctx);
     WriteRegistry(ctx);
     WriteServer(ctx);
+    WriteHelpFile(ctx);
 
     // The database layer leaves a lock file beside each file it opened; the
     // program makes its own when it runs.

@@ -221,10 +221,10 @@ TEST(CommandDispatch, ThemesCarryOneCheckMark)
     EXPECT_NE(office2007.color, FindTheme(2896)->color);
 }
 
-// Help and the web site say in a box what the desktop could not do: a help
-// file that is missing or that no program opens, an address that is missing
-// or that no program opens. Nothing is said when the desktop takes it.
-TEST(CommandDispatch, HelpAndSiteSayWhatCannotBeOpened)
+// The web site says in a box what the desktop could not do: an address that
+// is missing or that no program opens. Nothing is said when the desktop takes
+// it. (Help goes through the help class, which has its own warnings.)
+TEST(CommandDispatch, SiteSaysWhatCannotBeOpened)
 {
     struct Case {
         const char* what;
@@ -235,10 +235,6 @@ TEST(CommandDispatch, HelpAndSiteSayWhatCannotBeOpened)
         const char* title; // of the box, none when nothing is said
         QString text;      // "<help>" stands for the help file's path
     } cases[] = {
-        {"help opened", 4000, true, "", true, nullptr, ""},
-        {"no help file", 40001, false, "", true, "Ajutor", "Fisierul de ajutor nu exista:\n<help>"},
-        {"help not opened", 4000, true, "", false, "Ajutor",
-         "Fisierul de ajutor nu poate fi deschis:\n<help>"},
         {"site opened", 40022, false, "http://www.kalvor.ro", true, nullptr, ""},
         {"site not opened", 40023, false, "http://www.kalvor.ro", false, "Site",
          "Pagina nu poate fi deschisa:\nhttp://www.kalvor.ro"},
