@@ -105,6 +105,12 @@ private:
     QString value(const Expr& e, Scope& s);
     QString cond(const Expr& e, Scope& s);
     QString compare(const Expr& l, const QString& op, const Expr& r, Scope& s);
+    QString conjunction(const Expr& e, Scope& s);
+    // Conditions on a date column written as functions of it, as ranges of
+    // the column itself (which an index or a link's scan can use).
+    const Expr* dateColumn(const Expr& e, Scope& s);
+    std::optional<QString> dateRange(const Expr& l, const QString& op, const Expr& r, Scope& s);
+    std::optional<QString> dateRangeBetween(const Expr& e, Scope& s);
     QString like(const Expr& e, Scope& s);
     QString call(const Expr& e, Scope& s);
     QString column(const Expr& e, Scope& s);
