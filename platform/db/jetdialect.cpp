@@ -65,6 +65,11 @@ public:
         switch (t->kind) {
         case jetsql::StatementKind::Crosstab: {
             const auto& x = *t->crosstab;
+            if (!x.hasFixedValues() && x.readsOnce()) {
+                out.statements.push_back(crosstabInOnePass(x, t->parameters));
+                out.parameters.clear();
+                break;
+            }
             const QVariantList values =
                 x.hasFixedValues() ? x.fixedValues() : pivotValues(x.valuesSql(), t->parameters);
             out.statements.push_back(x.finalSql(values));
@@ -86,6 +91,37 @@ private:
         const auto q = m_conn.savedQuery(name);
         if (!q || !q->connect.isEmpty()) return std::nullopt; // a server's query is not inlined
         return q->sql;
+    }
+
+    // The source is read once into a temporary table of its groups; the
+    // pivot values and the crosstab come from that table. Each plan has its
+    // own table (a recordset of an earlier one may still be reading its
+    // own); the earlier ones go when no statement uses them any more.
+    QString crosstabInOnePass(const jetsql::Crosstab& x, const QStringList& names)
+    {
+        for (auto it = m_groupTables.begin(); it != m_groupTables.end();) {
+            const QByteArray drop = ("DROP TABLE IF EXISTS " + *it).toUtf8();
+            it = sqlite3_exec(m_conn.handle(), drop.constData(), nullptr, nullptr, nullptr) ==
+                         SQLITE_OK
+                     ? m_groupTables.erase(it)
+                     : it + 1;
+        }
+        QStringList rowNames;
+        {
+            Statement st = m_conn.prepare(x.rowHeadingsSql());
+            for (int i = 0; i < st.columnCount(); ++i)
+                rowNames << QString::fromUtf8(sqlite3_column_name(st.get(), i));
+        }
+        const QString table = QStringLiteral("temp.kalvor_crosstab_%1").arg(++m_groupTableCount);
+        {
+            Statement st = m_conn.prepare(QStringLiteral("CREATE TABLE ") + table +
+                                          QStringLiteral(" AS ") + x.groupedSql());
+            st.bind(m_params ? *m_params : Params{}, names);
+            st.step();
+        }
+        m_groupTables << table;
+        return x.finalFromGrouped(table, rowNames,
+                                  pivotValues(jetsql::Crosstab::valuesFromGrouped(table), {}));
     }
 
     QVariantList pivotValues(const QString& sql, const QStringList& names)
@@ -213,6 +249,8 @@ private:
     qint64 m_schemaVersion = -1;
     QHash<QString, TableInfo> m_tables;
     const Params* m_params = nullptr; // the caller's values while a text is planned
+    QStringList m_groupTables;        // crosstabs' group tables not yet dropped
+    int m_groupTableCount = 0;
 };
 
 } // namespace

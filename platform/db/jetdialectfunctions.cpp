@@ -18,6 +18,9 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -271,14 +274,116 @@ Variant asc(Args a, int)
     return Variant(std::int16_t(code < 0 ? '?' : code));
 }
 
+// ---- without a Variant --------------------------------------------------------------
+//
+// Queries call these per row. Where the arguments are of the common kinds (a
+// stored date, whole numbers) they answer straight from SQLite's values, with
+// what the Basic runtime would answer; anything else takes the general path.
+
+// A stored date's year, month and day: the texts the general path reads as a
+// date (sqlvalue.cpp), years of four digits.
+bool storedDate(sqlite3_value* v, int& y, int& m, int& d)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+    const int n = sqlite3_value_bytes(v);
+    if (n != 10 && n != 19) return false;
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    if (!IsoToDate(p, n)) return false;
+    y = (p[0] - '0') * 1000 + (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0');
+    m = (p[5] - '0') * 10 + (p[6] - '0');
+    d = (p[8] - '0') * 10 + (p[9] - '0');
+    return y >= 1000;
+}
+
+template <int Part> bool fastDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    int ymd[3];
+    if (!storedDate(argv[0], ymd[0], ymd[1], ymd[2])) return false;
+    sqlite3_result_int(ctx, ymd[Part]);
+    return true;
+}
+
+// Format(date, pattern) for patterns made of yyyy, mm and dd only.
+bool fastFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc != 2 || sqlite3_value_type(argv[1]) != SQLITE_TEXT) return false;
+    const int n = sqlite3_value_bytes(argv[1]);
+    const char* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    if (n == 0 || n > 16 || n % 2) return false;
+    int y = 0, m = 0, d = 0;
+    if (!storedDate(argv[0], y, m, d)) return false;
+    char out[16];
+    int len = 0;
+    for (int i = 0; i < n;) {
+        if (i + 4 <= n && std::memcmp(pattern + i, "yyyy", 4) == 0) {
+            std::snprintf(out + len, 5, "%04d", y);
+            len += 4;
+            i += 4;
+        } else if (std::memcmp(pattern + i, "mm", 2) == 0 || std::memcmp(pattern + i, "dd", 2) == 0) {
+            const int v = pattern[i] == 'm' ? m : d;
+            out[len++] = char('0' + v / 10);
+            out[len++] = char('0' + v % 10);
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    sqlite3_result_text(ctx, out, len, SQLITE_TRANSIENT);
+    return true;
+}
+
+int daysIn(int y, int m)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : days[m - 1];
+}
+
+// DateSerial of a plain day: whole numbers, no carry between months.
+bool fastDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    for (int i = 0; i < 3; ++i)
+        if (sqlite3_value_type(argv[i]) != SQLITE_INTEGER) return false;
+    const sqlite3_int64 y = sqlite3_value_int64(argv[0]), m = sqlite3_value_int64(argv[1]),
+                        d = sqlite3_value_int64(argv[2]);
+    if (y < 1000 || y > 9999 || m < 1 || m > 12 || d < 1 || d > daysIn(int(y), int(m)))
+        return false;
+    char out[16];
+    std::snprintf(out, sizeof out, "%04d-%02d-%02d", int(y), int(m), int(d));
+    sqlite3_result_text(ctx, out, 10, SQLITE_TRANSIENT);
+    return true;
+}
+
+bool fastCLng(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER) return false;
+    const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        return false;
+    sqlite3_result_int64(ctx, v);
+    return true;
+}
+
+// Val of a whole number is that number, as a Double.
+bool fastVal(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER) return false;
+    const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
+    if (v < -(sqlite3_int64(1) << 53) || v > (sqlite3_int64(1) << 53)) return false;
+    sqlite3_result_double(ctx, double(v));
+    return true;
+}
+
 // ---- the table -------------------------------------------------------------------
 
 using Fn = Variant (*)(Args, int);
+using Fast = bool (*)(sqlite3_context*, int, sqlite3_value**);
 
 struct Scalar {
     const char* name;
     Fn fn;
     bool nullGivesNull = true; // any Null argument answers Null without a call
+    Fast fast = nullptr;       // answers the common cases; false: the general path
 };
 
 const Scalar kScalars[] = {
@@ -295,10 +400,10 @@ const Scalar kScalars[] = {
                        n > 2 && !a[2].isNull() ? intArg(a[2]) : vbSunday,
                        n > 3 && !a[3].isNull() ? intArg(a[3]) : vbFirstJan1);
      },
-     false},
-    {"jet_year", [](Args a, int) { return Year(a[0]); }},
-    {"jet_month", [](Args a, int) { return Month(a[0]); }},
-    {"jet_day", [](Args a, int) { return Day(a[0]); }},
+     false, fastFormat},
+    {"jet_year", [](Args a, int) { return Year(a[0]); }, true, fastDatePart<0>},
+    {"jet_month", [](Args a, int) { return Month(a[0]); }, true, fastDatePart<1>},
+    {"jet_day", [](Args a, int) { return Day(a[0]); }, true, fastDatePart<2>},
     {"jet_hour", [](Args a, int) { return Hour(a[0]); }},
     {"jet_minute", [](Args a, int) { return Minute(a[0]); }},
     {"jet_second", [](Args a, int) { return Second(a[0]); }},
@@ -314,7 +419,7 @@ const Scalar kScalars[] = {
          return DateDiff(CStr(a[0]), a[1], a[2], optionalInt(a, n, 3, vbSunday),
                          optionalInt(a, n, 4, vbFirstJan1));
      }},
-    {"jet_dateserial", dateSerial},
+    {"jet_dateserial", dateSerial, true, fastDateSerial},
     {"jet_timeserial", timeSerial},
     {"jet_datevalue", dateValue},
     {"jet_now", [](Args, int) { return Variant(Now()); }},
@@ -339,11 +444,11 @@ const Scalar kScalars[] = {
     {"jet_strcomp", [](Args a, int n) { return StrComp(a[0], a[1], compareArg(a, n, 2)); }},
     {"jet_chr", chr},
     {"jet_asc", asc},
-    {"jet_val", [](Args a, int) { return Variant(Val(a[0])); }},
+    {"jet_val", [](Args a, int) { return Variant(Val(a[0])); }, true, fastVal},
     {"jet_str", [](Args a, int) { return Str(a[0]); }},
     {"jet_cstr", [](Args a, int) { return Variant(CStr(a[0])); }},
     {"jet_cint", [](Args a, int) { return Variant(CInt(a[0])); }},
-    {"jet_clng", [](Args a, int) { return Variant(int(CLng(a[0]))); }},
+    {"jet_clng", [](Args a, int) { return Variant(int(CLng(a[0]))); }, true, fastCLng},
     {"jet_cdbl", [](Args a, int) { return Variant(CDbl(a[0])); }},
     {"jet_csng", [](Args a, int) { return Variant(float(CDbl(a[0]))); }},
     {"jet_ccur", [](Args a, int) { return Variant(CCur(a[0])); }},
@@ -366,6 +471,7 @@ void fail(sqlite3_context* ctx, const VbError& e)
 void callScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     const auto* def = static_cast<const Scalar*>(sqlite3_user_data(ctx));
+    if (def->fast && def->fast(ctx, argc, argv)) return;
     // Most calls fit the small array; & of many parts does not.
     Variant small[kMaxArgs];
     std::vector<Variant> many;

@@ -52,6 +52,7 @@ struct CoreParts {
     std::optional<QStringList> columns;
     QString from, where, groupBy, having, orderBy, limit;
     QStringList groupExprs;
+    QStringList groupTerms; // as GROUP BY has them (case folded where Jet folds it)
     bool top = false;
 
     QString assemble(bool withOrderAndLimit = true) const
@@ -95,6 +96,8 @@ private:
     QString fromItem(const FromItem& f, Scope& scope);
     PrintedQuery savedQuery(const QString& name, const QString& sql);
     std::shared_ptr<Crosstab> crosstab(const Statement& s, std::optional<QStringList>* columns);
+    void groupedCrosstab(const Statement& s, Scope& scope, const CoreParts& parts,
+                         Crosstab::Parts& x);
 
     // Statements
     void update(const Statement& s, Translation& t);
