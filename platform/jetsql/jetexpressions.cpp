@@ -243,30 +243,36 @@ QString Printer::conjunction(const Expr& e, Scope& s)
         }
         return false;
     };
-    QStringList out;
+    // Pair each Year term with a Month term of the same column; the month
+    // stands where the first of the two stood.
+    std::vector<QString> printed(terms.size());
     std::vector<bool> used(terms.size(), false);
     for (size_t i = 0; i < terms.size(); ++i) {
-        if (used[i]) continue;
         const Expr* yc = nullptr;
         MonthIndex year = 0;
-        if (equalsNumber(*terms[i], "Year", yc, year) && year >= 100 && year <= 9999) {
-            for (size_t j = 0; j < terms.size(); ++j) {
-                const Expr* mc = nullptr;
-                MonthIndex month = 0;
-                if (j == i || used[j] || !equalsNumber(*terms[j], "Month", mc, month) ||
-                    month < 1 || month > 12 || !sameColumn(*yc, *mc))
-                    continue;
-                const MonthIndex from = year * 12 + month - 1;
-                if (from + 1 > kLastMonth) continue;
-                const QString c = value(*yc, s);
-                out << c + QStringLiteral(" >= ") + monthStart(from) + QStringLiteral(" AND ") +
-                           c + QStringLiteral(" < ") + monthStart(from + 1);
-                used[i] = used[j] = true;
-                break;
-            }
+        if (!equalsNumber(*terms[i], "Year", yc, year) || year < 100 || year > 9999) continue;
+        for (size_t j = 0; j < terms.size(); ++j) {
+            const Expr* mc = nullptr;
+            MonthIndex month = 0;
+            if (j == i || used[j] || !equalsNumber(*terms[j], "Month", mc, month) || month < 1 ||
+                month > 12 || !sameColumn(*yc, *mc))
+                continue;
+            const MonthIndex from = year * 12 + month - 1;
+            if (from + 1 > kLastMonth) continue;
+            const QString c = value(*yc, s);
+            printed[std::min(i, j)] = c + QStringLiteral(" >= ") + monthStart(from) +
+                                      QStringLiteral(" AND ") + c + QStringLiteral(" < ") +
+                                      monthStart(from + 1);
+            used[i] = used[j] = true;
+            break;
         }
-        if (!used[i]) out << cond(*terms[i], s);
-        used[i] = true;
+    }
+    QStringList out;
+    for (size_t i = 0; i < terms.size(); ++i) {
+        if (!used[i])
+            out << cond(*terms[i], s);
+        else if (!printed[i].isEmpty())
+            out << printed[i];
     }
     return Paren(out.join(QStringLiteral(" AND ")));
 }

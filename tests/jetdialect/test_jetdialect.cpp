@@ -6,9 +6,11 @@
 #include "platform/db/jetdialect.h"
 #include "platform/db/schema.h"
 #include "platform/db/sqlvalue.h"
+#include "platform/jetsql/jettranslator.h"
 #include "platform/sys/vbruntime.h"
 #include "tests/common/testutil.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -553,3 +555,87 @@ TEST(JetDialectKinds, OnlyJetDatabasesTranslate)
 }
 
 } // namespace
+
+// ---- conditions on dates, as ranges --------------------------------------------------
+
+// A condition on a date column written with Year, Month or Format is read as
+// a range of the column; it must select, and answer as a value, exactly what
+// the functions do: Null dates, times inside a day, the days at the edges of
+// a month, bounds in either order, a text column holding dates.
+TEST_F(JetDialectTest, DateConditionsKeepTheirRowsAsRanges)
+{
+    m_db.connection().exec(QStringLiteral(R"(
+CREATE TABLE Zile(id INTEGER PRIMARY KEY, d DATETIME, t TEXT(20) COLLATE NOCASE, x INTEGER);
+INSERT INTO Zile(d, t, x) VALUES
+  (NULL, NULL, 1), ('2023-12-31', '2023-12-31', 2), ('2023-12-31 23:59:59', '31.12.2023', 3),
+  ('2024-01-01', '2024-01-01', 4), ('2024-02-29 12:00:00', '2024-02-29', 5),
+  ('2024-03-01', '01.03.2024', 6), ('2024-03-31 23:59:59', '2024-03-31 23:59:59', 7),
+  ('2024-04-01', '2024-04-01', 8), ('2024-12-31 08:00:00', '2024-12-31', 9),
+  ('2025-01-01', '2025-01-01', 10), ('1899-12-30 10:30:00', '10:30', 11),
+  ('2002-06-15', NULL, 12);
+)"));
+    const char* const conditions[] = {
+        "Year(d) = 2024", "2024 = Year(d)", "Year(d) >= 2024", "Year(d) > 2023", "Year(d) < 2024",
+        "Year(d) <= 2023", "Year(d) = 1899", "Year(d) Between 2025 And 2024",
+        "Year(d) Not Between 2002 And 2023", "Month(d) = 3 AND Year(d) = 2024",
+        "Year(d) = 2024 AND x > 4 AND Month(d) = 12", "Month(d) = 13 AND Year(d) = 2024",
+        "Year(d) * 100 + Month(d) = 202403", "Month(d) + 100 * Year(d) >= 202313",
+        "Year(d)*100+Month(d) Between 202404 And 202312", "Year(d)*100+Month(d) < 202400",
+        "Year(d)*100+Month(d) <= 202402", "Year(d)*100+Month(d) > 202312",
+        "Year(d)*100+Month(d) = 202413", "Format(d, 'yyyymm') = '202403'",
+        "Format(d, 'yyyy') = '2023'", "Format(d, 'yyyymm') = '2024'", "Not (Year(d) = 2024)",
+        "Not (Format(d, 'yyyymm') = '202403')", "d Between #3/31/2024# And #3/1/2024#",
+        "d Between #3/1/2024# And #3/31/2024 23:59:59#", "d Not Between #4/1/2024# And #1/1/2024#",
+        "t Between #3/31/2024# And #1/1/2024#", "Year(t) = 2024", "Format(t, 'yyyymm') = '202403'",
+    };
+    const auto ids = [&](const QString& sql) {
+        QStringList out;
+        for (Recordset rs = m_db.OpenRecordset(sql); !rs.IsEOF(); rs.MoveNext())
+            out << Show(rs.Fields()[0].Value()) + u'=' + Show(rs.Fields()[1].Value());
+        return out.join(u' ');
+    };
+    for (const char* c : conditions) {
+        const QString rewritten = QString::fromLatin1(c);
+        // The same condition on the same values, seen through IIf: no column to rewrite.
+        QString plain = rewritten;
+        plain.replace(QRegularExpression(QStringLiteral("\\b([dt])\\b")),
+                      QStringLiteral("IIf(True, \\1, Null)"));
+        SCOPED_TRACE(c);
+        const QString select = QStringLiteral("SELECT id, %1 FROM Zile WHERE %1 ORDER BY id");
+        const QString value = QStringLiteral("SELECT id, %1 FROM Zile ORDER BY id");
+        EXPECT_EQ(ids(select.arg(rewritten)), ids(select.arg(plain)));
+        EXPECT_EQ(ids(value.arg(rewritten)), ids(value.arg(plain)));
+    }
+}
+
+// The ranges are what reaches SQLite: the column compared with dates, no
+// function called per row.
+TEST(JetDateRanges, ConditionsOnADateColumnBecomeRangesOfIt)
+{
+    jetsql::TranslatorHooks hooks;
+    hooks.tableColumns = [](const QString&) { return QStringList{"d", "t"}; };
+    hooks.columnKind = [](const QString&, const QString& c) {
+        return c == QLatin1String("d") ? jetsql::ValueKind::Date : jetsql::ValueKind::Text;
+    };
+    const struct {
+        const char* where;
+        const char* sql;
+    } cases[] = {
+        {"Year(d) = 2024", "(d >= '2024-01-01' AND d < '2025-01-01')"},
+        {"Month(d) = 3 AND t = 'x' AND Year(d) = 2024",
+         "(d >= '2024-03-01' AND d < '2024-04-01' AND (t = 'x'))"},
+        {"Year(d)*100+Month(d) Between 202312 And 202402",
+         "(d >= '2023-12-01' AND d < '2024-03-01')"},
+        {"Format(d, \"yyyymm\") = \"202412\"", "(d >= '2024-12-01' AND d < '2025-01-01')"},
+        {"Year(d) > 2023", "(d >= '2024-01-01')"},
+        {"d Between #3/31/2024# And #3/1/2024#", "(d BETWEEN '2024-03-01' AND '2024-03-31')"},
+    };
+    for (const auto& c : cases) {
+        const auto t = jetsql::TranslateJet(
+            QStringLiteral("SELECT t FROM Zile WHERE ") + QString::fromLatin1(c.where), hooks);
+        EXPECT_EQ(t.sql.toStdString(), "SELECT t FROM Zile WHERE " + std::string(c.sql));
+    }
+    // A text column is no date column: its functions stay.
+    const auto t = jetsql::TranslateJet("SELECT t FROM Zile WHERE Year(t) = 2024", hooks);
+    EXPECT_TRUE(t.sql.contains("jet_year"));
+}
