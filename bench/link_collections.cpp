@@ -58,7 +58,7 @@ void writeReceipts(const QString& file, int records)
     t.SetSilent(true);
     t.CreateNewFile(file, clsDBF::xDBFType_dBASE_IV_V, 0, true);
     test::AddReceiptFields(t);
-    const double firstDay = 37257; // 01.01.2002
+    const double firstDay = 37257;        // 01.01.2002
     const double days = 46356 - firstDay; // to 30.11.2026
     std::uint32_t seed = 20020101;
     auto next = [&] { return seed = seed * 1664525u + 1013904223u; };

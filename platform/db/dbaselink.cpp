@@ -633,7 +633,8 @@ int dbaseBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
         plan += QByteArray::number(c.iColumn) + ':' + QByteArray::number(c.op) + ';';
         if (c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
             equality = true;
-            const int field = size_t(c.iColumn) < t->fieldOf.size() ? t->fieldOf[size_t(c.iColumn)] : -1;
+            const int field =
+                size_t(c.iColumn) < t->fieldOf.size() ? t->fieldOf[size_t(c.iColumn)] : -1;
             const auto idx = t->indexes.find(field);
             matches = std::min(matches, idx != t->indexes.end() ? idx->second.recordsPerValue()
                                                                 : rows / 100);

@@ -319,7 +319,8 @@ bool fastFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             std::snprintf(out + len, 5, "%04d", y);
             len += 4;
             i += 4;
-        } else if (std::memcmp(pattern + i, "mm", 2) == 0 || std::memcmp(pattern + i, "dd", 2) == 0) {
+        } else if (std::memcmp(pattern + i, "mm", 2) == 0 ||
+                   std::memcmp(pattern + i, "dd", 2) == 0) {
             const int v = pattern[i] == 'm' ? m : d;
             out[len++] = char('0' + v / 10);
             out[len++] = char('0' + v % 10);
@@ -358,7 +359,8 @@ bool fastCLng(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER) return false;
     const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max())
         return false;
     sqlite3_result_int64(ctx, v);
     return true;

@@ -109,7 +109,8 @@ const Expr* Printer::dateColumn(const Expr& e, Scope& s)
     return isRealColumn(e, s) && storedKind(e, s) == ValueKind::Date ? &e : nullptr;
 }
 
-namespace {
+namespace
+{
 
 struct DateTerm {
     const Expr* column = nullptr;
@@ -155,8 +156,7 @@ static DateTerm dateTerm(const Expr& e, const std::function<const Expr*(const Ex
     return t;
 }
 
-std::optional<QString> Printer::dateRange(const Expr& l, const QString& op, const Expr& r,
-                                          Scope& s)
+std::optional<QString> Printer::dateRange(const Expr& l, const QString& op, const Expr& r, Scope& s)
 {
     const auto column = [&](const Expr& e) { return dateColumn(e, s); };
     DateTerm t = dateTerm(l, column);
@@ -211,8 +211,9 @@ std::optional<QString> Printer::dateRangeBetween(const Expr& e, Scope& s)
     const MonthIndex to = firstMonthAtLeast(t.form, std::max(*a, *b) + 1);
     if (from < kFirstMonth || to > kLastMonth) return std::nullopt;
     const QString c = value(*t.column, s);
-    const QString range = Paren(c + QStringLiteral(" >= ") + monthStart(from) +
-                                QStringLiteral(" AND ") + c + QStringLiteral(" < ") + monthStart(to));
+    const QString range =
+        Paren(c + QStringLiteral(" >= ") + monthStart(from) + QStringLiteral(" AND ") + c +
+              QStringLiteral(" < ") + monthStart(to));
     return e.negated ? QStringLiteral("(NOT ") + range + u')' : range;
 }
 
@@ -706,8 +707,7 @@ QString Printer::cond(const Expr& e, Scope& s)
             const Expr& hi = *e.args[2];
             if (lo.kind == ExprKind::Date && hi.kind == ExprKind::Date) {
                 const bool swap = hi.text < lo.text;
-                const QString one =
-                    Paren(between(rest[swap ? 1 : 0], rest[swap ? 0 : 1]));
+                const QString one = Paren(between(rest[swap ? 1 : 0], rest[swap ? 0 : 1]));
                 return e.negated ? QStringLiteral("(NOT ") + one + u')' : one;
             }
             const QString either = Paren(between(rest[0], rest[1]) + QStringLiteral(" OR ") +

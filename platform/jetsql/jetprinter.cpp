@@ -606,7 +606,8 @@ bool hasAggregate(const Expr& e)
         if (const JetFunction* f = FindJetFunction(e.text); f && f->aggregate) return true;
     if (e.kind == ExprKind::Subquery || e.kind == ExprKind::Exists || e.kind == ExprKind::InQuery)
         return true; // may read the group's rows: kept to the general form
-    return std::any_of(e.args.begin(), e.args.end(), [](const auto& a) { return hasAggregate(*a); });
+    return std::any_of(e.args.begin(), e.args.end(),
+                       [](const auto& a) { return hasAggregate(*a); });
 }
 
 } // namespace
@@ -632,7 +633,8 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
         if (hasAggregate(e)) {
             const JetFunction* f = e.kind == ExprKind::Call ? FindJetFunction(e.text) : nullptr;
             if (!f || !Same(QString::fromLatin1(f->jetName), QStringLiteral("Count")) ||
-                std::any_of(e.args.begin(), e.args.end(), [](const auto& a) { return hasAggregate(*a); }))
+                std::any_of(e.args.begin(), e.args.end(),
+                            [](const auto& a) { return hasAggregate(*a); }))
                 return;
             sum = QStringLiteral("sum");
         }
