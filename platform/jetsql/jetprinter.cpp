@@ -594,6 +594,15 @@ std::shared_ptr<Crosstab> Printer::crosstab(const Statement& s, std::optional<QS
     if (parts.columns) x.rowColumns = *parts.columns;
     if (columns && parts.columns) *columns = *parts.columns;
     groupedCrosstab(s, scope, parts, x);
+    if (x.grouped.isEmpty() && c.from.size() == 1 && c.from.front()->kind == FromItem::Table &&
+        c.from.front()->schema.isEmpty() && !parts.from.isEmpty()) {
+        const FromItem& f = *c.from.front();
+        x.from = parts.from;
+        x.sourceTable = f.name;
+        x.sourceLabel = f.alias.isEmpty() ? f.name : f.alias;
+        x.copy = QStringLiteral("SELECT * FROM ") + parts.from;
+        if (!parts.where.isEmpty()) x.copy += QStringLiteral(" WHERE ") + parts.where;
+    }
     return std::make_shared<Crosstab>(x);
 }
 

@@ -100,6 +100,19 @@ QString Crosstab::finalFromGrouped(const QString& table, const QStringList& rowN
     return Crosstab(cells).finalSql(values);
 }
 
+Crosstab Crosstab::overCopy(const QString& table) const
+{
+    Parts p = m;
+    const QString from = QStringLiteral(" FROM ") + m.from;
+    const QString copy = QStringLiteral(" FROM ") + table + QStringLiteral(" AS ") + Ident(m.sourceLabel);
+    if (p.tail.startsWith(from)) p.tail.replace(0, from.size(), copy);
+    const QString values = QStringLiteral(" AS PivotValue") + from;
+    const qsizetype at = p.valuesSql.indexOf(values);
+    if (at >= 0) p.valuesSql.replace(at, values.size(), QStringLiteral(" AS PivotValue") + copy);
+    p.sourceTable.clear();
+    return Crosstab(p);
+}
+
 struct JetTranslator::Impl {
     struct Entry {
         std::shared_ptr<const Translation> translation;

@@ -56,6 +56,13 @@ public:
         QString grouped;
         int groups = 0;
         QStringList rowSums; // per row heading: "sum" for a Count, empty for a plain value
+        // Otherwise, a source of one stored table is copied once (copy, the
+        // rows WHERE selects) and the crosstab reads the copy under the
+        // table's name.
+        QString from;        // as FROM has it
+        QString sourceTable; // the stored table
+        QString sourceLabel; // the name the statement calls it by
+        QString copy;
     };
     static const QString kCondition;
 
@@ -78,6 +85,12 @@ public:
     static QString valuesFromGrouped(const QString& table);
     QString finalFromGrouped(const QString& table, const QStringList& rowNames,
                              const QVariantList& values) const;
+
+    // Read from a copy of the source: copySql() fills a table of the source
+    // table's columns; overCopy(table) is the crosstab reading that table.
+    const QString& sourceTable() const { return m.sourceTable; }
+    const QString& copySql() const { return m.copy; }
+    Crosstab overCopy(const QString& table) const;
     static QString ColumnName(const QVariant& value);
 
 private:

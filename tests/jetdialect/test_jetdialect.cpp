@@ -657,3 +657,69 @@ TEST(JetDateRanges, ConditionsOnADateColumnBecomeRangesOfIt)
     const auto t = jetsql::TranslateJet("SELECT t FROM Zile WHERE Year(t) = 2024", hooks);
     EXPECT_TRUE(t.sql.contains("jet_year"));
 }
+
+// ---- crosstabs read once -------------------------------------------------------------
+
+// A crosstab reads its source once: through a table of its groups when the
+// row headings are the groups' values or counts, through a copy of its one
+// source table otherwise. Either way it gives the columns and rows of the
+// general form (here forced by a join with a one-row table and a HAVING
+// that every group meets): Null and case-variant pivot values, Null
+// amounts, counts, totals, parameters.
+TEST_F(JetDialectTest, CrosstabsReadingTheirSourceOnceGiveTheSameRows)
+{
+    m_db.connection().exec(QStringLiteral(R"(
+CREATE TABLE Inc(id INTEGER PRIMARY KEY, cod INTEGER, casier TEXT(10) COLLATE NOCASE,
+  d DATETIME, suma DOUBLE);
+INSERT INTO Inc(cod, casier, d, suma) VALUES
+  (1, 'ana', '2024-03-01', 10.1), (1, 'ANA', '2024-03-02 10:00:00', 0.2),
+  (1, NULL, '2024-04-01', 5), (2, 'Ion', '2023-12-31', NULL), (2, 'ion', NULL, 7.25),
+  (3, 'ana', '2024-01-15', 1e-3), (3, '-BANCA-', '2024-01-15', 100), (2, '-banca-', '2024-02-29', 3);
+CREATE TABLE Unu(x INTEGER);
+INSERT INTO Unu VALUES (1);
+)"));
+    const struct {
+        const char* jet; // %1: more FROM, %2: more after GROUP BY
+        Params params;
+    } cases[] = {
+        {"TRANSFORM Sum(suma) AS S SELECT cod, Sum(suma) AS Total, Count(*) AS N FROM Inc%1 "
+         "WHERE d >= #1/1/2024# OR d Is Null GROUP BY cod%2 PIVOT casier",
+         {}},
+        {"TRANSFORM Count(id) SELECT casier FROM Inc%1 GROUP BY casier%2 PIVOT Year(d)", {}},
+        {"TRANSFORM Max(suma) SELECT cod, Count(suma) AS C FROM Inc%1 GROUP BY cod%2 "
+         "PIVOT Format(d, 'yyyy')",
+         {}},
+        {"TRANSFORM Sum(suma) SELECT Inc.cod, Sum(Inc.suma) AS T FROM Inc%1 WHERE Inc.cod <> :c "
+         "GROUP BY Inc.cod%2 PIVOT Month(Inc.d)",
+         {{"c", 3}}},
+        {"TRANSFORM Avg(suma) SELECT casier, Max(d) AS Ultima FROM Inc AS I%1 GROUP BY casier%2 "
+         "PIVOT cod",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jet);
+        const QString jet = QString::fromLatin1(c.jet);
+        QString onceColumns, generalColumns;
+        const QString once = Rows(m_db.OpenRecordset(jet.arg(QString(), QString()),
+                                                     dbOpenSnapshot, 0, c.params),
+                                  &onceColumns);
+        const QString general =
+            Rows(m_db.OpenRecordset(jet.arg(QStringLiteral(", Unu"),
+                                            QStringLiteral(" HAVING Count(*) > 0")),
+                                    dbOpenSnapshot, 0, c.params),
+                 &generalColumns);
+        EXPECT_EQ(onceColumns, generalColumns);
+        EXPECT_EQ(once.toStdString(), general.toStdString());
+        EXPECT_FALSE(once.isEmpty());
+    }
+
+    // First in a cell is the first of that pivot value's rows (the general
+    // form took the group's first row and then Null when it had another value).
+    QString columns;
+    EXPECT_EQ(Rows(m_db.OpenRecordset("TRANSFORM First(suma) SELECT cod, Count(suma) AS C FROM Inc "
+                                      "GROUP BY cod PIVOT Format(d, 'yyyy')"),
+                   &columns)
+                  .toStdString(),
+              "1|3|NULL|NULL|10.1\n2|2|7.25|NULL|3\n3|2|NULL|NULL|0.001");
+    EXPECT_EQ(columns, "cod|C|<>|2023|2024");
+}
