@@ -9,7 +9,8 @@
 // a month's sum by customer, a month's crosstab by day, a year's crosstab by
 // month and a centraliser by substation and year. Prints each time (the best
 // of three for all but the searches), the ratio link/native, and the
-// process's resident memory after each.
+// process's resident memory after each; then the cost of the dialect's
+// functions that queries call per row.
 //
 //   link_collections [records] [folder]
 #include "export/dbf/clsDBF.h"
@@ -203,6 +204,25 @@ int main(int argc, char** argv)
         const double lm = residentMB();
         const Run native = best(db, QString::fromLatin1(q.sql).arg("RulajNativ"));
         print(q.name, link, lm, native, residentMB());
+    }
+
+    // The dialect's functions per row, on the native rows: the time of a
+    // million calls beyond reading the column itself.
+    std::printf("\n%-36s %12s\n", "function (native rows)", "ms / million");
+    const auto perMillion = [&](const QString& expr) {
+        return best(db, QStringLiteral("SELECT Max(%1) FROM RulajNativ").arg(expr)).seconds;
+    };
+    const double base = perMillion(QStringLiteral("data_doc"));
+    const char* const functions[] = {
+        "Year(data_doc)",       "Month(data_doc)",
+        "Day(data_doc)",        "Format(data_doc, \"yyyymm\")",
+        "DateSerial(2024, 3, nr_doc Mod 28 + 1)", "IIf(s_deb > 100, 1, 0)",
+        "Nz(s_deb, 0)",         "CLng(nr_doc)",
+        "Val(nr_doc)",          "Format(s_deb, \"0.00\")",
+    };
+    for (const char* f : functions) {
+        const double s = perMillion(QString::fromLatin1(f)) - base;
+        std::printf("%-36s %12.1f\n", f, s * 1000 * 1e6 / records);
     }
     db.Close();
     std::printf("\nresident after closing: %.0f MB\n", residentMB());

@@ -303,12 +303,166 @@ template <int Part> bool fastDatePart(sqlite3_context* ctx, int, sqlite3_value**
     return true;
 }
 
-// Format(date, pattern) for patterns made of yyyy, mm and dd only.
+// A QChar as UTF-8 into out; the bytes written.
+int putChar(char* out, QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        out[0] = char(u);
+        return 1;
+    }
+    if (u < 0x800) {
+        out[0] = char(0xC0 | (u >> 6));
+        out[1] = char(0x80 | (u & 0x3F));
+        return 2;
+    }
+    out[0] = char(0xE0 | (u >> 12));
+    out[1] = char(0x80 | ((u >> 6) & 0x3F));
+    out[2] = char(0x80 | (u & 0x3F));
+    return 3;
+}
+
+// |d| to 15 significant digits as the runtime writes them (ToDecimal: the
+// exact value rounded, halves up) and the place of the point.
+bool fifteenDigits(double d, char* digits, int& point)
+{
+    // 18 digits rounded decide, unless they end in "500": then the exact value does.
+    char e[64];
+    std::snprintf(e, sizeof e, "%.17e", d);
+    if (e[16] == '5' && e[17] == '0' && e[18] == '0') std::snprintf(e, sizeof e, "%.40e", d);
+    const char* x = std::strchr(e, 'e');
+    if (!x || e[1] != '.') return false;
+    digits[0] = e[0];
+    std::memcpy(digits + 1, e + 2, 14);
+    point = std::atoi(x + 1) + 1;
+    if (e[16] >= '5') {
+        int k = 14;
+        for (; k >= 0 && digits[k] == '9'; --k)
+            digits[k] = '0';
+        if (k >= 0) {
+            ++digits[k];
+        } else {
+            digits[0] = '1';
+            ++point;
+        }
+    }
+    return true;
+}
+
+// Format(number, "0"), "0.00", "#,##0", "#,##0.00" (up to six decimals): the
+// runtime's digits (15 significant for a Double), halves away from zero, the
+// regional separators.
+bool fastFormatNumber(sqlite3_context* ctx, sqlite3_value* value, const char* pattern, int n)
+{
+    const int type = sqlite3_value_type(value);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return false;
+    bool grouped = false;
+    if (n >= 5 && std::memcmp(pattern, "#,##0", 5) == 0) {
+        grouped = true;
+        pattern += 4;
+        n -= 4;
+    }
+    if (n < 1 || pattern[0] != '0') return false;
+    int decimals = 0;
+    if (n > 1) {
+        if (pattern[1] != '.' || n < 3 || n > 8) return false;
+        for (int i = 2; i < n; ++i)
+            if (pattern[i] != '0') return false;
+        decimals = n - 2;
+    }
+    // The number's digits and the place of its point: value = 0.digits * 10^point.
+    char digits[32];
+    int count = 0, point = 0;
+    bool negative = false;
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 i = sqlite3_value_int64(value);
+        // Beyond a Long the runtime sees a Double (15 digits): the general path.
+        if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
+            return false;
+        negative = i < 0;
+        count = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(negative ? -i : i));
+        point = count;
+    } else {
+        const double d = sqlite3_value_double(value);
+        if (!std::isfinite(d) || std::fabs(d) >= 1e15) return false;
+        negative = std::signbit(d) && d != 0.0;
+        if (d == 0.0) {
+            digits[0] = '0';
+            count = point = 1;
+        } else {
+            if (!fifteenDigits(std::fabs(d), digits, point)) return false;
+            count = 15;
+        }
+    }
+    // Whole and fraction digits, rounded to the pattern's decimals.
+    char whole[40], frac[8];
+    int wn = 0;
+    for (int i = 0; i < point && i < count; ++i)
+        whole[wn++] = digits[i];
+    for (int i = count; i < point; ++i)
+        whole[wn++] = '0';
+    const auto fracDigit = [&](int k) { // k-th digit after the point
+        const int at = point + k;
+        return at >= 0 && at < count ? digits[at] : '0';
+    };
+    for (int k = 0; k < decimals; ++k)
+        frac[k] = fracDigit(k);
+    if (fracDigit(decimals) >= '5') { // half away from zero: the next digit decides
+        int k = decimals - 1;
+        for (; k >= 0 && frac[k] == '9'; --k)
+            frac[k] = '0';
+        if (k >= 0) {
+            ++frac[k];
+        } else {
+            int w = wn - 1;
+            for (; w >= 0 && whole[w] == '9'; --w)
+                whole[w] = '0';
+            if (w >= 0) {
+                ++whole[w];
+            } else {
+                std::memmove(whole + 1, whole, size_t(wn));
+                whole[0] = '1';
+                ++wn;
+            }
+        }
+    }
+    int lead = 0;
+    while (lead < wn - 1 && whole[lead] == '0')
+        ++lead;
+    if (wn == 0) {
+        whole[0] = '0';
+        wn = 1;
+    }
+    bool zero = true;
+    for (int i = lead; i < wn; ++i)
+        zero = zero && whole[i] == '0';
+    for (int k = 0; k < decimals; ++k)
+        zero = zero && frac[k] == '0';
+    char out[96];
+    int len = 0;
+    if (negative && !zero) out[len++] = '-';
+    const RegionalSettings& r = Regional();
+    for (int i = lead; i < wn; ++i) {
+        if (grouped && i > lead && (wn - i) % 3 == 0) len += putChar(out + len, r.groupSeparator);
+        out[len++] = whole[i];
+    }
+    if (decimals > 0) {
+        len += putChar(out + len, r.decimalSeparator);
+        std::memcpy(out + len, frac, size_t(decimals));
+        len += decimals;
+    }
+    sqlite3_result_text(ctx, out, len, SQLITE_TRANSIENT);
+    return true;
+}
+
+// Format(date, pattern) for patterns made of yyyy, mm and dd only; Format of
+// a number by the patterns above.
 bool fastFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (argc != 2 || sqlite3_value_type(argv[1]) != SQLITE_TEXT) return false;
     const int n = sqlite3_value_bytes(argv[1]);
     const char* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    if (pattern[0] == '0' || pattern[0] == '#') return fastFormatNumber(ctx, argv[0], pattern, n);
     if (n == 0 || n > 16 || n % 2) return false;
     int y = 0, m = 0, d = 0;
     if (!storedDate(argv[0], y, m, d)) return false;

@@ -7,6 +7,8 @@
 #include "platform/db/schema.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/jetsql/jettranslator.h"
+#include "platform/sys/vbdate.h"
+#include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "tests/common/testutil.h"
 
@@ -14,6 +16,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <functional>
 
 using namespace kalvor;
 using namespace kalvor::db;
@@ -722,4 +728,106 @@ INSERT INTO Unu VALUES (1);
                   .toStdString(),
               "1|3|NULL|NULL|10.1\n2|2|7.25|NULL|3\n3|2|NULL|NULL|0.001");
     EXPECT_EQ(columns, "cod|C|<>|2023|2024");
+}
+
+// ---- functions per row -----------------------------------------------------------------
+
+// The functions queries call per row answer the common arguments on a short
+// path; each answer must be the Basic runtime's own, for values at the edges
+// (halves, carries, negatives rounding to zero, big and small numbers, dates
+// with times, texts that are no dates, Null).
+TEST_F(JetDialectTest, FunctionsPerRowAnswerAsTheRuntime)
+{
+    QVariantList numbers = {0,       -0.0,     2.675,        0.005,    -0.004,  -0.005,
+                            9.995,   -9.995,   1234567.125,  999999.5, 1e14 + 0.5,
+                            123,     -45,      2147483647,   1e-7,     0.125,   100.5,
+                            -0.5,    12345.6789, 3.14159265358979, 5e15};
+    std::uint64_t seed = 53;
+    for (int i = 0; i < 300; ++i) { // amounts of cents and mills, and any doubles
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double cents = double(std::int64_t(seed >> 20) % 100000000) / (i % 2 ? 100 : 1000);
+        numbers << (i % 3 ? cents : -cents);
+        double any;
+        const std::uint64_t bits = (seed >> 2) & 0x42FFFFFFFFFFFFFFULL; // below 2^48
+        std::memcpy(&any, &bits, sizeof any);
+        numbers << any;
+    }
+    const char* const numberPatterns[] = {"0", "0.0", "0.00", "0.000000", "#,##0", "#,##0.00"};
+    const QVariantList dates = {"2024-03-05", "2024-02-29 23:59:59", "1899-12-30 10:30:00",
+                                "0999-01-01", "2024-13-01", "2024-03-05 10:00",
+                                "05.03.2024", QVariant()};
+    const char* const datePatterns[] = {"yyyy", "mm", "dd", "yyyymm", "ddmmyyyy", "YYYY"};
+    const auto sqlAnswer = [&](const QString& sql, const QVariantList& args) -> QString {
+        try {
+        Statement q = m_db.connection().prepare(sql);
+        for (int i = 0; i < args.size(); ++i) {
+            const QVariant& a = args[i];
+            if (!a.isValid()) sqlite3_bind_null(q.get(), i + 1);
+            else if (a.typeId() == QMetaType::Int || a.typeId() == QMetaType::LongLong)
+                sqlite3_bind_int64(q.get(), i + 1, a.toLongLong());
+            else if (a.typeId() == QMetaType::Double)
+                sqlite3_bind_double(q.get(), i + 1, a.toDouble());
+            else
+                sqlite3_bind_text(q.get(), i + 1, a.toString().toUtf8().constData(), -1,
+                                  SQLITE_TRANSIENT);
+        }
+        if (!q.step()) return QStringLiteral("<no row>");
+        return Show(ReadColumn(q.get(), 0)) + u':' +
+               QString::number(sqlite3_column_type(q.get(), 0));
+        } catch (const VbError&) {
+            return QStringLiteral("error");
+        }
+    };
+    const auto runtime = [](const std::function<Variant()>& f) {
+        try {
+            const Variant v = f();
+            const int type = v.isNull() ? SQLITE_NULL
+                             : v.type() == VarType::String ? SQLITE_TEXT
+                             : v.type() == VarType::Double ? SQLITE_FLOAT
+                             : v.type() == VarType::Date   ? SQLITE_TEXT
+                                                           : SQLITE_INTEGER;
+            return Show(v) + u':' + QString::number(type);
+        } catch (const VbError&) {
+            return QStringLiteral("error");
+        }
+    };
+    const auto asVariant = [](const QVariant& a) {
+        if (!a.isValid()) return Variant::Null();
+        if (a.typeId() == QMetaType::Double) return Variant(a.toDouble());
+        if (a.typeId() == QMetaType::Int) return Variant(a.toInt());
+        const QByteArray text = a.toString().toUtf8();
+        if (const auto d = IsoToDate(text.constData(), int(text.size()));
+            d && (text.size() == 10 || text.size() == 19))
+            return Variant(*d);
+        return Variant(a.toString());
+    };
+    const auto check = [&](const QString& sql, const QVariantList& args,
+                           const std::function<Variant()>& f) {
+        EXPECT_EQ(sqlAnswer(sql, args).toStdString(), runtime(f).toStdString())
+            << sql.toStdString();
+    };
+    for (const QVariant& n : numbers)
+        for (const char* p : numberPatterns) {
+            SCOPED_TRACE(n.toString().toStdString() + " " + p);
+            check(QStringLiteral("SELECT jet_format(?1, ?2)"), {n, QString::fromLatin1(p)},
+                  [&] { return Format(asVariant(n), QString::fromLatin1(p)); });
+        }
+    for (const QVariant& d : dates) {
+        SCOPED_TRACE(d.toString().toStdString());
+        for (const char* p : datePatterns)
+            check(QStringLiteral("SELECT jet_format(?1, ?2)"), {d, QString::fromLatin1(p)},
+                  [&] { return Format(asVariant(d), QString::fromLatin1(p)); });
+        if (!d.isValid()) continue;
+        check(QStringLiteral("SELECT jet_year(?1)"), {d}, [&] { return Year(asVariant(d)); });
+        check(QStringLiteral("SELECT jet_month(?1)"), {d}, [&] { return Month(asVariant(d)); });
+        check(QStringLiteral("SELECT jet_day(?1)"), {d}, [&] { return Day(asVariant(d)); });
+    }
+    const int serials[][3] = {{2024, 2, 29}, {2023, 2, 29}, {2024, 13, 1}, {24, 3, 5}, {2024, 3, 0}};
+    for (const auto& s : serials)
+        check(QStringLiteral("SELECT jet_dateserial(?1, ?2, ?3)"), {s[0], s[1], s[2]},
+              [&] { return Variant(DateSerial(s[0], s[1], s[2])); });
+    for (const QVariant& n : numbers) {
+        check(QStringLiteral("SELECT jet_clng(?1)"), {n}, [&] { return Variant(int(CLng(asVariant(n)))); });
+        check(QStringLiteral("SELECT jet_val(?1)"), {n}, [&] { return Variant(Val(asVariant(n))); });
+    }
 }
