@@ -214,11 +214,16 @@ int main(int argc, char** argv)
     };
     const double base = perMillion(QStringLiteral("data_doc"));
     const char* const functions[] = {
-        "Year(data_doc)",       "Month(data_doc)",
-        "Day(data_doc)",        "Format(data_doc, \"yyyymm\")",
-        "DateSerial(2024, 3, nr_doc Mod 28 + 1)", "IIf(s_deb > 100, 1, 0)",
-        "Nz(s_deb, 0)",         "CLng(nr_doc)",
-        "Val(nr_doc)",          "Format(s_deb, \"0.00\")",
+        "Year(data_doc)",
+        "Month(data_doc)",
+        "Day(data_doc)",
+        "Format(data_doc, \"yyyymm\")",
+        "DateSerial(Year(data_doc), Month(data_doc), 1)",
+        "IIf(s_deb > 100, 1, 0)",
+        "Nz(s_deb, 0)",
+        "CLng(nr_doc)",
+        "Val(nr_doc)",
+        "Format(s_deb, \"0.00\")",
     };
     for (const char* f : functions) {
         const double s = perMillion(QString::fromLatin1(f)) - base;

@@ -377,10 +377,12 @@ bool fastFormatNumber(sqlite3_context* ctx, sqlite3_value* value, const char* pa
     if (type == SQLITE_INTEGER) {
         const sqlite3_int64 i = sqlite3_value_int64(value);
         // Beyond a Long the runtime sees a Double (15 digits): the general path.
-        if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
+        if (i < std::numeric_limits<std::int32_t>::min() ||
+            i > std::numeric_limits<std::int32_t>::max())
             return false;
         negative = i < 0;
-        count = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(negative ? -i : i));
+        count =
+            std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(negative ? -i : i));
         point = count;
     } else {
         const double d = sqlite3_value_double(value);
@@ -487,13 +489,6 @@ bool fastFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     return true;
 }
 
-int daysIn(int y, int m)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : days[m - 1];
-}
-
 // DateSerial of a plain day: whole numbers, no carry between months.
 bool fastDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -501,10 +496,10 @@ bool fastDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv)
         if (sqlite3_value_type(argv[i]) != SQLITE_INTEGER) return false;
     const sqlite3_int64 y = sqlite3_value_int64(argv[0]), m = sqlite3_value_int64(argv[1]),
                         d = sqlite3_value_int64(argv[2]);
-    if (y < 1000 || y > 9999 || m < 1 || m > 12 || d < 1 || d > daysIn(int(y), int(m)))
-        return false;
+    if (y < 1000 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return false;
     char out[16];
     std::snprintf(out, sizeof out, "%04d-%02d-%02d", int(y), int(m), int(d));
+    if (!IsoToDate(out, 10)) return false; // a day the month lacks: the general path carries
     sqlite3_result_text(ctx, out, 10, SQLITE_TRANSIENT);
     return true;
 }

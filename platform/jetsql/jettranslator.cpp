@@ -104,7 +104,8 @@ Crosstab Crosstab::overCopy(const QString& table) const
 {
     Parts p = m;
     const QString from = QStringLiteral(" FROM ") + m.from;
-    const QString copy = QStringLiteral(" FROM ") + table + QStringLiteral(" AS ") + Ident(m.sourceLabel);
+    const QString copy =
+        QStringLiteral(" FROM ") + table + QStringLiteral(" AS ") + Ident(m.sourceLabel);
     if (p.tail.startsWith(from)) p.tail.replace(0, from.size(), copy);
     const QString values = QStringLiteral(" AS PivotValue") + from;
     const qsizetype at = p.valuesSql.indexOf(values);

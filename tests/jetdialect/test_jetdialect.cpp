@@ -706,13 +706,13 @@ INSERT INTO Unu VALUES (1);
         SCOPED_TRACE(c.jet);
         const QString jet = QString::fromLatin1(c.jet);
         QString onceColumns, generalColumns;
-        const QString once = Rows(m_db.OpenRecordset(jet.arg(QString(), QString()),
-                                                     dbOpenSnapshot, 0, c.params),
-                                  &onceColumns);
+        const QString once =
+            Rows(m_db.OpenRecordset(jet.arg(QString(), QString()), dbOpenSnapshot, 0, c.params),
+                 &onceColumns);
         const QString general =
-            Rows(m_db.OpenRecordset(jet.arg(QStringLiteral(", Unu"),
-                                            QStringLiteral(" HAVING Count(*) > 0")),
-                                    dbOpenSnapshot, 0, c.params),
+            Rows(m_db.OpenRecordset(
+                     jet.arg(QStringLiteral(", Unu"), QStringLiteral(" HAVING Count(*) > 0")),
+                     dbOpenSnapshot, 0, c.params),
                  &generalColumns);
         EXPECT_EQ(onceColumns, generalColumns);
         EXPECT_EQ(once.toStdString(), general.toStdString());
@@ -738,10 +738,11 @@ INSERT INTO Unu VALUES (1);
 // with times, texts that are no dates, Null).
 TEST_F(JetDialectTest, FunctionsPerRowAnswerAsTheRuntime)
 {
-    QVariantList numbers = {0,       -0.0,     2.675,        0.005,    -0.004,  -0.005,
-                            9.995,   -9.995,   1234567.125,  999999.5, 1e14 + 0.5,
-                            123,     -45,      2147483647,   1e-7,     0.125,   100.5,
-                            -0.5,    12345.6789, 3.14159265358979, 5e15};
+    QVariantList numbers = {0,          -0.0,  2.675,  0.005,       -0.004,
+                            -0.005,     9.995, -9.995, 1234567.125, 999999.5,
+                            1e14 + 0.5, 123,   -45,    2147483647,  1e-7,
+                            0.125,      100.5, -0.5,   12345.6789,  3.14159265358979,
+                            5e15};
     std::uint64_t seed = 53;
     for (int i = 0; i < 300; ++i) { // amounts of cents and mills, and any doubles
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -753,27 +754,28 @@ TEST_F(JetDialectTest, FunctionsPerRowAnswerAsTheRuntime)
         numbers << any;
     }
     const char* const numberPatterns[] = {"0", "0.0", "0.00", "0.000000", "#,##0", "#,##0.00"};
-    const QVariantList dates = {"2024-03-05", "2024-02-29 23:59:59", "1899-12-30 10:30:00",
-                                "0999-01-01", "2024-13-01", "2024-03-05 10:00",
-                                "05.03.2024", QVariant()};
+    const QVariantList dates = {
+        "2024-03-05", "2024-02-29 23:59:59", "1899-12-30 10:30:00", "0999-01-01",
+        "2024-13-01", "2024-03-05 10:00",    "05.03.2024",          QVariant()};
     const char* const datePatterns[] = {"yyyy", "mm", "dd", "yyyymm", "ddmmyyyy", "YYYY"};
     const auto sqlAnswer = [&](const QString& sql, const QVariantList& args) -> QString {
         try {
-        Statement q = m_db.connection().prepare(sql);
-        for (int i = 0; i < args.size(); ++i) {
-            const QVariant& a = args[i];
-            if (!a.isValid()) sqlite3_bind_null(q.get(), i + 1);
-            else if (a.typeId() == QMetaType::Int || a.typeId() == QMetaType::LongLong)
-                sqlite3_bind_int64(q.get(), i + 1, a.toLongLong());
-            else if (a.typeId() == QMetaType::Double)
-                sqlite3_bind_double(q.get(), i + 1, a.toDouble());
-            else
-                sqlite3_bind_text(q.get(), i + 1, a.toString().toUtf8().constData(), -1,
-                                  SQLITE_TRANSIENT);
-        }
-        if (!q.step()) return QStringLiteral("<no row>");
-        return Show(ReadColumn(q.get(), 0)) + u':' +
-               QString::number(sqlite3_column_type(q.get(), 0));
+            Statement q = m_db.connection().prepare(sql);
+            for (int i = 0; i < args.size(); ++i) {
+                const QVariant& a = args[i];
+                if (!a.isValid())
+                    sqlite3_bind_null(q.get(), i + 1);
+                else if (a.typeId() == QMetaType::Int || a.typeId() == QMetaType::LongLong)
+                    sqlite3_bind_int64(q.get(), i + 1, a.toLongLong());
+                else if (a.typeId() == QMetaType::Double)
+                    sqlite3_bind_double(q.get(), i + 1, a.toDouble());
+                else
+                    sqlite3_bind_text(q.get(), i + 1, a.toString().toUtf8().constData(), -1,
+                                      SQLITE_TRANSIENT);
+            }
+            if (!q.step()) return QStringLiteral("<no row>");
+            return Show(ReadColumn(q.get(), 0)) + u':' +
+                   QString::number(sqlite3_column_type(q.get(), 0));
         } catch (const VbError&) {
             return QStringLiteral("error");
         }
@@ -781,7 +783,7 @@ TEST_F(JetDialectTest, FunctionsPerRowAnswerAsTheRuntime)
     const auto runtime = [](const std::function<Variant()>& f) {
         try {
             const Variant v = f();
-            const int type = v.isNull() ? SQLITE_NULL
+            const int type = v.isNull()                    ? SQLITE_NULL
                              : v.type() == VarType::String ? SQLITE_TEXT
                              : v.type() == VarType::Double ? SQLITE_FLOAT
                              : v.type() == VarType::Date   ? SQLITE_TEXT
@@ -822,12 +824,15 @@ TEST_F(JetDialectTest, FunctionsPerRowAnswerAsTheRuntime)
         check(QStringLiteral("SELECT jet_month(?1)"), {d}, [&] { return Month(asVariant(d)); });
         check(QStringLiteral("SELECT jet_day(?1)"), {d}, [&] { return Day(asVariant(d)); });
     }
-    const int serials[][3] = {{2024, 2, 29}, {2023, 2, 29}, {2024, 13, 1}, {24, 3, 5}, {2024, 3, 0}};
+    const int serials[][3] = {
+        {2024, 2, 29}, {2023, 2, 29}, {2024, 13, 1}, {24, 3, 5}, {2024, 3, 0}};
     for (const auto& s : serials)
         check(QStringLiteral("SELECT jet_dateserial(?1, ?2, ?3)"), {s[0], s[1], s[2]},
               [&] { return Variant(DateSerial(s[0], s[1], s[2])); });
     for (const QVariant& n : numbers) {
-        check(QStringLiteral("SELECT jet_clng(?1)"), {n}, [&] { return Variant(int(CLng(asVariant(n)))); });
-        check(QStringLiteral("SELECT jet_val(?1)"), {n}, [&] { return Variant(Val(asVariant(n))); });
+        check(QStringLiteral("SELECT jet_clng(?1)"), {n},
+              [&] { return Variant(int(CLng(asVariant(n)))); });
+        check(QStringLiteral("SELECT jet_val(?1)"), {n},
+              [&] { return Variant(Val(asVariant(n))); });
     }
 }
