@@ -17,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -326,8 +327,23 @@ int putChar(char* out, QChar c)
 // exact value rounded, halves up) and the place of the point.
 bool fifteenDigits(double d, char* digits, int& point)
 {
-    // 18 digits rounded decide, unless they end in "500": then the exact value does.
+    // The shortest digits that read back as d, when there are at most 15 of
+    // them, are the 15-digit rounding (15 digits are coarser than a Double).
     char e[64];
+    const auto shortest = std::to_chars(e, e + sizeof e, d, std::chars_format::scientific);
+    if (shortest.ec == std::errc()) {
+        *shortest.ptr = '\0';
+        const char* x = std::strchr(e, 'e');
+        int n = 0;
+        for (const char* c = e; c < x; ++c)
+            if (*c != '.') digits[n++] = *c;
+        if (x && n <= 15) {
+            std::memset(digits + n, '0', size_t(15 - n));
+            point = std::atoi(x + 1) + 1;
+            return true;
+        }
+    }
+    // 18 digits rounded decide, unless they end in "500": then the exact value does.
     std::snprintf(e, sizeof e, "%.17e", d);
     if (e[16] == '5' && e[17] == '0' && e[18] == '0') std::snprintf(e, sizeof e, "%.40e", d);
     const char* x = std::strchr(e, 'e');
@@ -472,8 +488,10 @@ bool fastFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     int len = 0;
     for (int i = 0; i < n;) {
         if (i + 4 <= n && std::memcmp(pattern + i, "yyyy", 4) == 0) {
-            std::snprintf(out + len, 5, "%04d", y);
-            len += 4;
+            out[len++] = char('0' + y / 1000);
+            out[len++] = char('0' + y / 100 % 10);
+            out[len++] = char('0' + y / 10 % 10);
+            out[len++] = char('0' + y % 10);
             i += 4;
         } else if (std::memcmp(pattern + i, "mm", 2) == 0 ||
                    std::memcmp(pattern + i, "dd", 2) == 0) {
@@ -497,8 +515,11 @@ bool fastDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv)
     const sqlite3_int64 y = sqlite3_value_int64(argv[0]), m = sqlite3_value_int64(argv[1]),
                         d = sqlite3_value_int64(argv[2]);
     if (y < 1000 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return false;
-    char out[16];
-    std::snprintf(out, sizeof out, "%04d-%02d-%02d", int(y), int(m), int(d));
+    const char out[10] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                          char('0' + y % 10),   '-',
+                          char('0' + m / 10),   char('0' + m % 10),
+                          '-',                  char('0' + d / 10),
+                          char('0' + d % 10)};
     if (!IsoToDate(out, 10)) return false; // a day the month lacks: the general path carries
     sqlite3_result_text(ctx, out, 10, SQLITE_TRANSIENT);
     return true;
