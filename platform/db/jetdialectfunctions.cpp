@@ -515,10 +515,15 @@ bool fastDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv)
     const sqlite3_int64 y = sqlite3_value_int64(argv[0]), m = sqlite3_value_int64(argv[1]),
                         d = sqlite3_value_int64(argv[2]);
     if (y < 1000 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return false;
-    const char out[10] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
-                          char('0' + y % 10),   '-',
-                          char('0' + m / 10),   char('0' + m % 10),
-                          '-',                  char('0' + d / 10),
+    const char out[10] = {char('0' + y / 1000),
+                          char('0' + y / 100 % 10),
+                          char('0' + y / 10 % 10),
+                          char('0' + y % 10),
+                          '-',
+                          char('0' + m / 10),
+                          char('0' + m % 10),
+                          '-',
+                          char('0' + d / 10),
                           char('0' + d % 10)};
     if (!IsoToDate(out, 10)) return false; // a day the month lacks: the general path carries
     sqlite3_result_text(ctx, out, 10, SQLITE_TRANSIENT);
