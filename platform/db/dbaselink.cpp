@@ -585,8 +585,9 @@ int dbaseConnect(sqlite3* db, void*, int argc, const char* const* argv, sqlite3_
     return SQLITE_OK;
 }
 
-// xBestIndex: a row id is one record; an equality is cheap (the index makes it
-// so from the second look-up on); ranges still scan but decode less.
+// xBestIndex: a row id is one record; an equality goes through the index (the
+// first look-up by a column builds it in one read of the file) and costs by
+// the records it finds; ranges still scan but decode less.
 int dbaseBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
 {
     auto* t = reinterpret_cast<DbaseTable*>(vtab);
