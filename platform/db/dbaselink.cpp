@@ -58,9 +58,6 @@ namespace
 
 constexpr const char* kModule = "kalvor_dbase";
 constexpr const char* srcLink = "DAO.TableDef";
-// Files up to this size are held in memory while an equality index serves
-// look-ups, so that each match costs no read.
-constexpr std::int64_t kSnapshotLimit = 256 << 20;
 
 // ---- The table file ----
 
@@ -326,10 +323,13 @@ bool holds(const Condition& c, const clsDBF& file, const char* rec, QByteArray& 
 
 // ---- Equality index ----
 //
-// A join that looks a link up by one column, row after row, would scan the
-// whole file each time. After the second look-up by a column the table
-// builds a sorted list of (hash of the value, record number) for it, valid
-// until the file changes. Collisions are harmless: SQLite tests each row.
+// A look-up by one column, or a join that looks a link up row after row,
+// would scan the whole file each time. The first equality look-up by a column
+// reads the file once (as the scan it replaces would) and keeps, for that
+// column, the record numbers grouped by a hash of their value: 4 bytes a
+// record and 4 for every eight records. It serves the statements of the
+// connection until the file changes. Collisions are harmless: each candidate
+// record is tested again, and SQLite tests each row.
 
 quint64 mix(quint64 h)
 {
@@ -391,8 +391,50 @@ quint64 conditionKey(const Condition& c)
     return mix(HashFolded(c.text.constData(), int(c.text.size())));
 }
 
-struct EqIndex {
-    std::vector<std::pair<quint64, quint32>> entries; // sorted
+class EqIndex
+{
+public:
+    // Builds from (hash, record) pairs in record order: a counting sort by
+    // bucket keeps each bucket's records ascending, so candidates are read
+    // forward through the file.
+    EqIndex(const std::vector<quint32>& hashes, const std::vector<quint32>& records,
+            std::int64_t recordCount)
+    {
+        quint32 buckets = 16;
+        while (buckets < 0x40000000u && std::int64_t(buckets) * 8 < recordCount)
+            buckets <<= 1;
+        m_mask = buckets - 1;
+        m_start.assign(size_t(buckets) + 1, 0);
+        for (const quint32 h : hashes)
+            ++m_start[(h & m_mask) + 1];
+        for (size_t b = 1; b < m_start.size(); ++b) {
+            m_distinct += m_start[b] != 0;
+            m_start[b] += m_start[b - 1];
+        }
+        m_records.resize(records.size());
+        std::vector<quint32> next(m_start.begin(), m_start.end() - 1);
+        for (size_t i = 0; i < records.size(); ++i)
+            m_records[next[hashes[i] & m_mask]++] = records[i];
+    }
+
+    // The records whose value may be the key, ascending.
+    std::pair<const quint32*, const quint32*> candidates(quint64 key) const
+    {
+        const quint32 b = quint32(key) & m_mask;
+        return {m_records.data() + m_start[b], m_records.data() + m_start[b + 1]};
+    }
+
+    // About how many records one value has.
+    double recordsPerValue() const
+    {
+        return m_distinct ? double(m_records.size()) / double(m_distinct) : 1;
+    }
+
+private:
+    quint32 m_mask = 0;
+    std::vector<quint32> m_start;   // bucket -> first entry; one more at the end
+    std::vector<quint32> m_records; // record numbers by bucket
+    quint32 m_distinct = 0;         // buckets in use: about the distinct values
 };
 
 // ---- The table and its cursor ----
@@ -406,15 +448,11 @@ struct DbaseTable {
     std::vector<int> fieldOf;        // declared column -> field of the file, -1 when gone
     FileStamp stamp;                 // the file as last seen
     dbf::FileIo reader;              // single records: look-ups by row id or index
-    QByteArray snapshot;             // the record area while an index serves look-ups
     std::map<int, EqIndex> indexes;  // by field, valid while the file is unchanged
-    std::map<int, int> lookups;      // equality look-ups per field since the last change
 
     void forgetIndexes()
     {
         indexes.clear();
-        lookups.clear();
-        snapshot.clear();
         reader.close();
     }
 
@@ -449,12 +487,6 @@ struct DbaseTable {
         const std::int64_t length = file.RecordLength();
         if (index < 0 || index >= recordCount()) return false;
         buffer.resize(length);
-        if (!snapshot.isEmpty()) {
-            const std::int64_t at = index * length;
-            if (at + length > snapshot.size()) return false;
-            std::memcpy(buffer.data(), snapshot.constData() + at, size_t(length));
-            return true;
-        }
         if (!reader.isOpen() && !reader.open(file.HostPath(), false)) return false;
         const std::int64_t off = file.HeaderLength() + index * length;
         return reader.readAt(off, buffer.data(), length) == length;
@@ -462,23 +494,21 @@ struct DbaseTable {
 
     const EqIndex& buildIndex(int field)
     {
-        EqIndex& idx = indexes[field];
-        idx.entries.clear();
+        indexes.erase(field);
+        std::vector<quint32> hashes, records;
+        const std::int64_t count = recordCount();
+        hashes.reserve(size_t(count));
+        records.reserve(size_t(count));
         QByteArray scratch;
         DbfCursor scan(file);
         while (scan.next()) {
             quint64 key = 0;
-            if (recordKey(file, field, scan.record(), scratch, key))
-                idx.entries.emplace_back(key, quint32(scan.index()));
+            if (recordKey(file, field, scan.record(), scratch, key)) {
+                hashes.push_back(quint32(key));
+                records.push_back(quint32(scan.index()));
+            }
         }
-        std::sort(idx.entries.begin(), idx.entries.end());
-        const std::int64_t area = recordCount() * file.RecordLength();
-        if (snapshot.isEmpty() && area <= kSnapshotLimit && reader.open(file.HostPath(), false)) {
-            snapshot.resize(area);
-            if (reader.readAt(file.HeaderLength(), snapshot.data(), area) != area)
-                snapshot.clear();
-        }
-        return idx;
+        return indexes.emplace(field, EqIndex(hashes, records, count)).first->second;
     }
 };
 
@@ -555,8 +585,9 @@ int dbaseConnect(sqlite3* db, void*, int argc, const char* const* argv, sqlite3_
     return SQLITE_OK;
 }
 
-// xBestIndex: a row id is one record; an equality is cheap (the index makes it
-// so from the second look-up on); ranges still scan but decode less.
+// xBestIndex: a row id is one record; an equality goes through the index (the
+// first look-up by a column builds it in one read of the file) and costs by
+// the records it finds; ranges still scan but decode less.
 int dbaseBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
 {
     auto* t = reinterpret_cast<DbaseTable*>(vtab);
@@ -581,6 +612,7 @@ int dbaseBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
     QByteArray plan;
     int args = 0;
     bool equality = false;
+    double matches = rows;
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto& c = info->aConstraint[i];
         if (!c.usable || c.iColumn < 0) continue;
@@ -600,7 +632,14 @@ int dbaseBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
             continue;
         info->aConstraintUsage[i].argvIndex = ++args;
         plan += QByteArray::number(c.iColumn) + ':' + QByteArray::number(c.op) + ';';
-        equality = equality || c.op == SQLITE_INDEX_CONSTRAINT_EQ;
+        if (c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
+            equality = true;
+            const int field =
+                size_t(c.iColumn) < t->fieldOf.size() ? t->fieldOf[size_t(c.iColumn)] : -1;
+            const auto idx = t->indexes.find(field);
+            matches = std::min(matches, idx != t->indexes.end() ? idx->second.recordsPerValue()
+                                                                : rows / 100);
+        }
     }
     info->idxNum = 0;
     if (!plan.isEmpty()) {
@@ -608,8 +647,10 @@ int dbaseBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
         info->needToFreeIdxStr = 1;
     }
     if (equality) {
-        info->estimatedCost = 20 + std::log2(rows);
-        info->estimatedRows = std::max<sqlite3_int64>(1, sqlite3_int64(rows / 100));
+        // Each match is a record read on its own: a look-up that finds many
+        // costs more than its share of a scan, so a join may rather scan.
+        info->estimatedCost = 20 + std::log2(rows) + 3 * matches;
+        info->estimatedRows = std::max<sqlite3_int64>(1, sqlite3_int64(matches));
     } else {
         info->estimatedCost = rows * (args ? 0.9 : 1.0);
         info->estimatedRows = sqlite3_int64(args ? rows / 4 : rows);
@@ -673,17 +714,12 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
         const auto eq = std::find_if(cur->conditions.begin(), cur->conditions.end(), [](auto& c) {
             return c.op == SQLITE_INDEX_CONSTRAINT_EQ && indexable(c.type);
         });
-        const bool useIndex = eq != cur->conditions.end() &&
-                              (t->indexes.count(eq->field) || ++t->lookups[eq->field] >= 2);
-        if (useIndex) {
+        if (eq != cur->conditions.end()) {
             const auto found = t->indexes.find(eq->field);
             const EqIndex& idx =
                 found != t->indexes.end() ? found->second : t->buildIndex(eq->field);
-            const quint64 key = conditionKey(*eq);
-            auto it = std::lower_bound(idx.entries.begin(), idx.entries.end(),
-                                       std::make_pair(key, quint32(0)));
-            for (; it != idx.entries.end() && it->first == key; ++it)
-                cur->candidates.push_back(it->second);
+            const auto [first, last] = idx.candidates(conditionKey(*eq));
+            cur->candidates.assign(first, last);
         } else {
             cur->scan = std::make_unique<DbfCursor>(t->file);
         }

@@ -4,9 +4,12 @@
 
 #include "platform/db/dbaselink.h"
 #include "platform/db/impl.h"
+#include "platform/db/linkvtab.h"
 #include "platform/db/sqlvalue.h"
 
 #include <sqlite3.h>
+
+#include <cstring>
 
 namespace kalvor::db
 {
@@ -65,6 +68,17 @@ public:
         switch (t->kind) {
         case jetsql::StatementKind::Crosstab: {
             const auto& x = *t->crosstab;
+            if (!x.hasFixedValues() && x.readsOnce()) {
+                out.statements.push_back(crosstabInOnePass(x, t->parameters));
+                out.parameters.clear();
+                break;
+            }
+            if (!x.hasFixedValues() && !x.sourceTable().isEmpty()) {
+                const jetsql::Crosstab copied = overCopy(x, t->parameters);
+                out.statements.push_back(
+                    copied.finalSql(pivotValues(copied.valuesSql(), t->parameters)));
+                break;
+            }
             const QVariantList values =
                 x.hasFixedValues() ? x.fixedValues() : pivotValues(x.valuesSql(), t->parameters);
             out.statements.push_back(x.finalSql(values));
@@ -86,6 +100,61 @@ private:
         const auto q = m_conn.savedQuery(name);
         if (!q || !q->connect.isEmpty()) return std::nullopt; // a server's query is not inlined
         return q->sql;
+    }
+
+    // The source is read once into a temporary table of its groups; the
+    // pivot values and the crosstab come from that table.
+    QString crosstabInOnePass(const jetsql::Crosstab& x, const QStringList& names)
+    {
+        QStringList rowNames;
+        {
+            Statement st = m_conn.prepare(x.rowHeadingsSql());
+            for (int i = 0; i < st.columnCount(); ++i)
+                rowNames << QString::fromUtf8(sqlite3_column_name(st.get(), i));
+        }
+        const QString table = newGroupTable();
+        {
+            Statement st = m_conn.prepare(QStringLiteral("CREATE TABLE ") + table +
+                                          QStringLiteral(" AS ") + x.groupedSql());
+            st.bind(m_params ? *m_params : Params{}, names);
+            st.step();
+        }
+        return x.finalFromGrouped(table, rowNames,
+                                  pivotValues(jetsql::Crosstab::valuesFromGrouped(table), {}));
+    }
+
+    // The rows the crosstab reads, copied once into a table of the source's
+    // columns (declared types and collations, so every comparison and every
+    // value stays as on the source); both steps then read the copy, in the
+    // source's order.
+    jetsql::Crosstab overCopy(const jetsql::Crosstab& x, const QStringList& names)
+    {
+        const QString table = newGroupTable();
+        QByteArray create = DeclareLinkColumns(TableColumns(m_conn, x.sourceTable()));
+        create.replace(0, qsizetype(std::strlen("CREATE TABLE x(")),
+                       (QStringLiteral("CREATE TABLE ") + table + u'(').toUtf8());
+        m_conn.exec(QString::fromUtf8(create));
+        Statement st = m_conn.prepare(QStringLiteral("INSERT INTO ") + table + u' ' + x.copySql());
+        st.bind(m_params ? *m_params : Params{}, names);
+        st.step();
+        return x.overCopy(table);
+    }
+
+    // A temporary table of its own for each crosstab planned (a recordset of
+    // an earlier one may still be reading its own); the earlier ones go when
+    // no statement uses them any more.
+    QString newGroupTable()
+    {
+        for (auto it = m_groupTables.begin(); it != m_groupTables.end();) {
+            const QByteArray drop = ("DROP TABLE IF EXISTS " + *it).toUtf8();
+            it = sqlite3_exec(m_conn.handle(), drop.constData(), nullptr, nullptr, nullptr) ==
+                         SQLITE_OK
+                     ? m_groupTables.erase(it)
+                     : it + 1;
+        }
+        const QString table = QStringLiteral("temp.kalvor_crosstab_%1").arg(++m_groupTableCount);
+        m_groupTables << table;
+        return table;
     }
 
     QVariantList pivotValues(const QString& sql, const QStringList& names)
@@ -213,6 +282,8 @@ private:
     qint64 m_schemaVersion = -1;
     QHash<QString, TableInfo> m_tables;
     const Params* m_params = nullptr; // the caller's values while a text is planned
+    QStringList m_groupTables;        // crosstabs' group tables not yet dropped
+    int m_groupTableCount = 0;
 };
 
 } // namespace

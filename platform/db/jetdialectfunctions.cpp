@@ -17,7 +17,11 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -271,14 +275,292 @@ Variant asc(Args a, int)
     return Variant(std::int16_t(code < 0 ? '?' : code));
 }
 
+// ---- without a Variant --------------------------------------------------------------
+//
+// Queries call these per row. Where the arguments are of the common kinds (a
+// stored date, whole numbers) they answer straight from SQLite's values, with
+// what the Basic runtime would answer; anything else takes the general path.
+
+// A stored date's year, month and day: the texts the general path reads as a
+// date (sqlvalue.cpp), years of four digits.
+bool storedDate(sqlite3_value* v, int& y, int& m, int& d)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+    const int n = sqlite3_value_bytes(v);
+    if (n != 10 && n != 19) return false;
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    if (!IsoToDate(p, n)) return false;
+    y = (p[0] - '0') * 1000 + (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0');
+    m = (p[5] - '0') * 10 + (p[6] - '0');
+    d = (p[8] - '0') * 10 + (p[9] - '0');
+    return y >= 1000;
+}
+
+template <int Part> bool fastDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    int ymd[3];
+    if (!storedDate(argv[0], ymd[0], ymd[1], ymd[2])) return false;
+    sqlite3_result_int(ctx, ymd[Part]);
+    return true;
+}
+
+// A QChar as UTF-8 into out; the bytes written.
+int putChar(char* out, QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        out[0] = char(u);
+        return 1;
+    }
+    if (u < 0x800) {
+        out[0] = char(0xC0 | (u >> 6));
+        out[1] = char(0x80 | (u & 0x3F));
+        return 2;
+    }
+    out[0] = char(0xE0 | (u >> 12));
+    out[1] = char(0x80 | ((u >> 6) & 0x3F));
+    out[2] = char(0x80 | (u & 0x3F));
+    return 3;
+}
+
+// |d| to 15 significant digits as the runtime writes them (ToDecimal: the
+// exact value rounded, halves up) and the place of the point.
+bool fifteenDigits(double d, char* digits, int& point)
+{
+    // The shortest digits that read back as d, when there are at most 15 of
+    // them, are the 15-digit rounding (15 digits are coarser than a Double).
+    char e[64];
+    const auto shortest = std::to_chars(e, e + sizeof e, d, std::chars_format::scientific);
+    if (shortest.ec == std::errc()) {
+        *shortest.ptr = '\0';
+        const char* x = std::strchr(e, 'e');
+        int n = 0;
+        for (const char* c = e; c < x; ++c)
+            if (*c != '.') digits[n++] = *c;
+        if (x && n <= 15) {
+            std::memset(digits + n, '0', size_t(15 - n));
+            point = std::atoi(x + 1) + 1;
+            return true;
+        }
+    }
+    // 18 digits rounded decide, unless they end in "500": then the exact value does.
+    std::snprintf(e, sizeof e, "%.17e", d);
+    if (e[16] == '5' && e[17] == '0' && e[18] == '0') std::snprintf(e, sizeof e, "%.40e", d);
+    const char* x = std::strchr(e, 'e');
+    if (!x || e[1] != '.') return false;
+    digits[0] = e[0];
+    std::memcpy(digits + 1, e + 2, 14);
+    point = std::atoi(x + 1) + 1;
+    if (e[16] >= '5') {
+        int k = 14;
+        for (; k >= 0 && digits[k] == '9'; --k)
+            digits[k] = '0';
+        if (k >= 0) {
+            ++digits[k];
+        } else {
+            digits[0] = '1';
+            ++point;
+        }
+    }
+    return true;
+}
+
+// Format(number, "0"), "0.00", "#,##0", "#,##0.00" (up to six decimals): the
+// runtime's digits (15 significant for a Double), halves away from zero, the
+// regional separators.
+bool fastFormatNumber(sqlite3_context* ctx, sqlite3_value* value, const char* pattern, int n)
+{
+    const int type = sqlite3_value_type(value);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return false;
+    bool grouped = false;
+    if (n >= 5 && std::memcmp(pattern, "#,##0", 5) == 0) {
+        grouped = true;
+        pattern += 4;
+        n -= 4;
+    }
+    if (n < 1 || pattern[0] != '0') return false;
+    int decimals = 0;
+    if (n > 1) {
+        if (pattern[1] != '.' || n < 3 || n > 8) return false;
+        for (int i = 2; i < n; ++i)
+            if (pattern[i] != '0') return false;
+        decimals = n - 2;
+    }
+    // The number's digits and the place of its point: value = 0.digits * 10^point.
+    char digits[32];
+    int count = 0, point = 0;
+    bool negative = false;
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 i = sqlite3_value_int64(value);
+        // Beyond a Long the runtime sees a Double (15 digits): the general path.
+        if (i < std::numeric_limits<std::int32_t>::min() ||
+            i > std::numeric_limits<std::int32_t>::max())
+            return false;
+        negative = i < 0;
+        count =
+            std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(negative ? -i : i));
+        point = count;
+    } else {
+        const double d = sqlite3_value_double(value);
+        if (!std::isfinite(d) || std::fabs(d) >= 1e15) return false;
+        negative = std::signbit(d) && d != 0.0;
+        if (d == 0.0) {
+            digits[0] = '0';
+            count = point = 1;
+        } else {
+            if (!fifteenDigits(std::fabs(d), digits, point)) return false;
+            count = 15;
+        }
+    }
+    // Whole and fraction digits, rounded to the pattern's decimals.
+    char whole[40], frac[8];
+    int wn = 0;
+    for (int i = 0; i < point && i < count; ++i)
+        whole[wn++] = digits[i];
+    for (int i = count; i < point; ++i)
+        whole[wn++] = '0';
+    const auto fracDigit = [&](int k) { // k-th digit after the point
+        const int at = point + k;
+        return at >= 0 && at < count ? digits[at] : '0';
+    };
+    for (int k = 0; k < decimals; ++k)
+        frac[k] = fracDigit(k);
+    if (fracDigit(decimals) >= '5') { // half away from zero: the next digit decides
+        int k = decimals - 1;
+        for (; k >= 0 && frac[k] == '9'; --k)
+            frac[k] = '0';
+        if (k >= 0) {
+            ++frac[k];
+        } else {
+            int w = wn - 1;
+            for (; w >= 0 && whole[w] == '9'; --w)
+                whole[w] = '0';
+            if (w >= 0) {
+                ++whole[w];
+            } else {
+                std::memmove(whole + 1, whole, size_t(wn));
+                whole[0] = '1';
+                ++wn;
+            }
+        }
+    }
+    int lead = 0;
+    while (lead < wn - 1 && whole[lead] == '0')
+        ++lead;
+    if (wn == 0) {
+        whole[0] = '0';
+        wn = 1;
+    }
+    bool zero = true;
+    for (int i = lead; i < wn; ++i)
+        zero = zero && whole[i] == '0';
+    for (int k = 0; k < decimals; ++k)
+        zero = zero && frac[k] == '0';
+    char out[96];
+    int len = 0;
+    if (negative && !zero) out[len++] = '-';
+    const RegionalSettings& r = Regional();
+    for (int i = lead; i < wn; ++i) {
+        if (grouped && i > lead && (wn - i) % 3 == 0) len += putChar(out + len, r.groupSeparator);
+        out[len++] = whole[i];
+    }
+    if (decimals > 0) {
+        len += putChar(out + len, r.decimalSeparator);
+        std::memcpy(out + len, frac, size_t(decimals));
+        len += decimals;
+    }
+    sqlite3_result_text(ctx, out, len, SQLITE_TRANSIENT);
+    return true;
+}
+
+// Format(date, pattern) for patterns made of yyyy, mm and dd only; Format of
+// a number by the patterns above.
+bool fastFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc != 2 || sqlite3_value_type(argv[1]) != SQLITE_TEXT) return false;
+    const int n = sqlite3_value_bytes(argv[1]);
+    const char* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    if (pattern[0] == '0' || pattern[0] == '#') return fastFormatNumber(ctx, argv[0], pattern, n);
+    if (n == 0 || n > 16 || n % 2) return false;
+    int y = 0, m = 0, d = 0;
+    if (!storedDate(argv[0], y, m, d)) return false;
+    char out[16];
+    int len = 0;
+    for (int i = 0; i < n;) {
+        if (i + 4 <= n && std::memcmp(pattern + i, "yyyy", 4) == 0) {
+            out[len++] = char('0' + y / 1000);
+            out[len++] = char('0' + y / 100 % 10);
+            out[len++] = char('0' + y / 10 % 10);
+            out[len++] = char('0' + y % 10);
+            i += 4;
+        } else if (std::memcmp(pattern + i, "mm", 2) == 0 ||
+                   std::memcmp(pattern + i, "dd", 2) == 0) {
+            const int v = pattern[i] == 'm' ? m : d;
+            out[len++] = char('0' + v / 10);
+            out[len++] = char('0' + v % 10);
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    sqlite3_result_text(ctx, out, len, SQLITE_TRANSIENT);
+    return true;
+}
+
+// DateSerial of a plain day: whole numbers, no carry between months.
+bool fastDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    for (int i = 0; i < 3; ++i)
+        if (sqlite3_value_type(argv[i]) != SQLITE_INTEGER) return false;
+    const sqlite3_int64 y = sqlite3_value_int64(argv[0]), m = sqlite3_value_int64(argv[1]),
+                        d = sqlite3_value_int64(argv[2]);
+    if (y < 1000 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+    const char out[10] = {char('0' + y / 1000),
+                          char('0' + y / 100 % 10),
+                          char('0' + y / 10 % 10),
+                          char('0' + y % 10),
+                          '-',
+                          char('0' + m / 10),
+                          char('0' + m % 10),
+                          '-',
+                          char('0' + d / 10),
+                          char('0' + d % 10)};
+    if (!IsoToDate(out, 10)) return false; // a day the month lacks: the general path carries
+    sqlite3_result_text(ctx, out, 10, SQLITE_TRANSIENT);
+    return true;
+}
+
+bool fastCLng(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER) return false;
+    const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max())
+        return false;
+    sqlite3_result_int64(ctx, v);
+    return true;
+}
+
+// Val of a whole number is that number, as a Double.
+bool fastVal(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER) return false;
+    const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
+    if (v < -(sqlite3_int64(1) << 53) || v > (sqlite3_int64(1) << 53)) return false;
+    sqlite3_result_double(ctx, double(v));
+    return true;
+}
+
 // ---- the table -------------------------------------------------------------------
 
 using Fn = Variant (*)(Args, int);
+using Fast = bool (*)(sqlite3_context*, int, sqlite3_value**);
 
 struct Scalar {
     const char* name;
     Fn fn;
     bool nullGivesNull = true; // any Null argument answers Null without a call
+    Fast fast = nullptr;       // answers the common cases; false: the general path
 };
 
 const Scalar kScalars[] = {
@@ -295,10 +577,10 @@ const Scalar kScalars[] = {
                        n > 2 && !a[2].isNull() ? intArg(a[2]) : vbSunday,
                        n > 3 && !a[3].isNull() ? intArg(a[3]) : vbFirstJan1);
      },
-     false},
-    {"jet_year", [](Args a, int) { return Year(a[0]); }},
-    {"jet_month", [](Args a, int) { return Month(a[0]); }},
-    {"jet_day", [](Args a, int) { return Day(a[0]); }},
+     false, fastFormat},
+    {"jet_year", [](Args a, int) { return Year(a[0]); }, true, fastDatePart<0>},
+    {"jet_month", [](Args a, int) { return Month(a[0]); }, true, fastDatePart<1>},
+    {"jet_day", [](Args a, int) { return Day(a[0]); }, true, fastDatePart<2>},
     {"jet_hour", [](Args a, int) { return Hour(a[0]); }},
     {"jet_minute", [](Args a, int) { return Minute(a[0]); }},
     {"jet_second", [](Args a, int) { return Second(a[0]); }},
@@ -314,7 +596,7 @@ const Scalar kScalars[] = {
          return DateDiff(CStr(a[0]), a[1], a[2], optionalInt(a, n, 3, vbSunday),
                          optionalInt(a, n, 4, vbFirstJan1));
      }},
-    {"jet_dateserial", dateSerial},
+    {"jet_dateserial", dateSerial, true, fastDateSerial},
     {"jet_timeserial", timeSerial},
     {"jet_datevalue", dateValue},
     {"jet_now", [](Args, int) { return Variant(Now()); }},
@@ -339,11 +621,11 @@ const Scalar kScalars[] = {
     {"jet_strcomp", [](Args a, int n) { return StrComp(a[0], a[1], compareArg(a, n, 2)); }},
     {"jet_chr", chr},
     {"jet_asc", asc},
-    {"jet_val", [](Args a, int) { return Variant(Val(a[0])); }},
+    {"jet_val", [](Args a, int) { return Variant(Val(a[0])); }, true, fastVal},
     {"jet_str", [](Args a, int) { return Str(a[0]); }},
     {"jet_cstr", [](Args a, int) { return Variant(CStr(a[0])); }},
     {"jet_cint", [](Args a, int) { return Variant(CInt(a[0])); }},
-    {"jet_clng", [](Args a, int) { return Variant(int(CLng(a[0]))); }},
+    {"jet_clng", [](Args a, int) { return Variant(int(CLng(a[0]))); }, true, fastCLng},
     {"jet_cdbl", [](Args a, int) { return Variant(CDbl(a[0])); }},
     {"jet_csng", [](Args a, int) { return Variant(float(CDbl(a[0]))); }},
     {"jet_ccur", [](Args a, int) { return Variant(CCur(a[0])); }},
@@ -366,6 +648,7 @@ void fail(sqlite3_context* ctx, const VbError& e)
 void callScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     const auto* def = static_cast<const Scalar*>(sqlite3_user_data(ctx));
+    if (def->fast && def->fast(ctx, argc, argv)) return;
     // Most calls fit the small array; & of many parts does not.
     Variant small[kMaxArgs];
     std::vector<Variant> many;

@@ -108,29 +108,6 @@ std::shared_ptr<SourceFile> openSource(sqlite3* host, const QString& connect)
     return source;
 }
 
-// The columns of a table of the other file, with their collations.
-std::vector<LinkColumn> sourceColumns(Connection& c, const QString& table)
-{
-    std::vector<LinkColumn> out;
-    const QByteArray tableUtf8 = table.toUtf8();
-    Statement st = c.prepare(QStringLiteral("PRAGMA table_xinfo(%1)").arg(QuoteName(table)));
-    while (st.step()) {
-        if (st.value(6, dbLong).intValue() != 0) continue; // hidden columns
-        LinkColumn col;
-        col.name = st.value(1, dbText).stringValue();
-        const Variant type = st.value(2, dbText);
-        col.declared = type.isNull() ? QString() : type.stringValue();
-        const char* collation = nullptr;
-        if (sqlite3_table_column_metadata(c.handle(), "main", tableUtf8.constData(),
-                                          col.name.toUtf8().constData(), nullptr, &collation,
-                                          nullptr, nullptr, nullptr) == SQLITE_OK &&
-            collation && qstricmp(collation, "BINARY") != 0)
-            col.declared += QStringLiteral(" COLLATE ") + QString::fromUtf8(collation);
-        out.push_back(col);
-    }
-    return out;
-}
-
 const char* operatorText(int op)
 {
     switch (op) {
@@ -525,7 +502,7 @@ public:
         if (!source->sqlObjectExists(link.sourceTableName))
             RaiseDao(daoerr::ObjectNotFound,
                      DaoErrorText(daoerr::ObjectNotFound, link.sourceTableName), srcLink);
-        std::vector<LinkColumn> columns = sourceColumns(*source, link.sourceTableName);
+        std::vector<LinkColumn> columns = TableColumns(*source, link.sourceTableName);
         source->close();
         connection.exec(QStringLiteral("CREATE VIRTUAL TABLE %1 USING %2(%3, %4, %5)")
                             .arg(QuoteName(link.name), QLatin1String(kModule),

@@ -2,6 +2,8 @@
 // error messages that carry a number, and connect strings.
 #include "platform/db/linkvtab.h"
 
+#include "platform/db/connection.h"
+
 #include "platform/db/sqlvalue.h"
 
 #include <QSet>
@@ -47,6 +49,28 @@ QByteArray DeclareLinkColumns(const std::vector<LinkColumn>& columns)
     for (const LinkColumn& c : columns)
         defs << (c.declared.isEmpty() ? QuoteName(c.name) : QuoteName(c.name) + u' ' + c.declared);
     return (QStringLiteral("CREATE TABLE x(") + defs.join(QStringLiteral(", ")) + u')').toUtf8();
+}
+
+std::vector<LinkColumn> TableColumns(Connection& c, const QString& table)
+{
+    std::vector<LinkColumn> out;
+    const QByteArray tableUtf8 = table.toUtf8();
+    Statement st = c.prepare(QStringLiteral("PRAGMA table_xinfo(%1)").arg(QuoteName(table)));
+    while (st.step()) {
+        if (st.value(6, dbLong).intValue() != 0) continue; // hidden columns
+        LinkColumn col;
+        col.name = st.value(1, dbText).stringValue();
+        const Variant type = st.value(2, dbText);
+        col.declared = type.isNull() ? QString() : type.stringValue();
+        const char* collation = nullptr;
+        if (sqlite3_table_column_metadata(c.handle(), "main", tableUtf8.constData(),
+                                          col.name.toUtf8().constData(), nullptr, &collation,
+                                          nullptr, nullptr, nullptr) == SQLITE_OK &&
+            collation && qstricmp(collation, "BINARY") != 0)
+            col.declared += QStringLiteral(" COLLATE ") + QString::fromUtf8(collation);
+        out.push_back(col);
+    }
+    return out;
 }
 
 void MakeColumnNamesUnique(std::vector<LinkColumn>& columns)

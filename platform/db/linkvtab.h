@@ -39,6 +39,9 @@ QString EncodeLinkColumns(const std::vector<LinkColumn>& columns);
 std::vector<LinkColumn> DecodeLinkColumns(QStringView text);
 // "CREATE TABLE x(...)" for sqlite3_declare_vtab.
 QByteArray DeclareLinkColumns(const std::vector<LinkColumn>& columns);
+// The columns of a table of the connection's main database, with their
+// declared types and collations.
+std::vector<LinkColumn> TableColumns(Connection& c, const QString& table);
 // Column names made unique (a suffix "_2", "_3"... for repeats, ignoring case).
 void MakeColumnNamesUnique(std::vector<LinkColumn>& columns);
 

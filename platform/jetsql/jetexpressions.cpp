@@ -3,6 +3,9 @@
 #include "platform/jetsql/jeterrors.h"
 #include "platform/jetsql/jetprinter_p.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace kalvor::jetsql::detail {
 
 namespace {
@@ -30,7 +33,250 @@ std::optional<QPair<QString, bool>> SimpleLikePattern(const QString& pattern)
     return QPair<QString, bool>(out, escaped);
 }
 
+// ---- dates as ranges ----
+//
+// Dates are stored as ISO text ("YYYY-MM-DD", a time after a space), so the
+// months of a date column are ranges of its text: Year(c) = 2024 holds for
+// exactly the values from '2024-01-01' up to, not including, '2025-01-01'.
+// A Null date gives Null either way.
+
+// The value a condition takes of a date: its year, or year * 100 + month.
+enum class DateValue { None, Year, YearMonth };
+
+// A month as a count: year * 12 + month - 1.
+using MonthIndex = long long;
+constexpr MonthIndex kFirstMonth = 100 * 12, kLastMonth = 9999 * 12 + 11;
+
+QString monthStart(MonthIndex m)
+{
+    return QStringLiteral("'%1-%2-01'")
+        .arg(m / 12, 4, 10, QLatin1Char('0'))
+        .arg(m % 12 + 1, 2, 10, QLatin1Char('0'));
+}
+
+MonthIndex floorDiv(MonthIndex a, MonthIndex b)
+{
+    return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
+
+// The first month whose value is at least k.
+MonthIndex firstMonthAtLeast(DateValue form, MonthIndex k)
+{
+    if (form == DateValue::Year) return k * 12;
+    const MonthIndex y = floorDiv(k, 100), m = k - y * 100;
+    if (m < 1) return y * 12;
+    if (m <= 12) return y * 12 + m - 1;
+    return (y + 1) * 12;
+}
+
+std::optional<MonthIndex> wholeNumber(const Expr& e)
+{
+    if (e.kind != ExprKind::Number) return std::nullopt;
+    bool ok = false;
+    const MonthIndex n = e.text.toLongLong(&ok);
+    if (!ok || n < 0 || n > 99999999) return std::nullopt;
+    return n;
+}
+
+bool isCallOf(const Expr& e, const char* jetName, size_t args)
+{
+    if (e.kind != ExprKind::Call || e.star || e.args.size() != args) return false;
+    const JetFunction* f = FindJetFunction(e.text);
+    return f && qstrcmp(f->jetName, jetName) == 0;
+}
+
+bool sameColumn(const Expr& a, const Expr& b)
+{
+    if (a.parts.size() != b.parts.size()) return false;
+    for (qsizetype i = 0; i < a.parts.size(); ++i)
+        if (!Same(a.parts[i], b.parts[i])) return false;
+    return true;
+}
+
+QString mirrored(const QString& op)
+{
+    if (op == QLatin1String("<")) return QStringLiteral(">");
+    if (op == QLatin1String(">")) return QStringLiteral("<");
+    if (op == QLatin1String("<=")) return QStringLiteral(">=");
+    if (op == QLatin1String(">=")) return QStringLiteral("<=");
+    return op;
+}
+
 } // namespace
+
+const Expr* Printer::dateColumn(const Expr& e, Scope& s)
+{
+    return isRealColumn(e, s) && storedKind(e, s) == ValueKind::Date ? &e : nullptr;
+}
+
+namespace
+{
+
+struct DateTerm {
+    const Expr* column = nullptr;
+    DateValue form = DateValue::None;
+    bool formatted = false; // Format(c, "yyyy[mm]"): compared with a text of digits
+};
+
+} // namespace
+
+// Year(c), Year(c) * 100 + Month(c), Format(c, "yyyy"), Format(c, "yyyymm").
+static DateTerm dateTerm(const Expr& e, const std::function<const Expr*(const Expr&)>& column)
+{
+    DateTerm t;
+    if (isCallOf(e, "Year", 1)) {
+        t.column = column(*e.args[0]);
+        t.form = DateValue::Year;
+    } else if (e.kind == ExprKind::Binary && e.op == QLatin1String("+")) {
+        for (int i = 0; i < 2; ++i) {
+            const Expr& times = *e.args[size_t(i)];
+            const Expr& month = *e.args[size_t(1 - i)];
+            if (times.kind != ExprKind::Binary || times.op != QLatin1String("*") ||
+                !isCallOf(month, "Month", 1))
+                continue;
+            for (int j = 0; j < 2; ++j) {
+                const Expr& year = *times.args[size_t(j)];
+                const auto hundred = wholeNumber(*times.args[size_t(1 - j)]);
+                if (!hundred || *hundred != 100 || !isCallOf(year, "Year", 1)) continue;
+                const Expr* c = column(*year.args[0]);
+                if (c && column(*month.args[0]) && sameColumn(*c, *month.args[0])) {
+                    t.column = c;
+                    t.form = DateValue::YearMonth;
+                }
+            }
+        }
+    } else if (isCallOf(e, "Format", 2) && e.args[1]->kind == ExprKind::String) {
+        const QString& pattern = e.args[1]->text;
+        t.formatted = true;
+        if (pattern == QLatin1String("yyyy")) t.form = DateValue::Year;
+        if (pattern == QLatin1String("yyyymm")) t.form = DateValue::YearMonth;
+        if (t.form != DateValue::None) t.column = column(*e.args[0]);
+    }
+    if (!t.column) t.form = DateValue::None;
+    return t;
+}
+
+std::optional<QString> Printer::dateRange(const Expr& l, const QString& op, const Expr& r, Scope& s)
+{
+    const auto column = [&](const Expr& e) { return dateColumn(e, s); };
+    DateTerm t = dateTerm(l, column);
+    const Expr* literal = &r;
+    QString o = op;
+    if (t.form == DateValue::None) {
+        t = dateTerm(r, column);
+        literal = &l;
+        o = mirrored(op);
+    }
+    if (t.form == DateValue::None) return std::nullopt;
+    std::optional<MonthIndex> k;
+    if (t.formatted) {
+        // Texts compare as texts: only equality with the exact digits is a range.
+        const int digits = t.form == DateValue::Year ? 4 : 6;
+        const QString& text = literal->text;
+        if (literal->kind != ExprKind::String || o != QLatin1String("=") || text.size() != digits ||
+            !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return std::nullopt;
+        k = text.toLongLong();
+    } else {
+        k = wholeNumber(*literal);
+    }
+    if (!k) return std::nullopt;
+    const MonthIndex from = firstMonthAtLeast(t.form, *k);
+    const MonthIndex to = firstMonthAtLeast(t.form, *k + 1);
+    const QString c = value(*t.column, s);
+    const auto ok = [](MonthIndex m) { return m >= kFirstMonth && m <= kLastMonth; };
+    if (o == QLatin1String("=")) {
+        // Year * 100 + Month never equals a number whose last two digits are no month.
+        if (!ok(from) || !ok(to) || to != from + (t.form == DateValue::Year ? 12 : 1))
+            return std::nullopt;
+        return Paren(c + QStringLiteral(" >= ") + monthStart(from) + QStringLiteral(" AND ") + c +
+                     QStringLiteral(" < ") + monthStart(to));
+    }
+    const bool atLeast = o == QLatin1String(">=") || o == QLatin1String(">");
+    const MonthIndex bound = o == QLatin1String(">=") || o == QLatin1String("<") ? from : to;
+    if (!atLeast && o != QLatin1String("<") && o != QLatin1String("<=")) return std::nullopt;
+    if (!ok(bound)) return std::nullopt;
+    return Paren(c + (atLeast ? QStringLiteral(" >= ") : QStringLiteral(" < ")) +
+                 monthStart(bound));
+}
+
+// Year(c) [Not] Between a And b, the bounds whole numbers in either order.
+std::optional<QString> Printer::dateRangeBetween(const Expr& e, Scope& s)
+{
+    const DateTerm t = dateTerm(*e.args[0], [&](const Expr& x) { return dateColumn(x, s); });
+    if (t.form == DateValue::None || t.formatted) return std::nullopt;
+    const auto a = wholeNumber(*e.args[1]), b = wholeNumber(*e.args[2]);
+    if (!a || !b) return std::nullopt;
+    const MonthIndex from = firstMonthAtLeast(t.form, std::min(*a, *b));
+    const MonthIndex to = firstMonthAtLeast(t.form, std::max(*a, *b) + 1);
+    if (from < kFirstMonth || to > kLastMonth) return std::nullopt;
+    const QString c = value(*t.column, s);
+    const QString range =
+        Paren(c + QStringLiteral(" >= ") + monthStart(from) + QStringLiteral(" AND ") + c +
+              QStringLiteral(" < ") + monthStart(to));
+    return e.negated ? QStringLiteral("(NOT ") + range + u')' : range;
+}
+
+// A chain of AND: Year(c) = y and Month(c) = m, both in it, are one month.
+QString Printer::conjunction(const Expr& e, Scope& s)
+{
+    std::vector<const Expr*> terms;
+    const std::function<void(const Expr&)> flatten = [&](const Expr& x) {
+        if (x.kind == ExprKind::Binary && x.op == QLatin1String("AND")) {
+            flatten(*x.args[0]);
+            flatten(*x.args[1]);
+        } else {
+            terms.push_back(&x);
+        }
+    };
+    flatten(e);
+    // The column and number of a term "F(c) = n" or "n = F(c)".
+    const auto equalsNumber = [&](const Expr& x, const char* fn, const Expr*& column,
+                                  MonthIndex& n) {
+        if (x.kind != ExprKind::Binary || x.op != QLatin1String("=")) return false;
+        for (int i = 0; i < 2; ++i) {
+            const Expr& call = *x.args[size_t(i)];
+            const auto k = wholeNumber(*x.args[size_t(1 - i)]);
+            if (k && isCallOf(call, fn, 1) && (column = dateColumn(*call.args[0], s))) {
+                n = *k;
+                return true;
+            }
+        }
+        return false;
+    };
+    // Pair each Year term with a Month term of the same column; the month
+    // stands where the first of the two stood.
+    std::vector<QString> printed(terms.size());
+    std::vector<bool> used(terms.size(), false);
+    for (size_t i = 0; i < terms.size(); ++i) {
+        const Expr* yc = nullptr;
+        MonthIndex year = 0;
+        if (!equalsNumber(*terms[i], "Year", yc, year) || year < 100 || year > 9999) continue;
+        for (size_t j = 0; j < terms.size(); ++j) {
+            const Expr* mc = nullptr;
+            MonthIndex month = 0;
+            if (j == i || used[j] || !equalsNumber(*terms[j], "Month", mc, month) || month < 1 ||
+                month > 12 || !sameColumn(*yc, *mc))
+                continue;
+            const MonthIndex from = year * 12 + month - 1;
+            if (from + 1 > kLastMonth) continue;
+            const QString c = value(*yc, s);
+            printed[std::min(i, j)] = c + QStringLiteral(" >= ") + monthStart(from) +
+                                      QStringLiteral(" AND ") + c + QStringLiteral(" < ") +
+                                      monthStart(from + 1);
+            used[i] = used[j] = true;
+            break;
+        }
+    }
+    QStringList out;
+    for (size_t i = 0; i < terms.size(); ++i) {
+        if (!used[i])
+            out << cond(*terms[i], s);
+        else if (!printed[i].isEmpty())
+            out << printed[i];
+    }
+    return Paren(out.join(QStringLiteral(" AND ")));
+}
 
 // ---- expressions -----------------------------------------------------------
 
@@ -392,13 +638,16 @@ QString Printer::cond(const Expr& e, Scope& s)
     switch (e.kind) {
     case ExprKind::Binary: {
         const QString& op = e.op;
-        if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
+        if (op == QLatin1String("AND")) return conjunction(e, s);
+        if (op == QLatin1String("OR")) {
             const QString a = cond(*e.args[0], s);
             return Paren(a + u' ' + op + u' ' + cond(*e.args[1], s));
         }
         if (op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<") ||
-            op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String(">="))
+            op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String(">=")) {
+            if (auto range = dateRange(*e.args[0], op, *e.args[1], s)) return *range;
             return compare(*e.args[0], op, *e.args[1], s);
+        }
         return value(e, s);
     }
     case ExprKind::Unary:
@@ -420,6 +669,8 @@ QString Printer::cond(const Expr& e, Scope& s)
     }
     case ExprKind::Between:
     case ExprKind::InList: {
+        if (e.kind == ExprKind::Between)
+            if (auto range = dateRangeBetween(e, s)) return *range;
         const Expr& x = *e.args[0];
         const ValueKind kx = kindOf(x, s);
         bool anyNumber = false, anyCaseless = caseless(x, s);
@@ -449,6 +700,16 @@ QString Printer::cond(const Expr& e, Scope& s)
             const auto between = [&](const QString& lo, const QString& hi) {
                 return lhs + QStringLiteral(" BETWEEN ") + lo + QStringLiteral(" AND ") + hi;
             };
+            // Two date literals: the earlier one is the low bound, and one
+            // BETWEEN says the same (the other order holds only where both
+            // bounds are one date).
+            const Expr& lo = *e.args[1];
+            const Expr& hi = *e.args[2];
+            if (lo.kind == ExprKind::Date && hi.kind == ExprKind::Date) {
+                const bool swap = hi.text < lo.text;
+                const QString one = Paren(between(rest[swap ? 1 : 0], rest[swap ? 0 : 1]));
+                return e.negated ? QStringLiteral("(NOT ") + one + u')' : one;
+            }
             const QString either = Paren(between(rest[0], rest[1]) + QStringLiteral(" OR ") +
                                          between(rest[1], rest[0]));
             return e.negated ? QStringLiteral("(NOT ") + either + u')' : either;

@@ -402,6 +402,7 @@ CoreParts Printer::core(const SelectCore& c, Scope& scope, const std::vector<Ord
         p.groupExprs << v;
         group << (caseless(*g, scope) ? v : withNoCase(v)); // groups fold case as Jet's do
     }
+    p.groupTerms = group;
     if (!group.isEmpty()) p.groupBy = group.join(QStringLiteral(", "));
     if (c.having) p.having = cond(*c.having, scope);
 
@@ -592,7 +593,82 @@ std::shared_ptr<Crosstab> Printer::crosstab(const Statement& s, std::optional<QS
     }
     if (parts.columns) x.rowColumns = *parts.columns;
     if (columns && parts.columns) *columns = *parts.columns;
+    groupedCrosstab(s, scope, parts, x);
+    if (x.grouped.isEmpty() && c.from.size() == 1 && c.from.front()->kind == FromItem::Table &&
+        c.from.front()->schema.isEmpty() && !parts.from.isEmpty()) {
+        const FromItem& f = *c.from.front();
+        x.from = parts.from;
+        x.sourceTable = f.name;
+        x.sourceLabel = f.alias.isEmpty() ? f.name : f.alias;
+        x.copy = QStringLiteral("SELECT * FROM ") + parts.from;
+        if (!parts.where.isEmpty()) x.copy += QStringLiteral(" WHERE ") + parts.where;
+    }
     return std::make_shared<Crosstab>(x);
+}
+
+namespace
+{
+
+bool hasAggregate(const Expr& e)
+{
+    if (e.kind == ExprKind::Call)
+        if (const JetFunction* f = FindJetFunction(e.text); f && f->aggregate) return true;
+    if (e.kind == ExprKind::Subquery || e.kind == ExprKind::Exists || e.kind == ExprKind::InQuery)
+        return true; // may read the group's rows: kept to the general form
+    return std::any_of(e.args.begin(), e.args.end(),
+                       [](const auto& a) { return hasAggregate(*a); });
+}
+
+} // namespace
+
+// A crosstab whose row headings are the groups' own values (or counts of
+// their rows) reads its source once: grouped by the row headings and the
+// pivot value, each group's aggregate is one cell.
+void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts& parts,
+                              Crosstab::Parts& x)
+{
+    const SelectCore& c = *s.query->terms.front().core;
+    if (c.distinct || c.distinctRow || c.having || !c.top.isEmpty() || c.groupBy.empty() ||
+        !s.query->orderBy.empty() || parts.groupTerms.size() != int(c.groupBy.size()) ||
+        hasAggregate(*s.pivot))
+        return;
+    QStringList rows, sums;
+    scope.items = &c.items;
+    for (int i = 0; i < int(c.items.size()); ++i) {
+        const SelectItem& item = c.items[size_t(i)];
+        if (item.star || !item.expr) return;
+        const Expr& e = *item.expr;
+        QString sum;
+        if (hasAggregate(e)) {
+            const JetFunction* f = e.kind == ExprKind::Call ? FindJetFunction(e.text) : nullptr;
+            if (!f || !Same(QString::fromLatin1(f->jetName), QStringLiteral("Count")) ||
+                std::any_of(e.args.begin(), e.args.end(),
+                            [](const auto& a) { return hasAggregate(*a); }))
+                return;
+            sum = QStringLiteral("sum");
+        }
+        scope.currentItem = i;
+        rows << value(e, scope);
+        sums << sum;
+    }
+    scope.items = nullptr;
+    scope.currentItem = -1;
+
+    QStringList select;
+    for (int i = 0; i < parts.groupTerms.size(); ++i)
+        select << parts.groupTerms[i] + QStringLiteral(" AS g%1").arg(i + 1);
+    const QString pivot = Paren(x.pivot) + QStringLiteral(" COLLATE NOCASE");
+    select << pivot + QStringLiteral(" AS p");
+    select << value(*s.transform, scope) + QStringLiteral(" AS c");
+    for (int i = 0; i < rows.size(); ++i)
+        select << rows[i] + QStringLiteral(" AS r%1").arg(i + 1);
+    QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", "));
+    if (!parts.from.isEmpty()) sql += QStringLiteral(" FROM ") + parts.from;
+    if (!parts.where.isEmpty()) sql += QStringLiteral(" WHERE ") + parts.where;
+    sql += QStringLiteral(" GROUP BY ") + parts.groupBy + QStringLiteral(", ") + pivot;
+    x.grouped = sql;
+    x.groups = int(parts.groupTerms.size());
+    x.rowSums = sums;
 }
 
 } // namespace detail

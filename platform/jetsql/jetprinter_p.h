@@ -52,6 +52,7 @@ struct CoreParts {
     std::optional<QStringList> columns;
     QString from, where, groupBy, having, orderBy, limit;
     QStringList groupExprs;
+    QStringList groupTerms; // as GROUP BY has them (case folded where Jet folds it)
     bool top = false;
 
     QString assemble(bool withOrderAndLimit = true) const
@@ -95,6 +96,8 @@ private:
     QString fromItem(const FromItem& f, Scope& scope);
     PrintedQuery savedQuery(const QString& name, const QString& sql);
     std::shared_ptr<Crosstab> crosstab(const Statement& s, std::optional<QStringList>* columns);
+    void groupedCrosstab(const Statement& s, Scope& scope, const CoreParts& parts,
+                         Crosstab::Parts& x);
 
     // Statements
     void update(const Statement& s, Translation& t);
@@ -105,6 +108,12 @@ private:
     QString value(const Expr& e, Scope& s);
     QString cond(const Expr& e, Scope& s);
     QString compare(const Expr& l, const QString& op, const Expr& r, Scope& s);
+    QString conjunction(const Expr& e, Scope& s);
+    // Conditions on a date column written as functions of it, as ranges of
+    // the column itself (which an index or a link's scan can use).
+    const Expr* dateColumn(const Expr& e, Scope& s);
+    std::optional<QString> dateRange(const Expr& l, const QString& op, const Expr& r, Scope& s);
+    std::optional<QString> dateRangeBetween(const Expr& e, Scope& s);
     QString like(const Expr& e, Scope& s);
     QString call(const Expr& e, Scope& s);
     QString column(const Expr& e, Scope& s);

@@ -72,6 +72,48 @@ QString Crosstab::finalSql(const QVariantList& values) const
     return sql + m.tail;
 }
 
+QString Crosstab::valuesFromGrouped(const QString& table)
+{
+    return QStringLiteral("SELECT DISTINCT p COLLATE NOCASE FROM ") + table +
+           QStringLiteral(" ORDER BY 1");
+}
+
+QString Crosstab::finalFromGrouped(const QString& table, const QStringList& rowNames,
+                                   const QVariantList& values) const
+{
+    QStringList items, groups;
+    for (int i = 0; i < m.rowSums.size(); ++i) {
+        const QString r = QStringLiteral("r%1").arg(i + 1);
+        const QString v = m.rowSums[i].isEmpty() ? r : m.rowSums[i] + u'(' + r + u')';
+        items << v + QStringLiteral(" AS ") + Ident(rowNames.value(i, r));
+    }
+    for (int i = 1; i <= m.groups; ++i)
+        groups << QStringLiteral("g%1 COLLATE NOCASE").arg(i);
+    // One group row per pivot value at most: the cell is that row's value.
+    Parts cells = m;
+    cells.head = QStringLiteral("SELECT ") + items.join(QStringLiteral(", "));
+    cells.pivot = QStringLiteral("p");
+    cells.cell = QStringLiteral("max(CASE WHEN ") + kCondition + QStringLiteral(" THEN c END)");
+    cells.tail = QStringLiteral(" FROM ") + table + QStringLiteral(" GROUP BY ") +
+                 groups.join(QStringLiteral(", ")) + QStringLiteral(" ORDER BY ") +
+                 groups.join(QStringLiteral(", "));
+    return Crosstab(cells).finalSql(values);
+}
+
+Crosstab Crosstab::overCopy(const QString& table) const
+{
+    Parts p = m;
+    const QString from = QStringLiteral(" FROM ") + m.from;
+    const QString copy =
+        QStringLiteral(" FROM ") + table + QStringLiteral(" AS ") + Ident(m.sourceLabel);
+    if (p.tail.startsWith(from)) p.tail.replace(0, from.size(), copy);
+    const QString values = QStringLiteral(" AS PivotValue") + from;
+    const qsizetype at = p.valuesSql.indexOf(values);
+    if (at >= 0) p.valuesSql.replace(at, values.size(), QStringLiteral(" AS PivotValue") + copy);
+    p.sourceTable.clear();
+    return Crosstab(p);
+}
+
 struct JetTranslator::Impl {
     struct Entry {
         std::shared_ptr<const Translation> translation;

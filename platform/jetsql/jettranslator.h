@@ -50,6 +50,19 @@ public:
         bool fixed = false;
         QVariantList fixedValues;
         QStringList rowColumns;
+        // One pass: the source's rows grouped by the row headings and the
+        // pivot value (columns g1.., p, c, r1..), when the row headings can
+        // be read back from those groups; empty otherwise.
+        QString grouped;
+        int groups = 0;
+        QStringList rowSums; // per row heading: "sum" for a Count, empty for a plain value
+        // Otherwise, a source of one stored table is copied once (copy, the
+        // rows WHERE selects) and the crosstab reads the copy under the
+        // table's name.
+        QString from;        // as FROM has it
+        QString sourceTable; // the stored table
+        QString sourceLabel; // the name the statement calls it by
+        QString copy;
     };
     static const QString kCondition;
 
@@ -61,6 +74,23 @@ public:
     // Null QVariant for Null; numbers as numbers; texts as QString.
     QString finalSql(const QVariantList& values) const;
     QStringList columnNames(const QVariantList& values) const;
+
+    // Read in one pass: run groupedSql() into a table, take the pivot
+    // values from it (valuesFromGrouped), and read the crosstab from it. The
+    // row headings keep the names the statement gives them (rowHeadingsSql()
+    // prepared, not run, tells them).
+    bool readsOnce() const { return !m.grouped.isEmpty(); }
+    const QString& groupedSql() const { return m.grouped; }
+    QString rowHeadingsSql() const { return m.head + m.tail; }
+    static QString valuesFromGrouped(const QString& table);
+    QString finalFromGrouped(const QString& table, const QStringList& rowNames,
+                             const QVariantList& values) const;
+
+    // Read from a copy of the source: copySql() fills a table of the source
+    // table's columns; overCopy(table) is the crosstab reading that table.
+    const QString& sourceTable() const { return m.sourceTable; }
+    const QString& copySql() const { return m.copy; }
+    Crosstab overCopy(const QString& table) const;
     static QString ColumnName(const QVariant& value);
 
 private:

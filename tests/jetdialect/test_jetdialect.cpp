@@ -6,12 +6,20 @@
 #include "platform/db/jetdialect.h"
 #include "platform/db/schema.h"
 #include "platform/db/sqlvalue.h"
+#include "platform/jetsql/jettranslator.h"
+#include "platform/sys/vbdate.h"
+#include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "tests/common/testutil.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <functional>
 
 using namespace kalvor;
 using namespace kalvor::db;
@@ -553,3 +561,278 @@ TEST(JetDialectKinds, OnlyJetDatabasesTranslate)
 }
 
 } // namespace
+
+// ---- conditions on dates, as ranges --------------------------------------------------
+
+// A condition on a date column written with Year, Month or Format is read as
+// a range of the column; it must select, and answer as a value, exactly what
+// the functions do: Null dates, times inside a day, the days at the edges of
+// a month, bounds in either order, a text column holding dates.
+TEST_F(JetDialectTest, DateConditionsKeepTheirRowsAsRanges)
+{
+    m_db.connection().exec(QStringLiteral(R"(
+CREATE TABLE Zile(id INTEGER PRIMARY KEY, d DATETIME, t TEXT(20) COLLATE NOCASE, x INTEGER);
+INSERT INTO Zile(d, t, x) VALUES
+  (NULL, NULL, 1), ('2023-12-31', '2023-12-31', 2), ('2023-12-31 23:59:59', '31.12.2023', 3),
+  ('2024-01-01', '2024-01-01', 4), ('2024-02-29 12:00:00', '2024-02-29', 5),
+  ('2024-03-01', '01.03.2024', 6), ('2024-03-31 23:59:59', '2024-03-31 23:59:59', 7),
+  ('2024-04-01', '2024-04-01', 8), ('2024-12-31 08:00:00', '2024-12-31', 9),
+  ('2025-01-01', '2025-01-01', 10), ('1899-12-30 10:30:00', '10:30', 11),
+  ('2002-06-15', NULL, 12);
+)"));
+    const char* const conditions[] = {
+        "Year(d) = 2024",
+        "2024 = Year(d)",
+        "Year(d) >= 2024",
+        "Year(d) > 2023",
+        "Year(d) < 2024",
+        "Year(d) <= 2023",
+        "Year(d) = 1899",
+        "Year(d) Between 2025 And 2024",
+        "Year(d) Not Between 2002 And 2023",
+        "Month(d) = 3 AND Year(d) = 2024",
+        "Year(d) = 2024 AND x > 4 AND Month(d) = 12",
+        "Month(d) = 13 AND Year(d) = 2024",
+        "Year(d) * 100 + Month(d) = 202403",
+        "Month(d) + 100 * Year(d) >= 202313",
+        "Year(d)*100+Month(d) Between 202404 And 202312",
+        "Year(d)*100+Month(d) < 202400",
+        "Year(d)*100+Month(d) <= 202402",
+        "Year(d)*100+Month(d) > 202312",
+        "Year(d)*100+Month(d) = 202413",
+        "Format(d, 'yyyymm') = '202403'",
+        "Format(d, 'yyyy') = '2023'",
+        "Format(d, 'yyyymm') = '2024'",
+        "Not (Year(d) = 2024)",
+        "Not (Format(d, 'yyyymm') = '202403')",
+        "d Between #3/31/2024# And #3/1/2024#",
+        "d Between #3/1/2024# And #3/31/2024 23:59:59#",
+        "d Not Between #4/1/2024# And #1/1/2024#",
+        "t Between #3/31/2024# And #1/1/2024#",
+        "Year(t) = 2024",
+        "Format(t, 'yyyymm') = '202403'",
+    };
+    const auto ids = [&](const QString& sql) {
+        QStringList out;
+        for (Recordset rs = m_db.OpenRecordset(sql); !rs.IsEOF(); rs.MoveNext())
+            out << Show(rs.Fields()[0].Value()) + u'=' + Show(rs.Fields()[1].Value());
+        return out.join(u' ');
+    };
+    for (const char* c : conditions) {
+        const QString rewritten = QString::fromLatin1(c);
+        // The same condition on the same values, seen through IIf: no column to rewrite.
+        QString plain = rewritten;
+        plain.replace(QRegularExpression(QStringLiteral("\\b([dt])\\b")),
+                      QStringLiteral("IIf(True, \\1, Null)"));
+        SCOPED_TRACE(c);
+        const QString select = QStringLiteral("SELECT id, %1 FROM Zile WHERE %1 ORDER BY id");
+        const QString value = QStringLiteral("SELECT id, %1 FROM Zile ORDER BY id");
+        EXPECT_EQ(ids(select.arg(rewritten)), ids(select.arg(plain)));
+        EXPECT_EQ(ids(value.arg(rewritten)), ids(value.arg(plain)));
+    }
+}
+
+// The ranges are what reaches SQLite: the column compared with dates, no
+// function called per row.
+TEST(JetDateRanges, ConditionsOnADateColumnBecomeRangesOfIt)
+{
+    jetsql::TranslatorHooks hooks;
+    hooks.tableColumns = [](const QString&) { return QStringList{"d", "t"}; };
+    hooks.columnKind = [](const QString&, const QString& c) {
+        return c == QLatin1String("d") ? jetsql::ValueKind::Date : jetsql::ValueKind::Text;
+    };
+    const struct {
+        const char* where;
+        const char* sql;
+    } cases[] = {
+        {"Year(d) = 2024", "(d >= '2024-01-01' AND d < '2025-01-01')"},
+        {"Month(d) = 3 AND t = 'x' AND Year(d) = 2024",
+         "(d >= '2024-03-01' AND d < '2024-04-01' AND (t = 'x'))"},
+        {"Year(d)*100+Month(d) Between 202312 And 202402",
+         "(d >= '2023-12-01' AND d < '2024-03-01')"},
+        {"Format(d, \"yyyymm\") = \"202412\"", "(d >= '2024-12-01' AND d < '2025-01-01')"},
+        {"Year(d) > 2023", "(d >= '2024-01-01')"},
+        {"d Between #3/31/2024# And #3/1/2024#", "(d BETWEEN '2024-03-01' AND '2024-03-31')"},
+    };
+    for (const auto& c : cases) {
+        const auto t = jetsql::TranslateJet(
+            QStringLiteral("SELECT t FROM Zile WHERE ") + QString::fromLatin1(c.where), hooks);
+        EXPECT_EQ(t.sql.toStdString(), "SELECT t FROM Zile WHERE " + std::string(c.sql));
+    }
+    // A text column is no date column: its functions stay.
+    const auto t = jetsql::TranslateJet("SELECT t FROM Zile WHERE Year(t) = 2024", hooks);
+    EXPECT_TRUE(t.sql.contains("jet_year"));
+}
+
+// ---- crosstabs read once -------------------------------------------------------------
+
+// A crosstab reads its source once: through a table of its groups when the
+// row headings are the groups' values or counts, through a copy of its one
+// source table otherwise. Either way it gives the columns and rows of the
+// general form (here forced by a join with a one-row table and a HAVING
+// that every group meets): Null and case-variant pivot values, Null
+// amounts, counts, totals, parameters.
+TEST_F(JetDialectTest, CrosstabsReadingTheirSourceOnceGiveTheSameRows)
+{
+    m_db.connection().exec(QStringLiteral(R"(
+CREATE TABLE Inc(id INTEGER PRIMARY KEY, cod INTEGER, casier TEXT(10) COLLATE NOCASE,
+  d DATETIME, suma DOUBLE);
+INSERT INTO Inc(cod, casier, d, suma) VALUES
+  (1, 'ana', '2024-03-01', 10.1), (1, 'ANA', '2024-03-02 10:00:00', 0.2),
+  (1, NULL, '2024-04-01', 5), (2, 'Ion', '2023-12-31', NULL), (2, 'ion', NULL, 7.25),
+  (3, 'ana', '2024-01-15', 1e-3), (3, '-BANCA-', '2024-01-15', 100), (2, '-banca-', '2024-02-29', 3);
+CREATE TABLE Unu(x INTEGER);
+INSERT INTO Unu VALUES (1);
+)"));
+    const struct {
+        const char* jet; // %1: more FROM, %2: more after GROUP BY
+        Params params;
+    } cases[] = {
+        {"TRANSFORM Sum(suma) AS S SELECT cod, Sum(suma) AS Total, Count(*) AS N FROM Inc%1 "
+         "WHERE d >= #1/1/2024# OR d Is Null GROUP BY cod%2 PIVOT casier",
+         {}},
+        {"TRANSFORM Count(id) SELECT casier FROM Inc%1 GROUP BY casier%2 PIVOT Year(d)", {}},
+        {"TRANSFORM Max(suma) SELECT cod, Count(suma) AS C FROM Inc%1 GROUP BY cod%2 "
+         "PIVOT Format(d, 'yyyy')",
+         {}},
+        {"TRANSFORM Sum(suma) SELECT Inc.cod, Sum(Inc.suma) AS T FROM Inc%1 WHERE Inc.cod <> :c "
+         "GROUP BY Inc.cod%2 PIVOT Month(Inc.d)",
+         {{"c", 3}}},
+        {"TRANSFORM Avg(suma) SELECT casier, Max(d) AS Ultima FROM Inc AS I%1 GROUP BY casier%2 "
+         "PIVOT cod",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jet);
+        const QString jet = QString::fromLatin1(c.jet);
+        QString onceColumns, generalColumns;
+        const QString once =
+            Rows(m_db.OpenRecordset(jet.arg(QString(), QString()), dbOpenSnapshot, 0, c.params),
+                 &onceColumns);
+        const QString general =
+            Rows(m_db.OpenRecordset(
+                     jet.arg(QStringLiteral(", Unu"), QStringLiteral(" HAVING Count(*) > 0")),
+                     dbOpenSnapshot, 0, c.params),
+                 &generalColumns);
+        EXPECT_EQ(onceColumns, generalColumns);
+        EXPECT_EQ(once.toStdString(), general.toStdString());
+        EXPECT_FALSE(once.isEmpty());
+    }
+
+    // First in a cell is the first of that pivot value's rows (the general
+    // form took the group's first row and then Null when it had another value).
+    QString columns;
+    EXPECT_EQ(Rows(m_db.OpenRecordset("TRANSFORM First(suma) SELECT cod, Count(suma) AS C FROM Inc "
+                                      "GROUP BY cod PIVOT Format(d, 'yyyy')"),
+                   &columns)
+                  .toStdString(),
+              "1|3|NULL|NULL|10.1\n2|2|7.25|NULL|3\n3|2|NULL|NULL|0.001");
+    EXPECT_EQ(columns, "cod|C|<>|2023|2024");
+}
+
+// ---- functions per row -----------------------------------------------------------------
+
+// The functions queries call per row answer the common arguments on a short
+// path; each answer must be the Basic runtime's own, for values at the edges
+// (halves, carries, negatives rounding to zero, big and small numbers, dates
+// with times, texts that are no dates, Null).
+TEST_F(JetDialectTest, FunctionsPerRowAnswerAsTheRuntime)
+{
+    QVariantList numbers = {0,          -0.0,  2.675,  0.005,       -0.004,
+                            -0.005,     9.995, -9.995, 1234567.125, 999999.5,
+                            1e14 + 0.5, 123,   -45,    2147483647,  1e-7,
+                            0.125,      100.5, -0.5,   12345.6789,  3.14159265358979,
+                            5e15};
+    std::uint64_t seed = 53;
+    for (int i = 0; i < 300; ++i) { // amounts of cents and mills, and any doubles
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double cents = double(std::int64_t(seed >> 20) % 100000000) / (i % 2 ? 100 : 1000);
+        numbers << (i % 3 ? cents : -cents);
+        double any;
+        const std::uint64_t bits = (seed >> 2) & 0x42FFFFFFFFFFFFFFULL; // below 2^48
+        std::memcpy(&any, &bits, sizeof any);
+        numbers << any;
+    }
+    const char* const numberPatterns[] = {"0", "0.0", "0.00", "0.000000", "#,##0", "#,##0.00"};
+    const QVariantList dates = {
+        "2024-03-05", "2024-02-29 23:59:59", "1899-12-30 10:30:00", "0999-01-01",
+        "2024-13-01", "2024-03-05 10:00",    "05.03.2024",          QVariant()};
+    const char* const datePatterns[] = {"yyyy", "mm", "dd", "yyyymm", "ddmmyyyy", "YYYY"};
+    const auto sqlAnswer = [&](const QString& sql, const QVariantList& args) -> QString {
+        try {
+            Statement q = m_db.connection().prepare(sql);
+            for (int i = 0; i < args.size(); ++i) {
+                const QVariant& a = args[i];
+                if (!a.isValid())
+                    sqlite3_bind_null(q.get(), i + 1);
+                else if (a.typeId() == QMetaType::Int || a.typeId() == QMetaType::LongLong)
+                    sqlite3_bind_int64(q.get(), i + 1, a.toLongLong());
+                else if (a.typeId() == QMetaType::Double)
+                    sqlite3_bind_double(q.get(), i + 1, a.toDouble());
+                else
+                    sqlite3_bind_text(q.get(), i + 1, a.toString().toUtf8().constData(), -1,
+                                      SQLITE_TRANSIENT);
+            }
+            if (!q.step()) return QStringLiteral("<no row>");
+            return Show(ReadColumn(q.get(), 0)) + u':' +
+                   QString::number(sqlite3_column_type(q.get(), 0));
+        } catch (const VbError&) {
+            return QStringLiteral("error");
+        }
+    };
+    const auto runtime = [](const std::function<Variant()>& f) {
+        try {
+            const Variant v = f();
+            const int type = v.isNull()                    ? SQLITE_NULL
+                             : v.type() == VarType::String ? SQLITE_TEXT
+                             : v.type() == VarType::Double ? SQLITE_FLOAT
+                             : v.type() == VarType::Date   ? SQLITE_TEXT
+                                                           : SQLITE_INTEGER;
+            return Show(v) + u':' + QString::number(type);
+        } catch (const VbError&) {
+            return QStringLiteral("error");
+        }
+    };
+    const auto asVariant = [](const QVariant& a) {
+        if (!a.isValid()) return Variant::Null();
+        if (a.typeId() == QMetaType::Double) return Variant(a.toDouble());
+        if (a.typeId() == QMetaType::Int) return Variant(a.toInt());
+        const QByteArray text = a.toString().toUtf8();
+        if (const auto d = IsoToDate(text.constData(), int(text.size()));
+            d && (text.size() == 10 || text.size() == 19))
+            return Variant(*d);
+        return Variant(a.toString());
+    };
+    const auto check = [&](const QString& sql, const QVariantList& args,
+                           const std::function<Variant()>& f) {
+        EXPECT_EQ(sqlAnswer(sql, args).toStdString(), runtime(f).toStdString())
+            << sql.toStdString();
+    };
+    for (const QVariant& n : numbers)
+        for (const char* p : numberPatterns) {
+            SCOPED_TRACE(n.toString().toStdString() + " " + p);
+            check(QStringLiteral("SELECT jet_format(?1, ?2)"), {n, QString::fromLatin1(p)},
+                  [&] { return Format(asVariant(n), QString::fromLatin1(p)); });
+        }
+    for (const QVariant& d : dates) {
+        SCOPED_TRACE(d.toString().toStdString());
+        for (const char* p : datePatterns)
+            check(QStringLiteral("SELECT jet_format(?1, ?2)"), {d, QString::fromLatin1(p)},
+                  [&] { return Format(asVariant(d), QString::fromLatin1(p)); });
+        if (!d.isValid()) continue;
+        check(QStringLiteral("SELECT jet_year(?1)"), {d}, [&] { return Year(asVariant(d)); });
+        check(QStringLiteral("SELECT jet_month(?1)"), {d}, [&] { return Month(asVariant(d)); });
+        check(QStringLiteral("SELECT jet_day(?1)"), {d}, [&] { return Day(asVariant(d)); });
+    }
+    const int serials[][3] = {
+        {2024, 2, 29}, {2023, 2, 29}, {2024, 13, 1}, {24, 3, 5}, {2024, 3, 0}};
+    for (const auto& s : serials)
+        check(QStringLiteral("SELECT jet_dateserial(?1, ?2, ?3)"), {s[0], s[1], s[2]},
+              [&] { return Variant(DateSerial(s[0], s[1], s[2])); });
+    for (const QVariant& n : numbers) {
+        check(QStringLiteral("SELECT jet_clng(?1)"), {n},
+              [&] { return Variant(int(CLng(asVariant(n)))); });
+        check(QStringLiteral("SELECT jet_val(?1)"), {n},
+              [&] { return Variant(Val(asVariant(n))); });
+    }
+}

@@ -270,6 +270,43 @@ TEST_F(LinkTest, ChangesByAnotherWriterAreSeen)
     other.Update();
     EXPECT_EQ(value("SELECT sum(s_deb) FROM RulajAsoc WHERE codpart = 5000002"), Variant(31.0));
     EXPECT_EQ(value("SELECT count(*) FROM RulajAsoc"), Variant(7));
+
+    // The look-ups above built the link's index by codpart; a record moved to
+    // another customer in place (same size) drops it.
+    other.GoToRecord(1);
+    other.Edit();
+    other.SetFieldValue("codpart", 5000002);
+    other.Update();
+    EXPECT_EQ(value("SELECT sum(s_deb) FROM RulajAsoc WHERE codpart = 5000002"), Variant(80.5));
+    EXPECT_EQ(value("SELECT count(*) FROM RulajAsoc WHERE codpart = 5000001"), Variant(1));
+}
+
+// Date conditions the dialect turns into ranges reach the link's scan and
+// give the rows the functions give.
+TEST_F(LinkTest, DateConditionsOnALinkGiveTheRowsOfTheFunctions)
+{
+    ASSERT_EQ(link("RulajAsoc", "dBASE IV;DATABASE=" + kAsocFolder, "Rulaj"), 0);
+    const struct {
+        const char* where;
+        const char* rows;
+    } cases[] = {
+        {"Year(data_doc) = 2024 AND Month(data_doc) = 3", "11 12 13 16"},
+        {"Year(data_doc)*100 + Month(data_doc) Between 202403 And 202402", "11 12 13 15 16"},
+        {"Format(data_doc, 'yyyymm') = '202404'", "14"},
+        {"data_doc Between #3/5/2024# And #2/29/2024#", "11 13 15 16"},
+        {"Year(data_doc) > 2024 OR Month(data_doc) = 2", "15"},
+        {"Month(datapart) Is Null AND Year(data_doc) = 2024", "11 12 13 14 15 16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        QStringList docs;
+        for (db::Recordset rs = local.OpenRecordset(
+                 QStringLiteral("SELECT nr_doc FROM RulajAsoc WHERE %1 ORDER BY nr_doc")
+                     .arg(QLatin1String(c.where)));
+             !rs.IsEOF(); rs.MoveNext())
+            docs << QString::number(rs.Fields()[0].Value().intValue());
+        EXPECT_EQ(docs.join(u' '), QString::fromLatin1(c.rows));
+    }
 }
 
 // Kinds without an engine here are kept with their exact strings and fail
