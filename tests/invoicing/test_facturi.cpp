@@ -10,6 +10,9 @@
 #include "demo/town.h"
 #include "invoicing/frmFacturi.h"
 #include "invoicing/rapFacturi.h"
+#include "export/frmDatabaseExport.h"
+#include "masterdata/frmCautaAbonat.h"
+#include "platform/ui/dropdate.h"
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
 #include "platform/report/render.h"
@@ -77,9 +80,15 @@ protected:
         ASSERT_FALSE(priv.penalties.empty());
         s.penalty = priv.penalties.front();
         s.tenant = town.tenants.front().cod;
+        SqlDb = db::DBEngine::OpenDatabase(
+            {}, db::dbDriverNoPrompt, false,
+            QStringLiteral("ODBC;driver={Kalvor};server=localhost\\KALVOR;uid=vorm;pwd=583926;"
+                           "database=Kalvor;APP=Kalvor;CATALOGOPTIONS=8;"));
     }
     static void TearDownTestSuite()
     {
+        if (SqlDb) SqlDb.Close();
+        SqlDb = db::Database();
         if (LocalDb) LocalDb.Close();
         LocalDb = db::Database();
     }
@@ -287,6 +296,72 @@ TEST_F(InvoiceLookup, PaymentsKeepEachInvoiceWithItsReceipts)
     }
 }
 
+TEST_F(InvoiceLookup, PeriodsChooseTheirInvoices)
+{
+    // Around the showcase's 30 June and 1 July 2005: the month takes month
+    // and year, the year ignores the month, a free period includes both ends.
+    choose(f->optTip[invoicing::ClasaAgenti]);
+    f->txtCod->setText(QString::number(s.showcase));
+    struct Case {
+        int kind;
+        int month;
+        int year;
+        QDate start, stop;
+        QList<int> present, absent;
+    };
+    const int reg = demo::kShowcaseInvoiceNr, july = reg + 1;
+    const Case cases[] = {
+        {invoicing::PerioadaLuna, 6, 2005, {}, {}, {reg, s.june.nr}, {july}},
+        {invoicing::PerioadaLuna, 7, 2005, {}, {}, {july}, {reg, s.june.nr}},
+        {invoicing::PerioadaLuna, 6, 2006, {}, {}, {}, {reg, july, s.june.nr}},
+        {invoicing::PerioadaAn, 1, 2005, {}, {}, {reg, july, s.june.nr}, {}},
+        {invoicing::PerioadaInterval, 1, 2024, {2005, 6, 30}, {2005, 7, 1}, {reg, july, s.june.nr}, {}},
+        {invoicing::PerioadaInterval, 1, 2024, {2005, 7, 1}, {2005, 7, 1}, {july}, {reg, s.june.nr}},
+    };
+    for (const Case& c : cases) {
+        choose(f->optPerioada[std::size_t(c.kind)]);
+        year(c.year);
+        f->cmbLuna->setCurrentIndex(c.month - 1);
+        emit f->cmbLuna->activated(c.month - 1);
+        if (c.start.isValid()) {
+            f->cmbStart->SetValue(ui::DayNumberOf(c.start.year(), c.start.month(), c.start.day()));
+            f->cmbStop->SetValue(ui::DayNumberOf(c.stop.year(), c.stop.month(), c.stop.day()));
+        }
+        f->cmdCod_Click();
+        const QString what = QStringLiteral("%1 %2/%3").arg(c.kind).arg(c.month).arg(c.year);
+        for (int nr : c.present)
+            EXPECT_EQ(rowsOf(nr).size(), 1) << what.toStdString() << " " << nr;
+        for (int nr : c.absent)
+            EXPECT_TRUE(rowsOf(nr).isEmpty()) << what.toStdString() << " " << nr;
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(InvoiceLookup, LookUpDialogAndExportOpenOnTheirRows)
+{
+    // F12: the customer search of the class chosen, writing into txtCod.
+    choose(f->optTip[invoicing::ClasaLocatari]);
+    QTest::keyClick(f->txtNumar, Qt::Key_F12);
+    masterdata::frmCautaAbonat* dialog = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* d = dynamic_cast<masterdata::frmCautaAbonat*>(w)) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->TipAbonat, masterdata::abLocatari);
+    EXPECT_EQ(dialog->frmApel, f.data());
+    EXPECT_EQ(f->txtCod->text(), CStr(dialog->DataControl->Recordset()("Cod").Value()));
+    dialog->close();
+
+    // Export: the dialog over the rows of the grid.
+    search(invoicing::ClasaAgenti, invoicing::FacturaEnergie, s.showcase, 2005, false);
+    f->ctToolBar1->Click(2);
+    frmDatabaseExport* exporter = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* d = dynamic_cast<frmDatabaseExport*>(w)) exporter = d;
+    ASSERT_NE(exporter, nullptr);
+    EXPECT_EQ(exporter->oRsExport.RecordCount(), f->DataControl->Recordset().RecordCount());
+    exporter->close();
+}
+
 TEST_F(InvoiceLookup, UnpaidInvoiceAndPenaltiesShowAsStored)
 {
     ASSERT_NE(s.unpaid.nr, 0);
@@ -453,6 +528,19 @@ TEST_F(InvoiceLookup, PrintFitsTheRowsShownAndBothReportsRender)
     auto* payments = dynamic_cast<invoicing::rapAchitariFacturi*>(f->LastReport());
     ASSERT_NE(payments, nullptr);
     ExpectFirstPage(*payments, "rapAchitariFacturi");
+
+    // Its PDF tool writes the payments report itself; XLS does nothing here.
+    const QString pdf = sys::MapPath(ReadIniValue("Cale", "CaleExport").trimmed() + "Raport.pdf");
+    QFile::remove(pdf);
+    boxes.clear();
+    emit payments->toolbarClick(5003);
+    EXPECT_FALSE(QFile::exists(pdf));
+    emit payments->toolbarClick(5001);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes()[0].text.startsWith("Raportul a fost exportat in:\n"));
+    EXPECT_EQ(boxes.boxes()[0].title, "Export raport");
+    const QStringList pages = PdfPages(pdf);
+    if (!pages.isEmpty()) EXPECT_TRUE(pages[0].contains("TOTAL GENERAL ACHITARI"));
 
     search(invoicing::ClasaAgenti, invoicing::FacturaEnergie, s.showcase, 2005, false);
     f->chkPlati->setChecked(true);
