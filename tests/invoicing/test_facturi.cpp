@@ -48,7 +48,7 @@ struct Facts {
     int showcase = 0;             // a private customer with every case
     demo::Invoice june;           // its own invoice of June 2005
     demo::Invoice unpaid;         // one of its invoices without receipts
-    demo::PenaltyInvoice penalty; // a private customer's penalty invoice
+    demo::PenaltyInvoice penalty; // a private customer's penalty invoice, paid
     int tenant = 0;
 };
 
@@ -77,8 +77,12 @@ protected:
             if (inv.fact == QDate(2005, 6, 30)) s.june = inv;
             if (!settled[i] && !inv.opening && inv.remaining > 0.005 && s.unpaid.nr == 0) s.unpaid = inv;
         }
-        ASSERT_FALSE(priv.penalties.empty());
-        s.penalty = priv.penalties.front();
+        for (const demo::PenaltyInvoice& p : priv.penalties)
+            if (p.achitat > 0) {
+                s.penalty = p;
+                break;
+            }
+        ASSERT_NE(s.penalty.nr, 0);
         s.tenant = town.tenants.front().cod;
         SqlDb = db::DBEngine::OpenDatabase(
             {}, db::dbDriverNoPrompt, false,
@@ -379,6 +383,15 @@ TEST_F(InvoiceLookup, UnpaidInvoiceAndPenaltiesShowAsStored)
     EXPECT_EQ(CStr(cell(pen[0], 2)), QString(8, u' '));
     EXPECT_DOUBLE_EQ(Num(cell(pen[0], 3)), Num(cell(pen[0], 4)));
     EXPECT_NEAR(Num(cell(pen[0], 4)), s.penalty.penalit, 0.005);
+
+    // With their receipts: the penalty receipts carry a cashier and a cash list too.
+    search(invoicing::ClasaAgenti, invoicing::FacturaMajorari, s.penalty.cod, s.penalty.fact.year(), true);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    const QList<int> paid = rowsOf(s.penalty.nr);
+    ASSERT_FALSE(paid.isEmpty());
+    EXPECT_EQ(CStr(cell(paid[0], 2)), QString(8, u' '));
+    EXPECT_FALSE(CStr(cell(paid[0], 10)).isEmpty());
+    EXPECT_GT(Num(cell(paid[0], 11)), 0);
 }
 
 TEST_F(InvoiceLookup, BoxesStopTheSearchAndKeepTheRows)
