@@ -426,6 +426,17 @@ TEST_F(InvoiceLookup, BoxesStopTheSearchAndKeepTheRows)
     f->cmdCod_Click();
     EXPECT_EQ(f->txtCod->selectedText(), "999");
 
+    // A free period with an emptied end date asks for it instead of querying.
+    choose(f->optPerioada[invoicing::PerioadaInterval]);
+    f->cmbStop->SetValue(ui::DateEdit::kEmpty);
+    f->txtCod->setText(QString::number(s.showcase));
+    boxes.clear();
+    f->cmdCod_Click();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, "Nu ati completat perioada");
+    EXPECT_EQ(f->msGrid->Rows(), rows);
+    choose(f->optPerioada[invoicing::PerioadaAn]);
+
     // The code's leading number is the customer.
     f->txtCod->setText(QString::number(s.showcase) + "a");
     boxes.clear();
