@@ -115,12 +115,48 @@ private:
         t.endRecord();
     }
 
+    // The look-up's showcase rows of a class (none but for private customers):
+    // invoices and the receipts that settle them in full.
+    struct ExtraReceipt {
+        QDate date;
+        double lei;
+        int invoice; // index in the invoices below
+    };
+    std::vector<Invoice> showcaseInvoices(const Ledger& l) const
+    {
+        if (l.clasa != ClasaPriv) return {};
+        const int c = InvoiceShowcase(l);
+        if (c < 0) return {};
+        const int cod = l.customers[std::size_t(c)].cod;
+        QDate juneIssued(2005, 7, 5);
+        for (const Invoice& inv : l.invoices)
+            if (inv.cod == cod && inv.fact == QDate(2005, 6, 30)) juneIssued = inv.issued;
+        Invoice reg;
+        reg.cod = cod;
+        reg.nr = kShowcaseInvoiceNr;
+        reg.fact = QDate(2005, 6, 30);
+        reg.issued = juneIssued;
+        reg.total = 200.0;
+        Invoice july = reg;
+        july.nr = kShowcaseInvoiceNr + 1;
+        july.fact = july.issued = QDate(2005, 7, 1);
+        july.total = 150.0;
+        return {reg, july};
+    }
+    static std::vector<ExtraReceipt> showcaseReceipts()
+    {
+        return {{QDate(2005, 7, 12), 50.0, 0}, {QDate(2005, 7, 26), 70.0, 0}, {QDate(2005, 8, 9), 80.0, 0},
+                {QDate(2005, 6, 30), 150.0, 1}};
+    }
+
     void writeInvoices(const ClassFiles& f, const Ledger& l)
     {
         DbfTable facturi(file(f.facturi, f.invoiceFile), invoiceColumns(), m_ctx.refDate);
         DbfTable sold(file(f.soldInit, "SDEC2001"), invoiceColumns(), m_ctx.refDate);
         for (const Invoice& inv : l.invoices)
             invoiceRow(inv.opening ? sold : facturi, inv);
+        for (const Invoice& inv : showcaseInvoices(l))
+            invoiceRow(facturi, inv);
         facturi.close();
         sold.close();
     }
@@ -141,6 +177,15 @@ private:
             if (p.kind == 'B') t.text(QStringLiteral("-BANCA-")).blank();
             else if (p.kind == 'C') t.text(m_cashiers[p.cashier - 1]).number(p.borderou);
             else t.blank().blank();
+            t.endRecord();
+        }
+        const std::vector<Invoice> extra = showcaseInvoices(l);
+        int nr = 9800001; // receipt numbers of their own
+        for (const ExtraReceipt& r : extra.empty() ? std::vector<ExtraReceipt>{} : showcaseReceipts()) {
+            const Invoice& inv = extra[std::size_t(r.invoice)];
+            t.number(inv.cod).date(r.date).number(nr++).text(QStringLiteral("CH"));
+            t.number(StoredAmount(r.lei, r.date)).number(inv.nr).date(inv.fact);
+            t.text(m_cashiers[0]).number(r.date.dayOfYear() * 10 + 1);
             t.endRecord();
         }
         t.close();
@@ -175,12 +220,16 @@ private:
         inv.close();
         DbfTable rec(file(f.majorari, "Rulaj"),
                      {{"CODPART", 'N', 7}, {"DATA_DOC", 'D'}, {"NR_DOC", 'N', 8}, {"TIP_DOC", 'C', 2},
-                      {"S_DEB", 'N', 14, 2}, {"NRPART", 'N', 8}, {"DATAPART", 'D'}},
+                      {"S_DEB", 'N', 14, 2}, {"NRPART", 'N', 8}, {"DATAPART", 'D'}, {"CASIER", 'C', 20},
+                      {"BORDEROU", 'N', 6}},
                      m_ctx.refDate);
         for (const PenaltyPayment& p : l.penaltyPayments) {
             const PenaltyInvoice& pen = l.penalties[std::size_t(p.penalty)];
             rec.number(p.cod).date(p.date).number(p.nr).text(QStringLiteral("CH")).number(p.amount);
             rec.number(pen.nr).date(pen.fact);
+            // Penalties are paid at the cash desk: a cashier and the day's cash list.
+            const int cashier = 1 + p.nr % 6;
+            rec.text(m_cashiers[cashier - 1]).number(p.date.dayOfYear() * 10 + cashier);
             rec.endRecord();
         }
         rec.close();
@@ -266,6 +315,25 @@ private:
 };
 
 } // namespace
+
+int InvoiceShowcase(const Ledger& l)
+{
+    std::vector<bool> settled(l.invoices.size(), false);
+    for (const Settlement& s : l.settlements)
+        settled[std::size_t(s.invoice)] = true;
+    std::vector<bool> unpaid(l.customers.size(), false), june(l.customers.size(), false);
+    for (std::size_t i = 0; i < l.invoices.size(); ++i) {
+        const Invoice& inv = l.invoices[i];
+        if (!settled[i] && !inv.opening && inv.remaining > 0.005) unpaid[std::size_t(inv.customer)] = true;
+        if (inv.fact == QDate(2005, 6, 30) && !inv.opening) june[std::size_t(inv.customer)] = true;
+    }
+    for (std::size_t c = 0; c < l.customers.size(); ++c) {
+        const Customer& cu = l.customers[c];
+        if (unpaid[c] && june[c] && cu.start <= QDate(2005, 1, 1) && (!cu.end.isValid() || cu.end > QDate(2006, 1, 1)))
+            return int(c);
+    }
+    return -1;
+}
 
 void WriteBilling(DemoContext& ctx)
 {

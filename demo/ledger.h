@@ -90,6 +90,15 @@ struct Ledger {
     std::vector<double> penaltyBalances() const;
 };
 
+// The private customer whose account shows every case of the invoice
+// look-up (billing.cpp): billed before and after 30 June 2005, in June
+// 2005 too, and owing a whole invoice; besides its own invoices the billing files carry for it a
+// regularisation of June 2005 sharing both dates with its June invoice and
+// paid by three receipts, and an invoice of 1 July 2005 paid in advance on
+// 30 June. An index of Ledger::customers, -1 when none qualifies.
+int InvoiceShowcase(const Ledger& l);
+inline constexpr int kShowcaseInvoiceNr = 9900001; // the regularisation; the next number is the July invoice
+
 // Monthly Gcal billed per plant: hot water and heating.
 struct PlantMonth {
     double apa = 0, inc = 0;

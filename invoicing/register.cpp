@@ -1,9 +1,13 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
+#include "invoicing/frmFacturi.h"
 
 namespace kalvor::invoicing
 {
 
-void Register() {}
+void Register()
+{
+    SetCommandForm(10023, &FormOf<frmFacturi>);
+}
 
 } // namespace kalvor::invoicing
