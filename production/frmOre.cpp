@@ -31,6 +31,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -149,10 +150,10 @@ frmOre::frmOre() : KalvorForm(11025, 7620)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(ctToolBar1);
     layout->addLayout(body, 1);
-    lstMenu->setFixedWidth(200);
+    lstMenu->setFixedWidth(215);
     lstMenu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    dateFrame->setFixedWidth(200);
-    printFrame->setFixedWidth(200);
+    dateFrame->setFixedWidth(215);
+    printFrame->setFixedWidth(215);
 
     const QString me = objectName();
     connect(cmbLuna, &QComboBox::activated, this, [this, me] { ui::Trap(me, QStringLiteral("cmbLuna_Click"), [this] { monthChosen(); }); });
@@ -279,7 +280,12 @@ void frmOre::lstMenu_Click(int entry)
     if (entry < 0 || entry >= kViewCount) return;
     ui::Trap(objectName(), QStringLiteral("lstMenu_Click"), [this, entry] {
         // An edit in progress is ended first, through its checks.
-        if (grid->IsEditing()) grid->SetRow(grid->Row());
+        if (grid->IsEditing()) {
+            if (QWidget* editor = grid->indexWidget(grid->currentIndex())) {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(editor, &enter);
+            }
+        }
         {
             const QSignalBlocker quiet(lstMenu);
             lstMenu->SetListIndex(entry);

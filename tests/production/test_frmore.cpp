@@ -4,11 +4,13 @@
 #include "tests/production/productionfixture.h"
 
 #include "app/modUtil.h"
+#include "export/frmDatabaseExport.h"
 #include "platform/sys/vbdate.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/listcontrol.h"
+#include "platform/ui/toolbar.h"
 #include "production/operatingdata.h"
 
 #include <QLabel>
@@ -123,6 +125,15 @@ TEST_F(OperatingData, ViewsShowOneValueColumnAndSectorRows)
         EXPECT_EQ(g->ColHidden(c), c != 11) << c;
     snap(f, QStringLiteral("frmOre_view3_gaze"));
 
+    // The export dialog gets the rows shown.
+    f->ctToolBar1->Click(2);
+    settle();
+    auto* exporter = host.findChild<frmDatabaseExport*>();
+    ASSERT_NE(exporter, nullptr);
+    EXPECT_EQ(exporter->oRsExport.RecordCount(), f->DataControl->Recordset().RecordCount());
+    exporter->close();
+    settle();
+
     // Changing the month reloads nothing until a view is chosen again.
     choose(f, 9, 2026);
     EXPECT_EQ(f->DataControl->RecordSource(), ViewSql(3, kOperatingTable, 10, 2026));
@@ -199,6 +210,17 @@ TEST_F(OperatingData, EditingMovesDownAndKeepsTheGasTotal)
         again += CDbl(g->ValueMatrix(r, 11));
     EXPECT_NE(again, total);
     EXPECT_EQ(f->lblTotal->text(), CStr(Variant(again)));
+    // An edit still open when a view is chosen is written first.
+    g->SetRow(3);
+    g->SetCol(11);
+    g->edit(g->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    const int cod = g->TextMatrix(3, 6).toInt();
+    editor->setText(QStringLiteral("4321"));
+    f->lstMenu_Click(2);
+    EXPECT_DOUBLE_EQ(CDbl(stored(QStringLiteral("MC_GAZE"), cod, 10, 2026)), 4321);
+
     // Columns before the values refuse the edit.
     g->SetColHidden(7, false);
     EXPECT_FALSE(type(g, 1, 7, QStringLiteral("CT NOU")));

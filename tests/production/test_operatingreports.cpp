@@ -128,6 +128,34 @@ TEST_F(OperatingReports, HoursListShowsEachForemanOnceAndNumbersPagesPerSector)
               count(QStringLiteral("SELECT Count(*) FROM NomFacturare WHERE VALABIL=True")));
 }
 
+// A sector longer than a page: its pages count 1 of 2 and 2 of 2, the next
+// sector starts again at 1, and a foreman whose rows go on over the page
+// break is named once.
+TEST(OperatingReport, PagesAreNumberedWithinEachSector)
+{
+    auto rows = std::make_shared<report::MemoryRowSource>(
+        QStringList{"Sector", "COD_M", "DEN_M", "COD_PT", "DEN_PT", "ORE_APA", "ORE_INC"});
+    for (int i = 1; i <= 70; ++i)
+        rows->addRow({1, 1 + i / 30, QStringLiteral("MAISTRU %1").arg(1 + i / 30), i, QStringLiteral("PT %1").arg(i),
+                      700.0, 0.0});
+    for (int i = 71; i <= 74; ++i)
+        rows->addRow({2, 9, QStringLiteral("MAISTRU 9"), i, QStringLiteral("PT %1").arg(i), 650.0, 12.5});
+    rapORE r;
+    r.setRowSource(rows);
+    r.run();
+    const report::Document& doc = r.document();
+    ASSERT_EQ(doc.pageCount(), 3);
+    QStringList numbers, all;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const QStringList page = PageTexts(doc, p);
+        numbers << page.filter(QStringLiteral("Pagina "));
+        all << page;
+    }
+    EXPECT_EQ(numbers, (QStringList{"Pagina 1 din 2", "Pagina 2 din 2", "Pagina 1 din 1"}));
+    for (const char* foreman : {"MAISTRU 1", "MAISTRU 2", "MAISTRU 3", "MAISTRU 9"})
+        EXPECT_EQ(all.filter(QString::fromLatin1(foreman)).size(), 1) << foreman;
+}
+
 TEST_F(OperatingReports, EfficiencyListNumbersRowsAndTotalsTheGas)
 {
     frmOre* f = open();
