@@ -356,18 +356,12 @@ void frmOre::validateEdit(int row, int col, bool* cancel)
 {
     if (col >= colOreApa && col <= colCoefGaze) {
         double value = 0;
-        const QString typed = grid->EditText();
-        if (!ReadOperatingValue(col, typed, value)) {
+        bool number = false;
+        if (!ReadOperatingValue(col, grid->EditText(), value, &number)) {
             Beep();
             *cancel = true;
         }
         // Text that is no number stays as typed, for the user to mend.
-        bool number = true;
-        try {
-            ToDouble(typed.trimmed());
-        } catch (const VbError&) {
-            number = false;
-        }
         if (number) grid->SetEditText(CStr(Variant(value)));
     }
     grid->SetTextMatrix(row, colCalculator, ComputerName());
@@ -473,7 +467,5 @@ bool frmOre::QueryUnload()
     }
     return true;
 }
-
-void frmOre::Form_Unload() {}
 
 } // namespace kalvor::production

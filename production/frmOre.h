@@ -73,7 +73,6 @@ public:
 protected:
     void Form_Load() override;
     bool QueryUnload() override;
-    void Form_Unload() override;
     bool event(QEvent* e) override;
 
 private:

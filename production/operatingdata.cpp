@@ -142,19 +142,21 @@ double ColumnMaximum(int column)
     }
 }
 
-bool ReadOperatingValue(int column, const QString& text, double& value)
+bool ReadOperatingValue(int column, const QString& text, double& value, bool* isNumber)
 {
     value = 0;
+    bool number = true;
     try {
         value = ToDouble(text.trimmed());
     } catch (const VbError&) {
-        return false;
+        number = false;
     }
     if (!std::isfinite(value)) {
         value = 0;
-        return false;
+        number = false;
     }
-    return value >= 0 && value <= ColumnMaximum(column);
+    if (isNumber) *isNumber = number;
+    return number && value >= 0 && value <= ColumnMaximum(column);
 }
 
 QString DbfFileName(int month, int year)

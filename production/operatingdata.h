@@ -52,8 +52,9 @@ double ColumnMaximum(int column);
 
 // The typed text of a value column read as a number (either decimal
 // separator). False when it is no number or lies outside 0 to the column's
-// maximum; `value` then holds what could be read (0 for no number).
-bool ReadOperatingValue(int column, const QString& text, double& value);
+// maximum; `value` then holds what could be read (0 for no number), and
+// `isNumber` whether there was one.
+bool ReadOperatingValue(int column, const QString& text, double& value, bool* isNumber = nullptr);
 
 // "Mar2024": the first three letters of the month's name and the year.
 QString DbfFileName(int month, int year);

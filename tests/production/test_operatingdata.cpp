@@ -26,6 +26,7 @@ TEST(OperatingValues, RangesAreInclusiveAndEitherSeparatorIsRead)
         const char* text;
         bool accepted;
         double value;
+        bool number = true;
     } cases[] = {
         {colOreApa, "744", true, 744},        {colOreInc, "0", true, 0},
         {colRandament, "99.99", true, 99.99}, {colMcGaze, "999999", true, 999999},
@@ -33,14 +34,16 @@ TEST(OperatingValues, RangesAreInclusiveAndEitherSeparatorIsRead)
         {colOreInc, "12.5", true, 12.5},      {colOreApa, "744.01", false, 744.01},
         {colOreApa, "-1", false, -1},         {colRandament, "100", false, 100},
         {colCoefGaze, "1.5", false, 1.5},     {colMcGaze, "1000000", false, 1000000},
-        {colOreApa, "abc", false, 0},         {colOreApa, "1e999", false, 0},
+        {colOreApa, "abc", false, 0, false},  {colOreApa, "1e999", false, 0, false},
         {colOreApa, "", true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         double value = -99;
-        EXPECT_EQ(ReadOperatingValue(c.column, QString::fromLatin1(c.text), value), c.accepted);
+        bool number = !c.number;
+        EXPECT_EQ(ReadOperatingValue(c.column, QString::fromLatin1(c.text), value, &number), c.accepted);
         EXPECT_DOUBLE_EQ(value, c.value);
+        EXPECT_EQ(number, c.number);
     }
 }
 
