@@ -33,7 +33,7 @@ const JetColumns& operatingColumns()
         {"luna", dbInteger},      {"an", dbInteger},        {"Sector", dbInteger},     {"COD_M", dbInteger},
         {"DEN_M", dbText, 50},    {"COD_PT", dbLong},       {"DEN_PT", dbText, 50},    {"ORE_APA", dbDouble},
         {"ORE_INC", dbDouble},    {"RANDAMENT", dbDouble},  {"MC_GAZE", dbDouble},     {"COEF_GAZE", dbDouble},
-        {"NR_CRT", dbInteger},    {"VALABIL", dbBoolean},   {"OBSERVATII", dbText, 255}, {"CALCULATOR", dbText, 50},
+        {"NR_CRT", dbInteger},    {"VALABIL", dbBoolean},   {"OBSERVATII", dbText, 100}, {"CALCULATOR", dbText, 50},
         {"DATAOPERARE", dbDate},
     };
     return c;
@@ -120,11 +120,13 @@ private:
                 m_foremen.value(p.maistru),
                 p.cod,
                 p.denumire,
-                withData ? Variant(double(HotWaterHours(p.cod, month))) : Variant(0.0),
-                withData ? Variant(double(HeatingHours(p.cod, month))) : Variant(0.0),
-                eff,
-                gas,
-                coef,
+                // The template's value columns are blank: they print as the
+                // entry sheets and a new month starts from them.
+                withData ? Variant(double(HotWaterHours(p.cod, month))) : Variant::Null(),
+                withData ? Variant(double(HeatingHours(p.cod, month))) : Variant::Null(),
+                withData ? Variant(eff) : Variant::Null(),
+                withData ? Variant(gas) : Variant::Null(),
+                withData ? Variant(coef) : Variant::Null(),
                 nrCrt,
                 p.valabil,
                 Variant(QString()),
@@ -143,6 +145,8 @@ private:
         int nr = 0;
         for (const Plant& p : town.plants)
             tmpl.add(operatingRow(p, p.boiler ? ++nr : 0, QDate(), false));
+        // Up to the last billed month: the reference month is not typed in
+        // yet, so a user who may edit it meets its initialisation.
         for (QDate m = firstOperatingMonth(); m <= m_ctx.ledgers.lastMonth; m = m.addMonths(1)) {
             nr = 0;
             for (const Plant& p : town.plants)

@@ -1,5 +1,7 @@
 #include "platform/ui/messagebox.h"
 
+#include "platform/sys/beep.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
@@ -99,6 +101,7 @@ void InstallMessageBoxes(QWidget* owner)
 {
     QPointer<QWidget> o(owner);
     SetMessageHandler([o](const MessageBoxRequest& r) { return ExecMessageBox(r, o.data()); });
+    SetBeepHandler([] { QApplication::beep(); });
 }
 
 } // namespace kalvor::ui

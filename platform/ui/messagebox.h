@@ -10,7 +10,7 @@ class QWidget;
 namespace kalvor::ui {
 
 // Installs the QMessageBox-backed handler. Boxes are owned by the active
-// window, or by `owner` when it is set.
+// window, or by `owner` when it is set. Beeps sound through the desktop too.
 void InstallMessageBoxes(QWidget* owner = nullptr);
 
 // Shows one box and answers the result id of the button pressed

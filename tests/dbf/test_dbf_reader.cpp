@@ -2,6 +2,7 @@
 // field by field, and the engine's own sequential cursor; reading what other
 // writers wrote.
 #include "dbftest.h"
+#include "dbfread.h"
 #include "foreigntable.h"
 
 #include "export/dbf/dbfcursor.h"
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 using namespace kalvor;
 using namespace kalvor::test;
@@ -19,33 +19,9 @@ namespace {
 
 class DbfReader : public DbfTest {};
 
-// The first interpreter that has dbfread, or empty.
-QString pythonWithDbfread()
-{
-    for (const QString& exe : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess p;
-        p.start(exe, {"-c", "import dbfread"});
-        if (p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return exe;
-    }
-    return {};
-}
-
-const char* kDump = R"(
-import sys, json, datetime, decimal
-from dbfread import DBF
-def plain(v):
-    if isinstance(v, (datetime.date, datetime.datetime)): return v.isoformat()
-    if isinstance(v, decimal.Decimal): return float(v)
-    if isinstance(v, bytes): return v.hex()
-    return v
-t = DBF(sys.argv[1], encoding=sys.argv[2], load=True, ignore_missing_memofile=False)
-print(json.dumps({"fields": [[f.name, f.type, f.length, f.decimal_count] for f in t.fields],
-                  "records": [{k: plain(v) for k, v in r.items()} for r in t.records]}))
-)";
-
 TEST_F(DbfReader, IndependentReaderReadsWhatTheEngineWrote)
 {
-    const QString python = pythonWithDbfread();
+    const QString python = PythonWithDbfread();
     if (python.isEmpty()) GTEST_SKIP() << "python3 with dbfread is not installed";
 
     struct Kind { int type; int charset; const char* encoding; } kinds[] = {
@@ -90,11 +66,9 @@ TEST_F(DbfReader, IndependentReaderReadsWhatTheEngineWrote)
                 t.Update();
             }
         }
-        QProcess p;
-        p.start(python, {"-c", kDump, file, k.encoding});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        const QJsonObject dump = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        QString error;
+        const QJsonObject dump = ReadDbfIndependently(python, file, QString::fromLatin1(k.encoding), &error);
+        ASSERT_FALSE(dump.isEmpty()) << error.toStdString();
         const QJsonArray fields = dump["fields"].toArray();
         ASSERT_EQ(fields.size(), vfp ? 9 : 6);
         EXPECT_EQ(fields[1].toArray(), (QJsonArray{"SUMA", "N", 12, 3}));
