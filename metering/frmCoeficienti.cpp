@@ -29,6 +29,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
@@ -216,11 +218,29 @@ void frmCoeficienti::Form_Load()
     m_linkName = QStringLiteral("coef");
     optGrafic[ckAcmInc]->setChecked(true);
     chartKindClicked(ckAcmInc);
+
+    // Inside the main window the form is activated when its frame becomes the
+    // active child window; a box closing over it is no activation.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiArea* area = frame->mdiArea()) {
+            connect(area, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* w) {
+                if (w == frame) Form_Activate();
+            });
+            // The frame may have become active before the load.
+            QMetaObject::invokeMethod(
+                this,
+                [this, frame, area] {
+                    if (m_activations == 0 && area->activeSubWindow() == frame) Form_Activate();
+                },
+                Qt::QueuedConnection);
+        }
+    }
 }
 
 void frmCoeficienti::Form_Activate()
 {
     if (cmbLuna->ListCount() == 0) return; // not loaded
+    ++m_activations;
     if (cmbLuna->ListIndex() < 0) {
         const QDate today = Today();
         if (today.month() == 1) {
@@ -439,6 +459,8 @@ bool frmCoeficienti::QueryUnload()
 
 bool frmCoeficienti::event(QEvent* e)
 {
+    // A window of its own (no main window) is activated as a window.
+    if (!isWindow()) return KalvorForm::event(e);
     if (e->type() == QEvent::WindowDeactivate) {
         m_lostToBox = QApplication::activeModalWidget() != nullptr;
     } else if (e->type() == QEvent::WindowActivate) {

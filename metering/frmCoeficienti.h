@@ -112,6 +112,7 @@ private:
     std::int16_t m_year = 0;
     std::int16_t m_chartKind = ckAcmInc;
     bool m_loading = false;
+    int m_activations = 0;
     bool m_lostToBox = false; // deactivated by a box: its closing is no activation
     QString m_linkName = QStringLiteral("coef");
     QString m_folder;

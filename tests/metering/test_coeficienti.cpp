@@ -24,10 +24,13 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/programfolder.h"
+#include "platform/sys/winpath.h"
+#include "app/modReport.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/mdihost.h"
 #include "tests/demo/demofixture.h"
 #include "tests/report/reporttestutil.h"
 
@@ -35,6 +38,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTest>
@@ -204,6 +209,38 @@ TEST_F(Coefficients, OpensOnThePreviousMonthAndLinksItAtEveryActivation)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+TEST_F(Coefficients, InsideTheMainWindowItsActivationLinksTheMonth)
+{
+    const FixedClock clock(QDate(2026, 11, 15));
+    ui::MdiHost host;
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    auto* f = new frmCoeficienti;
+    f->Run();
+    for (int i = 0; i < 20 && f->Month() == 0; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(f->Month(), 10);
+    EXPECT_EQ(coefFolder(), MonthFolderPath(10, 2026, true));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+
+    // A month without its file is told again each time the window is
+    // activated among the others.
+    f->cmbAnul->SetListIndex(2024 - 2003);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    auto* area = host.findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    QMdiSubWindow* frame = area->activeSubWindow();
+    ASSERT_NE(frame, nullptr);
+    QMdiSubWindow* other = area->addSubWindow(new QWidget);
+    other->show();
+    area->setActiveSubWindow(other);
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    area->setActiveSubWindow(frame);
+    EXPECT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(boxes.boxes().last().text.split(u'\n').first(), QStringLiteral("Nu exista date pentru luna 10-2024"));
+    f->close();
+}
+
 TEST_F(Coefficients, TheTotalRowAddsUpTheMonthFile)
 {
     frmCoeficienti* f = open(QDate(2026, 11, 15));
@@ -250,6 +287,16 @@ TEST_F(Coefficients, TheTotalRowAddsUpTheMonthFile)
         EXPECT_TRUE(g->TextMatrix(last, c).isEmpty()) << c;
     EXPECT_TRUE(g->TextMatrix(last, 5).toDouble() == std::floor(g->TextMatrix(last, 5).toDouble()));
     f->grab().save(galleryPath("frmCoeficienti.png"));
+
+    // The export dialog gets the rows shown, without the TOTAL row.
+    f->cmdExport->click();
+    frmDatabaseExport* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<frmDatabaseExport*>(w); d && d->isVisible()) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->oRsExport.RecordCount(), long(rows.size()));
+    EXPECT_EQ(dialog->oRsExport.Fields().Count(), 19);
+    dialog->close();
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
@@ -481,6 +528,14 @@ TEST_F(Coefficients, TheReportsPrintTheRowsAndHandTheChartOver)
     // The headings only once: a second page (if any) starts with rows.
     if (r->document().pageCount() > 1)
         EXPECT_FALSE(PageTexts(r->document(), 1).join(u'\n').contains(QStringLiteral("Apa Calda asociatii")));
+
+    // Its PDF tool writes "Raport.pdf" into the export folder and says where.
+    Q_EMIT r->toolbarClick(ToolPDF);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().title, QStringLiteral("Export raport"));
+    const QString exportFolder = ReadIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport")).trimmed();
+    EXPECT_TRUE(QFile::exists(sys::MapPath(exportFolder + QStringLiteral("Raport.pdf"))));
+    boxes.clear();
 
     // A second print writes the picture anew and takes it again.
     f->cmdRaport->click();
