@@ -364,8 +364,8 @@ TEST_F(Coefficients, AChangeOfMonthRelinksWithoutReloading)
     EXPECT_EQ(gridColumn(4), october);
     EXPECT_EQ(LocalSql, sql);
 
-    // Enter reads the new month.
-    load(s_plant.denumire);
+    // A double-click on the list reads the new month.
+    Q_EMIT f->gridPTCT->DblClick();
     double expected = 0;
     for (const CoefRow& r : ReadCoef(QStringLiteral("Sep2026"), 2026, s_plant.cod))
         expected += Num(r.at(QStringLiteral("consum_abo")));
