@@ -4,6 +4,11 @@
 // customers (Privat.dbf), and the meters' coefficients and indices (coef.dbf).
 // The readers rely on the positions of the meter codes: codA and CODI at 24
 // and 25 of Asoc.dbf, at 28 and 29 of Privat.dbf (counted from 0).
+// coef.dbf's coefficients are Gcal per hour and person (COEF_GCH, hot water)
+// and Gcal per hour and square metre (COEF_GCMP, heating); a plant's meter
+// counts the persons and area of the plant's associations. DEN_PT names the
+// meter, DEN_C its plant. Every seventh
+// plant also has a shared meter whose circuit the billing left empty.
 #include "demo/context.h"
 
 #include "demo/dbfwriter.h"
@@ -54,6 +59,12 @@ public:
             m_associations.insert(a.cod, &a);
         for (const Meter& m : ctx.town.meters)
             m_index.insert(m.cod, m_rng.between(1000, 60000));
+        for (const Association& a : ctx.town.associations) {
+            m_plantPersons[a.plant] += a.nrPers;
+            m_plantArea[a.plant] += a.mp;
+        }
+        for (const PrivateCustomer& c : ctx.town.privates)
+            m_privateArea.insert(c.cod, std::round(c.size * 55 * 100) / 100);
     }
 
     void write(QDate month)
@@ -157,9 +168,9 @@ private:
         std::vector<DbfColumn> cols = {
             {"COD", 'N', 6},          {"PT", 'N', 4},          {"NIVEL", 'N', 1},       {"TIP", 'C', 3},
             {"DEN_PT", 'C', 30},      {"DEN_C", 'C', 40},      {"SECTOR", 'N', 2},      {"CONSUM_ABO", 'N', 12, 3},
-            {"NR_PERS", 'N', 6},      {"ORE_APA", 'N', 5},     {"COEF_GCH", 'N', 10, 5}, {"APA_AS", 'N', 12, 3},
+            {"NR_PERS", 'N', 6},      {"ORE_APA", 'N', 5},     {"COEF_GCH", 'N', 14, 9}, {"APA_AS", 'N', 12, 3},
             {"AG_ROB", 'N', 12, 3},   {"CONSUM_AG2", 'N', 12, 3}, {"AG_PERS", 'N', 6},  {"CONSUM_AG1", 'N', 12, 3},
-            {"APA_AG", 'N', 12, 3},   {"MP", 'N', 10, 2},      {"ORE_INC", 'N', 5},     {"COEF_GCMP", 'N', 10, 5},
+            {"APA_AG", 'N', 12, 3},   {"MP", 'N', 10, 2},      {"ORE_INC", 'N', 5},     {"COEF_GCMP", 'N', 14, 9},
             {"INC_AS", 'N', 12, 3},   {"INC_AG", 'N', 12, 3},
         };
         static const char* const indexCols[] = {"INDEX_N1", "INDEX_N2", "INDEX_N3", "INDEX_V1", "INDEX_V2",
@@ -175,20 +186,39 @@ private:
             const bool acm = m.tip == u"ACM";
             const double gcal = r3(meterConsumption(m, month));
             const Association* a = m_associations.value(m.customer);
-            const int persons = a ? a->nrPers : 0;
-            const double mp = a ? a->mp : 0;
+            const int persons = m.customer == 0 ? m_plantPersons.value(m.plant) : a ? a->nrPers : 0;
+            const double mp = m.customer == 0 ? m_plantArea.value(m.plant)
+                              : a              ? a->mp
+                                               : m_privateArea.value(m.customer);
             const int oldIndex = m_index.value(m.cod);
             const int newIndex = oldIndex + int(std::lround(gcal));
             m_index.insert(m.cod, newIndex);
             const int hoursApa = HotWaterHours(p.cod, month);
             const int hoursInc = HeatingHours(p.cod, month);
-            t.number(m.cod).number(p.cod).number(m.nivel).text(m.tip).text(p.denumire).text(m.denumire);
+            t.number(m.cod).number(p.cod).number(m.nivel).text(m.tip).text(m.denumire).text(p.denumire);
             t.number(p.sector).number(gcal).number(persons).number(hoursApa);
-            t.number(acm && persons > 0 ? gcal / persons / std::max(1, hoursApa) * 1000 : 0);
+            t.number(acm && persons > 0 && hoursApa > 0 ? gcal / persons / hoursApa : 0);
             t.number(acm ? gcal : 0).number(0).number(0).number(0).number(0).number(0).number(mp);
-            t.number(hoursInc).number(!acm && mp > 0 ? gcal / mp : 0).number(acm ? 0 : gcal).number(0);
+            t.number(hoursInc).number(!acm && mp > 0 && hoursInc > 0 ? gcal / mp / hoursInc : 0);
+            t.number(acm ? 0 : gcal).number(0);
             t.number(newIndex).number(0).number(0).number(oldIndex).number(0).number(0);
             t.number(1).number(1).number(1);
+            t.number(0).number(0).number(0).number(0);
+            t.endRecord();
+        }
+        // Shared meters without a circuit: a share of the plant's hot water.
+        for (std::size_t i = 0; i < town.plants.size(); i += 7) {
+            const Plant& p = town.plants[i];
+            const PlantMonth& pm = m_ctx.ledgers.plantMonth(int(i), month);
+            const double gcal = r3(pm.apa * 0.04);
+            const int persons = std::max(1, m_plantPersons.value(int(i)) / 20);
+            const int hoursApa = HotWaterHours(p.cod, month);
+            t.number(990000 + int(i)).number(p.cod).number(3).text(QString());
+            t.text(QStringLiteral("CONTOR COMUN ") + p.denumire).text(p.denumire).number(p.sector).number(gcal).number(persons);
+            t.number(hoursApa).number(hoursApa > 0 ? gcal / persons / hoursApa : 0).number(gcal);
+            t.number(0).number(0).number(0).number(0).number(0).number(0).number(0).number(0).number(0).number(0);
+            for (int k = 0; k < 9; ++k)
+                t.number(k == 6 ? 1 : 0);
             t.number(0).number(0).number(0).number(0);
             t.endRecord();
         }
@@ -201,6 +231,9 @@ private:
     QHash<int, MeterPair> m_meters;
     QHash<int, const Association*> m_associations;
     QHash<int, int> m_index;
+    QHash<int, int> m_plantPersons;
+    QHash<int, double> m_plantArea;
+    QHash<int, double> m_privateArea;
 };
 
 } // namespace

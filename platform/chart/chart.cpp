@@ -573,6 +573,8 @@ void Chart::buildCartesian(Built& b)
     auto* ax = new QBarCategoryAxis;
     ax->append(DistinctLabels(labels));
     ax->setLabelsAngle(-m_bottomAngle);
+    // Upright labels fit narrow categories; Qt would cut them to dots.
+    if (m_bottomAngle != 0) ax->setTruncateLabels(false);
     ax->setGridLineVisible(false);
     ax->setLabelsFont(smallFont(7.5));
     ax->setLabelsColor(QColor(50, 50, 60));
