@@ -161,11 +161,9 @@ frmNomenclator::frmNomenclator() : KalvorForm(13005, 7605)
     msGrid->SetRowNumbers(true);
     msGrid->SetDataSource(DataControl);
 
-    auto* tools = new QHBoxLayout;
-    tools->addWidget(ctToolBar1);
-    tools->addStretch();
-    tools->addWidget(ctToolBar2);
     auto* find = new QHBoxLayout;
+    find->addWidget(ctToolBar2);
+    find->addSpacing(12);
     find->addWidget(lblFind);
     find->addWidget(Option2[0]);
     find->addWidget(Option2[1]);
@@ -173,7 +171,7 @@ frmNomenclator::frmNomenclator() : KalvorForm(13005, 7605)
     find->addWidget(cmdCaut);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 6);
-    layout->addLayout(tools);
+    layout->addWidget(ctToolBar1);
     layout->addLayout(find);
     layout->addWidget(msGrid, 1);
 
@@ -283,6 +281,7 @@ void frmNomenclator::listLoaded()
         msGrid->SetColFormat(c, TipNomenclator == nomPreturi && (c == 1 || c == 4) ? QStringLiteral("dd.mm.yyyy")
                                                                                   : QString());
     }
+    msGrid->SetExtendLastCol(true);
     if (rows) markRows();
     msGrid->SetRedraw(true);
 }
