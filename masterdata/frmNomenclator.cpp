@@ -6,6 +6,7 @@
 #include "app/modUsers.h"
 #include "export/exportservice.h"
 #include "masterdata/frmGPSWebKit.h"
+#include "masterdata/listwindow.h"
 #include "platform/db/engine.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/sys/msgbox.h"
@@ -67,16 +68,6 @@ const Kind& KindOf(int tip)
         {"Nompret", 2, 2, 0, {}},
     };
     return kinds[std::clamp(tip, 0, 5)];
-}
-
-// The server's own words first, then the engine's.
-QString Reason(const VbError& e)
-{
-    QStringList lines;
-    for (const db::Error& err : db::DBEngine::Errors())
-        lines << err.Description();
-    if (!lines.contains(e.description())) lines << e.description();
-    return lines.join(u'\n');
 }
 
 } // namespace
@@ -229,11 +220,15 @@ void frmNomenclator::IncarcaNomenclator(const QString& filter)
         sql = QStringLiteral("SELECT * FROM JetNomenclatoare...") + QString::fromLatin1(kind.table) + u' ' + clause +
               QStringLiteral(" ORDER BY ") + (TipNomenclator == nomPreturi ? QStringLiteral("Data_fact") : CampCautare);
     }
+    if (SqlDb.IsNothing()) {
+        ReportError(kModule, QStringLiteral("IncarcaNomenclator"), 91, QStringLiteral("Serverul SQL nu este conectat."));
+        return;
+    }
     db::Recordset rs;
     try {
         rs = SqlDb.OpenRecordset(sql, db::dbOpenSnapshot, db::dbSQLPassThrough);
     } catch (const VbError& e) {
-        ReportError(kModule, QStringLiteral("IncarcaNomenclator"), e.number(), Reason(e));
+        ReportError(kModule, QStringLiteral("IncarcaNomenclator"), e.number(), ServerFailure(e));
         return;
     }
     m_filter = filter;
@@ -249,15 +244,9 @@ void frmNomenclator::IncarcaNomenclator(const QString& filter)
 void frmNomenclator::listLoaded()
 {
     const bool rows = DataControl->HasCurrentRecord();
-    lblFind->setEnabled(rows);
-    txtFind->setEnabled(rows);
-    QPalette p = txtFind->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(rows ? QPalette::Base : QPalette::Button));
-    txtFind->setPalette(p);
-
+    ShowFindBoxState(lblFind, txtFind, rows);
     msGrid->SetRedraw(false);
-    msGrid->SetTextMatrix(0, 0, QStringLiteral("NR"));
-    msGrid->SetColWidth(0, 500);
+    LayOutNumberColumn(msGrid);
     const int last = msGrid->Cols() - 1;
     for (int c = 1; c <= last; ++c) {
         bool hidden = false;
@@ -469,7 +458,7 @@ bool frmNomenclator::deleteFromTable()
         rs.Close();
         return true;
     } catch (const VbError& e) {
-        ReportError(kModule, QStringLiteral("Sterge"), e.number(), Reason(e));
+        ReportError(kModule, QStringLiteral("Sterge"), e.number(), ServerFailure(e));
         return false;
     }
 }
@@ -503,7 +492,7 @@ void frmNomenclator::showMap()
                               row(QStringLiteral("BLOC")).Value(), row(QStringLiteral("Comment")).Value()});
         }
     } catch (const VbError& e) {
-        ReportError(kModule, QStringLiteral("Localizare"), e.number(), Reason(e));
+        ReportError(kModule, QStringLiteral("Localizare"), e.number(), ServerFailure(e));
         return;
     }
     QString error;

@@ -572,6 +572,7 @@ TEST_F(Nomenclator, AListTheServerCannotGiveIsReportedOnceAndTheListStays)
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].title, ErrorBoxTitle());
     EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("IncarcaNomenclator")));
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("Serverul SQL nu este conectat.")));
     EXPECT_FALSE(f->txtFind->isEnabled());
     SqlDb = server;
     f->close();
