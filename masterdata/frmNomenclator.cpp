@@ -174,8 +174,11 @@ frmNomenclator::frmNomenclator() : KalvorForm(13005, 7605)
     connect(cmdCaut, &QToolButton::clicked, this, [this] { IncarcaNomenclator(txtFind->text().trimmed()); });
     for (int i = 0; i < 2; ++i)
         connect(Option2[i], &QRadioButton::clicked, this, [this, i] {
+            const QString before = CampCautare;
             CampCautare = i == 0 ? QStringLiteral("Denumire") : QStringLiteral("Cod");
-            IncarcaNomenclator({});
+            if (IncarcaNomenclator({})) return;
+            CampCautare = before;
+            Option2[before == QLatin1String("Cod") ? 1 : 0]->setChecked(true);
         });
 }
 
@@ -195,7 +198,7 @@ void frmNomenclator::Form_Load()
     setActionButtons();
 }
 
-void frmNomenclator::IncarcaNomenclator(const QString& filter)
+bool frmNomenclator::IncarcaNomenclator(const QString& filter)
 {
     const Kind& kind = KindOf(TipNomenclator);
     QString clause;
@@ -222,14 +225,14 @@ void frmNomenclator::IncarcaNomenclator(const QString& filter)
     }
     if (SqlDb.IsNothing()) {
         ReportError(kModule, QStringLiteral("IncarcaNomenclator"), 91, QStringLiteral("Serverul SQL nu este conectat."));
-        return;
+        return false;
     }
     db::Recordset rs;
     try {
         rs = SqlDb.OpenRecordset(sql, db::dbOpenSnapshot, db::dbSQLPassThrough);
     } catch (const VbError& e) {
         ReportError(kModule, QStringLiteral("IncarcaNomenclator"), e.number(), ServerFailure(e));
-        return;
+        return false;
     }
     m_filter = filter;
     ColoanaCautare = std::int16_t(CampCautare == QLatin1String("Cod") ? kind.findByCode : kind.findByName);
@@ -239,6 +242,7 @@ void frmNomenclator::IncarcaNomenclator(const QString& filter)
     DataControl->SetRecordset(rs);
     if (old) old.Close();
     QApplication::processEvents();
+    return true;
 }
 
 void frmNomenclator::listLoaded()
@@ -316,10 +320,12 @@ void frmNomenclator::kindClicked(int button)
         return;
     }
     ui::WaitCursor wait;
-    for (int b = 1; b <= 6; ++b)
-        ctToolBar1->SetButtonPressed(b, b == button);
+    const std::int16_t before = TipNomenclator;
     TipNomenclator = std::int16_t(button - 1);
-    IncarcaNomenclator({});
+    // A kind the server cannot give leaves the window on the list it shows.
+    if (!IncarcaNomenclator({})) TipNomenclator = before;
+    for (int b = 1; b <= 6; ++b)
+        ctToolBar1->SetButtonPressed(b, b == TipNomenclator + 1);
     setActionButtons();
 }
 

@@ -74,8 +74,8 @@ public:
     std::int16_t ColoanaCautare = 0;
 
     // Reads the kind's list with the filter (empty: every row); a list that
-    // cannot be read is reported and the one on screen stays.
-    void IncarcaNomenclator(const QString& filter);
+    // cannot be read is reported, the one on screen stays, and false comes back.
+    bool IncarcaNomenclator(const QString& filter);
 
 protected:
     void Form_Load() override;

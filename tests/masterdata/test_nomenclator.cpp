@@ -593,6 +593,22 @@ TEST_F(Nomenclator, AListTheServerCannotGiveIsReportedOnceAndTheListStays)
     EXPECT_EQ(rows(), shown);
     EXPECT_EQ(f->msGrid->Rows(), shown + 1);
     EXPECT_TRUE(f->txtFind->isEnabled());
+
+    // Offline now: another kind or order is refused the same way and the
+    // window stays on the private customers by name.
+    boxes.clear();
+    SqlDb = db::Database();
+    kind(masterdata::nomBlocuri);
+    f->Option2[1]->click();
+    SqlDb = server;
+    EXPECT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(f->TipNomenclator, masterdata::nomPrivati);
+    EXPECT_TRUE(f->ctToolBar1->Button(masterdata::nomPrivati + 1)->isChecked());
+    EXPECT_FALSE(f->ctToolBar1->Button(masterdata::nomBlocuri + 1)->isChecked());
+    EXPECT_EQ(f->CampCautare, QStringLiteral("Denumire"));
+    EXPECT_TRUE(f->Option2[0]->isChecked());
+    EXPECT_EQ(rows(), shown);
+    EXPECT_EQ(f->ColoanaCautare, 2);
 }
 
 TEST_F(Nomenclator, Gallery)
