@@ -12,11 +12,14 @@
 #include "platform/ui/kalvorform.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/taskdialog.h"
+#include "platform/web/webview.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    // The map windows' browser needs its settings before the application exists.
+    kalvor::web::PrepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvor"));
     QApplication::setQuitOnLastWindowClosed(true);

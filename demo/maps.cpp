@@ -4,14 +4,25 @@
 // their heating networks (Etape) and the block register with coordinates
 // (NomBloc). The pictures themselves are added by the map window's issue.
 // Also the map page of the program folder's "Resurse", as an installation
-// brings it.
+// brings it, with the picture of the town the page shows under its points
+// ("Oras.png", its corners in "Oras.js").
 #include "demo/context.h"
 
 #include "demo/jetwriter.h"
 #include "platform/db/dao.h"
 #include "platform/db/transaction.h"
+#include "platform/sys/winpath.h"
 #include "platform/web/mappage.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace kalvor::demo {
@@ -44,6 +55,117 @@ std::vector<NetworkLine> NetworkLines(const Town& town)
     }
     return out;
 }
+
+namespace {
+
+void saveWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw std::runtime_error(("cannot write " + path).toStdString());
+}
+
+// The town seen from above: districts around their plants, streets, the
+// blocks and the plants' buildings, in the page's colours (no text: the
+// demo runs without a display). The corners go
+// to "Oras.js" so that the page lays the picture where the points fall.
+void WriteTownPicture(const Town& town, const QString& folder)
+{
+    double south = 90, north = -90, west = 180, east = -180;
+    auto widen = [&](double lat, double lng) {
+        south = std::min(south, lat);
+        north = std::max(north, lat);
+        west = std::min(west, lng);
+        east = std::max(east, lng);
+    };
+    for (const Plant& p : town.plants)
+        widen(p.lat, p.lng);
+    for (const Block& b : town.blocks)
+        widen(b.lat, b.lng);
+    const double margin = 0.006;
+    south -= margin, north += margin, west -= margin * 1.4, east += margin * 1.4;
+    // Degrees of longitude are shorter than those of latitude here.
+    const int width = 2400;
+    const int height = int(std::lround(width * (north - south) / ((east - west) * std::cos((north + south) / 2 * M_PI / 180))));
+    auto at = [&](double lat, double lng) {
+        return QPointF((lng - west) / (east - west) * width, (north - lat) / (north - south) * height);
+    };
+    const double pxPerDegLat = height / (north - south);
+
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(0xF2, 0xEF, 0xE6));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    // Districts: a soft patch around each plant, one colour per district.
+    static const QColor tints[] = {QColor(0xE4, 0xEC, 0xD8), QColor(0xEC, 0xE2, 0xD4), QColor(0xDD, 0xE6, 0xEE),
+                                   QColor(0xEE, 0xE5, 0xE9), QColor(0xE6, 0xE9, 0xD5), QColor(0xE2, 0xDF, 0xEC)};
+    QHash<QString, int> districtNo;
+    p.setPen(Qt::NoPen);
+    for (const Plant& pl : town.plants) {
+        const int k = districtNo.contains(pl.cartier) ? districtNo[pl.cartier] : int(districtNo.size());
+        districtNo.insert(pl.cartier, k);
+        p.setBrush(tints[k % int(std::size(tints))]);
+        const double r = 0.0062 * pxPerDegLat;
+        p.drawEllipse(at(pl.lat, pl.lng), r * 1.4, r);
+    }
+
+    // Streets: avenues across the town, then a street from each block to its plant.
+    DemoRandom rng = DemoRandom::Stream("map-picture");
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF), 7, Qt::SolidLine, Qt::RoundCap));
+    QList<QLineF> avenues;
+    for (int k = 0; k < 6; ++k) {
+        const double y = height * (k + 0.5) / 6 + rng.uniform(-30, 30);
+        avenues << QLineF(0, y, width, y + rng.uniform(-80, 80));
+        const double x = width * (k + 0.5) / 6 + rng.uniform(-30, 30);
+        avenues << QLineF(x, 0, x + rng.uniform(-80, 80), height);
+    }
+    QPen casing(QColor(0xD6, 0xCF, 0xBF), 10, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(casing);
+    for (const QLineF& l : avenues)
+        p.drawLine(l);
+    p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF), 7, Qt::SolidLine, Qt::RoundCap));
+    for (const QLineF& l : avenues)
+        p.drawLine(l);
+    p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF), 3, Qt::SolidLine, Qt::RoundCap));
+    for (const Block& b : town.blocks) {
+        const Plant& pl = town.plants[std::size_t(b.plant)];
+        const QPointF a = at(b.lat, b.lng), c = at(pl.lat, pl.lng);
+        p.drawPolyline(QPolygonF{a, QPointF(a.x(), c.y()), c});
+    }
+
+    // The blocks, longer than wide, and the plants' buildings.
+    p.setPen(QPen(QColor(0x9A, 0x8F, 0x80), 1));
+    p.setBrush(QColor(0xC9, 0xBE, 0xAE));
+    for (const Block& b : town.blocks) {
+        const QPointF c = at(b.lat, b.lng);
+        const double w = 6 + 4 * double(b.staircases.size());
+        if (b.index % 2) p.drawRect(QRectF(c.x() - 3, c.y() - w / 2, 6, w));
+        else p.drawRect(QRectF(c.x() - w / 2, c.y() - 3, w, 6));
+    }
+    p.setPen(QPen(QColor(0x6E, 0x2A, 0x22), 1));
+    p.setBrush(QColor(0xB5, 0x5A, 0x4C));
+    for (const Plant& pl : town.plants) {
+        const QPointF c = at(pl.lat, pl.lng);
+        p.drawRect(QRectF(c.x() - 7, c.y() - 7, 14, 14));
+    }
+
+    p.end();
+
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    saveWhole(folder + QStringLiteral("/Oras.png"), png);
+    const QString js = QStringLiteral("var townPicture = { image: \"Oras.png\", south: %1, west: %2, north: %3, east: %4 };\r\n")
+                           .arg(south, 0, 'f', 6).arg(west, 0, 'f', 6).arg(north, 0, 'f', 6).arg(east, 0, 'f', 6);
+    saveWhole(folder + QStringLiteral("/Oras.js"), js.toLatin1());
+}
+
+} // namespace
 
 void WriteMaps(DemoContext& ctx)
 {
@@ -103,6 +225,7 @@ void WriteMaps(DemoContext& ctx)
     QString error;
     if (!web::WriteMapPage(ctx.options.folder + QStringLiteral("/Resurse"), &error))
         throw std::runtime_error(error.toStdString());
+    WriteTownPicture(town, sys::MapPath(ctx.options.folder + QStringLiteral("/Resurse")));
 }
 
 } // namespace kalvor::demo

@@ -4,7 +4,8 @@
 // the stored column order and relies on positions in it (Cod at 3 and
 // Denumire at 5 of the associations, validity at 49; validity at 16 of the
 // private customers and at 9 of the plants; Cod at 6, Denumire at 7 and
-// validity at 87 of the tenants).
+// validity at 87 of the tenants). The plants the town never placed on the
+// map have no LATLNG; one price decision has no document date.
 #include "demo/context.h"
 
 #include "demo/dbfwriter.h"
@@ -61,7 +62,7 @@ void writePlants(const DemoContext& ctx)
                ctx.refDate);
     for (const Plant& p : ctx.town.plants) {
         t.number(p.cod).text(p.denumire).text(p.cartier).text(p.adresa).number(p.sector).number(p.maistru);
-        t.text(p.numarCns).text(p.latlng()).logical(p.valabil);
+        t.text(p.numarCns).text(p.located ? p.latlng() : QString()).logical(p.valabil);
         t.endRecord();
     }
 }
@@ -237,6 +238,7 @@ void writePrices(const DemoContext& ctx)
                 {"PRET_CT", 'N', 10, 2}, {"PRET_C_TVA", 'N', 10, 2}},
                ctx.refDate);
     int decision = 0;
+    const QDate undated(2004, 7, 1); // a decision whose date was never entered
     for (QDate m(2002, 1, 1); m <= ctx.options.month; m = m.addMonths(6)) {
         const double vat = vatRate(m);
         for (const char* abonat : {"ASOCIATIE", "PRIVATI"}) {
@@ -245,7 +247,7 @@ void writePrices(const DemoContext& ctx)
             // Prices before the denomination are in old lei.
             const double unit = IsOldLei(m) ? 10000.0 : 1.0;
             t.date(m).text(QString::fromLatin1(abonat)).text(QStringLiteral("HCL"));
-            t.date(m.addDays(-12)).text(QString::number(++decision) + QStringLiteral("/") + QString::number(m.year()));
+            t.date(m == undated && abonat[0] == 'P' ? QDate() : m.addDays(-12)).text(QString::number(++decision) + QStringLiteral("/") + QString::number(m.year()));
             t.number(vat).number(std::round(withVat / (1 + vat / 100) * unit * 100) / 100).number(withVat * unit);
             t.number(std::round(ct / (1 + vat / 100) * unit * 100) / 100).number(ct * unit);
             t.endRecord();

@@ -63,7 +63,7 @@ void WriteServer(DemoContext& ctx)
 
     ServerRows plants(conn, QStringLiteral("nomptct"), {"cod", "Denumire", "adresa", "latlng"});
     for (const Plant& p : town.plants)
-        plants.add({p.cod, p.denumire, p.adresa, p.latlng()});
+        plants.add({p.cod, p.denumire, p.adresa, p.located ? Variant(p.latlng()) : Variant::Null()});
 
     ServerRows blocks(conn, QStringLiteral("nombloc"),
                       {"Cod", "COD_ASOC", "COD_PT", "BLOC", "SCARA", "NR_SC", "NR_AP", "\"SET\"", "NR_CAM", "AP_1CAM",
@@ -73,7 +73,8 @@ void WriteServer(DemoContext& ctx)
         const Block& b = town.blocks[std::size_t(s.block)];
         blocks.add({s.cod, town.associations[std::size_t(b.association)].cod, town.plants[std::size_t(b.plant)].cod,
                     b.bloc, s.scara, int(b.staircases.size()), s.nrAp, s.set, s.rooms(), s.apByRooms[0],
-                    s.apByRooms[1], s.apByRooms[2], s.apByRooms[3], s.apByRooms[4], b.zonaUnitara, b.latlng(),
+                    s.apByRooms[1], s.apByRooms[2], s.apByRooms[3], s.apByRooms[4], b.zonaUnitara,
+                    b.located ? Variant(b.latlng()) : Variant::Null(),
                     b.strada + QStringLiteral(" NR. ") + b.numar, Variant::Null(), Variant::Null(), Variant::Null()});
     }
 

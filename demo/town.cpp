@@ -140,6 +140,7 @@ Town Town::Build(int scale, QDate refMonth)
         p.lat = kCentreLat + rng.uniform(-0.035, 0.035);
         p.lng = kCentreLng + rng.uniform(-0.05, 0.05);
         p.valabil = i != plantCount - 1; // the last boiler plant was closed
+        p.located = i != 6 && i != 12;    // two substations never placed on the map
         t.plants.push_back(p);
     }
     const int livePlants = plantCount - 1;
@@ -164,6 +165,8 @@ Town Town::Build(int scale, QDate refMonth)
         b.lat = p.lat + rng.uniform(-0.004, 0.004);
         b.lng = p.lng + rng.uniform(-0.006, 0.006);
         b.zonaUnitara = rng.chance(0.85);
+        // The blocks of the eleventh substation and a few others were never placed on the map.
+        b.located = b.plant != 10 && i % 40 != 7;
         const int stairs = rng.chance(0.45) ? 1 : rng.between(2, 4);
         for (int s = 0; s < stairs; ++s) {
             Staircase sc;
@@ -261,6 +264,7 @@ Town Town::Build(int scale, QDate refMonth)
         c.habit = habitFor(rng, c.bugetar ? 1.0 : 0.85);
         t.privates.push_back(c);
     }
+    t.privates[3].denumire = QStringLiteral("SC D'ARC CONSTRUCT SRL"); // a name with an apostrophe
 
     // Tenants with individual contracts, in the blocks, from 2018 on.
     const int tenantCount = 3000 * scale;

@@ -37,6 +37,7 @@ struct Plant {
     QString numarCns;
     double lat = 0, lng = 0;
     bool valabil = true;
+    bool located = true; // false: the server's plant list holds no coordinates
     QString latlng() const;
 };
 
@@ -59,6 +60,7 @@ struct Block {
     int association = 0; // index in Town::associations
     std::vector<int> staircases; // indices in Town::staircases
     double lat = 0, lng = 0;
+    bool located = true; // false: the server's block register holds no coordinates
     bool zonaUnitara = true;
     int nrAp = 0;
     QString latlng() const;

@@ -1,6 +1,7 @@
 #include "masterdata/frmCautaAbonat.h"
 
 #include "app/modGlobals.h"
+#include "masterdata/listwindow.h"
 #include "platform/db/engine.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/sys/msgbox.h"
@@ -172,12 +173,7 @@ void frmCautaAbonat::readList(const QString& call)
             DataControl->SetRecordset(
                 SqlDb.OpenRecordset(call, db::dbOpenSnapshot, db::dbSQLPassThrough));
         } catch (const VbError& e) {
-            // The server's own words first, then the engine's.
-            QStringList lines;
-            for (const db::Error& err : db::DBEngine::Errors())
-                lines << err.Description();
-            if (!lines.contains(e.description())) lines << e.description();
-            failure = lines.join(u'\n');
+            failure = ServerFailure(e);
         }
     }
     if (!failure.isEmpty())
@@ -188,15 +184,9 @@ void frmCautaAbonat::readList(const QString& call)
 void frmCautaAbonat::listLoaded()
 {
     const bool rows = DataControl->HasCurrentRecord();
-    lblFind->setEnabled(rows);
-    txtFind->setEnabled(rows);
-    QPalette p = txtFind->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(rows ? QPalette::Base : QPalette::Button));
-    txtFind->setPalette(p);
-
+    ShowFindBoxState(lblFind, txtFind, rows);
     msGrid->SetRedraw(false);
-    msGrid->SetTextMatrix(0, 0, QStringLiteral("NR"));
-    msGrid->SetColWidth(0, 500);
+    LayOutNumberColumn(msGrid);
     const KindLayout k = LayoutOf(TipAbonat);
     const int last = k.lastShown < 0 ? msGrid->Cols() - 1 : k.lastShown;
     for (int c = 1; c < msGrid->Cols(); ++c)
