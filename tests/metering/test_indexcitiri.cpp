@@ -566,6 +566,8 @@ TEST_F(IndexEntry, GalleryPicture)
     g->SetTopRow(1);
     QDir().mkpath(KALVOR_GALLERY_DIR);
     EXPECT_TRUE(f->grab().save(KALVOR_GALLERY_DIR "/frmIndexCitiri.png"));
+    g->ShowCell(g->Rows() - 1, 13); // the block's subtotal and "Total"
+    EXPECT_TRUE(f->grab().save(KALVOR_GALLERY_DIR "/frmIndexCitiri_total.png"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
     close(f);
 }
