@@ -249,7 +249,6 @@ void frmIndexCitiri::fillStaircaseList()
     db::Recordset rs;
     {
         ui::WaitCursor wait;
-        DataControlDate->SetRecordSource(kStaircases);
         DataControlDate->SetRecordset(m_db.OpenRecordset(kStaircases, db::dbOpenSnapshot));
         rs = DataControlDate->Recordset();
     }
@@ -297,9 +296,10 @@ void frmIndexCitiri::loadReadings()
 {
     if (m_db.IsNothing()) return;
     ui::WaitCursor wait;
+    // The control holds the recordset opened here with the filters bound;
+    // a Refresh of it reads the same rows again.
     LocalSql = kReadings;
     db::Recordset old = DataControl->Recordset();
-    DataControl->SetRecordSource(LocalSql);
     db::Recordset fresh;
     try {
         fresh = m_db.OpenRecordset(LocalSql, db::dbOpenDynaset, 0,

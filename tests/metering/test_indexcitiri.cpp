@@ -12,6 +12,7 @@
 #include "app/modules.h"
 #include "platform/db/engine.h"
 #include "platform/db/recordset.h"
+#include "platform/db/schema.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbdate.h"
@@ -524,6 +525,25 @@ TEST_F(IndexEntry, StaircaseListAndItsNoticeWhenEmpty)
     EXPECT_EQ(f->cmbAsoc->ListCount(), 0);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].style & 0x70, vbInformation);
+    close(f);
+}
+
+TEST_F(IndexEntry, ReadingsThatCannotBeReadGoToTheErrorReportAndTheWindowStays)
+{
+    const QString local = folder().path() + QStringLiteral("\\BazeDate\\DB.mdb");
+    db::Database d = db::DBEngine::OpenDatabase(local, false, false, QStringLiteral(";PWD=") + kDemoPassword);
+    d.TableDefs().Delete(QStringLiteral("Citiri"));
+    d.Close();
+    const FixedClock clock(QDate(2026, 12, 10));
+    QPointer<frmIndexCitiri> f = open();
+    RelinkAtStartup(local, true, true, [](const QString&) {}).Close();
+    ASSERT_TRUE(f);
+    ASSERT_FALSE(boxes.boxes().isEmpty());
+    for (const MessageBoxRequest& box : boxes.boxes())
+        EXPECT_EQ(box.title, ErrorBoxTitle());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->Grid->Rows(), 1);
+    EXPECT_GT(f->cmbAsoc->ListCount(), 1);
     close(f);
 }
 
