@@ -27,6 +27,12 @@ enum class PaneButton { Nomenclatoare };
 // made from now on; answers the form it held.
 FormFactory SetPaneForm(PaneButton button, FormFactory form);
 
+// Forms no command opens, found by their name: a module puts its form in
+// under the form's name, and whoever opens it asks by that name (nullptr
+// when no module has it). Answers the form the name held.
+FormFactory SetNamedForm(const QString& name, FormFactory form);
+FormFactory NamedForm(const QString& name);
+
 // Calls every module's Register(). Each program defines it in a source the
 // build generates (cmake/KalvorModules.cmake).
 void RegisterModules();

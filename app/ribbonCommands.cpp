@@ -3,6 +3,9 @@
 #include "app/frmAbout.h"
 #include "app/frmOptiuni.h"
 #include "app/frmUtilizatori.h"
+#include "app/modules.h"
+
+#include <QHash>
 
 #include <utility>
 #include <vector>
@@ -104,6 +107,30 @@ FormFactory SetCommandForm(int id, FormFactory form)
     for (CommandEntry& c : Table())
         if (c.id == id && c.action == CommandAction::OpenForm) return std::exchange(c.form, form);
     return nullptr;
+}
+
+namespace
+{
+QHash<QString, FormFactory>& NamedForms()
+{
+    static QHash<QString, FormFactory> forms;
+    return forms;
+}
+} // namespace
+
+FormFactory SetNamedForm(const QString& name, FormFactory form)
+{
+    const FormFactory held = NamedForms().value(name);
+    if (form)
+        NamedForms().insert(name, form);
+    else
+        NamedForms().remove(name);
+    return held;
+}
+
+FormFactory NamedForm(const QString& name)
+{
+    return NamedForms().value(name);
 }
 
 bool HasRight(const Variant& value)

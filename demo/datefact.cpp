@@ -260,6 +260,12 @@ private:
 
     // Readings of the tenants' own meters for the last six months: one
     // staircase list (NomCitiri) and one row per meter and month (Citiri).
+    // The index entry window relies on the positions of Citiri's columns:
+    // 1 the block (its subtotal key), 11 a number typed there (the flat's
+    // area), 13 and 14 the old and new index, 15 the coefficient, 16 the
+    // consumption, stored exactly as (new - old) x coefficient, 17 a note,
+    // 18 and 19 who wrote the row last and when. A few meters a month read
+    // no consumption, and a few a new index below the old one (a misread).
     void writeReadings()
     {
         const JetColumns nomCols = {{"Bloc", dbText, 10}, {"sc", dbText, 5}, {"Cod_Asoc", dbLong}};
@@ -267,8 +273,8 @@ private:
         const JetColumns cols = {
             {"ID", dbLong, 0, true},   {"bloc", dbText, 10},      {"sc", dbText, 5},      {"luna", dbInteger},
             {"an", dbInteger},         {"TIP", dbText, 3},        {"cod", dbLong},        {"Adresa", dbText, 50},
-            {"ap", dbInteger},         {"denumire", dbText, 50},  {"serie", dbText, 20},  {"camera", dbText, 20},
-            {"cod_asoc", dbLong},      {"index_vechi", dbDouble}, {"index_nou", dbDouble}, {"coef", dbDouble},
+            {"ap", dbInteger},         {"denumire", dbText, 50},  {"serie", dbText, 20},  {"suprafata", dbDouble},
+            {"camera", dbText, 20},    {"index_vechi", dbDouble}, {"index_nou", dbDouble}, {"coef", dbDouble},
             {"consum", dbDouble},      {"observatii", dbText, 100}, {"calculator", dbText, 50}, {"dataoperare", dbText, 30},
         };
         CreateJetTable(m_db, QStringLiteral("Citiri"), cols, QStringLiteral("ID"));
@@ -294,21 +300,24 @@ private:
             for (const Tenant* n : readers) {
                 const Block& b = town.blocks[std::size_t(n->block)];
                 const QString sc = town.staircases[std::size_t(n->staircase)].scara;
-                const int asoc = town.associations[std::size_t(b.association)].cod;
                 for (const char* tip : {"ACM", "INC"}) {
                     const bool acm = tip[0] == 'A';
                     const qint64 key = qint64(n->cod) * 2 + (acm ? 0 : 1);
                     const double old = index.contains(key) ? index.value(key) : double(m_rng.between(10, 900));
-                    const double used = acm ? m_rng.uniform(1.5, 5.0) : HeatingPerFlat(m.month()) * 60 * m_rng.around(1, 0.3);
+                    double used = acm ? m_rng.uniform(1.5, 5.0) : HeatingPerFlat(m.month()) * 60 * m_rng.around(1, 0.3);
+                    // Which meters read oddly this month: a fixed rule, no draw.
+                    const int odd = int((key + m.month() * 7) % 29);
+                    if (odd == 3) used = 0;
+                    if (odd == 11) used = -std::round(used * 40) / 100;
                     const double fresh = std::round((old + used) * 1000) / 1000;
                     index.insert(key, fresh);
                     const double coef = acm ? 1.0 : 0.85;
                     rows.add({b.bloc, sc, m.month(), m.year(), QString::fromLatin1(tip), n->cod,
                               b.strada + QStringLiteral(" NR. ") + b.numar, n->ap, n->denumire,
                               QStringLiteral("%1%2").arg(acm ? "A" : "R").arg(n->cod % 1000000 * 2 + (acm ? 0 : 1)),
-                              acm ? QStringLiteral("BAIE") : QStringLiteral("CAMERA 1"), asoc, old, fresh, coef,
-                              std::round((fresh - old) * coef * 1000) / 1000, QString(), QStringLiteral("CITIRI-PC"),
-                              m.addMonths(1).toString(QStringLiteral("dd.MM.yyyy 09:30:00"))});
+                              n->mp, acm ? QStringLiteral("BAIE") : QStringLiteral("CAMERA 1"), old, fresh, coef,
+                              (fresh - old) * coef, odd == 11 ? QStringLiteral("citire eronata") : QString(),
+                              QStringLiteral("CITIRI-PC"), m.addMonths(1).toString(QStringLiteral("dd.MM.yyyy 09:30:00"))});
                 }
             }
         }

@@ -730,7 +730,10 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
         setText(index.row(), index.column(), value.toString());
     } catch (const VbError& e) {
         // An edit the record refuses: the user reads why, the cell keeps its value.
-        MsgBox(e.description(), vbExclamation);
+        if (m_writeRefused)
+            m_writeRefused(e);
+        else
+            MsgBox(e.description(), vbExclamation);
         return false;
     }
     return true;

@@ -18,6 +18,7 @@
 
 #include "platform/db/recordset.h"
 #include "platform/sys/variant.h"
+#include "platform/sys/vberror.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -25,6 +26,7 @@
 #include <QHash>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace kalvor::ui
@@ -141,6 +143,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     void setEditable(bool on) { m_editable = on; }
+    // Where an edit the record refuses is told; without it a box says why.
+    using WriteRefused = std::function<void(const VbError& error)>;
+    void setWriteRefused(WriteRefused handler) { m_writeRefused = std::move(handler); }
 
 private:
     struct Column {
@@ -208,6 +213,7 @@ private:
     int m_fixedCols = 0;
     bool m_rowNumbers = false;
     bool m_editable = false;
+    WriteRefused m_writeRefused;
     QFont m_font;
     std::vector<Column> m_columns;
     Column m_noColumn;

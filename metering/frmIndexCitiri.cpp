@@ -1,0 +1,505 @@
+#include "metering/frmIndexCitiri.h"
+
+#include "app/modDateNumber.h"
+#include "app/modErrors.h"
+#include "app/modGlobals.h"
+#include "app/modUtil.h"
+#include "platform/db/engine.h"
+#include "platform/db/recordset.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/programfolder.h"
+#include "platform/sys/vbdate.h"
+#include "platform/sys/vberror.h"
+#include "platform/sys/vbruntime.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/toolbar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QTimer>
+
+#include <utility>
+#include <QVBoxLayout>
+
+namespace kalvor::metering
+{
+
+namespace
+{
+
+const QString kModule = QStringLiteral("frmIndexCitiri");
+
+const QString kStaircases = QStringLiteral(
+    "SELECT DISTINCT NomCitiri.Bloc,NomCitiri.sc,NomCitiri.Cod_Asoc, NomAsoc.Denumire "
+    "From NomAsoc, NomCitiri "
+    "Where NomCitiri.Cod_Asoc = NomAsoc.cod "
+    "ORDER BY NomAsoc.Denumire;");
+
+// The filters are bound; "*" stands for every block or circuit.
+const QString kReadings = QStringLiteral(
+    "SELECT * FROM Citiri "
+    "WHERE (bloc = :bloc OR :bloc = '*') "
+    "AND luna = :luna "
+    "AND an = :an "
+    "AND (TIP = :tip OR :tip = '*') "
+    "ORDER BY Bloc,sc,ap");
+
+constexpr int kFirstYear = 2013;
+
+// A number as the record stores it: every digit kept, "." as separator
+// (the field reads either separator).
+QString NumberText(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// A cell's number; nothing for an empty cell or a text that is not one.
+std::optional<double> Operand(const Variant& v)
+{
+    if (v.isNumeric()) return CDbl(v);
+    if (v.type() != VarType::String || v.stringValue().trimmed().isEmpty()) return std::nullopt;
+    try {
+        return ToDouble(v.stringValue().trimmed());
+    } catch (const VbError&) {
+        return std::nullopt;
+    }
+}
+
+bool ReadOnlyCol(int col)
+{
+    switch (col) {
+    case 7: case 8: case 9: case 10: case 12: case 15: case 16:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool NumericCol(int col)
+{
+    return col == frmIndexCitiri::ColValoare || col == frmIndexCitiri::ColIndexVechi ||
+           col == frmIndexCitiri::ColIndexNou;
+}
+
+// Copies the items of a filled list into the control pack's list (which
+// splits the columns and keeps its own item data).
+void CopyItems(const QComboBox& from, ui::ComboBox* to)
+{
+    for (int i = 0; i < from.count(); ++i)
+        to->AddItem(from.itemText(i), from.itemData(i));
+}
+
+QGroupBox* Frame(QWidget* parent, std::initializer_list<std::pair<QString, QWidget*>> boxes)
+{
+    auto* frame = new QGroupBox(parent);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(6, 2, 6, 2);
+    for (const auto& [caption, box] : boxes) {
+        if (!caption.isEmpty()) {
+            auto* label = new QLabel(caption, frame);
+            label->setBuddy(box);
+            row->addWidget(label);
+        }
+        row->addWidget(box);
+    }
+    return frame;
+}
+
+} // namespace
+
+frmIndexCitiri::frmIndexCitiri() : KalvorForm(12600, 8385)
+{
+    setObjectName(kModule);
+    setWindowTitle(QStringLiteral("Introducere indexi contori locatari"));
+
+    ctToolBar1 = new ui::ToolBar(this);
+    ctToolBar1->setObjectName(QStringLiteral("ctToolBar1"));
+    ctToolBar1->AddButton(QStringLiteral("Luna Noua"));
+    ctToolBar1->AddButton(QStringLiteral("Calcul"), QStringLiteral("Recalculeaza toate datele"));
+    ctToolBar1->AddListButtons();
+    // Nothing is behind these yet.
+    for (int b : {BtnLunaNoua, BtnImprima, BtnExport})
+        ctToolBar1->SetButtonEnabled(b, false);
+
+    auto makeList = [this](const char* name, int width) {
+        auto* list = new ui::ComboBox(this);
+        list->setObjectName(QString::fromLatin1(name));
+        list->setMinimumWidth(width);
+        return list;
+    };
+    cmbLuna = makeList("cmbLuna", 110);
+    cmbAnul = makeList("cmbAnul", 70);
+    cmbTip = makeList("cmbTip", 60);
+    cmbAsoc = makeList("cmbAsoc", 90);
+    cmbAsoc->SetColumns({QStringLiteral("Bloc"), QStringLiteral("Scara"), QStringLiteral("Cod"),
+                         QStringLiteral("Denumire")},
+                        {60, 50, 70, 240});
+
+    DataControl = new ui::DataControl(this);
+    DataControl->setObjectName(QStringLiteral("DataControl"));
+    DataControlDate = new ui::DataControl(this);
+    DataControlDate->setObjectName(QStringLiteral("DataControlDate"));
+    Grid = new ui::DataGrid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->SetBackColorAlternate({});
+    Grid->SetEditable(ui::flexEDKbdMouse);
+    Grid->SetDataSource(DataControl);
+    Grid->gridModel()->setWriteRefused([](const VbError& e) {
+        ReportError(kModule, QStringLiteral("Grid_AfterEdit"), e.number(), e.description());
+    });
+
+    auto* band = new QHBoxLayout;
+    band->addWidget(ctToolBar1);
+    band->addWidget(Frame(this, {{QStringLiteral("Luna :"), cmbLuna}, {QStringLiteral("Anul :"), cmbAnul}}));
+    band->addWidget(Frame(this, {{QString(), cmbTip}, {QString(), cmbAsoc}}));
+    band->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(band);
+    layout->addWidget(Grid, 1);
+
+    connect(ctToolBar1, &ui::ToolBar::ButtonClick, this, [this](int position) {
+        if (position == BtnCalcul)
+            ui::Trap(kModule, QStringLiteral("ctToolBar1_ButtonClick"), [this] { Recalculate(); });
+    });
+    const auto chosen = [this](ui::ComboBox* list, const char* procedure, auto store) {
+        connect(list, &QComboBox::currentIndexChanged, this, [this, list, procedure, store](int i) {
+            if (i < 0) return;
+            ui::Trap(kModule, QString::fromLatin1(procedure), [&] {
+                store(list, i);
+                loadReadings();
+            });
+        });
+    };
+    chosen(cmbLuna, "cmbLuna_Click", [this](ui::ComboBox* l, int i) {
+        Luna = std::int16_t(l->ItemData(i).toInt());
+        SelectedMonth = Luna;
+    });
+    chosen(cmbAnul, "cmbAnul_Click", [this](ui::ComboBox* l, int i) {
+        Anul = std::int16_t(l->ItemData(i).toInt());
+        SelectedYear = Anul;
+    });
+    chosen(cmbTip, "cmbTip_Click", [this](ui::ComboBox* l, int i) { FiltruTip = l->ItemTag(i); });
+    chosen(cmbAsoc, "cmbAsoc_Click", [this](ui::ComboBox* l, int i) { FiltruBloc = l->ItemTag(i); });
+
+    connect(Grid, &ui::DataGrid::AfterDataRefresh, this, [this] {
+        ui::Trap(kModule, QStringLiteral("Grid_AfterDataRefresh"), [this] { formatGrid(); });
+    });
+    connect(Grid, &ui::DataGrid::BeforeEdit, this, &frmIndexCitiri::beforeEdit);
+    connect(Grid, &ui::DataGrid::StartEdit, this, &frmIndexCitiri::startEdit);
+    connect(Grid, &ui::DataGrid::KeyPressEdit, this,
+            [this](int, int col, int* keyAscii) { keyPressEdit(col, keyAscii); });
+    connect(Grid, &ui::DataGrid::ValidateEdit, this, &frmIndexCitiri::validateEdit);
+    connect(Grid, &ui::DataGrid::AfterEdit, this, [this](int row, int col) {
+        ui::Trap(kModule, QStringLiteral("Grid_AfterEdit"), [&] { afterEdit(row, col); });
+    });
+    // An edit given up (Esc) has no AfterEdit: the cell gets its colour back
+    // once the editor has closed (a refused entry keeps it open).
+    connect(Grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        if (!Grid->IsEditing()) restoreEditedCell();
+    });
+}
+
+void frmIndexCitiri::Form_Load()
+{
+    ui::WaitCursor wait;
+    const QString connect = QStringLiteral("Access 2000;PWD=") + LocalDbPassword;
+    const QString file = QDir(sys::ProgramFolder()).filePath(QStringLiteral("BazeDate/DB.mdb"));
+    for (ui::DataControl* dc : {DataControl, DataControlDate}) {
+        dc->SetConnect(connect);
+        dc->SetDatabaseName(file);
+    }
+    DataControl->SetRecordsetType(ui::vbRSTypeDynaset);
+    DataControlDate->SetRecordsetType(ui::vbRSTypeSnapShot);
+    m_db = db::DBEngine::OpenDatabase(file, false, false, connect);
+    FiltruTip = FiltruBloc = QStringLiteral("*");
+
+    QComboBox months, years;
+    FillMonthList(&months);
+    FillNumberList(&years, kFirstYear, std::int16_t(Today().year()));
+    CopyItems(months, cmbLuna);
+    cmbLuna->SetTextColumn(1);
+    CopyItems(years, cmbAnul);
+    fillCircuitList();
+    fillStaircaseList();
+    // Activation picks the month once the window is up.
+    QTimer::singleShot(0, this, [this] { activate(); });
+}
+
+void frmIndexCitiri::fillCircuitList()
+{
+    cmbTip->Clear();
+    for (const QString& tip : {QString(), QStringLiteral("ACM"), QStringLiteral("INC")}) {
+        const int i = cmbTip->AddItem(tip);
+        cmbTip->SetItemTag(i, tip.isEmpty() ? QStringLiteral("*") : tip);
+    }
+}
+
+void frmIndexCitiri::fillStaircaseList()
+{
+    cmbAsoc->Clear();
+    db::Recordset rs;
+    {
+        ui::WaitCursor wait;
+        DataControlDate->SetRecordset(m_db.OpenRecordset(kStaircases, db::dbOpenSnapshot));
+        rs = DataControlDate->Recordset();
+    }
+    if (!rs || rs.RecordCount() == 0) {
+        ui::FormMsgBox(this, QStringLiteral("Nu exista scari cu citiri ale contorilor locatarilor."),
+                       vbInformation);
+        return;
+    }
+    ui::WaitCursor wait;
+    cmbAsoc->SetItemTag(cmbAsoc->AddItem(QString()), QStringLiteral("*"));
+    db::Recordset walk = rs.Clone();
+    for (walk.MoveFirst(); !walk.IsEOF(); walk.MoveNext()) {
+        const QString bloc = CStr(Nz(walk(0).Value(), QString()));
+        const int i = cmbAsoc->AddItem(bloc + u'\n' + CStr(Nz(walk(1).Value(), QString())) + u'\n' +
+                                       CStr(Nz(walk(2).Value(), QString())) + u'\n' +
+                                       CStr(Nz(walk(3).Value(), QString())));
+        cmbAsoc->SetItemTag(i, bloc);
+    }
+}
+
+bool frmIndexCitiri::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && isLoaded()) activate();
+    return KalvorForm::event(e);
+}
+
+// The previous month by default (December of last year in January); the
+// lists' choices load the grid.
+void frmIndexCitiri::activate()
+{
+    if (cmbLuna->ListIndex() >= 0 || cmbLuna->ListCount() == 0) return;
+    const QDate today = Today();
+    if (today.month() == 1) {
+        cmbLuna->SetListIndex(11);
+        if (cmbAnul->ListIndex() < 0) cmbAnul->SetListIndex(today.year() - kFirstYear - 1);
+    } else {
+        cmbLuna->SetListIndex(today.month() - 2);
+        if (cmbAnul->ListIndex() < 0) cmbAnul->SetListIndex(today.year() - kFirstYear);
+    }
+    Luna = std::int16_t(cmbLuna->ItemData(cmbLuna->ListIndex()).toInt());
+    Anul = std::int16_t(cmbAnul->ItemData(cmbAnul->ListIndex()).toInt());
+}
+
+void frmIndexCitiri::loadReadings()
+{
+    if (m_db.IsNothing()) return;
+    ui::WaitCursor wait;
+    // The control holds the recordset opened here with the filters bound;
+    // a Refresh of it reads the same rows again.
+    LocalSql = kReadings;
+    db::Recordset old = DataControl->Recordset();
+    db::Recordset fresh;
+    try {
+        fresh = m_db.OpenRecordset(LocalSql, db::dbOpenDynaset, 0,
+                                   {{QStringLiteral("bloc"), Variant(FiltruBloc)},
+                                    {QStringLiteral("luna"), Variant(Luna)},
+                                    {QStringLiteral("an"), Variant(Anul)},
+                                    {QStringLiteral("tip"), Variant(FiltruTip)}});
+    } catch (const VbError&) {
+        DataControl->SetRecordset({});
+        if (old) old.Close();
+        throw;
+    }
+    DataControl->SetRecordset(fresh);
+    if (old) old.Close();
+    rebuildTotals();
+}
+
+bool frmIndexCitiri::hasDataRow() const
+{
+    for (int r = 1; r < Grid->Rows(); ++r)
+        if (!Grid->IsSubtotal(r)) return true;
+    return false;
+}
+
+void frmIndexCitiri::formatGrid()
+{
+    Grid->SetRedraw(false);
+    for (int c = 0; c <= 6; ++c)
+        Grid->SetColHidden(c, true);
+    Grid->SetColHidden(ColCalculator, true);
+    Grid->SetColHidden(ColDataOperare, true);
+    Grid->SetColWidth(ColConsum, 1200);
+    Grid->SetColFormat(ColConsum, QStringLiteral("##0.#####0"));
+    if (Grid->Rows() > 1) {
+        Grid->SetMergeCells(ui::flexMergeFree);
+        Grid->SetMergeCol(ColAdresa, true);
+        Grid->SetMergeCol(ColAdresa + 1, true);
+        Grid->SetMergeCol(ColAdresa + 2, false);
+        const int last = Grid->Rows() - 1;
+        Grid->SetCell(ui::flexcpBackColor, 1, 1, last, 12, kTint);
+        Grid->SetCell(ui::flexcpBackColor, 1, ColCoeficient, last, ColConsum, kTint);
+        bool writing = true;
+        for (int r = 1; r <= last; ++r) {
+            if (writing) writing = computeRow(r);
+            colourRow(r);
+        }
+    }
+    Grid->SetRedraw(true);
+}
+
+std::optional<double> frmIndexCitiri::Consumption(const Variant& oldIndex, const Variant& newIndex,
+                                                  const Variant& coefficient)
+{
+    const auto o = Operand(oldIndex), n = Operand(newIndex), k = Operand(coefficient);
+    if (!o || !n || !k) return std::nullopt;
+    return (*n - *o) * *k;
+}
+
+// Writes the row's consumption when it differs from the stored one. A write
+// the database refuses is reported; answers false then.
+bool frmIndexCitiri::computeRow(int row)
+{
+    if (Grid->IsSubtotal(row)) return true;
+    const auto consum = Consumption(Grid->ValueMatrix(row, ColIndexVechi), Grid->ValueMatrix(row, ColIndexNou),
+                                    Grid->ValueMatrix(row, ColCoeficient));
+    const Variant stored = Grid->ValueMatrix(row, ColConsum);
+    if (consum ? stored.isNumeric() && CDbl(stored) == *consum : stored.isNull() || stored.isEmpty())
+        return true;
+    try {
+        Grid->SetTextMatrix(row, ColConsum, consum ? NumberText(*consum) : QString());
+    } catch (const VbError& e) {
+        ReportError(kModule, QStringLiteral("CalculConsum"), e.number(), e.description());
+        return false;
+    }
+    return true;
+}
+
+void frmIndexCitiri::colourRow(int row)
+{
+    if (Grid->IsSubtotal(row)) return;
+    const Variant v = Grid->ValueMatrix(row, ColConsum);
+    QColor fore = QApplication::palette().color(QPalette::WindowText);
+    bool bold = false;
+    if (v.isNumeric() && CDbl(v) < 0) {
+        fore = kNegative;
+        bold = true;
+    } else if (v.isNumeric() && CDbl(v) == 0) {
+        fore = kZero;
+        bold = true;
+    }
+    Grid->SetCell(ui::flexcpForeColor, row, ColConsum, fore);
+    Grid->SetCell(ui::flexcpFontBold, row, ColConsum, bold);
+}
+
+void frmIndexCitiri::rebuildTotals()
+{
+    Grid->Subtotal(ui::flexSTClear);
+    if (!hasDataRow()) return;
+    Grid->SetSubtotalPosition(ui::flexSTBelow);
+    Grid->Subtotal(ui::flexSTSum, ColBloc, ColConsum, {}, kSubtotal, Qt::white, true);
+    const int last = Grid->Rows() - 1;
+    Grid->SetTextMatrix(last, ColCoeficient, QStringLiteral("Total"));
+    Grid->ShowCell(last, 0);
+}
+
+void frmIndexCitiri::Recalculate()
+{
+    if (!hasDataRow()) return;
+    ui::WaitCursor wait;
+    Grid->SetRedraw(false);
+    const int rows = Grid->Rows();
+    bool writing = true;
+    for (int r = 1; r < rows; ++r) {
+        if (Grid->IsSubtotal(r)) continue;
+        if (writing) writing = computeRow(r);
+        colourRow(r);
+    }
+    rebuildTotals();
+    Grid->SetRedraw(true);
+}
+
+// ---- editing ----
+
+void frmIndexCitiri::beforeEdit(int, int col, bool* cancel)
+{
+    if (ReadOnlyCol(col)) *cancel = true;
+}
+
+void frmIndexCitiri::startEdit(int row, int col)
+{
+    m_editedBack = Grid->Cell(ui::flexcpBackColor, row, col);
+    m_editedRow = row;
+    m_editedCol = col;
+    Grid->SetCell(ui::flexcpBackColor, row, col, kEditing);
+}
+
+void frmIndexCitiri::restoreEditedCell()
+{
+    const int row = std::exchange(m_editedRow, -1);
+    if (row > 0 && row < Grid->Rows() && Grid->Cell(ui::flexcpBackColor, row, m_editedCol) == QVariant(kEditing))
+        Grid->SetCell(ui::flexcpBackColor, row, m_editedCol, m_editedBack);
+}
+
+void frmIndexCitiri::keyPressEdit(int col, int* keyAscii)
+{
+    if (col == ColObservatii) return;
+    const int k = *keyAscii;
+    if ((k >= '0' && k <= '9') || k == '.' || k == ',' || k == 8 || k == 13) return;
+    *keyAscii = 0;
+}
+
+void frmIndexCitiri::validateEdit(int row, int col, bool* cancel)
+{
+    if (NumericCol(col)) {
+        const QString typed = Grid->EditText().trimmed();
+        double number = 0;
+        try {
+            number = ToDouble(typed);
+        } catch (const VbError&) {
+            // Two separators, a separator alone: the editor stays open.
+            QApplication::beep();
+            *cancel = true;
+            return;
+        }
+        if (col != ColValoare) Grid->SetEditText(NumberText(number));
+    }
+    try {
+        Grid->SetTextMatrix(row, ColCalculator, ComputerName());
+        Grid->SetTextMatrix(row, ColDataOperare, CStr(Variant(Now())));
+    } catch (const VbError& e) {
+        ReportError(kModule, QStringLiteral("Grid_ValidateEdit"), e.number(), e.description());
+    }
+}
+
+void frmIndexCitiri::afterEdit(int row, int col)
+{
+    restoreEditedCell();
+    if (Grid->IsSubtotal(row)) return;
+    Grid->SetRedraw(false);
+    computeRow(row);
+    colourRow(row);
+    rebuildTotals();
+    Grid->SetRedraw(true);
+    if (row + 1 < Grid->Rows()) {
+        Grid->SetRow(row + 1);
+        Grid->SetCol(col);
+        Grid->ShowCell(row + 1, col);
+    }
+}
+
+bool frmIndexCitiri::QueryUnload()
+{
+    for (ui::DataControl* dc : {DataControl, DataControlDate}) {
+        db::Recordset rs = dc->Recordset();
+        dc->SetRecordset({});
+        if (rs) rs.Close();
+    }
+    if (m_db) m_db.Close();
+    m_db = db::Database();
+    return true;
+}
+
+} // namespace kalvor::metering
