@@ -95,13 +95,15 @@ frmIncasari::frmIncasari() : KalvorForm(10905, 6990)
     ctToolBar1->setGeometry(0, 0, Px(10905), 34);
 
     auto* grpAbonat = new QGroupBox(QStringLiteral("Selectati abonatul "), this);
-    grpAbonat->setGeometry(6, 38, 224, 118);
+    grpAbonat->setGeometry(4, 38, 230, 118);
     Selection = new CustomerSelection(this, ThreeClasses());
     cmdCod = RunButton(this, "cmdCod");
     chkPlati = new QCheckBox(QStringLiteral("inclusiv NC"), this);
     chkPlati->setObjectName(QStringLiteral("chkPlati"));
     {
         auto* g = new QGridLayout(grpAbonat);
+        g->setContentsMargins(4, 4, 4, 4);
+        g->setHorizontalSpacing(0);
         for (int i = 0; i < 3; ++i)
             g->addWidget(Selection->optTip[std::size_t(i)], 0, i);
         auto* code = new QHBoxLayout;
@@ -114,7 +116,7 @@ frmIncasari::frmIncasari() : KalvorForm(10905, 6990)
     }
 
     auto* grpData = new QGroupBox(QStringLiteral("Selectati data "), this);
-    grpData->setGeometry(6, 160, 224, 128);
+    grpData->setGeometry(4, 160, 230, 128);
     cmbLuna = new QComboBox(this);
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
     cmbAnul = new QComboBox(this);
@@ -125,6 +127,7 @@ frmIncasari::frmIncasari() : KalvorForm(10905, 6990)
     cmbStop->setObjectName(QStringLiteral("cmbStop"));
     {
         auto* g = new QGridLayout(grpData);
+        g->setContentsMargins(4, 4, 4, 4);
         const char* captions[] = {"Luna", "Anul", "Perioada"};
         for (int i = 0; i < 3; ++i) {
             optPerioada[i] = new QRadioButton(QString::fromLatin1(captions[i]), grpData);
@@ -139,7 +142,7 @@ frmIncasari::frmIncasari() : KalvorForm(10905, 6990)
     }
 
     auto* grpChitanta = new QGroupBox(QStringLiteral("Cauta o chitanta "), this);
-    grpChitanta->setGeometry(6, 292, 224, 84);
+    grpChitanta->setGeometry(4, 292, 230, 84);
     txtNumar = new QLineEdit(this);
     txtNumar->setObjectName(QStringLiteral("txtNumar"));
     cmdChitanta = RunButton(this, "cmdChitanta");
