@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace kalvor::demo {
 namespace {
@@ -88,6 +90,47 @@ TEST_F(DemoLedger, CoversBothCurrenciesAndBothWaysOfPaying)
     EXPECT_GT(open, 100); // debts at the reference date
     // Invoices run to the month before the reference month.
     EXPECT_EQ(asoc.invoices.back().fact, QDate(2026, 10, 31));
+}
+
+// What the receipts window is shown on, in each class: receipts on
+// 30.06.2005 and on 01.07.2005 (but for tenants), notes in the reference month, a receipt of
+// several invoices, a customer with energy and penalty receipts in one
+// month, bank and cash receipts.
+TEST_F(DemoLedger, ReceiptsCoverTheLookUpWindowsCases)
+{
+    const QDate lastOld(2005, 6, 30), firstNew(2005, 7, 1);
+    for (const Ledger& l : s_ledgers.byClass) {
+        SCOPED_TRACE(int(l.clasa));
+        bool onLastOld = false, onFirstNew = false;
+        bool noteInRefMonth = false, bank = false, cash = false;
+        for (const Payment& p : l.payments) {
+            onLastOld = onLastOld || p.date == lastOld;
+            onFirstNew = onFirstNew || p.date == firstNew;
+            if (p.kind == 'N' && p.date.year() == s_ref.year() && p.date.month() == s_ref.month())
+                noteInRefMonth = true;
+            bank = bank || p.kind == 'B';
+            cash = cash || p.kind == 'C';
+        }
+        if (l.clasa != ClasaLoca) EXPECT_TRUE(onLastOld && onFirstNew); // tenants start in 2018
+        EXPECT_TRUE(noteInRefMonth);
+        EXPECT_TRUE(bank && cash);
+
+        std::map<int, int> invoicesOfPayment;
+        for (const Settlement& s : l.settlements)
+            ++invoicesOfPayment[s.payment];
+        bool several = false;
+        for (const auto& [payment, n] : invoicesOfPayment)
+            several = several || n > 1;
+        EXPECT_TRUE(several);
+
+        std::set<std::pair<int, int>> energyMonths; // code, month index
+        for (const Payment& p : l.payments)
+            energyMonths.insert({p.cod, p.date.year() * 12 + p.date.month()});
+        bool both = false;
+        for (const PenaltyPayment& pp : l.penaltyPayments)
+            both = both || energyMonths.count({pp.cod, pp.date.year() * 12 + pp.date.month()}) > 0;
+        EXPECT_TRUE(both);
+    }
 }
 
 } // namespace

@@ -1,0 +1,192 @@
+// The receipts window's searches on a demo program folder (build one with
+// `kalvor-demo <folder> --scale 10`; without a folder a scale-1 demo is
+// built in a temporary one): with the links made, the search by customer
+// (month, year, 2002 to today) for twenty customers of each class in a row,
+// then the search by number, each through the window as the user runs it;
+// then the same SQL on native copies of the receipts tables indexed on
+// codpart. Prints each run's time, the median and maximum per kind, and the
+// resident memory.
+//
+//   collections_search [program folder]
+#include "app/modGlobals.h"
+#include "app/modIni.h"
+#include "app/modRelink.h"
+#include "collections/customerselection.h"
+#include "collections/frmIncasari.h"
+#include "demo/demo.h"
+#include "platform/db/connection.h"
+#include "platform/db/engine.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/msgbox.h"
+#include "platform/sys/vbruntime.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/dropdate.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace kalvor;
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+
+long ResidentKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+    return 0;
+}
+
+double Ms(Clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+void Summary(const char* what, std::vector<double> times)
+{
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    std::printf("%-34s runs %3zu  median %8.1f ms  max %8.1f ms  resident %ld MB\n", what, times.size(),
+                times[times.size() / 2], times.back(), ResidentKb() / 1024);
+}
+
+const char* const kEnergy[] = {"RulajAsoc", "RulajPriv", "RulajLoca"};
+const char* const kPenalty[] = {"ChitanteMajorariAsoc", "ChitanteMajorariPriv", "ChitanteMajorariLoca"};
+
+std::vector<int> Customers(db::Database& db, int clasa, int count)
+{
+    std::vector<int> out;
+    db::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT DISTINCT codpart FROM %1 WHERE Year(data_doc)=2026").arg(kEnergy[clasa]),
+        db::dbOpenSnapshot);
+    for (; !rs.IsEOF() && int(out.size()) < count * 7; rs.MoveNext())
+        out.push_back(int(CDbl(rs("codpart").Value())));
+    std::vector<int> picked;
+    for (std::size_t i = 0; i < out.size() && int(picked.size()) < count; i += 7)
+        picked.push_back(out[i]);
+    return picked;
+}
+
+QString CustomerSql(const QString& energy, const QString& penalty, const QString& where, int code)
+{
+    const QString tail = where + QStringLiteral(" AND codpart=%1 GROUP BY data_doc, nr_doc, codpart,tip_doc").arg(code);
+    return QStringLiteral("SELECT nr_doc, data_doc, Sum(s_deb) AS Energie, 0.00 AS Majorari, codpart, tip_doc, "
+                          "COUNT(*) AS plati From ") + energy + u' ' + tail +
+           QStringLiteral(" UNION ALL SELECT nr_doc, data_doc, 0.00 AS Energie, Sum(s_deb) AS Majorari, codpart, "
+                          "tip_doc, COUNT(*) AS plati From ") + penalty + u' ' + tail;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir temp;
+    QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
+    if (argc <= 1) {
+        demo::DemoOptions o;
+        o.folder = folder;
+        demo::BuildDemo(o);
+    }
+    qputenv("KALVOR_HOME", folder.toLocal8Bit());
+    OptionsFilePath = folder + QStringLiteral("\\Optiuni.ini");
+    const QString mdb = folder + QStringLiteral("\\BazeDate\\DB.mdb");
+    auto t0 = Clock::now();
+    RelinkAtStartup(mdb, true, true, [](const QString&) {}).Close();
+    std::printf("links made in %.1f ms\n", Ms(t0));
+    LocalDb = db::DBEngine::OpenDatabase(mdb, false, false, QStringLiteral(";PWD=") + LocalDbPassword);
+    MessageRecorder quiet;
+    const FixedClock clock(QDate(2026, 11, 20));
+
+    std::vector<std::vector<int>> codes;
+    for (int c = 0; c < 3; ++c)
+        codes.push_back(Customers(LocalDb, c, 20));
+
+    auto* form = new collections::frmIncasari;
+    form->Run();
+    const char* kinds[] = {"month", "year", "2002 to today"};
+    for (int kind = 0; kind < 3; ++kind) {
+        form->optPerioada[kind]->click();
+        if (kind == 2) form->cmbStart->SetText(QStringLiteral("01.01.2002"));
+        for (int c = 0; c < 3; ++c) {
+            form->Selection->optTip[std::size_t(c)]->click();
+            std::vector<double> times;
+            for (int code : codes[std::size_t(c)]) {
+                form->Selection->txtCod->setText(QString::number(code));
+                t0 = Clock::now();
+                form->cmdCod->click();
+                times.push_back(Ms(t0));
+                std::printf("  %s class %d customer %d: %.1f ms\n", kinds[kind], c, code, times.back());
+            }
+            Summary(QStringLiteral("window %1, class %2").arg(kinds[kind]).arg(c).toLatin1().constData(), times);
+        }
+    }
+    std::vector<double> numbers;
+    for (int c = 0; c < 3; ++c) {
+        form->Selection->optTip[std::size_t(c)]->click();
+        for (int nr : {1234, 55555, 99999}) {
+            form->txtNumar->setText(QString::number(nr));
+            t0 = Clock::now();
+            form->cmdChitanta->click();
+            numbers.push_back(Ms(t0));
+        }
+    }
+    Summary("window by number", numbers);
+    delete form;
+
+    // The same queries on native copies indexed on codpart.
+    QTemporaryDir nativeDir;
+    db::Database native = db::DBEngine::CreateDatabase(nativeDir.filePath(QStringLiteral("native.mdb")));
+    for (int c = 0; c < 3; ++c) {
+        for (const char* t : {kEnergy[c], kPenalty[c]}) {
+            db::Recordset rs = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t)),
+                                                     db::dbOpenSnapshot);
+            QStringList cols;
+            for (int i = 0; i < rs.Fields().Count(); ++i)
+                cols << rs.Fields()[i].Name();
+            native.connection().exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t), cols.join(u',')));
+            native.connection().exec(QStringLiteral("BEGIN"));
+            db::Recordset out = native.OpenRecordset(QLatin1String(t), db::dbOpenDynaset);
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                out.AddNew();
+                for (int i = 0; i < cols.size(); ++i)
+                    out.Fields()[i].SetValue(rs.Fields()[i].Value());
+                out.Update();
+            }
+            native.connection().exec(QStringLiteral("COMMIT"));
+            native.connection().exec(QStringLiteral("CREATE INDEX ix_%1 ON %1(codpart)").arg(QLatin1String(t)));
+        }
+    }
+    const QString wheres[] = {QStringLiteral("Where Month(data_doc)=11 And Year(data_doc)=2026"),
+                              QStringLiteral("Where Year(data_doc)=2026"),
+                              QStringLiteral("WHERE data_doc BETWEEN #1/1/2002# AND #11/30/2026#")};
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int c = 0; c < 3; ++c) {
+            std::vector<double> times;
+            for (int code : codes[std::size_t(c)]) {
+                t0 = Clock::now();
+                db::Recordset rs = native.OpenRecordset(
+                    CustomerSql(QLatin1String(kEnergy[c]), QLatin1String(kPenalty[c]), wheres[kind], code),
+                    db::dbOpenSnapshot);
+                if (!rs.IsEOF()) rs.MoveLast();
+                times.push_back(Ms(t0));
+            }
+            Summary(QStringLiteral("native %1, class %2").arg(kinds[kind]).arg(c).toLatin1().constData(), times);
+        }
+    }
+    LocalDb.Close();
+    return 0;
+}
