@@ -1,9 +1,13 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
+#include "invoicing/frmArhivaFacturi.h"
 
 namespace kalvor::invoicing
 {
 
-void Register() {}
+void Register()
+{
+    SetCommandForm(40013, &FormOf<frmArhivaFacturi>);
+}
 
 } // namespace kalvor::invoicing
