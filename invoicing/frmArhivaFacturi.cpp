@@ -150,6 +150,7 @@ frmArhivaFacturi::frmArhivaFacturi() : KalvorForm(14235, 9795)
 
     ToolBar = new ui::ToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolBar->AddButton(QStringLiteral("Descarca"), QStringLiteral("Descarca documentul din baza de date"),
                        ToolIcon(this, "document-save", QStyle::SP_DialogSaveButton));
     ToolBar->AddButton(QStringLiteral("Imprima"), QStringLiteral("Imprima"),

@@ -55,7 +55,15 @@ QSizeF PdfView::pagePoints(int index) const
 
 QImage PdfView::renderPage(int index, QSize size) const
 {
-    return m_doc->render(index, size);
+    // A page that paints no background of its own is white paper.
+    QImage page = m_doc->render(index, size);
+    if (page.isNull() || !page.hasAlphaChannel()) return page;
+    QImage paper(page.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter p(&paper);
+    p.drawImage(0, 0, page);
+    p.end();
+    return paper;
 }
 
 void PdfView::drawPageText(QPainter& painter, int index, const QRectF& target) const
