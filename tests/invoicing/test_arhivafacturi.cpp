@@ -20,6 +20,8 @@
 #include "platform/view/printing.h"
 #include "tests/app/ribbonfixture.h"
 #include "tests/demo/demofixture.h"
+#include "tests/masterdata/masterdatafixture.h"
+#include "masterdata/frmCautaAbonat.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -413,13 +415,12 @@ TEST_F(ArchiveShare, CopyReplacesTheExportFileOrSaysWhyItFailed)
 
 // ---------------------------------------------------------------------------
 
-class ArchiveOnDemo : public DemoEnvironment
+class ArchiveOnDemo : public LookupDialogs
 {
 protected:
     static void SetUpTestSuite()
     {
-        DemoEnvironment::SetUpTestSuite();
-        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
+        LookupDialogs::SetUpTestSuite();
         LocalDb = db::DBEngine::OpenDatabase(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), false, false,
                                              QStringLiteral(";PWD=") + kDemoPassword);
     }
@@ -427,11 +428,38 @@ protected:
     {
         LocalDb.Close();
         LocalDb = db::Database();
+        LookupDialogs::TearDownTestSuite();
     }
     // The last billed month of the demo's reference month (2026-11).
     const FixedClock clock{QDate(2026, 11, 20)};
-    MessageRecorder boxes;
 };
+
+TEST_F(ArchiveOnDemo, TheSearchButtonLooksUpTheChosenClassIntoTheCodeBox)
+{
+    QPointer<frmArhivaFacturi> f = OpenArchive();
+    const char* const firstDigits[] = {"5", "14", "8"};
+    for (int tip = 0; tip < 3; ++tip) {
+        SCOPED_TRACE(tip);
+        f->optTip[tip]->setChecked(true);
+        f->txtCod->clear();
+        f->cmdCaut_Click();
+        QPointer<masterdata::frmCautaAbonat> search;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = dynamic_cast<masterdata::frmCautaAbonat*>(w); s && s->isVisible()) search = s;
+        ASSERT_TRUE(search);
+        EXPECT_EQ(search->TipAbonat, tip);
+        EXPECT_EQ(search->TipText, masterdata::ttCod);
+        EXPECT_EQ(search->frmApel, f.data());
+        QTest::keyClick(search->txtFind, Qt::Key_Down);
+        const QString code = f->txtCod->text();
+        EXPECT_EQ(code.size(), 7) << code.toStdString();
+        EXPECT_TRUE(QString::fromLatin1(firstDigits[tip]).contains(code.left(1))) << code.toStdString();
+        search->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    f->close();
+}
 
 TEST_F(ArchiveOnDemo, PrintingNeedsTheRightAndCopyingDoesNot)
 {
@@ -514,27 +542,33 @@ TEST_F(ArchiveOnDemo, EachKindOfTheLastMonthsAndTheWindowInTheGallery)
 
 // ---------------------------------------------------------------------------
 
-TEST(ArchiveCommand, OpensForEveryUserIncludingAVisitor)
+// The visitor of the demo holds no right: the command still opens the
+// window, without printing.
+TEST_F(ArchiveOnDemo, TheCommandOpensTheWindowForEveryUserIncludingTheVisitor)
 {
     RegisterModules();
     ASSERT_NE(FindCommand(40013)->form, nullptr);
-    MessageRecorder boxes;
-    RibbonWindow w;
-    w.host.show();
-    w.rights.values = {}; // every right Null, as the visitor's
-    w.ribbon->refresh();
-    ui::RibbonControl* command = w.control(40013);
-    ASSERT_TRUE(command->isEnabled());
-    command->trigger();
-    QApplication::processEvents();
-    bool open = false;
-    for (QWidget* form : w.host.childForms())
-        if (auto* a = dynamic_cast<frmArhivaFacturi*>(form)) {
-            open = true;
-            EXPECT_EQ(a->windowTitle(), QStringLiteral("ArhivaFacturi"));
-            EXPECT_FALSE(a->ToolBar->ButtonEnabled(invoicing::tbImprima));
-        }
-    EXPECT_TRUE(open);
+    ASSERT_TRUE(Get_User(QStringLiteral("vizitator"), QStringLiteral("vizitator")));
+    const QString options = OptionsFilePath;
+    {
+        RibbonWindow w;
+        w.host.show();
+        w.rights.values = {}; // every right Null, as the visitor's
+        w.ribbon->refresh();
+        ui::RibbonControl* command = w.control(40013);
+        ASSERT_TRUE(command->isEnabled());
+        command->trigger();
+        QApplication::processEvents();
+        frmArhivaFacturi* open = nullptr;
+        for (QWidget* form : w.host.childForms())
+            if (auto* a = dynamic_cast<frmArhivaFacturi*>(form)) open = a;
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->windowTitle(), QStringLiteral("ArhivaFacturi"));
+        EXPECT_FALSE(open->ToolBar->ButtonEnabled(invoicing::tbImprima));
+        EXPECT_TRUE(open->ToolBar->ButtonEnabled(invoicing::tbDescarca));
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+    }
+    OptionsFilePath = options;
     SetCommandForm(40013, nullptr);
 }
 
