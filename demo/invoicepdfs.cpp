@@ -17,9 +17,11 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace kalvor::demo {
+namespace kalvor::demo
+{
 
-namespace {
+namespace
+{
 
 // Customers of each class that have documents in the archive.
 constexpr int kCustomersPerClass = 24;
@@ -42,8 +44,10 @@ QByteArray PageContent(const QStringList& lines)
     bool first = true;
     for (const QString& line : lines) {
         if (!first) s += "0 -22 Td\n";
-        if (first) s += "(" + PdfText(line) + ") Tj\n/F1 11 Tf\n0 -8 Td\n";
-        else s += "(" + PdfText(line) + ") Tj\n";
+        if (first)
+            s += "(" + PdfText(line) + ") Tj\n/F1 11 Tf\n0 -8 Td\n";
+        else
+            s += "(" + PdfText(line) + ") Tj\n";
         first = false;
     }
     s += "ET\n";
@@ -67,14 +71,17 @@ void WriteFile(const QString& windowsPath, const QByteArray& bytes)
         throw std::runtime_error(("Cannot write " + windowsPath).toStdString());
 }
 
-class Archive {
+class Archive
+{
 public:
     explicit Archive(const DemoContext& ctx) : m_ctx(ctx)
     {
         for (const Association& a : ctx.town.associations)
             m_names.insert(a.cod, QStringLiteral("ASOCIATIA DE %1 %2").arg(a.tip, a.denumire));
-        for (const PrivateCustomer& p : ctx.town.privates) m_names.insert(p.cod, p.denumire);
-        for (const Tenant& t : ctx.town.tenants) m_names.insert(t.cod, t.denumire);
+        for (const PrivateCustomer& p : ctx.town.privates)
+            m_names.insert(p.cod, p.denumire);
+        for (const Tenant& t : ctx.town.tenants)
+            m_names.insert(t.cod, t.denumire);
     }
 
     void write()
@@ -84,7 +91,8 @@ public:
             const QDate month = last.addMonths(-back);
             // The oldest month's platform run had no supplements.
             const bool supplements = back < 2;
-            for (const Ledger& ledger : m_ctx.ledgers.byClass) writeMonth(ledger, month, supplements, back == 0);
+            for (const Ledger& ledger : m_ctx.ledgers.byClass)
+                writeMonth(ledger, month, supplements, back == 0);
         }
     }
 
@@ -126,11 +134,14 @@ private:
             writeInvoice(facturi, month, inv, inv.nr, inv.total, ledger.clasa == ClasaAsoc);
             // A correction invoice beside the first association's invoice.
             if (lastMonth && ledger.clasa == ClasaAsoc && shown == 1)
-                writeInvoice(facturi, month, inv, inv.nr + 900000, -std::round(inv.total * 0.08 * 100) / 100, false);
+                writeInvoice(facturi, month, inv, inv.nr + 900000,
+                             -std::round(inv.total * 0.08 * 100) / 100, false);
             if (const Invoice* aid = aids[std::size_t(inv.customer)]) {
                 const QStringList lines = {
                     QStringLiteral("AJUTOR PENTRU INCALZIREA LOCUINTEI"),
-                    QStringLiteral("Decizia nr. %1 / luna %2").arg(aid->subsidyNr).arg(MonthText(month)),
+                    QStringLiteral("Decizia nr. %1 / luna %2")
+                        .arg(aid->subsidyNr)
+                        .arg(MonthText(month)),
                     QStringLiteral("Cod abonat: %1").arg(code),
                     QStringLiteral("Abonat: %1").arg(m_names.value(inv.cod)),
                     QStringLiteral("Acordat la factura nr. %1 din %2")
@@ -138,7 +149,10 @@ private:
                         .arg(aid->issued.toString(u"dd.MM.yyyy")),
                     QStringLiteral("Ajutor acordat: %1").arg(Amount(aid->subsidy)),
                 };
-                WriteFile(ajutoare + QStringLiteral("ajutoare_%1_%2_%3.pdf").arg(mmyyyy(month)).arg(aid->subsidyNr).arg(code),
+                WriteFile(ajutoare + QStringLiteral("ajutoare_%1_%2_%3.pdf")
+                                         .arg(mmyyyy(month))
+                                         .arg(aid->subsidyNr)
+                                         .arg(code),
                           SimplePdf({lines}));
             }
             if (supplements && shown % 3 == 1) {
@@ -150,13 +164,17 @@ private:
                     QStringLiteral("Abonat: %1").arg(m_names.value(inv.cod)),
                     QStringLiteral("Regularizare energie termica: %1").arg(Amount(extra)),
                 };
-                WriteFile(supliment + QStringLiteral("supliment_%1_%2_%3.pdf").arg(mmyyyy(month)).arg(inv.nr).arg(code),
+                WriteFile(supliment + QStringLiteral("supliment_%1_%2_%3.pdf")
+                                          .arg(mmyyyy(month))
+                                          .arg(inv.nr)
+                                          .arg(code),
                           SimplePdf({lines}));
             }
         }
     }
 
-    void writeInvoice(const QString& folder, QDate month, const Invoice& inv, int nr, double total, bool detail)
+    void writeInvoice(const QString& folder, QDate month, const Invoice& inv, int nr, double total,
+                      bool detail)
     {
         const QString code = QString::number(inv.cod);
         const double price = GcalPrice(month);
@@ -172,7 +190,8 @@ private:
             QStringLiteral("Pret Gcal (TVA inclus): %1").arg(Amount(price)),
             QStringLiteral("TOTAL DE PLATA: %1").arg(Amount(total)),
         };
-        if (inv.subsidy > 0) first << QStringLiteral("Ajutor de incalzire: %1").arg(Amount(inv.subsidy));
+        if (inv.subsidy > 0)
+            first << QStringLiteral("Ajutor de incalzire: %1").arg(Amount(inv.subsidy));
         std::vector<QStringList> pages{first};
         if (detail)
             pages.push_back({
@@ -181,7 +200,9 @@ private:
                 QStringLiteral("Apa calda: %1").arg(Amount(double(inv.apa) * price)),
                 QStringLiteral("Incalzire: %1").arg(Amount(double(inv.inc) * price)),
             });
-        WriteFile(folder + QStringLiteral("factura_%1_%2_%3.pdf").arg(nr).arg(mmyyyy(month)).arg(code), SimplePdf(pages));
+        WriteFile(folder +
+                      QStringLiteral("factura_%1_%2_%3.pdf").arg(nr).arg(mmyyyy(month)).arg(code),
+                  SimplePdf(pages));
     }
 
     const DemoContext& m_ctx;
@@ -198,17 +219,22 @@ QByteArray SimplePdf(const std::vector<QStringList>& pages)
     std::vector<QByteArray> objects;
     objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
     QByteArray kids;
-    for (int i = 0; i < n; ++i) kids += QByteArray::number(4 + 2 * i) + " 0 R ";
-    objects.push_back("<< /Type /Pages /Kids [ " + kids + "] /Count " + QByteArray::number(n) + " >>");
-    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    for (int i = 0; i < n; ++i)
+        kids += QByteArray::number(4 + 2 * i) + " 0 R ";
+    objects.push_back("<< /Type /Pages /Kids [ " + kids + "] /Count " + QByteArray::number(n) +
+                      " >>");
+    objects.push_back(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     for (int i = 0; i < n; ++i) {
         QStringList lines = pages[std::size_t(i)];
         if (n > 1) lines << QString() << QStringLiteral("Pagina %1 din %2").arg(i + 1).arg(n);
         const QByteArray content = PageContent(lines);
-        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << "
+                          "/Font << /F1 3 0 R >> >> "
                           "/Contents " +
                           QByteArray::number(5 + 2 * i) + " 0 R >>");
-        objects.push_back("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
+        objects.push_back("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" +
+                          content + "endstream");
     }
     QByteArray pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
     std::vector<qsizetype> offsets;
@@ -217,10 +243,12 @@ QByteArray SimplePdf(const std::vector<QStringList>& pages)
         pdf += QByteArray::number(qsizetype(i + 1)) + " 0 obj\n" + objects[i] + "\nendobj\n";
     }
     const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(qsizetype(objects.size() + 1)) + "\n0000000000 65535 f \n";
-    for (qsizetype o : offsets) pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(qsizetype(objects.size() + 1)) + " /Root 1 0 R >>\nstartxref\n" +
-           QByteArray::number(xref) + "\n%%EOF\n";
+    pdf +=
+        "xref\n0 " + QByteArray::number(qsizetype(objects.size() + 1)) + "\n0000000000 65535 f \n";
+    for (qsizetype o : offsets)
+        pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(qsizetype(objects.size() + 1)) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
 }
 

@@ -41,7 +41,8 @@ struct KindOf {
     const char* caption;
     const char* folder;
 };
-constexpr KindOf kKinds[3] = {{"Facturi", "facturi"}, {"Ajutoare", "ajutoare"}, {"Supliment", "supliment"}};
+constexpr KindOf kKinds[3] = {
+    {"Facturi", "facturi"}, {"Ajutoare", "ajutoare"}, {"Supliment", "supliment"}};
 
 const QString kRunTip = QStringLiteral("Apasati aici sau tasta [ENTER] pentru rulare");
 
@@ -63,19 +64,23 @@ QIcon ToolIcon(QWidget* w, const char* theme, QStyle::StandardPixmap fallback)
 QString ArchiveFolder(const QString& host, const QString& year, const QString& month, int kind)
 {
     const int k = kind >= 0 && kind < 3 ? kind : 0;
-    return QStringLiteral("\\\\") + host + QStringLiteral("\\facturi_ostrel\\Downloads\\") + year + u'\\' +
-           QString::number(month.trimmed().toInt()) + u'\\' + QLatin1String(kKinds[k].folder) + u'\\';
+    return QStringLiteral("\\\\") + host + QStringLiteral("\\facturi_ostrel\\Downloads\\") + year +
+           u'\\' + QString::number(month.trimmed().toInt()) + u'\\' +
+           QLatin1String(kKinds[k].folder) + u'\\';
 }
 
 QString ArchivePattern(int kind, const QString& month, const QString& year, const QString& code)
 {
-    const QString mmyyyy = QStringLiteral("%1").arg(month.trimmed().toInt(), 2, 10, QLatin1Char('0')) + year;
+    const QString mmyyyy =
+        QStringLiteral("%1").arg(month.trimmed().toInt(), 2, 10, QLatin1Char('0')) + year;
     const QString c = code.trimmed();
     switch (kind) {
     case docAjutoare:
-        return QStringLiteral("ajutoare_") + mmyyyy + QStringLiteral("_*_") + c + QStringLiteral(".pdf");
+        return QStringLiteral("ajutoare_") + mmyyyy + QStringLiteral("_*_") + c +
+               QStringLiteral(".pdf");
     case docSupliment:
-        return QStringLiteral("supliment_") + mmyyyy + QStringLiteral("_*_") + c + QStringLiteral(".pdf");
+        return QStringLiteral("supliment_") + mmyyyy + QStringLiteral("_*_") + c +
+               QStringLiteral(".pdf");
     default:
         return QStringLiteral("factura_*_") + mmyyyy + u'_' + c + QStringLiteral(".pdf");
     }
@@ -151,14 +156,16 @@ frmArhivaFacturi::frmArhivaFacturi() : KalvorForm(14235, 9795)
     ToolBar = new ui::ToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
     ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ToolBar->AddButton(QStringLiteral("Descarca"), QStringLiteral("Descarca documentul din baza de date"),
+    ToolBar->AddButton(QStringLiteral("Descarca"),
+                       QStringLiteral("Descarca documentul din baza de date"),
                        ToolIcon(this, "document-save", QStyle::SP_DialogSaveButton));
     ToolBar->AddButton(QStringLiteral("Imprima"), QStringLiteral("Imprima"),
                        ToolIcon(this, "document-print", QStyle::SP_FileIcon));
     ToolBar->AddSeparator();
     ToolBar->AddButton(QStringLiteral("-"), QStringLiteral("Micsorare"),
                        ToolIcon(this, "zoom-out", QStyle::SP_ArrowDown));
-    ToolBar->AddButton(QStringLiteral("+"), QStringLiteral("Marire"), ToolIcon(this, "zoom-in", QStyle::SP_ArrowUp));
+    ToolBar->AddButton(QStringLiteral("+"), QStringLiteral("Marire"),
+                       ToolIcon(this, "zoom-in", QStyle::SP_ArrowUp));
     ToolBar->AddButton(QStringLiteral("Pagina"), QStringLiteral("Toata pagina"),
                        ToolIcon(this, "zoom-fit-best", QStyle::SP_TitleBarNormalButton));
     ToolBar->AddButton(QStringLiteral("Latime"), QStringLiteral("Latimea pagini"),
@@ -296,28 +303,33 @@ void frmArhivaFacturi::cmdCod_Click()
 {
     ui::WaitCursor wait;
     if (txtCod->text().isEmpty()) {
-        MsgBox(QStringLiteral("Nu ati introdus codul abonatului"), vbCritical, QStringLiteral("Eroare"));
+        MsgBox(QStringLiteral("Nu ati introdus codul abonatului"), vbCritical,
+               QStringLiteral("Eroare"));
         txtCod->setFocus();
         return;
     }
     if (cmbAnul->currentText().isEmpty()) {
-        MsgBox(QStringLiteral("Nu ati selectat ANUL "), vbCritical, QStringLiteral("Eroare selectie"));
+        MsgBox(QStringLiteral("Nu ati selectat ANUL "), vbCritical,
+               QStringLiteral("Eroare selectie"));
         return;
     }
     if (cmbLuna->currentText().isEmpty()) {
-        MsgBox(QStringLiteral("Nu ati selectat LUNA"), vbCritical, QStringLiteral("Eroare selectie"));
+        MsgBox(QStringLiteral("Nu ati selectat LUNA"), vbCritical,
+               QStringLiteral("Eroare selectie"));
         return;
     }
     const int kind = selectedDoc();
-    CaleFolder = ArchiveFolder(ReadIniValue(QStringLiteral("Retea"), QStringLiteral("SQLServer")), Anul, Luna, kind);
+    CaleFolder = ArchiveFolder(ReadIniValue(QStringLiteral("Retea"), QStringLiteral("SQLServer")),
+                               Anul, Luna, kind);
     msGrid->SetRows(1);
     ui::Trap(QStringLiteral("frmArhivaFacturi"), QStringLiteral("cmdCod_Click"), [&] {
-        FillFileList(CaleFolder, ArchivePattern(kind, Luna, Anul, txtCod->text()), [this](const QString& row) {
-            const int r = msGrid->Rows();
-            msGrid->SetRows(r + 1);
-            msGrid->SetTextMatrix(r, 0, row.section(u'\t', 0, 0));
-            msGrid->SetTextMatrix(r, 1, row.section(u'\t', 1));
-        });
+        FillFileList(CaleFolder, ArchivePattern(kind, Luna, Anul, txtCod->text()),
+                     [this](const QString& row) {
+                         const int r = msGrid->Rows();
+                         msGrid->SetRows(r + 1);
+                         msGrid->SetTextMatrix(r, 0, row.section(u'\t', 0, 0));
+                         msGrid->SetTextMatrix(r, 1, row.section(u'\t', 1));
+                     });
     });
 }
 
@@ -373,7 +385,8 @@ void frmArhivaFacturi::txtPage_Enter()
 void frmArhivaFacturi::txtZoom_Enter()
 {
     double zoom = 0;
-    if (txtZoom->text().trimmed().isEmpty() || !TypedNumber(txtZoom->text(), zoom) || zoom <= 0) return;
+    if (txtZoom->text().trimmed().isEmpty() || !TypedNumber(txtZoom->text(), zoom) || zoom <= 0)
+        return;
     Viewer->SetZoom(zoom);
 }
 
@@ -422,8 +435,9 @@ void frmArhivaFacturi::copyDocument()
     if (CaleFisier.isEmpty()) return;
     const QString target = CaleExport + NumeFisier;
     const auto failed = [&](const QString& reason) {
-        MsgBox(QStringLiteral("Documentul nu a putut fi descarcat in:") + u'\n' + target + u'\n' + reason, vbCritical,
-               QStringLiteral("Eroare"));
+        MsgBox(QStringLiteral("Documentul nu a putut fi descarcat in:") + u'\n' + target + u'\n' +
+                   reason,
+               vbCritical, QStringLiteral("Eroare"));
     };
     QFile source(sys::MapPath(CaleFisier));
     if (!source.open(QIODevice::ReadOnly)) {
@@ -443,11 +457,13 @@ void frmArhivaFacturi::copyDocument()
     QByteArray block;
     while (!(block = source.read(1 << 20)).isEmpty())
         if (out.write(block) != block.size()) break;
-    if (source.error() != QFileDevice::NoError || out.error() != QFileDevice::NoError || !out.commit()) {
+    if (source.error() != QFileDevice::NoError || out.error() != QFileDevice::NoError ||
+        !out.commit()) {
         failed(QStringLiteral("Fisierul nu poate fi scris: ") + out.errorString());
         return;
     }
-    MsgBox(QStringLiteral("Am descarcat ") + u'\n' + NumeFisier + u'\n' + QStringLiteral("in folderul ") + CaleExport,
+    MsgBox(QStringLiteral("Am descarcat ") + u'\n' + NumeFisier + u'\n' +
+               QStringLiteral("in folderul ") + CaleExport,
            vbOKOnly, QStringLiteral("Descarcare efectuata"));
 }
 

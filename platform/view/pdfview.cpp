@@ -3,10 +3,10 @@
 #include "platform/sys/winpath.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QRegularExpression>
 
 namespace kalvor::view {
 
@@ -85,8 +85,8 @@ void PdfView::drawPageText(QPainter& painter, int index, const QRectF& target) c
         QRectF r;
         if (placed) {
             const QRectF b = bounds[i].boundingRect();
-            r = QRectF(target.left() + b.left() * scale, target.top() + b.top() * scale, b.width() * scale,
-                       b.height() * scale);
+            r = QRectF(target.left() + b.left() * scale, target.top() + b.top() * scale,
+                       b.width() * scale, b.height() * scale);
         } else {
             r = QRectF(target.left(), y, target.width(), 12 * scale);
             y += r.height();

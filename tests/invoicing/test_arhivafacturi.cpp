@@ -5,9 +5,10 @@
 
 #include "app/modGlobals.h"
 #include "app/modIni.h"
-#include "app/modUsers.h"
 #include "app/modules.h"
+#include "app/modUsers.h"
 #include "demo/context.h"
+#include "masterdata/frmCautaAbonat.h"
 #include "platform/db/engine.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
@@ -21,7 +22,6 @@
 #include "tests/app/ribbonfixture.h"
 #include "tests/demo/demofixture.h"
 #include "tests/masterdata/masterdatafixture.h"
-#include "masterdata/frmCautaAbonat.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -63,7 +63,8 @@ QStringList Listed(const frmArhivaFacturi* f)
 QStringList ListedNames(const frmArhivaFacturi* f)
 {
     QStringList out;
-    for (int r = 1; r < f->msGrid->Rows(); ++r) out << f->msGrid->TextMatrix(r, 1);
+    for (int r = 1; r < f->msGrid->Rows(); ++r)
+        out << f->msGrid->TextMatrix(r, 1);
     out.sort();
     return out;
 }
@@ -115,22 +116,28 @@ TEST(ArchiveNames, FolderAndPatternOfEachKindForMarch2024)
         int kind;
         const char *folder, *pattern;
     } kinds[] = {
-        {invoicing::docFacturi, R"(\\srv\facturi_ostrel\Downloads\2024\3\facturi\)", "factura_*_032024_5000001.pdf"},
-        {invoicing::docAjutoare, R"(\\srv\facturi_ostrel\Downloads\2024\3\ajutoare\)", "ajutoare_032024_*_5000001.pdf"},
+        {invoicing::docFacturi, R"(\\srv\facturi_ostrel\Downloads\2024\3\facturi\)",
+         "factura_*_032024_5000001.pdf"},
+        {invoicing::docAjutoare, R"(\\srv\facturi_ostrel\Downloads\2024\3\ajutoare\)",
+         "ajutoare_032024_*_5000001.pdf"},
         {invoicing::docSupliment, R"(\\srv\facturi_ostrel\Downloads\2024\3\supliment\)",
          "supliment_032024_*_5000001.pdf"},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.kind);
-        EXPECT_EQ(invoicing::ArchiveFolder(QStringLiteral("srv"), QStringLiteral("2024"), QStringLiteral("3"), k.kind),
+        EXPECT_EQ(invoicing::ArchiveFolder(QStringLiteral("srv"), QStringLiteral("2024"),
+                                           QStringLiteral("3"), k.kind),
                   QString::fromLatin1(k.folder));
-        EXPECT_EQ(invoicing::ArchivePattern(k.kind, QStringLiteral("3"), QStringLiteral("2024"), QStringLiteral(" 5000001  ")),
+        EXPECT_EQ(invoicing::ArchivePattern(k.kind, QStringLiteral("3"), QStringLiteral("2024"),
+                                            QStringLiteral(" 5000001  ")),
                   QString::fromLatin1(k.pattern));
     }
     // December has two digits in both places
-    EXPECT_EQ(invoicing::ArchivePattern(0, QStringLiteral("12"), QStringLiteral("2025"), QStringLiteral("8000001")),
+    EXPECT_EQ(invoicing::ArchivePattern(0, QStringLiteral("12"), QStringLiteral("2025"),
+                                        QStringLiteral("8000001")),
               QStringLiteral("factura_*_122025_8000001.pdf"));
-    EXPECT_TRUE(invoicing::ArchiveFolder(QStringLiteral("srv"), QStringLiteral("2025"), QStringLiteral("12"), 0)
+    EXPECT_TRUE(invoicing::ArchiveFolder(QStringLiteral("srv"), QStringLiteral("2025"),
+                                         QStringLiteral("12"), 0)
                     .endsWith(QStringLiteral("\\2025\\12\\facturi\\")));
 }
 
@@ -143,8 +150,10 @@ protected:
     {
         OptionsFilePath = program.path() + QStringLiteral("\\Optiuni.ini");
         EnsureOptionsFile();
-        WriteIniValue(QStringLiteral("Retea"), QStringLiteral("SQLServer"), QStringLiteral("srvfact"));
-        WriteIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport"), QStringLiteral("C:\\Export\\"));
+        WriteIniValue(QStringLiteral("Retea"), QStringLiteral("SQLServer"),
+                      QStringLiteral("srvfact"));
+        WriteIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport"),
+                      QStringLiteral("C:\\Export\\"));
         QDir().mkpath(sys::MapPath(QStringLiteral("C:\\Export")));
         const QStringList files = {
             "2024/3/facturi/factura_101_032024_5000001.pdf",
@@ -163,12 +172,14 @@ protected:
             "2024/3/supliment/supliment_032024_101_5000001.pdf",
             "2024/3/supliment/supliment_032024_102_5000002.pdf",
         };
-        for (const QString& f : files) write(f, demo::SimplePdf({{f}}));
+        for (const QString& f : files)
+            write(f, demo::SimplePdf({{f}}));
     }
 
     QString shareFile(const QString& relative) const
     {
-        return sys::MapPath(QStringLiteral("\\\\srvfact\\facturi_ostrel\\Downloads\\")) + u'/' + relative;
+        return sys::MapPath(QStringLiteral("\\\\srvfact\\facturi_ostrel\\Downloads\\")) + u'/' +
+               relative;
     }
     void write(const QString& relative, const QByteArray& bytes) const
     {
@@ -206,9 +217,11 @@ TEST_F(ArchiveShare, ListsTheMatchingFilesOfTheKindNumberedFromOne)
         List(f, c.kind, c.code);
         EXPECT_EQ(ListedNames(f), c.names);
         const QStringList rows = Listed(f);
-        for (int i = 0; i < rows.size(); ++i) EXPECT_TRUE(rows[i].startsWith(QString::number(i + 1) + u' '));
-        EXPECT_TRUE(f->CaleFolder.endsWith(QStringLiteral("\\2024\\3\\") +
-                                           QStringLiteral("facturi,ajutoare,supliment").split(u',')[c.kind] + u'\\'));
+        for (int i = 0; i < rows.size(); ++i)
+            EXPECT_TRUE(rows[i].startsWith(QString::number(i + 1) + u' '));
+        EXPECT_TRUE(f->CaleFolder.endsWith(
+            QStringLiteral("\\2024\\3\\") +
+            QStringLiteral("facturi,ajutoare,supliment").split(u',')[c.kind] + u'\\'));
     }
     EXPECT_EQ(f->msGrid->ColWidth(0), 495);
     EXPECT_EQ(f->msGrid->TextMatrix(0, 0), QString());
@@ -301,7 +314,8 @@ TEST_F(ArchiveShare, ViewerPagesAndZoomsThroughItsBoxesAndButtons)
     const struct {
         const char* typed;
         int page;
-    } pages[] = {{"3", 3}, {"4", 3}, {"2", 2}, {"abc", 2}, {"-3", 2}, {"1,4", 1}, {"", 1}, {"99999999999", 1}};
+    } pages[] = {{"3", 3},  {"4", 3},   {"2", 2}, {"abc", 2},
+                 {"-3", 2}, {"1,4", 1}, {"", 1},  {"99999999999", 1}};
     for (const auto& p : pages) {
         SCOPED_TRACE(p.typed);
         Type(f->txtPage, QString::fromLatin1(p.typed));
@@ -333,7 +347,8 @@ TEST_F(ArchiveShare, ViewerPagesAndZoomsThroughItsBoxesAndButtons)
         SCOPED_TRACE(fitted);
         f->ToolBar->Click(fitted);
         const double fit = v->Zoom();
-        EXPECT_EQ(v->canvas()->zoom(), fitted == invoicing::tbToataPagina ? view::ZoomWholePage : view::ZoomPageWidth);
+        EXPECT_EQ(v->canvas()->zoom(),
+                  fitted == invoicing::tbToataPagina ? view::ZoomWholePage : view::ZoomPageWidth);
         EXPECT_EQ(f->txtZoom->text(), QString::number(std::lround(fit)));
         f->ToolBar->Click(invoicing::tbMarire);
         EXPECT_NEAR(v->Zoom(), fit + 10, 1e-9);
@@ -348,7 +363,8 @@ TEST_F(ArchiveShare, ViewerPagesAndZoomsThroughItsBoxesAndButtons)
 
     // A file gone since the listing: the box, and the copy keeps the last one.
     List(f, 0, QStringLiteral("5000001"));
-    ASSERT_TRUE(QFile::remove(shareFile(QStringLiteral("2024/3/facturi/factura_101_032024_5000001.pdf"))));
+    ASSERT_TRUE(
+        QFile::remove(shareFile(QStringLiteral("2024/3/facturi/factura_101_032024_5000001.pdf"))));
     boxes.clear();
     ASSERT_TRUE(Show(f, QStringLiteral("_101_")));
     ASSERT_EQ(boxes.boxes().size(), 1);
@@ -375,12 +391,14 @@ TEST_F(ArchiveShare, CopyReplacesTheExportFileOrSaysWhyItFailed)
     {
         QFile old(exported);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("un fisier mai vechi, mai lung decat documentul nou ................................................");
+        old.write("un fisier mai vechi, mai lung decat documentul nou "
+                  "................................................");
     }
     ASSERT_TRUE(Show(f, name));
     f->ToolBar->Click(invoicing::tbDescarca);
     ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Am descarcat \n") + name + QStringLiteral("\nin folderul C:\\Export\\"));
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Am descarcat \n") + name +
+                                         QStringLiteral("\nin folderul C:\\Export\\"));
     EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Descarcare efectuata"));
     EXPECT_EQ(boxes.boxes()[0].style, vbOKOnly);
     QFile copy(exported), source(shareFile(QStringLiteral("2024/3/supliment/") + name));
@@ -393,7 +411,8 @@ TEST_F(ArchiveShare, CopyReplacesTheExportFileOrSaysWhyItFailed)
     const struct {
         const char* folder;
         const char* reason;
-    } failures[] = {{"C:\\Lipsa\\", "Folderul de export nu exista."}, {"C:\\Export\\", "nu poate fi scris"}};
+    } failures[] = {{"C:\\Lipsa\\", "Folderul de export nu exista."},
+                    {"C:\\Export\\", "nu poate fi scris"}};
     QDir().mkpath(sys::MapPath(QStringLiteral("C:\\Export")));
     QFile::remove(exported);
     QDir().mkpath(exported); // the file's name is a folder now
@@ -406,7 +425,8 @@ TEST_F(ArchiveShare, CopyReplacesTheExportFileOrSaysWhyItFailed)
         const MessageBoxRequest& box = boxes.boxes()[0];
         EXPECT_NE(box.title, QStringLiteral("Descarcare efectuata"));
         EXPECT_EQ(box.style & 0x70, vbCritical);
-        EXPECT_TRUE(box.text.contains(QString::fromLatin1(c.folder) + name)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QString::fromLatin1(c.folder) + name))
+            << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(QString::fromLatin1(c.reason))) << box.text.toStdString();
     }
     EXPECT_TRUE(QFileInfo(exported).isDir());
@@ -421,8 +441,8 @@ protected:
     static void SetUpTestSuite()
     {
         LookupDialogs::SetUpTestSuite();
-        LocalDb = db::DBEngine::OpenDatabase(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), false, false,
-                                             QStringLiteral(";PWD=") + kDemoPassword);
+        LocalDb = db::DBEngine::OpenDatabase(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"),
+                                             false, false, QStringLiteral(";PWD=") + kDemoPassword);
     }
     static void TearDownTestSuite()
     {
@@ -445,7 +465,8 @@ TEST_F(ArchiveOnDemo, TheSearchButtonLooksUpTheChosenClassIntoTheCodeBox)
         f->cmdCaut_Click();
         QPointer<masterdata::frmCautaAbonat> search;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* s = dynamic_cast<masterdata::frmCautaAbonat*>(w); s && s->isVisible()) search = s;
+            if (auto* s = dynamic_cast<masterdata::frmCautaAbonat*>(w); s && s->isVisible())
+                search = s;
         ASSERT_TRUE(search);
         EXPECT_EQ(search->TipAbonat, tip);
         EXPECT_EQ(search->TipText, masterdata::ttCod);
@@ -453,7 +474,8 @@ TEST_F(ArchiveOnDemo, TheSearchButtonLooksUpTheChosenClassIntoTheCodeBox)
         QTest::keyClick(search->txtFind, Qt::Key_Down);
         const QString code = f->txtCod->text();
         EXPECT_EQ(code.size(), 7) << code.toStdString();
-        EXPECT_TRUE(QString::fromLatin1(firstDigits[tip]).contains(code.left(1))) << code.toStdString();
+        EXPECT_TRUE(QString::fromLatin1(firstDigits[tip]).contains(code.left(1)))
+            << code.toStdString();
         search->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -472,7 +494,9 @@ TEST_F(ArchiveOnDemo, PrintingNeedsTheRightAndCopyingDoesNot)
     const struct {
         const char *user, *password;
         bool prints;
-    } users[] = {{"facturare", "factura", true}, {"incasari", "chitanta", false}, {"vizitator", "vizitator", false}};
+    } users[] = {{"facturare", "factura", true},
+                 {"incasari", "chitanta", false},
+                 {"vizitator", "vizitator", false}};
     for (const auto& u : users) {
         SCOPED_TRACE(u.user);
         ASSERT_TRUE(Get_User(QString::fromLatin1(u.user), QString::fromLatin1(u.password)));
@@ -490,7 +514,8 @@ TEST_F(ArchiveOnDemo, PrintingNeedsTheRightAndCopyingDoesNot)
         f->ToolBar->Click(invoicing::tbImprima);
         const QString printed = PdfText(out.filePath(QStringLiteral("tiparit.pdf")));
         if (u.prints) {
-            EXPECT_TRUE(printed.contains(QStringLiteral("FACTURA FISCALA nr. 7"))) << printed.toStdString();
+            EXPECT_TRUE(printed.contains(QStringLiteral("FACTURA FISCALA nr. 7")))
+                << printed.toStdString();
             EXPECT_TRUE(printed.contains(QStringLiteral("Cod abonat: 5000001")));
             EXPECT_TRUE(printed.contains(QStringLiteral("ANEXA LA FACTURA")));
         } else {
@@ -517,7 +542,8 @@ TEST_F(ArchiveOnDemo, EachKindOfTheLastMonthsAndTheWindowInTheGallery)
     const struct {
         int month, kind;
         bool any;
-    } months[] = {{8, 0, true}, {8, 1, true}, {8, 2, false}, {9, 2, true}, {10, 1, true}, {10, 2, true}};
+    } months[] = {{8, 0, true}, {8, 1, true},  {8, 2, false},
+                  {9, 2, true}, {10, 1, true}, {10, 2, true}};
     for (const auto& m : months) {
         SCOPED_TRACE(m.month * 10 + m.kind);
         ChoosePeriod(f, 2026, m.month);
