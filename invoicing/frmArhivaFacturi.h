@@ -104,6 +104,8 @@ private:
     void pageChanged();
     void showZoom();
     void copyDocument();
+
+    bool m_watchesSubWindow = false;
 };
 
 } // namespace kalvor::invoicing

@@ -47,7 +47,7 @@ QPointer<frmArhivaFacturi> OpenArchive()
     auto* f = new frmArhivaFacturi;
     f->Run();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
-    f->Form_Activate();
+    QApplication::processEvents(); // the activation after the load
     return f;
 }
 
@@ -590,6 +590,8 @@ TEST_F(ArchiveOnDemo, TheCommandOpensTheWindowForEveryUserIncludingTheVisitor)
             if (auto* a = dynamic_cast<frmArhivaFacturi*>(form)) open = a;
         ASSERT_NE(open, nullptr);
         EXPECT_EQ(open->windowTitle(), QStringLiteral("ArhivaFacturi"));
+        EXPECT_EQ(open->Luna, QStringLiteral("10")); // proposed on activation
+        EXPECT_EQ(open->Anul, QStringLiteral("2026"));
         EXPECT_FALSE(open->ToolBar->ButtonEnabled(invoicing::tbImprima));
         EXPECT_TRUE(open->ToolBar->ButtonEnabled(invoicing::tbDescarca));
         EXPECT_TRUE(boxes.boxes().isEmpty());
