@@ -9,6 +9,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace kalvor::demo {
 
@@ -69,5 +72,10 @@ void WriteMaps(DemoContext& ctx);          // maps.cpp
 void WriteRegistry(DemoContext& ctx);      // registry.cpp
 void WriteServer(DemoContext& ctx);        // server.cpp
 void WriteHelpFile(DemoContext& ctx);      // help.cpp
+void WriteInvoicePdfs(DemoContext& ctx);   // invoicepdfs.cpp
+
+// A small PDF of text pages (Helvetica, A4), the same bytes for the same
+// lines (invoicepdfs.cpp).
+QByteArray SimplePdf(const std::vector<QStringList>& pages);
 
 } // namespace kalvor::demo

@@ -93,6 +93,7 @@ void BuildDemo(const DemoOptions& options)
     WriteRegistry(ctx);
     WriteServer(ctx);
     WriteHelpFile(ctx);
+    WriteInvoicePdfs(ctx);
 
     // The database layer leaves a lock file beside each file it opened; the
     // program makes its own when it runs.

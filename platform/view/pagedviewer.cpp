@@ -120,6 +120,7 @@ bool PagedViewer::PrintTo(QPrinter& printer)
         const QImage image = renderPage(p - 1, rendered);
         if (image.isNull()) return false;
         painter.drawImage(QRect(paper.topLeft(), target), image);
+        drawPageText(painter, p - 1, QRectF(QRect(paper.topLeft(), target)));
     }
     return painter.end();
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPainter;
 class QPrinter;
 class QStackedWidget;
 
@@ -53,6 +54,9 @@ protected:
     virtual QSizeF pagePoints(int index) const = 0;
     virtual QImage renderPage(int index, QSize size) const = 0;
     virtual QString documentName() const;
+    // Over a printed page's picture, its text where it stands, unseen, so
+    // that a page printed to a file keeps its text (none by default).
+    virtual void drawPageText(QPainter& painter, int index, const QRectF& target) const {}
 
     // After a load: shows page 1 of `pages` (0: nothing); a failure shows
     // `reason` and the path in the view and answers false.

@@ -24,6 +24,7 @@ public:
 protected:
     QSizeF pagePoints(int index) const override;
     QImage renderPage(int index, QSize size) const override;
+    void drawPageText(QPainter& painter, int index, const QRectF& target) const override;
 
 private:
     QPdfDocument* m_doc = nullptr;
