@@ -69,7 +69,7 @@ frmIncasariLunare::frmIncasariLunare() : KalvorForm(12600, 9105)
     setWindowTitle(QStringLiteral("Incasari zilnice in luna pentru asociatii"));
 
     auto* grpTip = new QGroupBox(QStringLiteral("Selectati tipul "), this);
-    grpTip->setGeometry(4, 4, 96, 112);
+    grpTip->setGeometry(4, 4, 100, 112);
     {
         auto* g = new QGridLayout(grpTip);
         const char* captions[] = {"Energie", "Majorari"};
@@ -85,7 +85,7 @@ frmIncasariLunare::frmIncasariLunare() : KalvorForm(12600, 9105)
     }
 
     auto* grpLuna = new QGroupBox(QStringLiteral("Selectati luna "), this);
-    grpLuna->setGeometry(104, 4, 300, 112);
+    grpLuna->setGeometry(108, 4, 258, 112);
     cmbLuna = new QComboBox(this);
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
     cmbAnul = new QComboBox(this);
@@ -115,7 +115,7 @@ frmIncasariLunare::frmIncasariLunare() : KalvorForm(12600, 9105)
     }
 
     auto* grpAfiseaza = new QGroupBox(QStringLiteral("Afiseaza "), this);
-    grpAfiseaza->setGeometry(408, 4, 250, 112);
+    grpAfiseaza->setGeometry(370, 4, 300, 112);
     txtCod = new QLineEdit(this);
     txtCod->setObjectName(QStringLiteral("txtCod"));
     cmdCod = new QToolButton(this);
@@ -128,17 +128,17 @@ frmIncasariLunare::frmIncasariLunare() : KalvorForm(12600, 9105)
         for (int i = 0; i < 4; ++i) {
             optTip[i] = new QRadioButton(QString::fromLatin1(captions[i]), grpAfiseaza);
             optTip[i]->setObjectName(QStringLiteral("optTip_%1").arg(i));
-            g->addWidget(optTip[i], i % 2, i / 2);
+            g->setVerticalSpacing(0);
+            g->addWidget(optTip[i], i, 0);
             connect(optTip[i], &QRadioButton::clicked, this, [this, i] { chooseSelection(i); });
         }
-        auto* code = new QHBoxLayout;
-        code->addWidget(txtCod, 1);
-        code->addWidget(cmdCod);
-        g->addLayout(code, 2, 0, 1, 2);
+        g->addWidget(cmdCod, 0, 1, Qt::AlignRight);
+        g->addWidget(txtCod, 3, 1);
+        g->setColumnStretch(1, 1);
     }
 
     auto* grpListeaza = new QGroupBox(QStringLiteral("Listeaza "), this);
-    grpListeaza->setGeometry(662, 4, 172, 112);
+    grpListeaza->setGeometry(674, 4, 160, 112);
     {
         auto* g = new QGridLayout(grpListeaza);
         const char* captions[] = {"01 - 16", "16 - 31", "1 - 31"};

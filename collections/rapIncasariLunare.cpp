@@ -121,7 +121,8 @@ CentraliserRun CurrentCentraliserRun()
 rapIncasariLunare::rapIncasariLunare()
 {
     setCaption(QStringLiteral("Incasari zilnice"));
-    setDefaultFont(QFont(QStringLiteral("Arial"), 7));
+    // The narrow columns of the whole month take seven-digit codes and sums.
+    setDefaultFont(QFont(QStringLiteral("Arial"), 6));
     PageSetup& page = pageSetup();
     page.paper = Paper::A3;
     page.orientation = Orientation::Landscape;
