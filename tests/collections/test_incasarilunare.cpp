@@ -5,6 +5,7 @@
 #include "app/modIni.h"
 #include "collections/frmIncasariLunare.h"
 #include "collections/rapIncasariLunare.h"
+#include "masterdata/frmSelectNom.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
 #include "platform/report/render.h"
@@ -90,6 +91,9 @@ protected:
     void TearDown() override
     {
         delete form;
+        // The multi-select dialogs the selection option opened.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<masterdata::frmSelectNom*>(w)) delete w;
         LocalDb.Close();
         LocalDb = db::Database();
     }
@@ -260,6 +264,42 @@ TEST_F(DailyReceipts, ChosenCodesAreReadAsNumbersOnly)
     form->txtCod->setText("101");
     QTest::keyClick(form->txtCod, Qt::Key_Return);
     EXPECT_EQ(grid().size(), 2);
+}
+
+// Each click on "Selecteza asociatiile" opens the multi-select dialog, which
+// writes its choice into txtCod for the next run.
+TEST_F(DailyReceipts, ChosenAssociationsComeFromTheDialog)
+{
+    auto dialogs = [] {
+        QList<masterdata::frmSelectNom*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<masterdata::frmSelectNom*>(w); d && d->isVisible()) out << d;
+        return out;
+    };
+    form->optTip[3]->click();
+    ASSERT_EQ(dialogs().size(), 1);
+    QPointer<masterdata::frmSelectNom> dialog = dialogs()[0];
+    EXPECT_EQ(dialog->frmApel.data(), static_cast<QWidget*>(form.data()));
+    EXPECT_EQ(SelectedKind, 3);
+    for (int row : {1, 2}) {
+        dialog->gdBrowse->SetRow(row);
+        QTest::keyClick(dialog->txtInput, Qt::Key_Return);
+    }
+    dialog->cmdOK->click();
+    EXPECT_EQ(form->txtCod->text(), "103,101");
+    form->cmdCod->click();
+    EXPECT_EQ(grid(), (QStringList{"Total|2|3|9|10", "103|asoc. Mihai Viteazu|30|||30|",
+                                   "101|Asociatia Primaverii 3|176.5|101|50||25.5"}));
+    form->optTip[0]->click();
+    EXPECT_TRUE(form->txtCod->isHidden());
+    form->optTip[3]->click();
+    EXPECT_FALSE(form->txtCod->isHidden());
+    // The first dialog closed with its OK; the click opened a new one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_NE(dialogs()[0], dialog.data());
+    for (QWidget* d : dialogs())
+        d->close();
 }
 
 TEST_F(DailyReceipts, AQueryErrorIsShownAndTheWindowGoesOn)
