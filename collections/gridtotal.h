@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QString>
 
-#include <initializer_list>
+#include <vector>
 
 namespace kalvor::ui
 {
@@ -20,7 +20,7 @@ namespace kalvor::collections
 inline const QColor kTotalBack{247, 92, 70};
 
 struct TotalRow {
-    std::initializer_list<int> columns; // summed
+    std::vector<int> columns; // summed
     QString format = QStringLiteral("##0.#0");
     QString caption = QStringLiteral("TOTAL");
     int captionColumn = 0;

@@ -1,0 +1,192 @@
+#include "collections/dayframe.h"
+
+#include "app/modDateNumber.h"
+#include "platform/sys/vbdate.h"
+#include "platform/sys/vberror.h"
+
+#include <QPainter>
+
+namespace kalvor::collections
+{
+
+using namespace kalvor::report;
+
+namespace
+{
+// 31 day columns span 19332 twips: alternately 623 and 624 wide, no gaps.
+int ColumnLeft(int index)
+{
+    return (index * 19332 + 15) / 31;
+}
+} // namespace
+
+Control& DayCentraliser::dayField(Section& band, const char* prefix, int day)
+{
+    Control* c = band.find(QLatin1String(prefix) + QString::number(day));
+    if (!c) throw VbError(9, QStringLiteral("Subscript out of range"));
+    return *c;
+}
+
+Control& DayCentraliser::txtData(int day)
+{
+    return dayField(pageHeader(), "Data", day);
+}
+
+Control& DayCentraliser::txtNume(int day)
+{
+    return dayField(pageHeader(), "Nume", day);
+}
+
+Control& DayCentraliser::txtIncas(int day)
+{
+    return dayField(detail(), "Incas", day);
+}
+
+void DayCentraliser::SetCalendar(int month, int year)
+{
+    m_month = month;
+    m_year = year;
+}
+
+int DayCentraliser::DaysInMonth() const
+{
+    return kalvor::DaysInMonth(std::int16_t(m_month), std::int16_t(m_year));
+}
+
+bool DayCentraliser::weekend(int day) const
+{
+    VbDate date = DateSerial(m_year, m_month, day);
+    return !IsWorkingDay(date);
+}
+
+void DayCentraliser::addDayFrame(const Frame& frame)
+{
+    m_frame = frame;
+    const QFont font = defaultFont();
+    const int detailHeight = detail().height;
+    const int columns = frame.lastDay - frame.firstDay + 1 + frame.blankColumns;
+    for (int i = 0; i < columns; ++i) {
+        const int day = frame.firstDay + i;
+        const bool blank = day > frame.lastDay;
+        const int left = frame.left + ColumnLeft(i);
+        const int width = ColumnLeft(i + 1) - ColumnLeft(i);
+        const QString n = QString::number(day);
+        Control data;
+        data.kind = ControlKind::Label;
+        data.left = left;
+        data.top = frame.headingTop;
+        data.width = width;
+        data.height = 227;
+        data.font = font;
+        data.font.setBold(true);
+        data.align = Align::Center;
+        data.border = {AllSides, 0.5, Qt::black};
+        Control name = data;
+        if (!blank) {
+            data.name = QStringLiteral("Data") + n;
+            data.text = QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
+            name.name = QStringLiteral("Nume") + n;
+        } else {
+            data.name = QStringLiteral("DataBlank") + n;
+            name.name = QStringLiteral("NumeBlank") + n;
+        }
+        name.top = frame.headingTop + 227;
+        pageHeader().add(data);
+        pageHeader().add(name);
+
+        Control cell;
+        cell.name = QStringLiteral("Incas") + n;
+        cell.kind = ControlKind::TextBox;
+        cell.left = left;
+        cell.width = width;
+        cell.height = detailHeight;
+        cell.font = font;
+        cell.align = Align::Right;
+        if (!blank) cell.field = n;
+        detail().add(cell);
+
+        Control total = cell;
+        total.name = QStringLiteral("sumIncas") + n;
+        total.top = frame.footerTop;
+        total.height = frame.footerHeight;
+        total.font.setBold(true);
+        total.border = {AllSides, 0.5, Qt::black};
+        if (!blank) total.summary = {SummaryFunc::Sum, SummaryScope::Report, {}};
+        reportFooter().add(total);
+    }
+
+    auto previousHeader = pageHeader().onFormat;
+    pageHeader().onFormat = [this, previousHeader](Section& s) {
+        if (previousHeader) previousHeader(s);
+        const int n = DaysInMonth();
+        for (int day = m_frame.firstDay; day <= m_frame.lastDay; ++day) {
+            Control& data = txtData(day);
+            Control& name = txtNume(day);
+            data.backColor = name.backColor = Qt::transparent;
+            data.foreColor = name.foreColor = Qt::black;
+            name.text.clear();
+            if (day > n) {
+                data.foreColor = name.foreColor = Qt::white;
+                continue;
+            }
+            if (weekend(day)) data.backColor = name.backColor = kWeekendBack;
+            name.text = DayNameRo(DateSerial(m_year, m_month, day), true);
+        }
+    };
+    auto previousDetail = detail().onFormat;
+    detail().onFormat = [this, previousDetail](Section& s) {
+        if (previousDetail) previousDetail(s);
+        const int n = DaysInMonth();
+        for (int day = m_frame.firstDay; day <= m_frame.lastDay; ++day)
+            txtIncas(day).backColor = day <= n && weekend(day) ? kWeekendBack : QColor(Qt::transparent);
+    };
+    auto previousFooter = reportFooter().onFormat;
+    reportFooter().onFormat = [this, previousFooter](Section& s) {
+        if (previousFooter) previousFooter(s);
+        // A day the query gave no column for has nothing to add up.
+        for (int day = m_frame.firstDay; day <= m_frame.lastDay; ++day) {
+            if (!rowSource() || rowSource()->indexOf(QString::number(day)) < 0)
+                s.find(QStringLiteral("sumIncas") + QString::number(day))->value = Variant();
+        }
+    };
+}
+
+void DayCentraliser::fitDetailCells()
+{
+    for (Control& c : detail().controls()) {
+        c.top = 0;
+        c.height = detail().height;
+        c.takeSectionHeight = true;
+        c.border = {AllSides, 0.5, Qt::black};
+    }
+}
+
+void FrameCells(Section& band)
+{
+    for (Control& c : band.controls())
+        c.border = {AllSides, 0.5, Qt::black};
+}
+
+QImage Letterhead()
+{
+    QImage img(900, 96, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0xC6, 0x28, 0x28));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRect(8, 12, 64, 72));
+    p.setPen(QColor(0x1F, 0x2A, 0x44));
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(38);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(90, 4, 800, 50), Qt::AlignVCenter, QStringLiteral("NORDALIS DRAVENA SRL"));
+    f.setPixelSize(22);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(QRect(92, 52, 800, 36), Qt::AlignVCenter, QStringLiteral("furnizor de energie termica"));
+    return img;
+}
+
+} // namespace kalvor::collections
