@@ -117,7 +117,7 @@ private:
 
     // The look-up's showcase rows of a class (none but for private customers):
     // invoices and the receipts that settle them in full.
-    struct ExtraReceipt {
+    struct ShowcaseReceipt {
         QDate date;
         double lei;
         int invoice; // index in the invoices below
@@ -143,7 +143,7 @@ private:
         july.total = 150.0;
         return {reg, july};
     }
-    static std::vector<ExtraReceipt> showcaseReceipts()
+    static std::vector<ShowcaseReceipt> showcaseReceipts()
     {
         return {{QDate(2005, 7, 12), 50.0, 0}, {QDate(2005, 7, 26), 70.0, 0}, {QDate(2005, 8, 9), 80.0, 0},
                 {QDate(2005, 6, 30), 150.0, 1}};
@@ -157,6 +157,8 @@ private:
             invoiceRow(inv.opening ? sold : facturi, inv);
         for (const Invoice& inv : showcaseInvoices(l))
             invoiceRow(facturi, inv);
+        for (const ExtraReceipt& r : ReceiptNumberShowcase(l))
+            invoiceRow(facturi, r.invoice);
         facturi.close();
         sold.close();
     }
@@ -181,14 +183,20 @@ private:
         }
         const std::vector<Invoice> extra = showcaseInvoices(l);
         int nr = 9800001; // receipt numbers of their own
-        for (const ExtraReceipt& r : extra.empty() ? std::vector<ExtraReceipt>{} : showcaseReceipts()) {
-            const Invoice& inv = extra[std::size_t(r.invoice)];
-            t.number(inv.cod).date(r.date).number(nr++).text(QStringLiteral("CH"));
-            t.number(StoredAmount(r.lei, r.date)).number(inv.nr).date(inv.fact);
-            t.text(m_cashiers[0]).number(r.date.dayOfYear() * 10 + 1);
-            t.endRecord();
-        }
+        for (const ShowcaseReceipt& r : extra.empty() ? std::vector<ShowcaseReceipt>{} : showcaseReceipts())
+            cashRow(t, extra[std::size_t(r.invoice)], r.date, nr++, r.lei, 1);
+        for (const ExtraReceipt& r : ReceiptNumberShowcase(l))
+            cashRow(t, r.invoice, r.date, r.nr, r.invoice.total, r.cashier);
         t.close();
+    }
+
+    // A cash receipt paying one invoice.
+    void cashRow(DbfTable& t, const Invoice& inv, QDate date, int nr, double lei, int cashier) const
+    {
+        t.number(inv.cod).date(date).number(nr).text(QStringLiteral("CH"));
+        t.number(StoredAmount(lei, date)).number(inv.nr).date(inv.fact);
+        t.text(m_cashiers[cashier - 1]).number(date.dayOfYear() * 10 + cashier);
+        t.endRecord();
     }
 
     void writeSubsidies(const ClassFiles& f, const Ledger& l)
@@ -333,6 +341,56 @@ int InvoiceShowcase(const Ledger& l)
             return int(c);
     }
     return -1;
+}
+
+std::vector<ExtraReceipt> ReceiptNumberShowcase(const Ledger& l)
+{
+    if (l.clasa != ClasaPriv) return {};
+    // The first cash receipt of 30 June 2005, and the last one before it.
+    const QDate lastOld(2005, 6, 30), firstNew(2005, 7, 1);
+    const Payment* before = nullptr;
+    const Payment* shared = nullptr;
+    for (const Payment& p : l.payments) {
+        if (p.kind != 'C' || p.date > lastOld) continue;
+        if (p.date == lastOld && !before) before = &p;
+        else if (p.date < lastOld) shared = &p;
+    }
+    if (!before || !shared) return {};
+    // Customers billed all through 2005, apart from the two payers and the
+    // invoice look-up's customer.
+    const int showcase = InvoiceShowcase(l);
+    std::vector<int> payers;
+    for (std::size_t c = 0; c < l.customers.size() && payers.size() < 3; ++c) {
+        const Customer& cu = l.customers[c];
+        if (int(c) == showcase || cu.cod == before->cod || cu.cod == shared->cod) continue;
+        if (cu.start <= QDate(2005, 1, 1) && (!cu.end.isValid() || cu.end > QDate(2006, 1, 1)))
+            payers.push_back(int(c));
+    }
+    if (payers.size() < 3) return {};
+    struct Plan {
+        const Payment* of; // whose number it takes
+        QDate date;
+        int cashier;
+        double lei;
+    };
+    const Plan plans[] = {{before, firstNew, before->cashier % 6 + 1, 84.50},
+                          {shared, shared->date, shared->cashier % 6 + 1, 112.30},
+                          {shared, shared->date, (shared->cashier + 1) % 6 + 1, 47.80}};
+    std::vector<ExtraReceipt> out;
+    for (std::size_t k = 0; k < payers.size(); ++k) {
+        ExtraReceipt r;
+        r.customer = payers[k];
+        r.nr = plans[k].of->nr;
+        r.date = plans[k].date;
+        r.cashier = plans[k].cashier;
+        r.invoice.cod = l.customers[std::size_t(payers[k])].cod;
+        r.invoice.nr = kShowcaseInvoiceNr + 10 + int(k); // numbers of their own
+        r.invoice.fact = r.invoice.issued = r.date;
+        r.invoice.total = plans[k].lei;
+        r.invoice.customer = payers[k];
+        out.push_back(r);
+    }
+    return out;
 }
 
 void WriteBilling(DemoContext& ctx)

@@ -99,6 +99,22 @@ struct Ledger {
 int InvoiceShowcase(const Ledger& l);
 inline constexpr int kShowcaseInvoiceNr = 9900001; // the regularisation; the next number is the July invoice
 
+// Cash receipts the private customers' billing files carry besides the
+// ledger's (billing.cpp), since each cashier keeps a receipt book of her own:
+// the number of the first cash receipt of 30 June 2005 used again on 1 July
+// 2005 by another customer, and the number of the last cash receipt before
+// it used the same day by two more customers. Each pays in full an invoice of
+// its own, written beside it, so that no balance changes. Empty for the other
+// classes.
+struct ExtraReceipt {
+    int customer = 0; // index in Ledger::customers
+    int nr = 0;
+    QDate date;
+    int cashier = 1; // 1 to 6
+    Invoice invoice; // the invoice it pays, its whole total
+};
+std::vector<ExtraReceipt> ReceiptNumberShowcase(const Ledger& l);
+
 // Monthly Gcal billed per plant: hot water and heating.
 struct PlantMonth {
     double apa = 0, inc = 0;

@@ -95,7 +95,8 @@ TEST_F(DemoLedger, CoversBothCurrenciesAndBothWaysOfPaying)
 // What the receipts window is shown on, in each class: receipts on
 // 30.06.2005 and on 01.07.2005 (but for tenants), notes in the reference month, a receipt of
 // several invoices, a customer with energy and penalty receipts in one
-// month, bank and cash receipts.
+// month, bank and cash receipts; for private customers, a receipt number
+// used on 30.06.2005 and on 01.07.2005, and one shared by three customers.
 TEST_F(DemoLedger, ReceiptsCoverTheLookUpWindowsCases)
 {
     const QDate lastOld(2005, 6, 30), firstNew(2005, 7, 1);
@@ -130,6 +131,38 @@ TEST_F(DemoLedger, ReceiptsCoverTheLookUpWindowsCases)
         for (const PenaltyPayment& pp : l.penaltyPayments)
             both = both || energyMonths.count({pp.cod, pp.date.year() * 12 + pp.date.month()}) > 0;
         EXPECT_TRUE(both);
+
+        // Receipt numbers as the billing files hold them: the ledger's and the
+        // extra receipts of the cashiers' own books, each paying a whole
+        // invoice of its own that no other invoice's number repeats.
+        std::map<int, std::set<std::pair<QDate, int>>> uses; // number: (day, customer)
+        for (const Payment& p : l.payments)
+            uses[p.nr].insert({p.date, p.cod});
+        std::set<int> invoiceNrs = {kShowcaseInvoiceNr, kShowcaseInvoiceNr + 1};
+        for (const Invoice& inv : l.invoices)
+            invoiceNrs.insert(inv.nr);
+        for (const ExtraReceipt& r : ReceiptNumberShowcase(l)) {
+            const Customer& cu = l.customers[std::size_t(r.customer)];
+            EXPECT_EQ(r.invoice.cod, cu.cod);
+            EXPECT_EQ(r.invoice.customer, r.customer);
+            EXPECT_LE(r.invoice.issued, r.date);
+            EXPECT_GT(r.invoice.total, 0.0);
+            EXPECT_EQ(r.invoice.remaining, 0.0) << "paid in full";
+            EXPECT_TRUE(r.date >= cu.start && (!cu.end.isValid() || r.date <= cu.end));
+            EXPECT_TRUE(r.cashier >= 1 && r.cashier <= 6);
+            EXPECT_TRUE(invoiceNrs.insert(r.invoice.nr).second) << r.invoice.nr;
+            EXPECT_TRUE(uses[r.nr].insert({r.date, cu.cod}).second) << "a second receipt of one number, day and customer";
+        }
+        bool bothDays = false, shared = false;
+        for (const auto& [nr, days] : uses) {
+            std::map<QDate, int> customersOfDay;
+            for (const auto& [day, cod] : days)
+                ++customersOfDay[day];
+            bothDays = bothDays || (customersOfDay.count(lastOld) && customersOfDay.count(firstNew));
+            for (const auto& [day, n] : customersOfDay)
+                shared = shared || n >= 3;
+        }
+        EXPECT_EQ(bothDays && shared, l.clasa == ClasaPriv);
     }
 }
 
