@@ -451,6 +451,33 @@ TEST_F(MamePui, AMonthWithoutFolderIsTold)
     EXPECT_TRUE(f->isVisible());
 }
 
+TEST_F(MamePui, TheMeterProceduresRefuseForeignText)
+{
+    MonthLinkedServer made;
+    ASSERT_TRUE(PrepareMonthLinkedServer(10, 2026, made));
+    auto call = [](const QString& codKet, const QString& asoc, const QString& server) {
+        try {
+            db::Recordset rs = DbfServerDb.OpenRecordset(
+                QStringLiteral("EXEC procAsocSiPrivat @codKET='%1',@ColumnNameASOC='%2',"
+                               "@ColumnNamePRIV='cod_abon,nume ',@TableOrViewName='%3'")
+                    .arg(codKet, asoc, server),
+                db::dbOpenSnapshot, db::dbSQLPassThrough);
+            const int n = rs.RecordCount();
+            rs.Close();
+            return n;
+        } catch (const VbError&) {
+            return -1;
+        }
+    };
+    const QString ok = QStringLiteral("cod_abon,nume ");
+    EXPECT_GT(call(QStringLiteral("CodA=''84''"), ok, QStringLiteral("Oct2026")), 0);
+    EXPECT_EQ(call(QStringLiteral("CodA=''84'' OR 1=1"), ok, QStringLiteral("Oct2026")), -1);
+    EXPECT_EQ(call(QStringLiteral("CodA=''84''"), QStringLiteral("cod_abon,(SELECT 1) AS x"), QStringLiteral("Oct2026")), -1);
+    EXPECT_EQ(call(QStringLiteral("CodA=''84''"), QStringLiteral("cod_abon,nume FROM sqlite_master --"), QStringLiteral("Oct2026")), -1);
+    EXPECT_EQ(call(QStringLiteral("CodA=''84''"), ok, QStringLiteral("Oct2026...coef")), -1);
+    EXPECT_EQ(call(QStringLiteral("CodA=''84''"), ok, QStringLiteral("Lipsa2026")), -1);
+}
+
 TEST_F(MamePui, TheCommandNeedsM1AndTheSecondServer)
 {
     Register();

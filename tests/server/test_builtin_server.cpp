@@ -2,6 +2,9 @@
 // statements, stored procedures and their errors, and the recordsets.
 #include "tests/server/serverfixture.h"
 
+#include "platform/db/serverfragment.h"
+#include "platform/db/tsqltext.h"
+
 #include <QFileInfo>
 
 namespace kalvor::db::test
@@ -243,6 +246,53 @@ TEST_F(BuiltinServer, LookUpReadsOnlyKnownNamesAndPlainComparisons)
         EXPECT_EQ(ServerErrorOf([&] { lookup(r.column, r.table, r.criteria); }), r.number);
     }
     EXPECT_EQ(value("SELECT COUNT(*) FROM nombloc").intValue(), 3);
+}
+
+TEST(ServerFragments, ColumnListsKeepTheirExpressionsAndAliasesOnly)
+{
+    const QStringList columns{QStringLiteral("cod_abon"), QStringLiteral("nume"), QStringLiteral("dif_a"),
+                              QStringLiteral("dif_a22"), QStringLiteral("dif_i")};
+    const struct {
+        const char* list;
+        const char* sql;
+    } accepted[] = {
+        {"cod_abon,nume,(dif_a+dif_a22) AS Reg_apa ",
+         R"("cod_abon", "nume", (tsql_add("dif_a", "dif_a22")) AS "Reg_apa")"},
+        {"cod_abon, 0 AS Reg_inc_AS,(dif_i) AS [Reg inc]", R"("cod_abon", 0 AS "Reg_inc_AS", ("dif_i") AS "Reg inc")"},
+        {"ROUND(dif_a * 2, 3), ISNULL(nume, 'x') AS n", R"(round("dif_a" * 2, 3), ifnull("nume", 'x') AS "n")"},
+    };
+    for (const auto& a : accepted) {
+        SCOPED_TRACE(a.list);
+        EXPECT_EQ(ColumnsFragment(QString::fromLatin1(a.list), columns), QString::fromLatin1(a.sql));
+    }
+    const struct {
+        const char* list;
+        int number;
+    } refused[] = {
+        {"", 50000},
+        {"cod_abon,", 50000},
+        {",cod_abon", 50000},
+        {"cod_abon AS", 50000},
+        {"cod_abon AS 'x'", 50000},
+        {"cod_abon AS x y", 50000},
+        {"cod_abon FROM sqlite_master", 50000},
+        {"cod_abon; DROP TABLE asoc", 50000},
+        {"(SELECT name FROM sqlite_master) AS x", 207},
+        {"load_extension('x')", 50000},
+        {"* ", 50000},
+        {"nimic AS x", 207},
+        {"cod_abon AS x UNION SELECT 1", 50000},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.list);
+        int number = 0;
+        try {
+            ColumnsFragment(QString::fromLatin1(r.list), columns);
+        } catch (const tsql::ServerError& e) {
+            number = e.number();
+        }
+        EXPECT_EQ(number, r.number);
+    }
 }
 
 } // namespace
