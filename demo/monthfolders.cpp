@@ -9,6 +9,10 @@
 // counts the persons and area of the plant's associations. DEN_PT names the
 // meter, DEN_C its plant. Every seventh
 // plant also has a shared meter whose circuit the billing left empty.
+// Private customers without a meter of their own are billed on the meters
+// of their plant's first association, so that one meter lists both classes;
+// some accounts carry regularisation differences (DIF_*) and hour
+// exceptions, and some meters marks of 1 in M11-M22.
 #include "demo/context.h"
 
 #include "demo/dbfwriter.h"

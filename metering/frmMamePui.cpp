@@ -464,7 +464,14 @@ void frmMamePui::cmdCod_Click()
             m_folder = MonthFolderPath(m_month, m_year, true);
             // Both classes' files: the meter lists read them together.
             const QString other = m_class == 0 ? QStringLiteral("privat") : QStringLiteral("asoc");
-            LinkMonthTables(m_folder, m_month, m_year, {accountsTable(), other, m_coefTable});
+            if (!LinkMonthTables(m_folder, m_month, m_year, {accountsTable(), other, m_coefTable})) {
+                // The links are gone with the month: so are the rows read through them.
+                UnloadWaitWindow();
+                showRows(DataControl, {});
+                m_shown = false;
+                lblInfo->setText(QStringLiteral("Abonati"));
+                return;
+            }
             const db::Params code{{QStringLiteral("cod"), Variant(double(codeNumber))}};
             const Variant found =
                 accounts->range()

@@ -445,9 +445,10 @@ TEST_F(MamePui, AMonthWithoutFolderIsTold)
     EXPECT_EQ(boxes.boxes().first().text, QStringLiteral("Nu pot crea LinkedServer pentru luna 3-2020"));
     boxes.clear();
     run(QStringLiteral("5000123"), false);
-    ASSERT_GE(boxes.boxes().size(), 1);
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.boxes().last().text.toStdString();
     EXPECT_TRUE(boxes.boxes().first().text.startsWith(QStringLiteral("Nu exista date pentru luna 3-2020")))
         << boxes.boxes().first().text.toStdString();
+    EXPECT_EQ(f->msDataGrid->Rows(), 1);
     EXPECT_TRUE(f->isVisible());
 }
 
