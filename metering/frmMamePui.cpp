@@ -264,6 +264,8 @@ frmMamePui::frmMamePui() : KalvorForm(12600, 8310)
     msGridIndex = new ui::DataGrid(this);
     msGridIndex->setObjectName(QStringLiteral("msGridIndex"));
     msGridIndex->SetDataSource(DataControlIndex);
+    // The marks are cell colours: no selection covers them.
+    msGridIndex->setSelectionMode(QAbstractItemView::NoSelection);
     auto* meterSide = new QVBoxLayout;
     meterSide->addWidget(lblContor);
     meterSide->addWidget(msGridInfo, 2);
@@ -690,6 +692,7 @@ void frmMamePui::UpdateTotals()
     const int last = msGridInfo->Rows() - 1;
     msGridInfo->SetTextMatrix(last, 0, QStringLiteral("TOTAL"));
     msGridInfo->ShowCell(last, 0);
+    msGridInfo->AutoSize(0, msGridInfo->Cols() - 1);
 }
 
 void frmMamePui::formatIndex()
