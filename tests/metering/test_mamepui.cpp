@@ -5,6 +5,7 @@
 // command.
 #include "metering/frmMamePui.h"
 #include "metering/modMonthFolders.h"
+#include "masterdata/frmCautaAbonat.h"
 
 #include "app/CJetLinkedTables.h"
 #include "app/modGlobals.h"
@@ -477,6 +478,26 @@ TEST_F(MamePui, TheMeterProceduresRefuseForeignText)
     EXPECT_EQ(call(QStringLiteral("CodA=''84''"), QStringLiteral("cod_abon,nume FROM sqlite_master --"), QStringLiteral("Oct2026")), -1);
     EXPECT_EQ(call(QStringLiteral("CodA=''84''"), ok, QStringLiteral("Oct2026...coef")), -1);
     EXPECT_EQ(call(QStringLiteral("CodA=''84''"), ok, QStringLiteral("Lipsa2026")), -1);
+}
+
+TEST_F(MamePui, TheLookUpButtonSearchesTheChosenClass)
+{
+    frmMamePui* f = open();
+    for (int cls = 0; cls < 2; ++cls) {
+        SCOPED_TRACE(cls);
+        f->optTip[cls]->click();
+        f->cmdCaut->click();
+        QApplication::processEvents();
+        masterdata::frmCautaAbonat* dialog = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<masterdata::frmCautaAbonat*>(w); d && d->isVisible()) dialog = d;
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->frmApel.data(), f);
+        EXPECT_EQ(dialog->TipText, masterdata::ttCod);
+        EXPECT_EQ(dialog->TipAbonat, cls == 0 ? masterdata::abAsociatii : masterdata::abPrivati);
+        dialog->close();
+        delete dialog;
+    }
 }
 
 TEST_F(MamePui, TheCommandNeedsM1AndTheSecondServer)
