@@ -6,6 +6,13 @@
 #include "platform/db/tsqltext.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace kalvor::test
+{
+int FragmentFuzzOne(const std::uint8_t* data, size_t size);
+std::vector<QByteArray> FragmentFuzzSeeds();
+} // namespace kalvor::test
 
 namespace kalvor::db::test
 {
@@ -292,6 +299,28 @@ TEST(ServerFragments, ColumnListsKeepTheirExpressionsAndAliasesOnly)
             number = e.number();
         }
         EXPECT_EQ(number, r.number);
+    }
+}
+
+TEST(ServerFragments, SeedsAndTheirMutationsAreReadOrRefused)
+{
+    QRandomGenerator random(20261212);
+    const char pieces[] = "()',.;-+*/%[]\"AS OR AND NOT IN LIKE SELECT 0123456789 cod_abon\x01\xff";
+    for (const QByteArray& seed : kalvor::test::FragmentFuzzSeeds()) {
+        kalvor::test::FragmentFuzzOne(reinterpret_cast<const std::uint8_t*>(seed.constData()), size_t(seed.size()));
+        for (int round = 0; round < 300; ++round) {
+            QByteArray m = seed;
+            const int edits = 1 + int(random.bounded(6));
+            for (int i = 0; i < edits && m.size() > 1; ++i) {
+                const int at = 1 + int(random.bounded(m.size() - 1));
+                switch (random.bounded(3)) {
+                case 0: m[at] = pieces[random.bounded(int(sizeof pieces) - 1)]; break;
+                case 1: m.remove(at, 1 + int(random.bounded(4))); break;
+                default: m.insert(at, pieces[random.bounded(int(sizeof pieces) - 1)]); break;
+                }
+            }
+            kalvor::test::FragmentFuzzOne(reinterpret_cast<const std::uint8_t*>(m.constData()), size_t(m.size()));
+        }
     }
 }
 
