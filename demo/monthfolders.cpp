@@ -9,6 +9,10 @@
 // counts the persons and area of the plant's associations. DEN_PT names the
 // meter, DEN_C its plant. Every seventh
 // plant also has a shared meter whose circuit the billing left empty.
+// Private customers without a meter of their own are billed on the meters
+// of their plant's first association, so that one meter lists both classes;
+// some accounts carry regularisation differences (DIF_*) and hour
+// exceptions, and some meters marks of 1 in M11-M22.
 #include "demo/context.h"
 
 #include "demo/dbfwriter.h"
@@ -55,8 +59,10 @@ public:
             MeterPair& p = m_meters[m.customer];
             (m.tip == u"ACM" ? p.acm : p.inc) = m.cod;
         }
-        for (const Association& a : ctx.town.associations)
+        for (const Association& a : ctx.town.associations) {
             m_associations.insert(a.cod, &a);
+            if (!m_plantMeters.contains(a.plant)) m_plantMeters.insert(a.plant, m_meters.value(a.cod));
+        }
         for (const Meter& m : ctx.town.meters)
             m_index.insert(m.cod, m_rng.between(1000, 60000));
         for (const Association& a : ctx.town.associations) {
@@ -100,9 +106,10 @@ private:
             t.text(QStringLiteral("BL. ") + a.bloc + QStringLiteral(" SC. ") + a.scara).number(a.nrPers).number(a.mp);
             t.number(p.cod).number(p.maistru).text(QStringLiteral("A")).number(p.sector);
             t.text(m_rng.chance(0.1) ? QStringLiteral("*") : QString());
-            t.number(0).number(0).number(0).number(0);
+            writeExceptions(t, a.cod, month);
             t.number(HotWaterHours(p.cod, month)).number(HeatingHours(p.cod, month));
-            t.number(r3(inv->apa)).number(r3(inv->inc)).number(0).number(0).number(0).number(0).number(0);
+            t.number(r3(inv->apa)).number(r3(inv->inc));
+            writeDifferences(t, a.cod, month, *inv);
             if (meters.acm) t.number(meters.acm); else t.blank();
             if (meters.inc) t.number(meters.inc); else t.blank();
             t.endRecord();
@@ -129,14 +136,15 @@ private:
             const Invoice* inv = m_priv.value(key(c.cod, month));
             if (!inv) continue;
             const Plant& p = town.plants[std::size_t(c.plant)];
-            const MeterPair meters = m_meters.value(c.cod);
+            const MeterPair meters = privateMeters(c);
             t.number(c.cod).text(c.denumire).text(c.strada + QStringLiteral(" NR. ") + c.numar);
             t.number(std::round(c.size * 1.5 * 100) / 100).number(std::round(c.size * 55 * 100) / 100);
             t.number(p.cod).number(p.maistru).text(QStringLiteral("P")).number(p.sector);
             t.number(c.heatingOnly ? 0 : r3(c.size * 2.4));
-            t.number(0).number(0).number(0).number(0);
+            writeExceptions(t, c.cod, month);
             t.number(HotWaterHours(p.cod, month)).number(HeatingHours(p.cod, month));
-            t.number(r3(inv->apa)).number(r3(inv->inc)).number(0).number(0).number(0).number(0).number(0);
+            t.number(r3(inv->apa)).number(r3(inv->inc));
+            writeDifferences(t, c.cod, month, *inv);
             t.number(c.heatingOnly ? 0 : r3(c.size * 0.3)).text(c.cui).logical(c.bugetar);
             t.text(c.bugetar ? QStringLiteral("BUG") : QStringLiteral("EC"));
             t.number(GcalPrice(month));
@@ -145,6 +153,35 @@ private:
             t.endRecord();
         }
         t.close();
+    }
+
+    // A private customer with a heating meter of its own is billed on it;
+    // the others on the meters of their plant's first association (hot
+    // water only when they take it).
+    MeterPair privateMeters(const PrivateCustomer& c) const
+    {
+        if (m_meters.contains(c.cod)) return m_meters.value(c.cod);
+        MeterPair shared = m_plantMeters.value(c.plant);
+        if (c.heatingOnly) shared.acm = 0;
+        return shared;
+    }
+
+    // Hour exceptions (EA1, MA1, EI1, MI1) on some accounts in some months.
+    static void writeExceptions(DbfTable& t, int cod, QDate month)
+    {
+        const bool on = (cod + month.month()) % 13 == 0;
+        t.number(on ? 24 : 0).number(on ? 12 : 0).number(on ? 48 : 0).number(on ? 6 : 0);
+    }
+
+    // Regularisation differences (DIF_A, DIF_A22, DIF_I, DIF_I21, DIF_I22)
+    // on some accounts in some months.
+    static void writeDifferences(DbfTable& t, int cod, QDate month, const Invoice& inv)
+    {
+        if ((cod + 3 * month.month()) % 7 != 0) {
+            t.number(0).number(0).number(0).number(0).number(0);
+            return;
+        }
+        t.number(r3(inv.apa * 0.05)).number(0.125).number(r3(-inv.inc * 0.03)).number(0.2).number(0.05);
     }
 
     // Gcal through a meter in the month: its customer's invoice, or the
@@ -203,7 +240,9 @@ private:
             t.number(acm ? 0 : gcal).number(0);
             t.number(newIndex).number(0).number(0).number(oldIndex).number(0).number(0);
             t.number(1).number(1).number(1);
-            t.number(0).number(0).number(0).number(0);
+            // Marks of doubtful readings on some meters.
+            t.number(m.cod % 6 == 0 ? 1 : 0).number(m.cod % 10 == 0 ? 1 : 0);
+            t.number(m.cod % 15 == 0 ? 1 : 0).number(m.cod % 9 == 0 ? 1 : 0);
             t.endRecord();
         }
         // Shared meters without a circuit: a share of the plant's hot water.
@@ -229,6 +268,7 @@ private:
     DemoRandom m_rng;
     QHash<qint64, const Invoice*> m_asoc, m_priv;
     QHash<int, MeterPair> m_meters;
+    QHash<int, MeterPair> m_plantMeters; // the plant's first association's meters
     QHash<int, const Association*> m_associations;
     QHash<int, int> m_index;
     QHash<int, int> m_plantPersons;

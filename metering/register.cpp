@@ -2,6 +2,7 @@
 #include "app/modules.h"
 #include "metering/frmCoeficienti.h"
 #include "metering/frmIndexCitiri.h"
+#include "metering/frmMamePui.h"
 
 namespace kalvor::metering
 {
@@ -9,6 +10,7 @@ namespace kalvor::metering
 void Register()
 {
     SetCommandForm(10033, &FormOf<frmCoeficienti>);
+    SetCommandForm(10035, &FormOf<frmMamePui>);
     // No command opens the tenants' index entry: it is found by name.
     SetNamedForm(QStringLiteral("frmIndexCitiri"), &FormOf<frmIndexCitiri>);
 }

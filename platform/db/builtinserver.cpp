@@ -406,7 +406,7 @@ BuiltinServer::Plan BuiltinServer::procedurePlan(const ProcedureCall& call)
 QString BuiltinServer::expand(const Procedure& procedure, const Params& params)
 {
     static const QRegularExpression piece(
-        QStringLiteral(R"(\{\s*(table|expression|where)\s+@(\w+)\s*\})"),
+        QStringLiteral(R"(\{\s*(table|expression|where|columns)\s+@(\w+)(\.\.\.\w+)?\s*\})"),
         QRegularExpression::CaseInsensitiveOption);
     if (!procedure.body.contains(u'{')) return procedure.body;
     auto valueOf = [&](const QString& name) {
@@ -432,8 +432,13 @@ QString BuiltinServer::expand(const Procedure& procedure, const Params& params)
                 continue;
             }
             const QString value = valueOf(m.captured(2));
+            // "{table @Server...asoc}": a table of the linked server the argument names.
+            if (!m.captured(3).isEmpty() && kind != u"table")
+                throw ServerError(50000, QStringLiteral("Only a table may follow '@%1'.").arg(m.captured(2)));
             if (kind == u"table")
-                out += tableFragment(value, columns);
+                out += tableFragment(value + m.captured(3), columns);
+            else if (kind == u"columns")
+                out += ColumnsFragment(value, columns);
             else if (kind == u"expression")
                 out += ExpressionFragment(value, columns);
             else

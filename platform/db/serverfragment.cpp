@@ -17,7 +17,7 @@ namespace
 class Reader
 {
 public:
-    enum Kind { Expression, Criteria };
+    enum Kind { Expression, Criteria, Columns };
 
     Reader(const QString& text, const QStringList& columns, Kind kind)
         : m_text(text), m_columns(columns), m_kind(kind)
@@ -48,6 +48,25 @@ public:
         return acc;
     }
 
+    // expression [AS name], separated by commas.
+    QString selectList()
+    {
+        QStringList items;
+        do {
+            if (!items.isEmpty()) next(); // the comma
+            QString item = expression();
+            if (peekWord("AS")) {
+                next();
+                Token alias = next();
+                if (!alias.isName()) refuse();
+                alias.kind = Token::Name;
+                item += QStringLiteral(" AS ") + tsql::ToSqlite(alias);
+            }
+            items << item;
+        } while (peekOp(","));
+        return items.join(QStringLiteral(", "));
+    }
+
     QString condition()
     {
         QString acc = conjunction();
@@ -61,6 +80,10 @@ public:
 private:
     [[noreturn]] void refuse() const
     {
+        if (m_kind == Columns)
+            throw ServerError(50000, QStringLiteral("The column list '%1' may hold only column "
+                                                    "expressions, each with an optional alias.")
+                                         .arg(m_text));
         if (m_kind == Expression)
             throw ServerError(50000, QStringLiteral("The column expression '%1' may use only "
                                                     "columns, numbers, texts and arithmetic.")
@@ -252,6 +275,14 @@ QString ExpressionFragment(const QString& text, const QStringList& columns)
 {
     Reader r(text, columns, Reader::Expression);
     const QString out = r.expression();
+    r.expectEnd();
+    return out;
+}
+
+QString ColumnsFragment(const QString& text, const QStringList& columns)
+{
+    Reader r(text, columns, Reader::Columns);
+    const QString out = r.selectList();
     r.expectEnd();
     return out;
 }

@@ -11,6 +11,8 @@
 //   criteria    comparisons of a column with values (=, <>, !=, <, <=, >, >=,
 //               [NOT] LIKE, [NOT] BETWEEN, [NOT] IN (...), IS [NOT] NULL),
 //               joined by AND and OR, NOT and parentheses
+//   columns     a select list: expressions as above, separated by commas,
+//               each with an optional "AS name"
 //
 // An unknown column gives 207 ("Invalid column name"), anything else that
 // does not fit 50000 with the text refused.
@@ -23,6 +25,9 @@ namespace kalvor::db
 {
 
 QString ExpressionFragment(const QString& text, const QStringList& columns);
+
+// The select list, each expression followed by its alias when it has one.
+QString ColumnsFragment(const QString& text, const QStringList& columns);
 
 // Empty for an empty criteria, else "WHERE " and the condition.
 QString WhereFragment(const QString& text, const QStringList& columns);

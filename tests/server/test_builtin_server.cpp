@@ -2,7 +2,17 @@
 // statements, stored procedures and their errors, and the recordsets.
 #include "tests/server/serverfixture.h"
 
+#include "platform/db/serverfragment.h"
+#include "platform/db/tsqltext.h"
+
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace kalvor::test
+{
+int FragmentFuzzOne(const std::uint8_t* data, size_t size);
+std::vector<QByteArray> FragmentFuzzSeeds();
+} // namespace kalvor::test
 
 namespace kalvor::db::test
 {
@@ -243,6 +253,75 @@ TEST_F(BuiltinServer, LookUpReadsOnlyKnownNamesAndPlainComparisons)
         EXPECT_EQ(ServerErrorOf([&] { lookup(r.column, r.table, r.criteria); }), r.number);
     }
     EXPECT_EQ(value("SELECT COUNT(*) FROM nombloc").intValue(), 3);
+}
+
+TEST(ServerFragments, ColumnListsKeepTheirExpressionsAndAliasesOnly)
+{
+    const QStringList columns{QStringLiteral("cod_abon"), QStringLiteral("nume"), QStringLiteral("dif_a"),
+                              QStringLiteral("dif_a22"), QStringLiteral("dif_i")};
+    const struct {
+        const char* list;
+        const char* sql;
+    } accepted[] = {
+        {"cod_abon,nume,(dif_a+dif_a22) AS Reg_apa ",
+         R"("cod_abon", "nume", (tsql_add("dif_a", "dif_a22")) AS "Reg_apa")"},
+        {"cod_abon, 0 AS Reg_inc_AS,(dif_i) AS [Reg inc]", R"("cod_abon", 0 AS "Reg_inc_AS", ("dif_i") AS "Reg inc")"},
+        {"ROUND(dif_a * 2, 3), ISNULL(nume, 'x') AS n", R"(round("dif_a" * 2, 3), ifnull("nume", 'x') AS "n")"},
+    };
+    for (const auto& a : accepted) {
+        SCOPED_TRACE(a.list);
+        EXPECT_EQ(ColumnsFragment(QString::fromLatin1(a.list), columns), QString::fromLatin1(a.sql));
+    }
+    const struct {
+        const char* list;
+        int number;
+    } refused[] = {
+        {"", 50000},
+        {"cod_abon,", 50000},
+        {",cod_abon", 50000},
+        {"cod_abon AS", 50000},
+        {"cod_abon AS 'x'", 50000},
+        {"cod_abon AS x y", 50000},
+        {"cod_abon FROM sqlite_master", 50000},
+        {"cod_abon; DROP TABLE asoc", 50000},
+        {"(SELECT name FROM sqlite_master) AS x", 207},
+        {"load_extension('x')", 50000},
+        {"* ", 50000},
+        {"nimic AS x", 207},
+        {"cod_abon AS x UNION SELECT 1", 50000},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.list);
+        int number = 0;
+        try {
+            ColumnsFragment(QString::fromLatin1(r.list), columns);
+        } catch (const tsql::ServerError& e) {
+            number = e.number();
+        }
+        EXPECT_EQ(number, r.number);
+    }
+}
+
+TEST(ServerFragments, SeedsAndTheirMutationsAreReadOrRefused)
+{
+    QRandomGenerator random(20261212);
+    const char pieces[] = "()',.;-+*/%[]\"AS OR AND NOT IN LIKE SELECT 0123456789 cod_abon\x01\xff";
+    for (const QByteArray& seed : kalvor::test::FragmentFuzzSeeds()) {
+        kalvor::test::FragmentFuzzOne(reinterpret_cast<const std::uint8_t*>(seed.constData()), size_t(seed.size()));
+        for (int round = 0; round < 300; ++round) {
+            QByteArray m = seed;
+            const int edits = 1 + int(random.bounded(6));
+            for (int i = 0; i < edits && m.size() > 1; ++i) {
+                const int at = 1 + int(random.bounded(m.size() - 1));
+                switch (random.bounded(3)) {
+                case 0: m[at] = pieces[random.bounded(int(sizeof pieces) - 1)]; break;
+                case 1: m.remove(at, 1 + int(random.bounded(4))); break;
+                default: m.insert(at, pieces[random.bounded(int(sizeof pieces) - 1)]); break;
+                }
+            }
+            kalvor::test::FragmentFuzzOne(reinterpret_cast<const std::uint8_t*>(m.constData()), size_t(m.size()));
+        }
+    }
 }
 
 } // namespace
