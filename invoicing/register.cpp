@@ -1,6 +1,7 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
 #include "invoicing/frmFacturi.h"
+#include "invoicing/frmRegularizariFacturare.h"
 
 namespace kalvor::invoicing
 {
@@ -8,6 +9,7 @@ namespace kalvor::invoicing
 void Register()
 {
     SetCommandForm(10023, &FormOf<frmFacturi>);
+    SetCommandForm(10032, &FormOf<frmRegularizariFacturare>);
 }
 
 } // namespace kalvor::invoicing
