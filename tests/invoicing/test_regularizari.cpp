@@ -11,6 +11,7 @@
 #include "app/modIni.h"
 #include "app/modRelink.h"
 #include "app/modUsers.h"
+#include "app/modules.h"
 #include "app/ribbonCommands.h"
 #include "metering/modMonthFolders.h"
 #include "platform/db/engine.h"
@@ -29,6 +30,7 @@
 #include "tests/demo/demofixture.h"
 #include "tests/report/reporttestutil.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -317,6 +319,85 @@ TEST_F(RegisterWindow, TheToolbarFollowsTheRightAndTheRows)
     Get_User(QStringLiteral("x' OR '1'='1"), QStringLiteral("x' OR '1'='1"));
     Form* f = open();
     EXPECT_FALSE(f->verificaLOG());
+}
+
+// Stands for the entry form and the print selection, which the register
+// finds by name.
+class StandIn : public ui::KalvorForm
+{
+public:
+    StandIn() : KalvorForm(3000, 2000) {}
+    static inline int runs = 0;
+
+protected:
+    void Form_Load() override { ++runs; }
+};
+ui::KalvorForm* MakeStandIn()
+{
+    return new StandIn;
+}
+
+TEST_F(RegisterWindow, EditingOpensTheEntryFormWithItsModeAndDoubleClickNeedsNoRight)
+{
+    SetNamedForm(QStringLiteral("frmDateRegularizari"), &MakeStandIn);
+    SetNamedForm(QStringLiteral("frmSelectPrint"), &MakeStandIn);
+    auto opened = [] {
+        const int n = StandIn::runs;
+        StandIn::runs = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<StandIn*>(w)) w->deleteLater();
+        QApplication::processEvents();
+        return n;
+    };
+    Form* f = open();
+    // A double-click before any kind opens nothing.
+    Q_EMIT f->grid->DblClick();
+    EXPECT_EQ(opened(), 0);
+    pick(11);
+    const struct {
+        int button;
+        int mode;
+    } clicks[] = {{Form::btnAdauga, 1}, {Form::btnModifica, 2}};
+    for (const auto& c : clicks) {
+        EditMode = 0;
+        f->ToolbarClick(c.button);
+        EXPECT_EQ(EditMode, c.mode);
+        EXPECT_EQ(opened(), 1);
+    }
+    f->MenuClick(3, 1);
+    EXPECT_EQ(opened(), 1);
+    TearDown();
+
+    // Without M7 the buttons are off, but a double-click still opens a row.
+    ASSERT_TRUE(Get_User(QStringLiteral("incasari"), QStringLiteral("chitanta")));
+    f = open();
+    pick(11);
+    EditMode = 0;
+    Q_EMIT f->grid->DblClick();
+    EXPECT_EQ(EditMode, 2);
+    EXPECT_EQ(opened(), 1);
+    SetNamedForm(QStringLiteral("frmDateRegularizari"), nullptr);
+    SetNamedForm(QStringLiteral("frmSelectPrint"), nullptr);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(RegisterWindow, AMissingTableIsReportedAndTheWindowGoesOn)
+{
+    CJetLinkedTables links;
+    links.SetDatabase(LocalDb);
+    const QString source = links.GetLinkedPath(QStringLiteral("ConsumuriLocatari"));
+    ASSERT_FALSE(source.isEmpty());
+    ASSERT_TRUE(links.DeleteLink(QStringLiteral("ConsumuriLocatari")));
+    Form* f = open();
+    pick(23);
+    links.CreateJetLink(source, QStringLiteral("ConsumuriLocatari"), QStringLiteral("ConsumuriLocatari"));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes().first().title.startsWith(QStringLiteral("Eroare! Versiune program")));
+    EXPECT_EQ(f->grid->Rows(), 1);
+    EXPECT_EQ(f->lblTotal[0]->text(), FormatText(Variant(0.0), kTotalFormat));
+    pick(23);
+    EXPECT_EQ(f->grid->Rows(), Count(QStringLiteral("ConsumuriLocatari"), kMonth, kYear) + 1);
+    EXPECT_EQ(boxes.boxes().size(), 1);
 }
 
 TEST_F(RegisterWindow, DeleteAsksAndRemovesOnlyTheCurrentRow)
