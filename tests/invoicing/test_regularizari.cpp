@@ -469,19 +469,12 @@ TEST_F(RegisterWindow, TheAllocatorKindsLinkTheMonthFileAndCloseRemovesTheLinks)
     EXPECT_TRUE(linkedPath("Asoc").isEmpty());
 }
 
-QString Reference(const char* name)
-{
-    QFile f(QStringLiteral(KALVOR_INVOICING_TESTS "/") + QString::fromLatin1(name));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QStringLiteral("<missing>");
-}
-
 void CompareWithReference(const QString& actual, const char* name)
 {
-    if (actual != Reference(name)) {
-        QFile out(QStringLiteral(KALVOR_GALLERY_DIR "/") + QString::fromLatin1(name));
-        if (out.open(QIODevice::WriteOnly)) out.write(actual.toUtf8() + '\n');
-    }
-    EXPECT_EQ(actual, Reference(name));
+    const QString file = QString::fromLatin1(name);
+    EXPECT_TRUE(MatchesReference(actual, QStringLiteral(KALVOR_INVOICING_TESTS "/") + file,
+                                 QStringLiteral(KALVOR_GALLERY_DIR "/") + file))
+        << "differs from its reference; written to the gallery: " << name;
 }
 
 QString AllPages(const report::Document& doc)
