@@ -158,12 +158,12 @@ private:
     {
         const JetColumns asocCols = {
             {"Luna", dbInteger}, {"An", dbInteger},  {"pt", dbLong},        {"cod", dbLong},       {"nume", dbText, 50},
-            {"dif_i", dbDouble}, {"dif_a", dbDouble}, {"pret", dbDouble},   {"lunareg", dbText, 20}, {"ziv", dbText, 1},
+            {"dif_i", dbDouble}, {"dif_a", dbDouble}, {"pret", dbDouble},   {"lunareg", dbInteger}, {"ziv", dbText, 1},
             {"ag", dbText, 1},   {"sector", dbInteger}, {"calculator", dbText, 50}, {"dataoperare", dbDate},
         };
         const JetColumns locaCols = {
             {"Luna", dbInteger}, {"An", dbInteger},  {"pt", dbLong},        {"cod", dbLong},       {"dif_i", dbDouble},
-            {"dif_a", dbDouble}, {"nume", dbText, 50}, {"pret", dbDouble},  {"lunareg", dbText, 20}, {"ziv", dbText, 1},
+            {"dif_a", dbDouble}, {"nume", dbText, 50}, {"pret", dbDouble},  {"lunareg", dbInteger}, {"ziv", dbText, 1},
             {"ag", dbText, 1},   {"sector", dbInteger}, {"calculator", dbText, 50}, {"dataoperare", dbDate},
         };
         CreateJetTable(m_db, QStringLiteral("RegularizariAsoc"), asocCols);
@@ -174,8 +174,11 @@ private:
         JetRows loca(m_db, QStringLiteral("RegularizariLoca"), locaCols);
         const Town& town = m_ctx.town;
         auto star = [&](double p) { return m_rng.chance(p) ? QStringLiteral("*") : QString(); };
+        // The tenants' regularisations leave out the month a year before the
+        // last one, so that the register has a kind without rows to show.
+        const QDate noTenants = m_ctx.ledgers.lastMonth.addMonths(-12);
         for (QDate m = recentMonth(); m <= m_ctx.ledgers.lastMonth; m = m.addMonths(1)) {
-            const QString lunareg = MonthShortName(m.addMonths(-1).month()) + u' ' + QString::number(m.addMonths(-1).year());
+            const int lunareg = m.addMonths(-1).month();
             const Variant when = stamp(m.addMonths(1));
             for (const Association& a : town.associations) {
                 if (!m_rng.chance(0.06)) continue;
@@ -187,15 +190,20 @@ private:
             for (const PrivateCustomer& c : town.privates) {
                 if (!m_rng.chance(0.01)) continue;
                 const Plant& p = town.plants[std::size_t(c.plant)];
-                priv.add({m.month(), m.year(), p.cod, c.cod, c.denumire, r2(m_rng.uniform(-5, 5)), r2(m_rng.uniform(-1, 1)),
-                          Variant::Null(), lunareg, star(0.2), star(0.3), p.sector, QStringLiteral("FACTURARE-PC"), when});
+                const double difI = r2(m_rng.uniform(-5, 5)), difA = r2(m_rng.uniform(-1, 1));
+                const QString ziv = star(0.2);
+                (void)star(0.3); // the agents' price is an associations' mark: drawn, not kept
+                priv.add({m.month(), m.year(), p.cod, c.cod, c.denumire, difI, difA, Variant::Null(), lunareg, ziv,
+                          QString(), p.sector, QStringLiteral("FACTURARE-PC"), when});
             }
             for (const Tenant& n : town.tenants) {
                 if (!m_rng.chance(0.01)) continue;
                 const Plant& p = town.plants[std::size_t(town.blocks[std::size_t(n.block)].plant)];
-                loca.add({m.month(), m.year(), p.cod, n.cod, r2(m_rng.uniform(-0.8, 0.8)), r2(m_rng.uniform(-0.2, 0.2)),
-                          n.denumire, Variant::Null(), lunareg, star(0.2), QString(), p.sector,
-                          QStringLiteral("FACTURARE-PC"), when});
+                const double difI = r2(m_rng.uniform(-0.8, 0.8)), difA = r2(m_rng.uniform(-0.2, 0.2));
+                (void)star(0.2); // tenants' rows carry no ZIV or agents' price mark
+                if (m == noTenants) continue;
+                loca.add({m.month(), m.year(), p.cod, n.cod, difI, difA, n.denumire, Variant::Null(), lunareg,
+                          Variant::Null(), Variant::Null(), p.sector, QStringLiteral("FACTURARE-PC"), when});
             }
         }
     }
@@ -233,7 +241,8 @@ private:
                 const auto mp = meters.value(c.cod);
                 if (!mp.second || c.end.isValid()) continue;
                 const Plant& p = town.plants[std::size_t(c.plant)];
-                priv.add({m.month(), m.year(), p.cod, c.cod, c.denumire, code(mp.first), 0.0, code(mp.second),
+                // Agents' allocators carry the heating meter and consumption only.
+                priv.add({m.month(), m.year(), p.cod, c.cod, c.denumire, Variant::Null(), Variant::Null(), code(mp.second),
                           r2(c.size * heat * m_rng.around(1, 0.1)), p.sector, QStringLiteral("FACTURARE-PC"), when});
             }
         }

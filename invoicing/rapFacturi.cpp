@@ -21,7 +21,8 @@ const char* const kDate = "dd.mm.yyyy";
 const QColor kRule(0x33, 0x4E, 0x6E);
 const QColor kHeading(0xE4, 0xEA, 0xF2);
 
-// The banner of both reports' headers (6660 x 900 twips).
+} // namespace
+
 QImage Banner()
 {
     QImage img(666, 90, QImage::Format_ARGB32_Premultiplied);
@@ -49,6 +50,9 @@ QImage Banner()
     p.drawText(QRect(94, 50, 560, 30), Qt::AlignVCenter, QStringLiteral("Furnizare energie termica"));
     return img;
 }
+
+namespace
+{
 
 // The title, the customer line and the page footer, alike in both reports.
 void AddFrame(Report& r, int titleWidth)

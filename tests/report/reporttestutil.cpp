@@ -1,5 +1,8 @@
 #include "tests/report/reporttestutil.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -151,6 +154,21 @@ QStringList PageTexts(const report::Document& doc, int page)
         if (!t.isEmpty()) out << t;
     }
     return out;
+}
+
+QString ReferenceText(const QString& referencePath)
+{
+    QFile f(referencePath);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QStringLiteral("<missing>");
+}
+
+bool MatchesReference(const QString& actual, const QString& referencePath, const QString& actualPath)
+{
+    if (actual == ReferenceText(referencePath)) return true;
+    QDir().mkpath(QFileInfo(actualPath).path());
+    QFile out(actualPath);
+    if (out.open(QIODevice::WriteOnly)) out.write(actual.toUtf8() + '\n');
+    return false;
 }
 
 } // namespace kalvor::test

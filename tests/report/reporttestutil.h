@@ -44,6 +44,11 @@ Sheet ReadSheet(const QString& xlsxPath);
 // The page's texts, page numbers filled in, top to bottom and left to right.
 QStringList PageTexts(const report::Document& doc, int page);
 
+// The reference text in `referencePath` (trimmed), "<missing>" without the
+// file. A text that differs from it is written to `actualPath` to look at.
+QString ReferenceText(const QString& referencePath);
+bool MatchesReference(const QString& actual, const QString& referencePath, const QString& actualPath);
+
 } // namespace kalvor::test
 
 // Readable QString values in test failures.
