@@ -1,6 +1,7 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
 #include "collections/frmIncasari.h"
+#include "collections/frmSoldAnalitic.h"
 
 namespace kalvor::collections
 {
@@ -8,6 +9,7 @@ namespace kalvor::collections
 void Register()
 {
     SetCommandForm(10011, &FormOf<frmIncasari>);
+    SetCommandForm(10022, &FormOf<frmSoldAnalitic>);
 }
 
 } // namespace kalvor::collections
