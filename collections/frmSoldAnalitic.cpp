@@ -139,7 +139,7 @@ frmSoldAnalitic::frmSoldAnalitic() : KalvorForm(16995, 9165)
     ctToolBar1->setGeometry(0, 0, Px(16995), 34);
 
     auto* grpAnalitic = new QGroupBox(QStringLiteral("Sold analitic "), this);
-    grpAnalitic->setGeometry(4, 38, 300, 250);
+    grpAnalitic->setGeometry(4, 38, 300, 228);
     Selection = new CustomerSelection(this, FourClasses());
     cmdCod = new QToolButton(this);
     cmdCod->setObjectName(QStringLiteral("cmdCod"));
@@ -175,7 +175,7 @@ frmSoldAnalitic::frmSoldAnalitic() : KalvorForm(16995, 9165)
     }
 
     auto* grpSintetic = new QGroupBox(QStringLiteral("Sold sintetic "), this);
-    grpSintetic->setGeometry(4, 292, 300, 250);
+    grpSintetic->setGeometry(4, 270, 300, 218);
     chkValabil = new QCheckBox(QStringLiteral("Numai abonatii din facturare"), this);
     chkValabil->setObjectName(QStringLiteral("chkValabil"));
     chkContract = new QCheckBox(QStringLiteral("Contract"), this);
@@ -206,7 +206,7 @@ frmSoldAnalitic::frmSoldAnalitic() : KalvorForm(16995, 9165)
     }
 
     auto* grpInfo = new QGroupBox(QStringLiteral("ATENTIE !"), this);
-    grpInfo->setGeometry(4, 546, 300, 80);
+    grpInfo->setGeometry(4, 492, 300, 110);
     lblSodData = new QLabel(this);
     lblSodData->setObjectName(QStringLiteral("lblSodData"));
     lblData = new QLabel(this);
