@@ -398,6 +398,11 @@ void frmSoldAnalitic::RunSintetic()
 
 void frmSoldAnalitic::UpdateTotals()
 {
+    msGrid->SetRedraw(false);
+    struct Resume {
+        ui::DataGrid* grid;
+        ~Resume() { grid->SetRedraw(true); }
+    } resume{msGrid};
     msGrid->Subtotal(ui::flexSTClear);
     if (msGrid->Rows() <= 1) return;
     msGrid->SetSubtotalPosition(ui::flexSTBelow);
@@ -410,6 +415,12 @@ void frmSoldAnalitic::UpdateTotals()
 
 void frmSoldAnalitic::UpdateSubtotals()
 {
+    // Cells merge once, when drawing resumes, not after every total.
+    msGrid->SetRedraw(false);
+    struct Resume {
+        ui::DataGrid* grid;
+        ~Resume() { grid->SetRedraw(true); }
+    } resume{msGrid};
     msGrid->Subtotal(ui::flexSTClear);
     if (msGrid->Rows() <= 1) return;
     msGrid->SetSubtotalPosition(ui::flexSTBelow);
