@@ -6,6 +6,7 @@
 #include "collections/customerselection.h"
 #include "collections/frmSoldAnalitic.h"
 #include "collections/rapSold.h"
+#include "export/frmDatabaseExport.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
 #include "platform/report/format.h"
@@ -22,6 +23,7 @@
 #include "tests/report/reporttestutil.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -435,6 +437,18 @@ TEST_F(BalanceReports, CentraliserAndSyntheticReports)
     form->ctToolBar1->Click(1);
     EXPECT_EQ(ExportFileName, "CentralizatorSoldSintetic_BUGETARI_15.03.2024");
     compare("rapSoldSintetic");
+}
+
+TEST_F(BalanceReports, ExportOpensTheDialogOnTheGridsRows)
+{
+    synthetic(1);
+    form->ctToolBar1->Click(2);
+    frmDatabaseExport* exporter = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* d = dynamic_cast<frmDatabaseExport*>(w)) exporter = d;
+    ASSERT_NE(exporter, nullptr);
+    EXPECT_EQ(exporter->oRsExport.RecordCount(), 3);
+    exporter->close();
 }
 
 TEST_F(BalanceReports, AFailedExportShowsNoSuccessBox)
