@@ -4,7 +4,9 @@
 // (month, year, 2002 to today) for twenty customers of each class in a row,
 // then the search by number, each through the window as the user runs it;
 // then the same SQL on native copies of the receipts tables indexed on
-// codpart. Prints each run's time, the median and maximum per kind, and the
+// codpart. First, the balances window's analytic centraliser and synthetic
+// balance of the private customers, up to the grid drawn with its subtotals
+// and merged cells, beside the bare queries. Prints each run's time, the median and maximum per kind, and the
 // resident memory.
 //
 //   collections_search [program folder]
@@ -13,6 +15,7 @@
 #include "app/modRelink.h"
 #include "collections/customerselection.h"
 #include "collections/frmIncasari.h"
+#include "collections/frmSoldAnalitic.h"
 #include "demo/demo.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
@@ -20,11 +23,13 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/dropdate.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -111,6 +116,56 @@ int main(int argc, char** argv)
     MessageRecorder quiet;
     const FixedClock clock(QDate(2026, 11, 20));
 
+    // The balances of the private customers: the window's two class-wide
+    // runs, each until the grid has been drawn, and their bare queries.
+    {
+        auto* balances = new collections::frmSoldAnalitic;
+        balances->Run();
+        balances->show();
+        balances->Selection->optTip[1]->click();
+        std::vector<double> analytic, synthetic;
+        for (int i = 0; i < 5; ++i) {
+            t0 = Clock::now();
+            balances->cmdAnalitic->click();
+            balances->msGrid->viewport()->grab();
+            analytic.push_back(Ms(t0));
+            t0 = Clock::now();
+            balances->cmdSintetic->click();
+            balances->msGrid->viewport()->grab();
+            synthetic.push_back(Ms(t0));
+        }
+        balances->cmdAnalitic->click();
+        std::printf("analytic centraliser: %d grid rows\n", balances->msGrid->Rows() - 1);
+        Summary("balances window, analytic", analytic);
+        balances->cmdSintetic->click();
+        std::printf("synthetic balance: %d grid rows\n", balances->msGrid->Rows() - 1);
+        Summary("balances window, synthetic", synthetic);
+        delete balances;
+        const QString bare[] = {
+            QStringLiteral("SELECT A.cod_abo_rn AS Cod, year(A.data_fact) as An, Format(A.data_fact, 'mmm') AS Luna, "
+                           "A.nr_fc_rn AS Nr_Fct, A.data_emit as Data_Fct, A.total AS Val_Fct, A.achit as Achitari, "
+                           "A.rst AS Sold, DateAdd('d',45,A.data_emit) AS Scadenta, "
+                           "DateDiff('d', Now(), DateAdd('d',45,A.data_emit)) AS Zile, A.data_fact, B.denumire "
+                           "FROM DebitPriv AS A, NomPriv AS B WHERE A.cod_abo_rn = B.cod "
+                           "AND NOT (A.total_rn=0 AND A.achit=0 AND A.rst=0) ORDER BY A.cod_abo_rn, A.data_fact"),
+            QStringLiteral("SELECT A.cod_abo_rn AS Cod, B.Denumire, A.rst AS Energie, A.penalit AS Penalizari, "
+                           "(A.rst+A.penalit) AS TotalSold, A.data_fact AS DataSold FROM DebitP AS A, NomPriv AS B "
+                           "WHERE A.cod_abo_rn = B.cod AND (A.rst <> 0 Or A.penalit <> 0) ORDER BY A.cod_abo_rn"),
+        };
+        const char* names[] = {"bare query, analytic", "bare query, synthetic"};
+        for (int q = 0; q < 2; ++q) {
+            std::vector<double> times;
+            for (int i = 0; i < 5; ++i) {
+                t0 = Clock::now();
+                db::Recordset rs = LocalDb.OpenRecordset(bare[q], db::dbOpenSnapshot);
+                if (!rs.IsEOF()) rs.MoveLast();
+                times.push_back(Ms(t0));
+            }
+            Summary(names[q], times);
+        }
+    }
+
+
     std::vector<std::vector<int>> codes;
     for (int c = 0; c < 3; ++c)
         codes.push_back(Customers(LocalDb, c, 20));
@@ -146,6 +201,7 @@ int main(int argc, char** argv)
     }
     Summary("window by number", numbers);
     delete form;
+
 
     // The same queries on native copies indexed on codpart.
     QTemporaryDir nativeDir;

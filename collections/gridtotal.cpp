@@ -8,7 +8,7 @@ namespace kalvor::collections
 
 int AddTotalRow(ui::DataGrid* grid, const TotalRow& total)
 {
-    grid->Subtotal(ui::flexSTClear);
+    if (total.clear) grid->Subtotal(ui::flexSTClear);
     if (grid->Rows() <= 1) return 0;
     grid->SetSubtotalPosition(ui::flexSTBelow);
     for (int col : total.columns)

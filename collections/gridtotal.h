@@ -24,6 +24,7 @@ struct TotalRow {
     QString format = QStringLiteral("##0.#0");
     QString caption = QStringLiteral("TOTAL");
     int captionColumn = 0;
+    bool clear = true; // false keeps the subtotals already in the grid
 };
 
 // Answers the row added (0 when the grid has no rows).

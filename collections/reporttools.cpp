@@ -1,5 +1,6 @@
 #include "collections/reporttools.h"
 
+#include "app/modGlobals.h"
 #include "app/modReport.h"
 #include "platform/report/report.h"
 
@@ -17,6 +18,19 @@ void HandlePdfTool(report::Report& report, const QString& fileName, const QStrin
                                                   : ExportReportAs(report, pdf, fileName, subFolder);
                          if (written) ConfirmReportExport(fileName);
                      });
+}
+
+void HandleNamedExportTools(report::Report& report)
+{
+    QObject::connect(&report, &report::Report::toolbarClick, &report, [&report](int id) {
+        const QString name = ExportFileName;
+        if (id == ToolPDF) {
+            if (ExportReportAs(report, QStringLiteral("PDF"), name, {}))
+                ConfirmReportExport(QStringLiteral("cu numele : ") + name + QStringLiteral(".pdf"));
+        } else if (id == ToolXLS) {
+            if (ExportReportAs(report, QStringLiteral("XLS"), name, {})) ConfirmReportExport(name);
+        }
+    });
 }
 
 } // namespace kalvor::collections

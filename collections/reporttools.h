@@ -17,4 +17,8 @@ namespace kalvor::collections
 void HandlePdfTool(report::Report& report, const QString& fileName = {},
                    const QString& subFolder = {});
 
+// Answers tools 5001 and 5003: the report written as ExportFileName (read at
+// the click) in the export folder, PDF or XLS, each with its own box.
+void HandleNamedExportTools(report::Report& report);
+
 } // namespace kalvor::collections

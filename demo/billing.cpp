@@ -270,6 +270,23 @@ private:
                 t.number(inv.remaining).number(accrued(inv));
                 t.endRecord();
             }
+        // Invoices of the last years the billing system still carries once
+        // paid, written after the owed ones (so a year's rows are split):
+        // some cleared to zero, some with penalties left, some whose subsidy
+        // has not been transferred yet.
+        for (const Ledger* l : ledgers)
+            for (const Invoice& inv : l->invoices) {
+                if (inv.remaining >= 0.005 || inv.fact.year() < m_ctx.refDate.year() - 2) continue;
+                const int kind = inv.nr % 13;
+                if (kind > 2) continue;
+                const double majorari = kind == 1 ? std::round(inv.total * 2) / 100 : 0.0;
+                const double svirat = kind == 2 ? 0.0 : inv.subsidy;
+                t.number(inv.cod).number(inv.nr).date(inv.fact).date(inv.issued);
+                t.number(inv.total).number(0).number(0);
+                if (subsidyColumns) t.number(inv.subsidy).number(svirat).number(0);
+                t.number(0).number(majorari);
+                t.endRecord();
+            }
         t.close();
     }
 
