@@ -211,22 +211,9 @@ frmDateNomLoca::frmDateNomLoca() : KalvorForm(11745, 7680)
     ctFrame1->setObjectName(QStringLiteral("ctFrame1"));
     auto* g1 = new QGridLayout(ctFrame1);
     g1->setVerticalSpacing(5);
+    g1->setHorizontalSpacing(4);
     int row = 0;
-    auto addRow = [&](std::initializer_list<std::pair<const char*, QWidget*>> cells, int stretchLast = 0) {
-        int col = 0;
-        for (const auto& [caption, w] : cells) {
-            if (caption) {
-                auto* l = label(caption, ctFrame1);
-                l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                g1->addWidget(l, row, col++);
-            }
-            w->setParent(ctFrame1);
-            g1->addWidget(w, row, col++);
-        }
-        if (stretchLast) g1->addWidget(g1->itemAtPosition(row, col - 1)->widget(), row, col - 1, 1, 6 - col + 1);
-        ++row;
-    };
-    // Columns: caption, box, [caption], box, [caption], box
+    // Seven columns: captions and boxes alternate, wide boxes span several.
     auto put = [&](int r, int c, QWidget* w, int span = 1) {
         w->setParent(ctFrame1);
         g1->addWidget(w, r, c, 1, span);
@@ -235,58 +222,56 @@ frmDateNomLoca::frmDateNomLoca() : KalvorForm(11745, 7680)
         auto* l = label(text, ctFrame1);
         g1->addWidget(l, r, c);
     };
-    (void)addRow;
     cap(row, 0, "PT / CT :");
     put(row, 1, txtDate[0]);
-    put(row, 2, txtDate[1], 4);
+    put(row, 2, txtDate[1], 5);
     ++row;
     cap(row, 0, "Asociatia :");
     put(row, 1, txtDate[2]);
-    put(row, 2, txtDate[3], 4);
+    put(row, 2, txtDate[3], 5);
     ++row;
     cap(row, 0, "Sector/Cod/Maistru :");
     put(row, 1, txtDate[4]);
     put(row, 2, txtDate[5]);
-    put(row, 3, txtDate[6], 3);
+    put(row, 3, txtDate[6], 4);
     ++row;
     cap(row, 0, "Locatar/Cod :");
-    put(row, 1, txtDate[7], 4);
-    put(row, 5, txtDate[8]);
+    put(row, 1, txtDate[7], 5);
+    put(row, 6, txtDate[8]);
     ++row;
     cap(row, 0, "CNP :");
     put(row, 1, txtDate[9], 2);
     cap(row, 3, "BI serie :");
     put(row, 4, txtDate[10]);
-    ++row;
-    cap(row, 3, "BI numar :");
-    put(row, 4, txtDate[11], 2);
+    cap(row, 5, "BI numar :");
+    put(row, 6, txtDate[11]);
     ++row;
     cap(row, 0, "Strada :");
     put(row, 1, txtDate[12], 2);
     cap(row, 3, "Numar :");
-    put(row, 4, txtDate[13], 2);
+    put(row, 4, txtDate[13], 3);
     ++row;
     cap(row, 0, "Bloc :");
     put(row, 1, txtDate[14]);
     cap(row, 2, "Scara :");
-    put(row, 3, txtDate[15]);
-    cap(row, 4, "Ap :");
-    put(row, 5, txtDate[16]);
+    put(row, 3, txtDate[15], 2);
+    cap(row, 5, "Ap :");
+    put(row, 6, txtDate[16]);
     ++row;
     cap(row, 0, "Telefon :");
     put(row, 1, txtDate[17], 2);
     cap(row, 3, "E-mail :");
-    put(row, 4, txtDate[18], 2);
+    put(row, 4, txtDate[18], 3);
     ++row;
     cap(row, 0, "Numar contract :");
     put(row, 1, txtDate[19], 2);
     cap(row, 3, "din data :");
-    put(row, 4, txtData[0], 2);
+    put(row, 4, txtData[0], 3);
     ++row;
     cap(row, 0, "Numar conventie :");
     put(row, 1, txtDate[20], 2);
     cap(row, 3, "din data :");
-    put(row, 4, txtData[1], 2);
+    put(row, 4, txtData[1], 3);
     ++row;
     cap(row, 0, "Nr. Camere :");
     put(row, 1, txtDate[21]);
@@ -294,9 +279,9 @@ frmDateNomLoca::frmDateNomLoca() : KalvorForm(11745, 7680)
     put(row, 4, txtDate[22]);
     g1->setRowStretch(row + 1, 1);
     // Codes and numbers shown whole.
-    for (auto [i, w] : {std::pair{0, 64}, {2, 64}, {4, 28}, {5, 40}, {8, 64}, {9, 104}, {16, 40}, {17, 96}, {21, 40}, {22, 40}})
+    for (auto [i, w] : {std::pair{0, 60}, {2, 60}, {4, 24}, {5, 32}, {8, 60}, {9, 96}, {16, 32}, {17, 80}, {21, 32}, {22, 32}})
         txtDate[std::size_t(i)]->setMinimumWidth(w);
-    for (ui::DateEdit* d : txtData) d->setMinimumWidth(84);
+    for (ui::DateEdit* d : txtData) d->setMinimumWidth(80);
     g1->setColumnStretch(2, 1);
     g1->setColumnStretch(4, 1);
 
@@ -349,7 +334,7 @@ frmDateNomLoca::frmDateNomLoca() : KalvorForm(11745, 7680)
           "Mp apartament = Suprafata apartamentului in metri patrati"}) {
         auto* l = label(text, ctFrame2);
         QFont f = l->font();
-        f.setPointSizeF(f.pointSizeF() * 0.9);
+        f.setPointSizeF(f.pointSizeF() * 0.85);
         l->setFont(f);
         v2->addWidget(l);
     }
