@@ -168,6 +168,35 @@ void ConfirmReportExport(const QString& fileName)
 
 namespace kalvor {
 
+QImage DrawLetterhead(const QString& name, const QString& line)
+{
+    QImage img(440, 38, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath flame;
+    flame.moveTo(19, 36);
+    flame.cubicTo(3, 32, 4, 16, 16, 2);
+    flame.cubicTo(16, 15, 27, 16, 25, 7);
+    flame.cubicTo(36, 18, 35, 33, 19, 36);
+    QLinearGradient g(0, 0, 0, 38);
+    g.setColorAt(0, QColor(0xF5, 0x9E, 0x0B));
+    g.setColorAt(1, QColor(0xC6, 0x28, 0x28));
+    p.fillPath(flame, g);
+    p.setPen(QColor(0x33, 0x4E, 0x6E));
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(name.size() > 20 ? 16 : 20);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(44, 0, 396, 24), Qt::AlignVCenter, name);
+    f.setPixelSize(10);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(QRect(45, 23, 395, 14), Qt::AlignVCenter, line);
+    p.fillRect(QRect(44, 36, 396, 2), QColor(0x33, 0x4E, 0x6E));
+    return img;
+}
+
 QImage Letterhead()
 {
     const QString own = QDir(sys::ProgramFolder()).filePath(QStringLiteral("Resurse/Antet.png"));
@@ -175,34 +204,8 @@ QImage Letterhead()
         QImage img(own);
         if (!img.isNull()) return img;
     }
-    static const QImage builtIn = [] {
-        QImage img(440, 38, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::white);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath flame;
-        flame.moveTo(19, 36);
-        flame.cubicTo(3, 32, 4, 16, 16, 2);
-        flame.cubicTo(16, 15, 27, 16, 25, 7);
-        flame.cubicTo(36, 18, 35, 33, 19, 36);
-        QLinearGradient g(0, 0, 0, 38);
-        g.setColorAt(0, QColor(0xF5, 0x9E, 0x0B));
-        g.setColorAt(1, QColor(0xC6, 0x28, 0x28));
-        p.fillPath(flame, g);
-        p.setPen(QColor(0x33, 0x4E, 0x6E));
-        QFont f(QStringLiteral("Liberation Sans"));
-        f.setPixelSize(20);
-        f.setBold(true);
-        p.setFont(f);
-        p.drawText(QRect(44, 0, 396, 24), Qt::AlignVCenter, QStringLiteral("KALVOR"));
-        f.setPixelSize(10);
-        f.setBold(false);
-        p.setFont(f);
-        p.drawText(QRect(45, 23, 395, 14), Qt::AlignVCenter,
-                   QStringLiteral("Furnizor de energie termica in sistem centralizat"));
-        p.fillRect(QRect(44, 36, 396, 2), QColor(0x33, 0x4E, 0x6E));
-        return img;
-    }();
+    static const QImage builtIn =
+        DrawLetterhead(QStringLiteral("KALVOR"), QStringLiteral("Furnizor de energie termica in sistem centralizat"));
     return builtIn;
 }
 

@@ -5,13 +5,22 @@
 // Denumire at 5 of the associations, validity at 49; validity at 16 of the
 // private customers and at 9 of the plants; Cod at 6, Denumire at 7 and
 // validity at 87 of the tenants). The plants the town never placed on the
-// map have no LATLNG; one price decision has no document date.
+// map have no LATLNG; one price decision has no document date. Also the
+// supplier's letterhead "Resurse\Antet.png" of the program folder.
 #include "demo/context.h"
 
+#include "app/modReport.h"
 #include "demo/dbfwriter.h"
 #include "demo/names.h"
+#include "platform/sys/winpath.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSaveFile>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace kalvor::demo {
 namespace {
@@ -34,8 +43,24 @@ double vatRate(QDate month)
     return 19;
 }
 
+// The supplier's own letterhead in the program folder; drawing its text needs
+// the GUI's fonts, so a build without them leaves the built-in one.
+void writeLetterhead(const DemoContext& ctx, const QString& supplier)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    const QString folder = sys::MapPath(ctx.options.folder + QStringLiteral("/Resurse"));
+    QDir().mkpath(folder);
+    const QImage img = DrawLetterhead(
+        supplier, QStringLiteral("Furnizor de energie termica - %1, judetul %2")
+                      .arg(QString::fromLatin1(kTownName), QString::fromLatin1(kCountyName)));
+    QSaveFile file(folder + QStringLiteral("/Antet.png"));
+    if (!file.open(QIODevice::WriteOnly) || !img.save(&file, "PNG") || !file.commit())
+        throw std::runtime_error("Antet.png cannot be written");
+}
+
 void writeSetup(const DemoContext& ctx)
 {
+    writeLetterhead(ctx, QStringLiteral("SC TERMOFICARE %1 SA").arg(QString::fromLatin1(kTownName)));
     DbfTable t(table(ctx, "Setup"), {{"CHEIE", 'C', 15}, {"VALOARE", 'C', 60}}, ctx.refDate);
     const QDate m = ctx.options.month;
     const std::pair<const char*, QString> rows[] = {

@@ -530,6 +530,15 @@ TEST_F(TenantEditor, TheSheetShowsTheListsTenantOnOnePageAndExportsItsPdf)
     EXPECT_FALSE(text.contains(QStringLiteral("NESALVAT")));
     EXPECT_TRUE(text.contains(QStringLiteral("20.11.2026")));
     CompareWithReference(text, "rapNomLoca.txt");
+    // The supplier's own letterhead of the program folder, else the built-in one.
+    const QString antet = folder().path() + QStringLiteral("/Resurse/Antet.png");
+    ASSERT_TRUE(QFile::exists(antet));
+    EXPECT_EQ(r->control(QStringLiteral("imgAntet")).picture.size(), QSize(440, 38));
+    EXPECT_EQ(Letterhead().convertToFormat(QImage::Format_ARGB32), QImage(antet).convertToFormat(QImage::Format_ARGB32));
+    ASSERT_TRUE(QFile::rename(antet, antet + QStringLiteral(".keep")));
+    EXPECT_EQ(Letterhead().size(), QSize(440, 38));
+    EXPECT_NE(Letterhead().convertToFormat(QImage::Format_ARGB32), QImage(antet + QStringLiteral(".keep")).convertToFormat(QImage::Format_ARGB32));
+    QFile::rename(antet + QStringLiteral(".keep"), antet);
     report::RenderPageImage(r->document(), 0, 110).save(galleryPath("rapNomLoca_page1.png"));
 
     // Zero room quantities print blank; the rest with two decimals.
