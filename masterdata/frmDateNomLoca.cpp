@@ -441,6 +441,11 @@ QString frmDateNomLoca::CodLocatarNou()
 
 bool frmDateNomLoca::txtDate_Validate(int index)
 {
+    return checkCode(index, true);
+}
+
+bool frmDateNomLoca::checkCode(int index, bool fill)
+{
     QLineEdit* box = txtDate[std::size_t(index)];
     if (index == 0) {
         if (box->text().isEmpty()) {
@@ -453,7 +458,7 @@ bool frmDateNomLoca::txtDate_Validate(int index)
             Error(QStringLiteral("Codul PT\\CT pe care l-ati tastat\nnu exista"));
             return false;
         }
-        txtDate[1]->setText(ValueText(name));
+        if (fill) txtDate[1]->setText(ValueText(name));
         return true;
     }
     if (index == 2) {
@@ -470,6 +475,7 @@ bool frmDateNomLoca::txtDate_Validate(int index)
             Error(QStringLiteral("Codul de Asociatie(Privat) pe care l-ati tastat\nnu exista"));
             return false;
         }
+        if (!fill) return true;
         txtDate[3]->setText(ValueText(name));
         txtDate[4]->setText(ValueText(DLookup(QStringLiteral("Sector"), table, where)));
         txtDate[5]->setText(ValueText(DLookup(QStringLiteral("Maistru"), table, where)));
@@ -495,9 +501,10 @@ bool frmDateNomLoca::SalveazaLocatar()
         txtDate[std::size_t(box)]->setFocus();
         return false;
     };
-    // The code boxes are checked here too: a box never left was never checked.
+    // The code boxes are checked here too (a box never left was never
+    // checked), without taking the association's sector and foreman over.
     for (int box : {0, 2}) {
-        if (!txtDate_Validate(box)) {
+        if (!checkCode(box, false)) {
             txtDate[std::size_t(box)]->setFocus();
             return false;
         }

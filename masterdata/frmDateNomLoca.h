@@ -74,6 +74,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    bool checkCode(int index, bool fill);
     void toolbarClicked(int button);
     void print();
     void focusFind();

@@ -335,6 +335,7 @@ TEST_F(TenantEditor, ModifyLoadsTheRowWithItsGapsAndSavesItInPlace)
     e->ctToolBar1->Click(masterdata::btnReincarc);
     EXPECT_EQ(box(e, 7), name);
     type(e, 7, QStringLiteral("NUME NOU"));
+    type(e, 4, QStringLiteral("9")); // the save's own code check takes no sector over
     EditMode = 1; // set by another window: the editor keeps changing
     e->ctToolBar1->Click(masterdata::btnSalvare);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -342,6 +343,7 @@ TEST_F(TenantEditor, ModifyLoadsTheRowWithItsGapsAndSavesItInPlace)
     EXPECT_EQ(b->DataControl->Recordset().RecordCount(), long(s_town.tenants.size()));
     EXPECT_EQ(CStr(b->DataControl->Recordset()(QStringLiteral("denumire")).Value()), QStringLiteral("NUME NOU"));
     EXPECT_EQ(CLng(b->DataControl->Recordset()(QStringLiteral("cod")).Value()), t.cod);
+    EXPECT_EQ(CLng(b->DataControl->Recordset()(QStringLiteral("sector")).Value()), 9);
     EXPECT_EQ(b->focusWidget(), b->txtFind);
 }
 
