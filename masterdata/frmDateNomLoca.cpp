@@ -394,6 +394,13 @@ void frmDateNomLoca::Form_Load()
     ActiveazaDrepturi();
 }
 
+bool frmDateNomLoca::QueryUnload()
+{
+    // The focus leaves the boxes as the window goes: no checks then.
+    m_closing = true;
+    return true;
+}
+
 void frmDateNomLoca::Form_Unload() {}
 
 void frmDateNomLoca::GolesteCampuri()
@@ -668,7 +675,7 @@ bool frmDateNomLoca::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
-    if (box && e->type() == QEvent::FocusOut && (box == txtDate[0] || box == txtDate[2])) {
+    if (box && e->type() == QEvent::FocusOut && !m_closing && isVisible() && (box == txtDate[0] || box == txtDate[2])) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         // Leaving for another box of the window; not a box or another window taking the focus.
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||

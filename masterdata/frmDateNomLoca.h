@@ -70,6 +70,7 @@ public:
 
 protected:
     void Form_Load() override;
+    bool QueryUnload() override;
     void Form_Unload() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -81,6 +82,7 @@ private:
 
     std::int16_t m_mode = 0;
     double m_savedCode = 0;
+    bool m_closing = false;
 };
 
 } // namespace kalvor::masterdata
