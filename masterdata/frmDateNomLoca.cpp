@@ -550,9 +550,12 @@ bool frmDateNomLoca::SalveazaLocatar()
             v = day == ui::DateEdit::kEmpty ? Variant::Null() : Variant(VbDate{double(day)});
             break;
         }
-        case Conv::Computer:
-            v = ComputerName();
+        case Conv::Computer: {
+            // A long host name is cut to the field, as the table would keep it.
+            const auto w = widths.find(c.name.toLower());
+            v = w != widths.end() && w->second > 0 ? ComputerName().left(int(w->second)) : ComputerName();
             break;
+        }
         case Conv::Today:
             v = Date();
             break;
