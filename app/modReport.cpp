@@ -6,10 +6,15 @@
 #include "platform/report/report.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
+#include "platform/sys/programfolder.h"
 #include "platform/sys/winpath.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace kalvor {
 namespace {
@@ -157,6 +162,61 @@ void ConfirmReportExport(const QString& fileName)
     QString text = QStringLiteral("Raportul a fost exportat in:") + u'\n' + exportFolder();
     if (!fileName.isEmpty()) text += u'\n' + fileName;
     MsgBox(text, vbInformation, kTitle);
+}
+
+} // namespace kalvor
+
+namespace kalvor {
+
+QImage DrawLetterhead(const QString& name, const QString& line)
+{
+    QImage img(440, 38, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath flame;
+    flame.moveTo(19, 36);
+    flame.cubicTo(3, 32, 4, 16, 16, 2);
+    flame.cubicTo(16, 15, 27, 16, 25, 7);
+    flame.cubicTo(36, 18, 35, 33, 19, 36);
+    QLinearGradient g(0, 0, 0, 38);
+    g.setColorAt(0, QColor(0xF5, 0x9E, 0x0B));
+    g.setColorAt(1, QColor(0xC6, 0x28, 0x28));
+    p.fillPath(flame, g);
+    p.setPen(QColor(0x33, 0x4E, 0x6E));
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(name.size() > 20 ? 16 : 20);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(44, 0, 396, 24), Qt::AlignVCenter, name);
+    f.setPixelSize(10);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(QRect(45, 23, 395, 14), Qt::AlignVCenter, line);
+    p.fillRect(QRect(44, 36, 396, 2), QColor(0x33, 0x4E, 0x6E));
+    return img;
+}
+
+QImage Letterhead()
+{
+    const QString own = QDir(sys::ProgramFolder()).filePath(QStringLiteral("Resurse/Antet.png"));
+    if (QFile::exists(own)) {
+        QImage img(own);
+        if (!img.isNull()) return img;
+    }
+    static const QImage builtIn =
+        DrawLetterhead(QStringLiteral("KALVOR"), QStringLiteral("Furnizor de energie termica in sistem centralizat"));
+    return builtIn;
+}
+
+QString RightsNotice()
+{
+    return QStringLiteral("Toate drepturile rezervate");
+}
+
+QString ProgramNameVersion()
+{
+    return QStringLiteral("Kalvor 16.4.1");
 }
 
 } // namespace kalvor

@@ -38,3 +38,20 @@ bool ExportReportAs(report::Report& report, const QString& kind, const QString& 
 void ConfirmReportExport(const QString& fileName = {});
 
 } // namespace kalvor
+
+class QImage;
+
+namespace kalvor {
+
+// The supplier's letterhead at the head of the reports (440 x 38 pixels,
+// printed 6210 x 720 twips): "Resurse\Antet.png" of the program folder when
+// the supplier has put its own there, otherwise the one built in.
+QImage Letterhead();
+// A letterhead of that size: the flame, the supplier's name and a line below it.
+QImage DrawLetterhead(const QString& name, const QString& line);
+// The rights notice printed beside the letterhead or in the page footers.
+QString RightsNotice();
+// The product and version of the page footers: "Kalvor 16.4.1".
+QString ProgramNameVersion();
+
+} // namespace kalvor

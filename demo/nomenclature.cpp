@@ -5,13 +5,22 @@
 // Denumire at 5 of the associations, validity at 49; validity at 16 of the
 // private customers and at 9 of the plants; Cod at 6, Denumire at 7 and
 // validity at 87 of the tenants). The plants the town never placed on the
-// map have no LATLNG; one price decision has no document date.
+// map have no LATLNG; one price decision has no document date. Also the
+// supplier's letterhead "Resurse\Antet.png" of the program folder.
 #include "demo/context.h"
 
+#include "app/modReport.h"
 #include "demo/dbfwriter.h"
 #include "demo/names.h"
+#include "platform/sys/winpath.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSaveFile>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace kalvor::demo {
 namespace {
@@ -34,8 +43,24 @@ double vatRate(QDate month)
     return 19;
 }
 
+// The supplier's own letterhead in the program folder; drawing its text needs
+// the GUI's fonts, so a build without them leaves the built-in one.
+void writeLetterhead(const DemoContext& ctx, const QString& supplier)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    const QString folder = sys::MapPath(ctx.options.folder + QStringLiteral("/Resurse"));
+    QDir().mkpath(folder);
+    const QImage img = DrawLetterhead(
+        supplier, QStringLiteral("Furnizor de energie termica - %1, judetul %2")
+                      .arg(QString::fromLatin1(kTownName), QString::fromLatin1(kCountyName)));
+    QSaveFile file(folder + QStringLiteral("/Antet.png"));
+    if (!file.open(QIODevice::WriteOnly) || !img.save(&file, "PNG") || !file.commit())
+        throw std::runtime_error("Antet.png cannot be written");
+}
+
 void writeSetup(const DemoContext& ctx)
 {
+    writeLetterhead(ctx, QStringLiteral("SC TERMOFICARE %1 SA").arg(QString::fromLatin1(kTownName)));
     DbfTable t(table(ctx, "Setup"), {{"CHEIE", 'C', 15}, {"VALOARE", 'C', 60}}, ctx.refDate);
     const QDate m = ctx.options.month;
     const std::pair<const char*, QString> rows[] = {
@@ -175,7 +200,7 @@ void writeTenants(const DemoContext& ctx)
         {"BI_SERIE", 'C', 2},  {"BI_NUMAR", 'C', 8},  {"STRADA", 'C', 40},    {"NUMAR", 'C', 10},
         {"BLOC", 'C', 10},     {"SC", 'C', 5},        {"AP", 'N', 4},         {"TELEFON", 'C', 15},
         {"E_MAIL", 'C', 40},   {"NR_CONTRAC", 'C', 15}, {"NR_CONV", 'C', 15}, {"DATA_CONTR", 'D'},
-        {"DATA_CONV", 'D'},    {"CAMERE", 'N', 2},    {"PERSOANE", 'N', 2},   {"MP", 'N', 8, 2},
+        {"DATA_CONV", 'D'},    {"CAMERE", 'N', 4, 1},    {"PERSOANE", 'N', 2},   {"MP", 'N', 8, 2},
         {"SET_COMUN", 'N', 8, 2}, {"COTA_INDIV", 'N', 8, 4},
     };
     static std::vector<QByteArray> roomNames;
@@ -193,24 +218,37 @@ void writeTenants(const DemoContext& ctx)
 
     DbfTable t(table(ctx, "NomLoca"), cols, ctx.refDate);
     static const char* const rooms[] = {"CAMERA 1", "CAMERA 2", "CAMERA 3", "CAMERA 4", "BUCATARIE", "BAIE", "HOL", "DEBARA"};
+    // The last tenants carry the gaps a register collects: one without an
+    // association, one at a plant no longer listed, one with no dates, no
+    // persons and no rooms entered.
+    const Tenant* noAssociation = town.tenants.empty() ? nullptr : &town.tenants.back();
+    const Tenant* unknownPlant = town.tenants.size() < 2 ? nullptr : &town.tenants.end()[-2];
+    const Tenant* unfinished = town.tenants.size() < 3 ? nullptr : &town.tenants.end()[-3];
     for (const Tenant& n : town.tenants) {
         const Block& b = town.blocks[std::size_t(n.block)];
         const Plant& p = town.plants[std::size_t(b.plant)];
         const Association& a = town.associations[std::size_t(b.association)];
         const QDate contract = n.start.addDays(-rng.between(5, 40));
-        t.number(p.cod).text(plantLetter(town, b.plant)).number(a.cod).number(p.sector).number(p.maistru);
+        if (&n == unknownPlant) t.number(kUnknownTenantPlant); else t.number(p.cod);
+        t.text(plantLetter(town, b.plant));
+        if (&n == noAssociation) t.blank(); else t.number(a.cod);
+        t.number(p.sector).number(p.maistru);
         t.number(n.cod).text(n.denumire).text(n.cnp).text(n.biSerie).text(n.biNumar);
         t.text(b.strada).text(b.numar).text(b.bloc).text(town.staircases[std::size_t(n.staircase)].scara).number(n.ap);
         t.text(n.telefon).text(rng.chance(0.2) ? QStringLiteral("locatar%1@mail.ro").arg(n.cod % 100000) : QString());
         t.text(QStringLiteral("L%1").arg(n.cod % 1000000)).text(QStringLiteral("CV%1").arg(n.cod % 1000000));
-        t.date(contract).date(contract.addDays(rng.between(0, 10)));
-        t.number(n.camere).number(n.persoane).number(n.mp);
+        const QDate convention = contract.addDays(rng.between(0, 10));
+        const bool gaps = &n == unfinished;
+        if (gaps) t.blank().blank(); else t.date(contract).date(convention);
+        t.number(n.camere);
+        if (gaps) t.blank(); else t.number(n.persoane);
+        t.number(n.mp);
         const double common = std::round(n.mp * 0.12 * 100) / 100;
         t.number(common).number(std::round(n.mp * 100.0 * 10000.0 / std::max(1.0, a.mp)) / 10000.0);
         // The rooms: the bedrooms, then kitchen, bath and hall.
         double left = n.mp;
         for (int k = 0; k < 8; ++k) {
-            const bool used = k < n.camere || (k >= 4 && k < 7);
+            const bool used = (k < n.camere || (k >= 4 && k < 7)) && !gaps;
             if (!used) {
                 for (int c = 0; c < 7; ++c)
                     t.blank();

@@ -102,6 +102,9 @@ struct PrivateCustomer {
     PayerHabit habit;
 };
 
+// The plant code of the demo tenant whose plant is no longer listed in NomPTCT.
+inline constexpr int kUnknownTenantPlant = 9999;
+
 struct Tenant {
     int cod = 0; // 8000001...
     QString denumire;

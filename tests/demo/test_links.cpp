@@ -93,10 +93,11 @@ TEST_F(DemoLinks, JoinsAcrossNomenclatureBillingAndJetFilesGiveTheExpectedCounts
     EXPECT_EQ(count("SELECT Count(*) FROM FacturiAsoc WHERE data_fact <= #6/30/2005#"), oldInvoices);
     EXPECT_NEAR(CDbl(value("SELECT Sum(total_rn) FROM FacturiAsoc WHERE data_fact <= #6/30/2005#")), oldTotal, 1.0);
 
-    // Every tenant belongs to an association whose first plant is known.
+    // Every tenant belongs to an association whose first plant is known,
+    // but the last one, whose association was never entered.
     EXPECT_EQ(count("SELECT Count(*) FROM (NomLoca INNER JOIN NomAsoc ON NomLoca.cod_asoc = NomAsoc.Cod) "
                     "INNER JOIN NomPTCT ON NomAsoc.PT1 = NomPTCT.Cod"),
-              long(town.tenants.size()));
+              long(town.tenants.size()) - 1);
 
     // The operating data of a year: one row per working plant and month.
     long working = 0;
