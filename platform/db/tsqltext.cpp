@@ -20,6 +20,13 @@ bool Token::isWord(const char* upper) const
 namespace
 {
 
+// Numbers are written in ASCII digits: other digits are name characters to
+// SQLite, so a number of them would reach a statement as a name.
+bool digit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 bool wordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$' || c == u'@';
@@ -88,22 +95,22 @@ std::vector<Token> Tokenize(const QString& s)
             const int end = readQuoted(s, i + 1, c == u'[' ? QChar(u']') : c, t.text);
             if (end < 0) raiseUnclosed(s.mid(i + 1));
             i = end;
-        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
+        } else if (digit(c) || (c == u'.' && i + 1 < n && digit(s[i + 1]))) {
             t.kind = Token::Number;
             int j = i;
-            while (j < n && s[j].isDigit())
+            while (j < n && digit(s[j]))
                 ++j;
             if (j < n && s[j] == u'.') {
                 ++j;
-                while (j < n && s[j].isDigit())
+                while (j < n && digit(s[j]))
                     ++j;
             }
             if (j < n && (s[j] == u'e' || s[j] == u'E')) {
                 int k = j + 1;
                 if (k < n && (s[k] == u'+' || s[k] == u'-')) ++k;
-                if (k < n && s[k].isDigit()) {
+                if (k < n && digit(s[k])) {
                     j = k;
-                    while (j < n && s[j].isDigit())
+                    while (j < n && digit(s[j]))
                         ++j;
                 }
             }

@@ -110,7 +110,7 @@ void CheckFragments(sqlite3* memory, const QString& expression, const QString& c
     sqlite3_finalize(st);
     sqlite3_set_authorizer(memory, nullptr, nullptr);
     if (guard.broken) Broken("a fragment reaches only known names", guard.what + u'\n' + sql);
-    if (tail && QByteArray(tail).trimmed().size() > 0)
+    if (rc == SQLITE_OK && tail && QByteArray(tail).trimmed().size() > 0)
         Broken("a fragment stays inside its statement", QString::fromUtf8(sql));
     if (rc != SQLITE_OK && message.contains(QStringLiteral("syntax error")))
         Broken("a fragment is rebuilt as valid SQL", message + u'\n' + QString::fromUtf8(sql));

@@ -30,6 +30,7 @@ public:
     // The bytes up to the next zero byte (or the end).
     QByteArray field()
     {
+        if (atEnd()) return {};
         qsizetype end = m_bytes.indexOf('\0', m_at);
         if (end < 0) end = m_bytes.size();
         const QByteArray out(m_bytes.constData() + m_at, end - m_at);

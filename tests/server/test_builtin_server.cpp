@@ -237,6 +237,9 @@ TEST_F(BuiltinServer, LookUpReadsOnlyKnownNamesAndPlainComparisons)
         {"(SELECT name FROM sqlite_master)", "nombloc", "", 207},
         {"load_extension(''x'')", "nombloc", "", 50000},
         {"BLOC FROM nombloc", "nombloc", "", 50000},
+        // Digits other than ASCII are name characters to SQLite, not a number.
+        {"\u0664.0", "nombloc", "", 50000},
+        {"BLOC", "nombloc", "Cod = \u0664", 50000},
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(std::string(r.column) + " | " + r.table + " | " + r.criteria);
