@@ -300,8 +300,16 @@ struct Item {
     Token close;
 };
 
-std::vector<Item> buildItems(const std::vector<Token>& tokens, size_t& i, bool nested)
+// Parentheses nest at most this deep: the rewriting recurses into each.
+constexpr int kMaxNesting = 128;
+
+std::vector<Item> buildItems(const std::vector<Token>& tokens, size_t& i, int depth)
 {
+    const bool nested = depth > 0;
+    if (depth > kMaxNesting)
+        throw ServerError(191, QStringLiteral("Some part of your SQL statement is nested too "
+                                              "deeply. Rewrite the query or break it up into "
+                                              "smaller queries."));
     std::vector<Item> out;
     while (i < tokens.size()) {
         const Token& t = tokens[i++];
@@ -316,7 +324,7 @@ std::vector<Item> buildItems(const std::vector<Token>& tokens, size_t& i, bool n
         item.token = t;
         if (t.isOp("(")) {
             item.group = true;
-            item.items = buildItems(tokens, i, true);
+            item.items = buildItems(tokens, i, depth + 1);
             if (item.items.empty() || !item.items.back().token.isOp(")"))
                 RaiseSyntax(QStringLiteral("("));
             item.close = item.items.back().token;
@@ -458,7 +466,7 @@ QString Translate(const QString& text, const LinkedTableResolver& linkedTable)
 {
     const std::vector<Token> tokens = rewriteWords(resolveNames(Tokenize(text), linkedTable));
     size_t i = 0;
-    return render(buildItems(tokens, i, false));
+    return render(buildItems(tokens, i, 0));
 }
 
 } // namespace kalvor::db::tsql
