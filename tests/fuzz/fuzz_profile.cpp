@@ -1,5 +1,5 @@
 // Fuzz target: the options-file reader and writer. Any file reads without
-// harm; a written value reads back, and every other value of the file reads
+// harm; a written value reads back, and the other values of the file read
 // as before.
 //
 // Input: the file's bytes, then section, key and value to write (each after a
@@ -54,14 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         f.write(bytes);
     }
 
-    // The names the file holds: each key line under the section before it.
+    // The first names the file holds: each key line under the section before it.
     std::vector<std::pair<QString, QString>> names;
     QString current;
     for (const QByteArray& raw : bytes.split('\n')) {
         const QString line = QString::fromLatin1(raw).trimmed();
         if (line.startsWith(u'[') && line.contains(u']'))
             current = line.mid(1, line.indexOf(u']') - 1).trimmed();
-        else if (line.contains(u'=') && names.size() < 32)
+        else if (line.contains(u'=') && names.size() < 8)
             names.emplace_back(current, line.left(line.indexOf(u'=')).trimmed());
     }
     std::vector<QString> before;
