@@ -160,12 +160,13 @@ bool DecodeDateTime(const char* p, std::uint8_t type, double& serial)
 {
     if (type == TypeImpExp) {
         serial = DecodeDouble(p);
-        return std::isfinite(serial) && serial != 0.0;
+        return IsDateSerial(serial) && serial != 0.0;
     }
     static const char zeros[8] = {};
     if (std::memcmp(p, zeros, 8) == 0) return false;
     serial = double(std::int64_t(DecodeInt32(p)) - 2415019) + double(GetLE32(p + 4)) / 86400000.0;
-    return serial != 0.0;
+    // A day no calendar of Basic has is a damaged value: Null, as blank bytes.
+    return IsDateSerial(serial) && serial != 0.0;
 }
 
 void EncodeDateTime(double serial, std::uint8_t type, char* p)
@@ -336,7 +337,10 @@ Variant DecodeVariantImage(const char* p)
     case 4: return Variant(DecodeSingle(d));
     case 5: return Variant(DecodeDouble(d));
     case 6: return Variant(VbCurrency{DecodeInt64(d)});
-    case 7: return Variant(VbDate{DecodeDouble(d)});
+    case 7: {
+        const double serial = DecodeDouble(d);
+        return IsDateSerial(serial) ? Variant(VbDate{serial}) : Variant::Null();
+    }
     case 11: return Variant(DecodeInt16(d) != 0);
     case 17: return Variant(static_cast<std::uint8_t>(*d));
     case 14: { // decimal: scale, sign, 96-bit magnitude

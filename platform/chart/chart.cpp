@@ -707,6 +707,7 @@ void Chart::buildCartesian(Built& b)
                     for (int i : run)
                         upper->append(pts[i].x, pts[i].y);
                     auto* as = new QAreaSeries(upper);
+                    upper->setParent(as); // the area series does not own its line
                     as->setName(s.Title());
                     QColor fill = color;
                     fill.setAlpha(150);

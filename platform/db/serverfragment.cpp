@@ -98,6 +98,16 @@ private:
         if (atEnd()) refuse();
         return m_tokens[m_i++];
     }
+    // Parentheses, signs and NOT nest at most this deep: each level recurses.
+    struct Nesting {
+        Reader& r;
+        explicit Nesting(Reader& reader) : r(reader)
+        {
+            if (++r.m_depth > 128) r.refuse();
+        }
+        ~Nesting() { --r.m_depth; }
+    };
+
     bool peekOp(const char* op) const { return !atEnd() && m_tokens[m_i].isOp(op); }
     bool peekWord(const char* word) const { return !atEnd() && m_tokens[m_i].isWord(word); }
     void expectOp(const char* op)
@@ -131,6 +141,7 @@ private:
     {
         if (peekOp("-") || peekOp("+")) {
             const QString sign = next().text;
+            const Nesting nesting(*this);
             return sign + unary();
         }
         return primary();
@@ -142,6 +153,7 @@ private:
         if (t.kind == Token::Number || t.kind == Token::String) return tsql::ToSqlite(t);
         if (t.isWord("NULL")) return QStringLiteral("NULL");
         if (t.isOp("(")) {
+            const Nesting nesting(*this);
             const QString inner = expression();
             expectOp(")");
             return u'(' + inner + u')';
@@ -163,6 +175,7 @@ private:
         };
         const auto it = functions.constFind(name.text.toUpper());
         if (it == functions.constEnd()) refuse();
+        const Nesting nesting(*this);
         expectOp("(");
         QStringList args;
         if (*it == u"count" && peekOp("*")) {
@@ -206,10 +219,12 @@ private:
     {
         if (peekWord("NOT")) {
             next();
+            const Nesting nesting(*this);
             return QStringLiteral("NOT ") + negation();
         }
         if (peekOp("(")) {
             next();
+            const Nesting nesting(*this);
             const QString inner = condition();
             expectOp(")");
             return u'(' + inner + u')';
@@ -267,6 +282,7 @@ private:
     Kind m_kind;
     std::vector<Token> m_tokens;
     size_t m_i = 0;
+    int m_depth = 0;
 };
 
 } // namespace

@@ -20,6 +20,13 @@ bool Token::isWord(const char* upper) const
 namespace
 {
 
+// Numbers are written in ASCII digits: other digits are name characters to
+// SQLite, so a number of them would reach a statement as a name.
+bool digit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 bool wordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$' || c == u'@';
@@ -88,22 +95,22 @@ std::vector<Token> Tokenize(const QString& s)
             const int end = readQuoted(s, i + 1, c == u'[' ? QChar(u']') : c, t.text);
             if (end < 0) raiseUnclosed(s.mid(i + 1));
             i = end;
-        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
+        } else if (digit(c) || (c == u'.' && i + 1 < n && digit(s[i + 1]))) {
             t.kind = Token::Number;
             int j = i;
-            while (j < n && s[j].isDigit())
+            while (j < n && digit(s[j]))
                 ++j;
             if (j < n && s[j] == u'.') {
                 ++j;
-                while (j < n && s[j].isDigit())
+                while (j < n && digit(s[j]))
                     ++j;
             }
             if (j < n && (s[j] == u'e' || s[j] == u'E')) {
                 int k = j + 1;
                 if (k < n && (s[k] == u'+' || s[k] == u'-')) ++k;
-                if (k < n && s[k].isDigit()) {
+                if (k < n && digit(s[k])) {
                     j = k;
-                    while (j < n && s[j].isDigit())
+                    while (j < n && digit(s[j]))
                         ++j;
                 }
             }
@@ -294,8 +301,16 @@ struct Item {
     Token close;
 };
 
-std::vector<Item> buildItems(const std::vector<Token>& tokens, size_t& i, bool nested)
+// Parentheses nest at most this deep: the rewriting recurses into each.
+constexpr int kMaxNesting = 128;
+
+std::vector<Item> buildItems(const std::vector<Token>& tokens, size_t& i, int depth)
 {
+    const bool nested = depth > 0;
+    if (depth > kMaxNesting)
+        throw ServerError(191, QStringLiteral("Some part of your SQL statement is nested too "
+                                              "deeply. Rewrite the query or break it up into "
+                                              "smaller queries."));
     std::vector<Item> out;
     while (i < tokens.size()) {
         const Token& t = tokens[i++];
@@ -310,7 +325,7 @@ std::vector<Item> buildItems(const std::vector<Token>& tokens, size_t& i, bool n
         item.token = t;
         if (t.isOp("(")) {
             item.group = true;
-            item.items = buildItems(tokens, i, true);
+            item.items = buildItems(tokens, i, depth + 1);
             if (item.items.empty() || !item.items.back().token.isOp(")"))
                 RaiseSyntax(QStringLiteral("("));
             item.close = item.items.back().token;
@@ -481,7 +496,7 @@ QString Translate(const QString& text, const LinkedTableResolver& linkedTable)
 {
     const std::vector<Token> tokens = rewriteWords(resolveNames(Tokenize(text), linkedTable));
     size_t i = 0;
-    return render(buildItems(tokens, i, false));
+    return render(buildItems(tokens, i, 0));
 }
 
 } // namespace kalvor::db::tsql

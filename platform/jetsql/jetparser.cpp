@@ -50,6 +50,33 @@ struct ExprFail {
     bool missingOperator;
 };
 
+// How deep parentheses, sub-queries and unary operators may nest, and how
+// deep an expression may grow (a chain of 2 + 2 + ... nests its operands):
+// the parser and the printer recurse that deep, so past it a statement is
+// "too complex" instead of exhausting the stack. Statements that people
+// write stay far below.
+constexpr int kMaxNesting = 128;
+constexpr int kMaxExpressionDepth = 512;
+
+[[noreturn]] void ThrowTooComplex()
+{
+    ThrowJet(3360, QStringLiteral("Query is too complex."));
+}
+
+// Throws when the tree under e is deeper than kMaxExpressionDepth; walks it
+// with a stack of its own.
+void CheckDepth(const Expr& e)
+{
+    std::vector<std::pair<const Expr*, int>> todo{{&e, 1}};
+    while (!todo.empty()) {
+        const auto [x, depth] = todo.back();
+        todo.pop_back();
+        if (depth > kMaxExpressionDepth) ThrowTooComplex();
+        for (const ExprPtr& a : x->args)
+            if (a) todo.emplace_back(a.get(), depth + 1);
+    }
+}
+
 class Parser {
 public:
     explicit Parser(const QString& sql) : m_sql(sql), m_toks(Tokenize(sql)) {}
@@ -115,7 +142,27 @@ private:
     ExprPtr clauseExpr(bool listItem);
     QString clauseText(size_t start, bool listItem) const;
     bool atClauseBoundary(bool listItem) const;
-    ExprPtr expr() { return orExpr(); }
+    ExprPtr expr()
+    {
+        const Nesting nesting(*this);
+        ExprPtr e = orExpr();
+        CheckDepth(*e);
+        return e;
+    }
+    // One level deeper while it lives.
+    struct Nesting {
+        Parser& p;
+        explicit Nesting(Parser& parser) : p(parser)
+        {
+            if (++p.m_nesting > kMaxNesting) {
+                --p.m_nesting;
+                ThrowTooComplex();
+            }
+        }
+        ~Nesting() { --p.m_nesting; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+    };
     ExprPtr orExpr();
     ExprPtr andExpr();
     ExprPtr notExpr();
@@ -154,6 +201,7 @@ private:
     std::vector<Token> m_toks;
     size_t m_pos = 0;
     bool m_pivotTop = false; // PIVOT x IN (...): the IN is the pivot's, not a test
+    int m_nesting = 0;
 };
 
 // ---- statements ------------------------------------------------------------
@@ -386,6 +434,7 @@ FromPtr Parser::fromPrimary(int errorNumber)
     if (cur().isOp("(")) {
         if (peek().isWord("SELECT") || (peek().isOp("(") && peek(2).isWord("SELECT"))) {
             next();
+            const Nesting nesting(*this);
             f->kind = FromItem::Derived;
             f->query = query(errorNumber);
             if (!acceptOp(")")) ThrowJet(errorNumber);
@@ -393,6 +442,7 @@ FromPtr Parser::fromPrimary(int errorNumber)
             return f;
         }
         next();
+        const Nesting nesting(*this);
         FromPtr inner = join(errorNumber);
         if (!acceptOp(")")) ThrowJet(errorNumber);
         return inner;
@@ -638,6 +688,7 @@ ExprPtr Parser::notExpr()
     const size_t start = m_pos;
     if (cur().isWord("NOT") && !peek().isWord("EXISTS")) {
         next();
+        const Nesting nesting(*this);
         ExprPtr operand = notExpr();
         ExprPtr e = make(ExprKind::Unary, start);
         e->op = QStringLiteral("NOT");
@@ -773,6 +824,7 @@ ExprPtr Parser::unary()
     if (cur().isOp("-") || cur().isOp("+")) {
         const QString op = cur().text;
         next();
+        const Nesting nesting(*this);
         ExprPtr operand = unary();
         ExprPtr e = make(ExprKind::Unary, start);
         e->op = op;

@@ -106,6 +106,21 @@ struct CivilDateTime {
     int hour = 0, minute = 0, second = 0;
 };
 
+// Whether a serial is a date Basic knows: 1.1.100 to 31.12.9999.
+inline bool IsDateSerial(double serial)
+{
+    return serial > -657435.0 && serial < 2958466.0;
+}
+
+// A serial no date has (readers refuse them; only a damaged value holds one)
+// as the nearest end of the range, 0 when it is no number: what the calendar
+// functions split, so that they never count beyond their integers.
+inline double DateSerialInRange(double serial)
+{
+    if (IsDateSerial(serial)) return serial;
+    return serial > 0 ? 2958465.0 : serial < 0 ? -657434.0 : 0.0;
+}
+
 // Day number of a calendar date (30.12.1899 is 0); no range checks.
 inline std::int64_t DaysFromCivil(int y, int m, int d)
 {
@@ -125,9 +140,11 @@ inline VbDate ToVbDate(const CivilDateTime& c)
     return {days < 0 ? days - frac : days + frac};
 }
 
-// Splits a serial into its fields, the time rounded to the second.
+// Splits a serial into its fields, the time rounded to the second (a serial
+// out of range as DateSerialInRange makes it).
 inline CivilDateTime FromVbDate(VbDate date)
 {
+    date.serial = DateSerialInRange(date.serial);
     double whole = date.serial < 0 ? -static_cast<double>(static_cast<std::int64_t>(-date.serial))
                                    : static_cast<double>(static_cast<std::int64_t>(date.serial));
     double frac = date.serial - whole;

@@ -116,6 +116,7 @@ RoundedDigits RoundDecimal(const DecimalDigits& d, int decimals, HalfRule rule)
 
 DaySecond SplitSerial(double serial)
 {
+    serial = DateSerialInRange(serial);
     DaySecond r;
     double whole = std::trunc(serial);
     double frac = std::fabs(serial - whole);

@@ -52,7 +52,7 @@ int DaysInMonth(int year, int month);
 // True from 1.1.100 to 31.12.9999, the range of a date.
 inline bool InDateRange(double serial)
 {
-    return serial > -657435.0 && serial < 2958466.0;
+    return IsDateSerial(serial);
 }
 
 } // namespace kalvor::detail

@@ -204,10 +204,15 @@ DataGrid::DataGrid(QWidget* parent)
                 if (roles.isEmpty() || roles.contains(Qt::DisplayRole)) spansChanged();
             });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { followRecord(); });
-    connect(qApp, &QApplication::focusChanged, this, &DataGrid::focusMoved);
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, &DataGrid::focusMoved);
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid()
+{
+    // ~QWidget gives the focus away after this object has stopped being a
+    // grid; the application's focus change must not reach focusMoved then.
+    disconnect(m_focusConnection);
+}
 
 // ---- binding ----
 

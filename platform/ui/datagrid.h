@@ -200,6 +200,7 @@ private:
     GridDelegate* m_delegate;
     QPointer<DataControl> m_control;
     QList<QMetaObject::Connection> m_connections;
+    QMetaObject::Connection m_focusConnection;
     int m_subtotalPosition = flexSTBelow;
     int m_mergeCells = flexMergeNever;
     int m_editable = flexEDNone;

@@ -1,11 +1,19 @@
-// Fuzz target for opening and reading tables. The input is a table file and
+// Fuzz body for opening and reading tables. The input is a table file and
 // a memo file: four bytes with the table's length (little-endian), the
-// table's bytes, then the memo's bytes. Built as a libFuzzer program with
-// KALVOR_FUZZ (KALVOR_FUZZ_SEEDS=<folder> writes the seed inputs there); in
-// the normal tests the same body runs over the fixtures and their mutations.
+// table's bytes, then the memo's bytes. The table is read through the engine,
+// its block reader, and a dBase link inside SELECT *. The libFuzzer program
+// is tests/fuzz/fuzz_dbf.cpp (KALVOR_FUZZ_SEEDS=<folder> writes the seed
+// inputs there); in the normal tests the same body runs over the fixtures
+// and their mutations.
 #include "export/dbf/clsDBF.h"
 #include "export/dbf/dbfcursor.h"
+#include "platform/db/database.h"
+#include "platform/db/engine.h"
+#include "platform/db/recordset.h"
+#include "platform/db/schema.h"
+#include "platform/sys/vberror.h"
 #include "tests/dbf/foreigntable.h"
+#include "tests/fuzz/fuzzinput.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +25,45 @@
 
 namespace kalvor::test {
 
+namespace {
+
+// The table as the forms see it: through a dBase link of a local database,
+// every field of every row of SELECT *.
+void ReadThroughLink(const QString& driveRoot)
+{
+    const QByteArray savedRoot = qgetenv("KALVOR_DRIVE_ROOT");
+    qputenv("KALVOR_DRIVE_ROOT", driveRoot.toLocal8Bit());
+    try {
+        static db::Database local =
+            db::DBEngine::CreateDatabase(QDir(driveRoot).filePath(QStringLiteral("local.mdb")));
+        try {
+            local.TableDefs().Delete(QStringLiteral("F"));
+        } catch (const VbError&) {
+            // The first input: no link yet.
+        }
+        db::TableDef link = local.CreateTableDef(QStringLiteral("F"));
+        link.SetConnect(QStringLiteral("dBASE IV;DATABASE=X:\\T"));
+        link.SetSourceTableName(QStringLiteral("F"));
+        local.TableDefs().Append(link);
+        db::Recordset rs = local.OpenRecordset(QStringLiteral("SELECT * FROM F"), db::dbOpenSnapshot);
+        for (int n = 0; n < 256 && !rs.IsEOF(); ++n, rs.MoveNext())
+            for (int i = 0; i < rs.Fields().Count(); ++i)
+                rs.Fields(i).Value();
+    } catch (const VbError&) {
+        // The engine's error for a damaged table: what the form shows.
+    }
+    qputenv("KALVOR_DRIVE_ROOT", savedRoot);
+}
+
+} // namespace
+
 int DbfFuzzOne(const std::uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir root{kalvor::fuzz::ScratchTemplate()};
+    static const QDir dir = [] {
+        QDir(root.path()).mkpath(QStringLiteral("X/T"));
+        return QDir(root.filePath(QStringLiteral("X/T")));
+    }();
     if (size < 5) return 0;
     std::uint32_t tableLength = 0;
     std::memcpy(&tableLength, data, 4);
@@ -31,6 +75,8 @@ int DbfFuzzOne(const std::uint8_t* data, size_t size)
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
         f.write(name[0] == 'F' && name[1] == '.' && name[2] == 'D' ? table : memo);
     }
+
+    ReadThroughLink(root.path());
 
     clsDBF t;
     t.SetSilent(true);
@@ -120,24 +166,3 @@ std::vector<QByteArray> DbfFuzzSeeds()
 }
 
 } // namespace kalvor::test
-
-#ifdef KALVOR_LIBFUZZER
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    const QByteArray folder = qgetenv("KALVOR_FUZZ_SEEDS");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(QString::fromLocal8Bit(folder));
-        int n = 0;
-        for (const QByteArray& seed : kalvor::test::DbfFuzzSeeds()) {
-            QFile f(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("seed%1").arg(n++)));
-            if (f.open(QIODevice::WriteOnly)) f.write(seed);
-        }
-    }
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
-{
-    return kalvor::test::DbfFuzzOne(data, size);
-}
-#endif

@@ -4,6 +4,8 @@
 
 #include "export/dbf/dbflayout.h"
 
+#include <cstring>
+
 using namespace kalvor;
 using namespace kalvor::test;
 
@@ -184,6 +186,42 @@ TEST_F(DbfValues, StoredBytesReadAsTheFormatSays)
         t.AddNew();
         t.SetFieldValue("X", Variant(c.bytes));
         EXPECT_EQ(t.GetFieldValue("X"), c.value);
+    }
+    EXPECT_TRUE(rec.boxes().isEmpty()) << texts().join('|').toStdString();
+}
+
+TEST_F(DbfValues, DateTimesNoCalendarHoldsReadNull)
+{
+    // A damaged date-time (a day or a serial outside 1.1.100 - 31.12.9999)
+    // is Null, as blank bytes are; the link shows it the same way.
+    auto le32 = [](std::uint32_t day, std::uint32_t ms) {
+        QByteArray b(8, '\0');
+        std::memcpy(b.data(), &day, 4);
+        std::memcpy(b.data() + 4, &ms, 4);
+        return b;
+    };
+    auto le64 = [](double serial) {
+        QByteArray b(8, '\0');
+        std::memcpy(b.data(), &serial, 8);
+        return b;
+    };
+    struct Case { int kind; QByteArray bytes; Variant value; } cases[] = {
+        {clsDBF::xDBFType_FoxPro30, le32(2415019 + 45352, 0), Variant(date(2024, 3, 1))},
+        {clsDBF::xDBFType_FoxPro30, le32(0x7FFFFFFF, 0), Variant::Null()},
+        {clsDBF::xDBFType_FoxPro30, le32(1, 0), Variant::Null()},
+        {clsDBF::xDBFType_ImpExpSpec, le64(45352.5), Variant(VbDate{45352.5})},
+        {clsDBF::xDBFType_ImpExpSpec, le64(1e253), Variant::Null()},
+        {clsDBF::xDBFType_ImpExpSpec, le64(-1e7), Variant::Null()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        clsDBF t;
+        ASSERT_TRUE(t.CreateNewFile(path("T.DBF"), c.kind, 3, true));
+        ASSERT_EQ(t.CreateField("X", 0, Text("T"), 8, 0), 0);
+        t.AddNew();
+        t.SetFieldValue("X", Variant(c.bytes));
+        EXPECT_EQ(t.GetFieldValue("X"), c.value);
+        t.CloseFile();
     }
     EXPECT_TRUE(rec.boxes().isEmpty()) << texts().join('|').toStdString();
 }

@@ -636,6 +636,39 @@ TEST(JetErrors, NumbersAndWordsAsJet)
     }
 }
 
+TEST(JetErrors, NestingBeyondAnyWrittenStatementIsTooComplex)
+{
+    // Past the limits the parser and printer would exhaust the stack; below
+    // them the statement translates.
+    auto repeat = [](const char* s, int n) { return QString::fromUtf8(s).repeated(n); };
+    const struct {
+        QString jet;
+        bool tooComplex;
+    } cases[] = {
+        {"SELECT " + repeat("(", 4000) + "1" + repeat(")", 4000) + " FROM RulajAsoc", true},
+        {"SELECT " + repeat("-", 4000) + "1 FROM RulajAsoc", true},
+        {"SELECT 1 FROM RulajAsoc WHERE " + repeat("NOT ", 4000) + "codpart = 1", true},
+        {"SELECT " + repeat("s_deb + ", 2000) + "1 FROM RulajAsoc", true},
+        {"SELECT * FROM " + repeat("(", 4000) + "RulajAsoc" + repeat(")", 4000), true},
+        {"SELECT " + repeat("(", 100) + "1" + repeat(")", 100) + " FROM RulajAsoc", false},
+        {"SELECT " + repeat("s_deb & ", 400) + "1 FROM RulajAsoc", false},
+        {"SELECT " + repeat("IIf(codpart = 1, ", 60) + "1" + repeat(", 2)", 60) + " FROM RulajAsoc",
+         false},
+    };
+    JetDb db;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jet.left(40).toStdString());
+        try {
+            db.translator().translate(c.jet);
+            EXPECT_FALSE(c.tooComplex);
+        } catch (const VbError& e) {
+            EXPECT_TRUE(c.tooComplex) << e.description().toStdString();
+            EXPECT_EQ(e.number(), 3360);
+            EXPECT_EQ(e.description(), "Query is too complex.");
+        }
+    }
+}
+
 // ---- parameters, quoting ---------------------------------------------------
 
 TEST(JetParameters, ByNameInOrder)

@@ -159,6 +159,11 @@ TEST_F(BuiltinServer, FailuresListTheServersErrorThenTheEnginesOwn)
     EXPECT_EQ(ServerErrorOf([&] { value("SELECT Nimic FROM nombloc"); }), 207);
     EXPECT_EQ(ServerErrorOf([&] { value("SELECT FROM WHERE"); }), 102);
     EXPECT_EQ(ServerErrorOf([&] { value("SELECT 'neterminat"); }), 105);
+    // Parentheses deeper than any statement needs: SQL Server's 191, no crash.
+    EXPECT_EQ(ServerErrorOf([&] {
+                  value("SELECT " + QString(4000, u'(') + "1" + QString(4000, u')'));
+              }),
+              191);
     EXPECT_EQ(ServerErrorOf([&] { value("SELECT * FROM Nimeni...NomAsoc"); }), 7202);
     EXPECT_EQ(ServerErrorOf([&] { server.Execute("EXEC procNuExista @a=1"); }), 2812);
     EXPECT_EQ(DBEngine::Errors()[0].Description(),
@@ -247,11 +252,19 @@ TEST_F(BuiltinServer, LookUpReadsOnlyKnownNamesAndPlainComparisons)
         {"(SELECT name FROM sqlite_master)", "nombloc", "", 207},
         {"load_extension(''x'')", "nombloc", "", 50000},
         {"BLOC FROM nombloc", "nombloc", "", 50000},
+        // Digits other than ASCII are name characters to SQLite, not a number.
+        {"\u0664.0", "nombloc", "", 50000},
+        {"BLOC", "nombloc", "Cod = \u0664", 50000},
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(std::string(r.column) + " | " + r.table + " | " + r.criteria);
         EXPECT_EQ(ServerErrorOf([&] { lookup(r.column, r.table, r.criteria); }), r.number);
     }
+    // Nesting deeper than any criteria or column a module writes is refused.
+    const std::string deepCriteria = std::string(1000, '(') + "Cod = 1" + std::string(1000, ')');
+    const std::string deepColumn = std::string(1000, '-') + "Cod";
+    EXPECT_EQ(ServerErrorOf([&] { lookup("BLOC", "nombloc", deepCriteria.c_str()); }), 50000);
+    EXPECT_EQ(ServerErrorOf([&] { lookup(deepColumn.c_str(), "nombloc", ""); }), 50000);
     EXPECT_EQ(value("SELECT COUNT(*) FROM nombloc").intValue(), 3);
 }
 

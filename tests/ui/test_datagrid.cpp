@@ -602,6 +602,36 @@ TEST(FindBox, TheGridSendsTheFocusBack)
     EXPECT_TRUE(grid->hasFocus());
 }
 
+// Closing a window destroys its grids while one may hold the focus: the
+// grid, already half gone, must not hear the focus leave it.
+TEST(FindBox, AGridBeingDestroyedHearsNoFocusChange)
+{
+    struct ProbeGrid : DataGrid {
+        bool* gone;
+        ProbeGrid(QWidget* parent, bool* flag) : DataGrid(parent), gone(flag) {}
+        ~ProbeGrid() override { *gone = true; }
+    };
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new QLineEdit(&window);
+    bool gone = false;
+    auto* grid = new ProbeGrid(&window, &gone);
+    layout->addWidget(box);
+    layout->addWidget(grid);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    ASSERT_TRUE(grid->hasFocus());
+    int heardWhileGone = 0;
+    QObject::connect(grid, &DataGrid::LostFocus, [&] { heardWhileGone += gone; });
+
+    delete grid;
+    EXPECT_EQ(heardWhileGone, 0);
+    box->setFocus();
+    EXPECT_TRUE(box->hasFocus());
+}
+
 TEST(DataGrid, EditingRefusesFiltersAndValidates)
 {
     Flats f(vbRSTypeDynaset);

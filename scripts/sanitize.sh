@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-asan/ and runs the tests there; any sanitizer report fails its test.
+#   bash scripts/sanitize.sh            every test
+#   bash scripts/sanitize.sh --core     the platform, export and shell tests only
+# Further arguments go to ctest, e.g. `bash scripts/sanitize.sh -R Dbf`.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+target=all
+only=()
+if [ "${1:-}" = "--core" ]; then
+  shift
+  target=core_tests
+  only=(-L core)
+fi
+
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kalvor-ccache}"
+# The same cache as the ordinary build, shared by clones in other folders.
+export CCACHE_NOHASHDIR=1 CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKALVOR_SANITIZE=ON -DKALVOR_BENCH=OFF >/dev/null
+cmake --build build-asan --parallel "$(nproc)" --target "$target"
+
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+cd build-asan
+ctest --output-on-failure --parallel "$(nproc)" --timeout 1200 "${only[@]}" "$@"
