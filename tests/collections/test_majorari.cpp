@@ -280,7 +280,7 @@ protected:
     {
         if (got.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
         QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
-        EXPECT_TRUE(test::MatchesReference(got, QStringLiteral(KALVOR_SOURCE_DIR "/tests/collections/") + name,
+        EXPECT_TRUE(test::MatchesReference(got.trimmed(), QStringLiteral(KALVOR_SOURCE_DIR "/tests/collections/") + name,
                                            QStringLiteral(KALVOR_GALLERY_DIR "/") + name));
     }
 
