@@ -101,12 +101,14 @@ TEST_F(PenaltiesOnDemo, CommandOpensTheWindowForItsUsersWithTheServerUp)
 TEST_F(PenaltiesOnDemo, GalleryShowsEachGridInFrontAndBothReports)
 {
     const FixedClock clock(QDate(2026, 11, 20));
-    // The association with the most penalty invoices.
+    // The association whose penalty receipt settled several penalty invoices.
     db::Recordset rs = LocalDb.OpenRecordset(
-        QStringLiteral("SELECT TOP 1 Cod_Abon FROM MajorariAsoc GROUP BY Cod_Abon ORDER BY Count(*) DESC, Cod_Abon"),
+        QStringLiteral("SELECT TOP 1 codpart, nr_doc FROM ChitanteMajorariAsoc GROUP BY codpart, data_doc, nr_doc "
+                       "HAVING Count(*)>2 ORDER BY codpart"),
         db::dbOpenSnapshot);
     ASSERT_FALSE(rs.IsEOF());
-    const QString code = CStr(rs("Cod_Abon").Value());
+    const QString code = CStr(rs("codpart").Value());
+    const QString receipt = CStr(rs("nr_doc").Value());
 
     auto* form = new frmMajorari;
     form->Run();
@@ -122,11 +124,14 @@ TEST_F(PenaltiesOnDemo, GalleryShowsEachGridInFrontAndBothReports)
     form->cmdChitanta->click();
     ASSERT_GT(form->msGridChitante->Rows(), 2);
     EXPECT_EQ(form->FrontGrid(), form->msGridChitante);
-    form->msGridChitante->SetRow(1);
+    int row = 1;
+    while (row < form->msGridChitante->Rows() - 1 && form->msGridChitante->TextMatrix(row, 2) != receipt)
+        ++row;
+    form->msGridChitante->SetRow(row);
     form->msGridChitante->SetCol(1);
     form->ShowInvoicesPaid();
     EXPECT_FALSE(form->GridCH->isHidden());
-    EXPECT_GE(form->DataChitanteDetaliu->Recordset().RecordCount(), 1);
+    EXPECT_EQ(form->DataChitanteDetaliu->Recordset().RecordCount(), 3);
     EXPECT_TRUE(form->grab().save(QStringLiteral(KALVOR_GALLERY_DIR "/frmMajorari_chitante.png")));
     EXPECT_TRUE(boxes.boxes().isEmpty());
 
