@@ -6,7 +6,9 @@
 // then the same SQL on native copies of the receipts tables indexed on
 // codpart. First, the balances window's analytic centraliser and synthetic
 // balance of the private customers, up to the grid drawn with its subtotals
-// and merged cells, beside the bare queries. Prints each run's time, the median and maximum per kind, and the
+// and merged cells, beside the bare queries. Last, the penalty window's
+// invoices and receipts searches (all years, then this year) and the
+// invoices a receipt paid, for the same customers. Prints each run's time, the median and maximum per kind, and the
 // resident memory.
 //
 //   collections_search [program folder]
@@ -15,6 +17,7 @@
 #include "app/modRelink.h"
 #include "collections/customerselection.h"
 #include "collections/frmIncasari.h"
+#include "collections/frmMajorari.h"
 #include "collections/frmSoldAnalitic.h"
 #include "demo/demo.h"
 #include "platform/db/connection.h"
@@ -201,6 +204,42 @@ int main(int argc, char** argv)
     }
     Summary("window by number", numbers);
     delete form;
+
+    // The penalty window: both searches and the look-up, the first run of
+    // each table included (the link's index is built there).
+    {
+        auto* penalties = new collections::frmMajorari;
+        penalties->Run();
+        const char* periods[] = {"all years", "this year"};
+        for (int period = 0; period < 2; ++period) {
+            penalties->optPerioada[period]->click();
+            for (int c = 0; c < 3; ++c) {
+                penalties->Selection->optTip[std::size_t(c)]->click();
+                std::vector<double> invoices, receipts, paid;
+                for (int code : codes[std::size_t(c)]) {
+                    penalties->Selection->txtCod->setText(QString::number(code));
+                    t0 = Clock::now();
+                    penalties->cmdCod->click();
+                    invoices.push_back(Ms(t0));
+                    penalties->txtNumar->setText(QString::number(code));
+                    t0 = Clock::now();
+                    penalties->cmdChitanta->click();
+                    receipts.push_back(Ms(t0));
+                    if (penalties->msGridChitante->Rows() > 2) {
+                        penalties->msGridChitante->SetRow(1);
+                        t0 = Clock::now();
+                        penalties->ShowInvoicesPaid();
+                        paid.push_back(Ms(t0));
+                    }
+                }
+                const QString tail = QStringLiteral(" %1, class %2").arg(periods[period]).arg(c);
+                Summary((QStringLiteral("penalty invoices") + tail).toLatin1().constData(), invoices);
+                Summary((QStringLiteral("penalty receipts") + tail).toLatin1().constData(), receipts);
+                Summary((QStringLiteral("invoices paid") + tail).toLatin1().constData(), paid);
+            }
+        }
+        delete penalties;
+    }
 
 
     // The same queries on native copies indexed on codpart.

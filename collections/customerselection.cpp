@@ -43,7 +43,8 @@ QString ChosenCustomer::caption() const
     return PlainNumber(code) + QStringLiteral(" - ") + name;
 }
 
-CustomerSelection::CustomerSelection(QWidget* form, std::vector<CustomerClass> classes, int tipText)
+CustomerSelection::CustomerSelection(QWidget* form, std::vector<CustomerClass> classes, int tipText,
+                                     int searchKey)
     : QObject(form), m_form(form), m_classes(std::move(classes)), m_tipText(tipText)
 {
     for (std::size_t i = 0; i < m_classes.size(); ++i) {
@@ -64,7 +65,7 @@ CustomerSelection::CustomerSelection(QWidget* form, std::vector<CustomerClass> c
     cmdCaut->setIcon(form->style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdCaut->setToolTip(QStringLiteral("Cauta abonat [F12]"));
     connect(cmdCaut, &QToolButton::clicked, this, &CustomerSelection::OpenSearch);
-    auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), form);
+    auto* f12 = new QShortcut(QKeySequence(searchKey), form);
     f12->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f12, &QShortcut::activated, this, &CustomerSelection::OpenSearch);
 }
@@ -77,9 +78,14 @@ void CustomerSelection::SetClasa(int clasa)
 
 void CustomerSelection::OpenSearch()
 {
+    OpenSearchFor(m_tipText);
+}
+
+void CustomerSelection::OpenSearchFor(int tipText)
+{
     auto* dialog = new masterdata::frmCautaAbonat;
     dialog->frmApel = m_form;
-    dialog->TipText = std::int16_t(m_tipText);
+    dialog->TipText = std::int16_t(tipText);
     dialog->TipAbonat = std::int16_t(Current().tipAbonat);
     dialog->Run();
 }

@@ -50,7 +50,9 @@ public:
     // Makes the options (optTip_0 ...), txtCod and cmdCaut as children of
     // form, which places them; F12 anywhere in form opens the search dialog,
     // which writes into the box named by tipText (0 txtCod, 1 txtNumar).
-    CustomerSelection(QWidget* form, std::vector<CustomerClass> classes, int tipText = 0);
+    // searchKey replaces F12 where the window keeps F12 for another box.
+    CustomerSelection(QWidget* form, std::vector<CustomerClass> classes, int tipText = 0,
+                      int searchKey = Qt::Key_F12);
 
     std::vector<QRadioButton*> optTip;
     QLineEdit* txtCod;
@@ -64,6 +66,8 @@ public:
 
     // Opens a new search dialog on the current class; does not wait.
     void OpenSearch();
+    // The same dialog writing into the box tipText names.
+    void OpenSearchFor(int tipText);
 
     // The name of a code in a class's names table; nothing when none.
     std::optional<QString> NameOf(int clasa, double code) const;

@@ -2,6 +2,7 @@
 #include "app/modules.h"
 #include "collections/frmIncasari.h"
 #include "collections/frmIncasariLunare.h"
+#include "collections/frmMajorari.h"
 #include "collections/frmSoldAnalitic.h"
 
 namespace kalvor::collections
@@ -11,6 +12,7 @@ void Register()
 {
     SetCommandForm(10011, &FormOf<frmIncasari>);
     SetCommandForm(10012, &FormOf<frmIncasariLunare>);
+    SetCommandForm(10021, &FormOf<frmMajorari>);
     SetCommandForm(10022, &FormOf<frmSoldAnalitic>);
 }
 

@@ -243,6 +243,30 @@ void buildLedger(Ledger& l, Ledgers& all, DemoRandom rng)
     for (PenaltyPayment& pp : l.penaltyPayments)
         pp.penalty = penaltyIndex[std::size_t(pp.penalty)];
     renumber(l.penaltyPayments);
+
+    // One penalty receipt that settles several penalty invoices: the first
+    // payment whose customer has two earlier unpaid penalties pays them too.
+    for (std::size_t k = 0; k < l.penaltyPayments.size(); ++k) {
+        const PenaltyPayment pp = l.penaltyPayments[k];
+        std::vector<int> open;
+        for (std::size_t i = 0; i < l.penalties.size() && open.size() < 2; ++i) {
+            const PenaltyInvoice& pen = l.penalties[i];
+            if (pen.cod == pp.cod && pen.achitat == 0 && pen.fact < pp.date && int(i) != pp.penalty)
+                open.push_back(int(i));
+        }
+        if (open.size() < 2) continue;
+        std::vector<PenaltyPayment> more;
+        for (int i : open) {
+            PenaltyInvoice& pen = l.penalties[std::size_t(i)];
+            pen.achitat = pen.penalit;
+            PenaltyPayment extra = pp;
+            extra.amount = pen.penalit;
+            extra.penalty = i;
+            more.push_back(extra);
+        }
+        l.penaltyPayments.insert(l.penaltyPayments.begin() + std::ptrdiff_t(k) + 1, more.begin(), more.end());
+        break;
+    }
 }
 
 } // namespace

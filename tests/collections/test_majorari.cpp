@@ -1,0 +1,313 @@
+// The penalty window on a small fixture: the two searches with their own
+// dates, the grid in front, the invoices a receipt paid, the TOTAL rows,
+// the boxes of both code boxes and the two reports.
+#include "collections/customerselection.h"
+#include "collections/frmMajorari.h"
+#include "collections/rapMajorari.h"
+#include "platform/report/reportpreview.h"
+#include "platform/sys/vbruntime.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/toolbar.h"
+#include "tests/collections/collectionsfixture.h"
+#include "tests/report/reporttestutil.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace kalvor;
+using collections::frmMajorari;
+
+namespace
+{
+
+class Penalties : public test::ReceiptsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReceiptsFixture::SetUp();
+        for (const char* c : {"Asoc", "Priv", "Loca"})
+            LocalDb.connection().exec(QStringLiteral("CREATE TABLE Majorari%1 (Cod_Abon DOUBLE, Nr_Fact DOUBLE,"
+                                                     " Data_Fact DATETIME, Penalit DOUBLE, Achitat DOUBLE,"
+                                                     " Ramas DOUBLE);")
+                                          .arg(QLatin1String(c)));
+        for (const char* sql : {
+                 "INSERT INTO MajorariAsoc VALUES (101, 7101, #10/31/2023#, 1234.5, 1.5, 1233)",
+                 "INSERT INTO MajorariAsoc VALUES (101, 7102, #11/30/2023#, 2.25, 2.25, 0)",
+                 "INSERT INTO MajorariAsoc VALUES (101, 7103, #11/30/2023#, 10, 10, 0)",
+                 "INSERT INTO MajorariAsoc VALUES (101, 7001, #2/29/2024#, 12.3, 12.3, 0)",
+                 "INSERT INTO MajorariAsoc VALUES (102, 7201, #2/29/2024#, 40, 0, 40)",
+                 "INSERT INTO MajorariPriv VALUES (201, 6101, #1/31/2024#, 99.9, 50, 49.9)",
+                 // one penalty receipt of 2023 paying three invoices
+                 "INSERT INTO ChitanteMajorariAsoc VALUES (101, #12/20/2023#, 910, 'CH', 1.5, 7101, #10/31/2023#)",
+                 "INSERT INTO ChitanteMajorariAsoc VALUES (101, #12/20/2023#, 910, 'CH', 2.25, 7102, #11/30/2023#)",
+                 "INSERT INTO ChitanteMajorariAsoc VALUES (101, #12/20/2023#, 910, 'CH', 10, 7103, #11/30/2023#)",
+                 "INSERT INTO ChitanteMajorariPriv VALUES (201, #2/10/2024#, 920, 'OP', 50, 6101, #1/31/2024#)",
+             })
+            LocalDb.Execute(QString::fromLatin1(sql), db::dbFailOnError);
+        form = new frmMajorari;
+        form->Run();
+    }
+    void TearDown() override
+    {
+        delete form;
+        ReceiptsFixture::TearDown();
+    }
+
+    // The data rows' cells from column `from` on, joined with '|'.
+    static QStringList rows(ui::DataGrid* grid, int from = 1)
+    {
+        QStringList out;
+        for (int r = 1; r < grid->Rows(); ++r) {
+            if (grid->IsSubtotal(r)) continue;
+            QStringList cells;
+            for (int c = from; c < grid->Cols(); ++c)
+                cells << grid->TextMatrix(r, c);
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    // The last row's cells when it is the TOTAL row, else empty.
+    static QString total(ui::DataGrid* grid)
+    {
+        const int last = grid->Rows() - 1;
+        if (last < 1 || !grid->IsSubtotal(last)) return {};
+        QStringList cells;
+        for (int c = 0; c < grid->Cols(); ++c)
+            cells << grid->TextMatrix(last, c);
+        return cells.join(u'|');
+    }
+    void period(int option, int year = 0)
+    {
+        form->optPerioada[option]->click();
+        if (year) {
+            const int i = form->cmbAnul->findData(year);
+            form->cmbAnul->setCurrentIndex(i);
+            Q_EMIT form->cmbAnul->activated(i);
+        }
+    }
+    void invoices(int clasa, const QString& code)
+    {
+        form->Selection->optTip[std::size_t(clasa)]->click();
+        form->Selection->txtCod->setText(code);
+        form->cmdCod->click();
+    }
+    void receipts(int clasa, const QString& code)
+    {
+        form->Selection->optTip[std::size_t(clasa)]->click();
+        form->txtNumar->setText(code);
+        form->cmdChitanta->click();
+    }
+    void openReceipt(int row)
+    {
+        form->msGridChitante->SetRow(row);
+        form->msGridChitante->SetCol(1);
+        form->ShowInvoicesPaid();
+    }
+
+    QPointer<frmMajorari> form;
+};
+
+TEST_F(Penalties, LoadDefaults)
+{
+    EXPECT_EQ(form->windowTitle(), "Majorari Asociatii si Privati");
+    EXPECT_EQ(form->cmbAnul->itemData(0).toInt(), 1999);
+    EXPECT_EQ(form->cmbAnul->currentData().toInt(), 2024);
+    EXPECT_TRUE(form->optPerioada[0]->isChecked());
+    EXPECT_FALSE(form->cmbAnul->isEnabled());
+    EXPECT_TRUE(form->Selection->optTip[0]->isChecked());
+    EXPECT_TRUE(form->GridCH->isHidden());
+    EXPECT_EQ(form->msGrid->geometry(), form->msGridChitante->geometry());
+    EXPECT_EQ(form->ReceiptsTable(), "ChitanteMajorariAsoc");
+}
+
+// "Toate" ignores the year; "Anul" filters invoices on Data_Fact and
+// receipts on data_doc.
+TEST_F(Penalties, PeriodFiltersEachTableOnItsOwnDate)
+{
+    struct Case {
+        int option, year;
+        QStringList invoices, receipts; // numbers
+    };
+    const Case cases[] = {
+        {0, 2023, {"7101", "7102", "7103", "7001"}, {"910", "900", "901", "905"}},
+        {1, 2023, {"7101", "7102", "7103"}, {"910"}},
+        {1, 2024, {"7001"}, {"900", "901", "905"}},
+        {1, 2022, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option * 10000 + c.year);
+        period(c.option, c.year);
+        invoices(0, "101");
+        receipts(0, "101");
+        QStringList inv, rec;
+        for (const QString& r : rows(form->msGrid))
+            inv << r.section(u'|', 0, 0);
+        for (const QString& r : rows(form->msGridChitante))
+            rec << r.section(u'|', 1, 1);
+        EXPECT_EQ(inv, c.invoices);
+        EXPECT_EQ(rec, c.receipts);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(Penalties, TotalRowsAndGridLayout)
+{
+    invoices(0, "101");
+    EXPECT_TRUE(form->msGrid->ColHidden(0));
+    EXPECT_EQ(rows(form->msGrid).first(), "7101|31.10.2023|1234.5|1.5|1233");
+    EXPECT_EQ(total(form->msGrid), "|TOTAL||1259.05|26.05|1233");
+
+    receipts(0, "101");
+    EXPECT_TRUE(form->msGridChitante->ColHidden(0));
+    EXPECT_EQ(rows(form->msGridChitante).first(), "CH|910|20.12.2023|13.75");
+    EXPECT_EQ(total(form->msGridChitante), "|TOTAL|||34.05");
+
+    openReceipt(1);
+    EXPECT_EQ(rows(form->GridCH, 0), QStringList({"7101|31.10.2023|1.5", "7102|30.11.2023|2.25",
+                                                   "7103|30.11.2023|10"}));
+    EXPECT_EQ(total(form->GridCH), "TOTAL||13.75");
+}
+
+// Invoices of A then receipts of B: both grids keep their rows, the one
+// loaded last in front, each report headed by its own customer; a class
+// change empties both boxes and the look-up still reads the last table.
+TEST_F(Penalties, TwoCustomersTwoGridsAndTheFrontGrid)
+{
+    invoices(0, "101");
+    EXPECT_EQ(form->FrontGrid(), form->msGrid);
+    receipts(1, "201");
+    EXPECT_EQ(form->FrontGrid(), form->msGridChitante);
+    EXPECT_EQ(form->lblNume->text(), "201 - Termo Serv SRL");
+    EXPECT_EQ(rows(form->msGrid).size(), 4);
+    EXPECT_EQ(rows(form->msGridChitante), QStringList({"OP|920|10.02.2024|50"}));
+    EXPECT_EQ(form->txtNumar->text(), "201");
+    EXPECT_TRUE(form->Selection->txtCod->text().isEmpty()); // the class change
+
+    form->Selection->optTip[2]->click();
+    EXPECT_TRUE(form->Selection->txtCod->text().isEmpty());
+    EXPECT_TRUE(form->txtNumar->text().isEmpty());
+    EXPECT_EQ(rows(form->msGridChitante).size(), 1);
+    openReceipt(1);
+    EXPECT_EQ(form->ReceiptsTable(), "ChitanteMajorariPriv");
+    EXPECT_EQ(rows(form->GridCH, 0), QStringList({"6101|31.01.2024|50"}));
+    EXPECT_FALSE(form->GridCH->isHidden());
+    EXPECT_EQ(form->msGridChitante->height(), 4325 / 15);
+
+    // Another cell hides the look-up again.
+    form->msGridChitante->SetRow(2);
+    EXPECT_TRUE(form->GridCH->isHidden());
+    EXPECT_EQ(form->msGridChitante->height(), 5625 / 15);
+
+    // The TOTAL row holds no receipt.
+    openReceipt(2);
+    EXPECT_TRUE(form->GridCH->isHidden());
+
+    // An invoices search brings its grid back in front.
+    invoices(0, "102");
+    EXPECT_EQ(form->FrontGrid(), form->msGrid);
+}
+
+TEST_F(Penalties, BoxesForAnEmptyAndAnUnknownCodeInBothBoxes)
+{
+    invoices(0, "101");
+    receipts(0, "101");
+    struct Case {
+        bool receiptsBox;
+        QString code, message;
+    };
+    const Case cases[] = {
+        {false, "", "Nu ati introdus codul abonatului"},
+        {false, "999", "Codul tastat nu exista"},
+        {true, "", "Nu ati introdus codul abonatului"},
+        {true, "999", "Codul tastat nu exista"},
+        {true, "1 OR 1=1", "Codul tastat nu exista"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        boxes.clear();
+        if (c.receiptsBox)
+            receipts(0, c.code);
+        else
+            invoices(0, c.code);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.boxes()[0].text, c.message);
+        EXPECT_EQ(boxes.boxes()[0].title, "Eroare");
+        EXPECT_EQ(boxes.boxes()[0].icon(), vbCritical);
+    }
+    // The grids keep their rows.
+    EXPECT_EQ(rows(form->msGrid).size(), 4);
+    EXPECT_EQ(rows(form->msGridChitante).size(), 4);
+}
+
+class PenaltyReports : public Penalties
+{
+protected:
+    void SetUp() override
+    {
+        Penalties::SetUp();
+        previous = report::SetPreviewHost([this](report::ReportPreview* p) { previews.emplace_back(p); });
+    }
+    void TearDown() override
+    {
+        report::SetPreviewHost(previous);
+        previews.clear();
+        Penalties::TearDown();
+    }
+    // Writes the shown report as PDF and answers its text, lines trimmed.
+    QString pdfText()
+    {
+        form->Report()->finish();
+        for (QAction* a : previews.back()->toolBar()->actions())
+            if (a->data().toInt() == 5001) a->trigger();
+        const QString pdf = folder.file("unitati/C/Export/Raport.pdf");
+        const QStringList pages = test::PdfPages(pdf);
+        QString got;
+        for (const QString& line : pages.join(u'\f').split(u'\n'))
+            got += line.trimmed() + u'\n';
+        QFile::remove(pdf);
+        return pages.isEmpty() ? QString() : got;
+    }
+    void expectReference(const QString& got, const QString& name)
+    {
+        if (got.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+        QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
+        EXPECT_TRUE(test::MatchesReference(got.trimmed(), QStringLiteral(KALVOR_SOURCE_DIR "/tests/collections/") + name,
+                                           QStringLiteral(KALVOR_GALLERY_DIR "/") + name));
+    }
+
+    report::PreviewHost previous;
+    std::vector<std::unique_ptr<report::ReportPreview>> previews;
+};
+
+TEST_F(PenaltyReports, EachReportPrintsItsGridUnderItsOwnCustomer)
+{
+    // Nothing before a search.
+    form->ctToolBar1->Click(1);
+    form->ctToolBar2->Click(1);
+    EXPECT_TRUE(previews.empty());
+
+    invoices(0, "101");
+    receipts(1, "201");
+    form->ctToolBar1->Click(1);
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(form->Report()->zoom(), 100);
+    const QString invoicesText = pdfText();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].title, "Export raport");
+    form->ctToolBar2->Click(1);
+    ASSERT_EQ(previews.size(), 2u);
+    const QString receiptsText = pdfText();
+    expectReference(invoicesText, QStringLiteral("rapMajorari.txt"));
+    expectReference(receiptsText, QStringLiteral("rapChitanteMajorari.txt"));
+}
+
+} // namespace
