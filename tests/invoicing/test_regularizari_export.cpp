@@ -450,6 +450,23 @@ TEST_F(RegisterExport, FailuresLeaveTheFolderAsItWas)
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("lipsa")));
 
+    // The engine refusing the temporary file, and a rename that fails (the
+    // final name taken by a folder): each a box, no file left behind.
+    for (const QString& blocker : {QStringLiteral("~") + name, QStringLiteral("rgPDec23.dbf")}) {
+        SCOPED_TRACE(blocker.toStdString());
+        pick(blocker.startsWith(u'~') ? 11 : 12);
+        ASSERT_TRUE(QDir(s_exportDir).mkdir(blocker));
+        boxes.clear();
+        boxes.answer(vbYes);
+        boxes.answer(vbYes);
+        m_form->ToolbarClick(Form::btnExport);
+        ASSERT_FALSE(boxes.boxes().isEmpty());
+        EXPECT_EQ(boxes.boxes().last().title, QStringLiteral("Eroare export"));
+        EXPECT_TRUE(boxes.boxes().last().text.contains(QStringLiteral("nu a fost scris")));
+        EXPECT_EQ(Snapshot(s_exportDir), before);
+        QDir(s_exportDir).rmdir(blocker);
+    }
+
     // A read-only folder (meaningless for root, who writes anyway).
     QFile::setPermissions(s_exportDir, QFile::ReadOwner | QFile::ExeOwner);
     const bool enforced = ::access(QFile::encodeName(s_exportDir).constData(), W_OK) != 0;
