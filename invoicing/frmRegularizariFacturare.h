@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 
@@ -64,6 +65,15 @@ struct KindLayout {
 
 // The kind's layout, nullptr for a value that is no kind.
 const KindLayout* FindKind(int kind);
+
+// The hand-over file's name for a kind and month ("rgAMar24.dbf"), empty
+// for a value that is no kind.
+QString HandOverFileName(int kind, int month, int year);
+
+// For tests: called after each record of a hand-over is written (from 0);
+// false makes that write fail. Empty: no seam.
+using ExportWriteSeam = std::function<bool(int record)>;
+void SetExportWriteSeam(ExportWriteSeam seam);
 
 // The format of the two totals.
 inline const QString kTotalFormat = QStringLiteral("### ##0.#####0");
