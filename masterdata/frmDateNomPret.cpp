@@ -89,6 +89,8 @@ frmDateNomPret::frmDateNomPret() : KalvorForm(5070, 4800)
     ctToolBar1->AddButton(QStringLiteral("&Iesire"), QStringLiteral("Paraseste aceasta forma"),
                           st->standardIcon(QStyle::SP_DialogCloseButton));
     connect(ctToolBar1, &ui::ToolBar::ButtonClick, this, &frmDateNomPret::toolbarClicked);
+    // A narrow window: captions under the icons, so that "Iesire" shows too.
+    ctToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("ctFrame1"));
@@ -120,7 +122,7 @@ frmDateNomPret::frmDateNomPret() : KalvorForm(5070, 4800)
     cap(2, 0, "Numar document");
     g->addWidget(txtDate[1], 2, 1, 1, 3);
     cap(3, 0, "din data :");
-    g->addWidget(txtData[0], 3, 1);
+    g->addWidget(txtData[0], 3, 1, 1, 2);
     cap(4, 1, "Fara TVA", Qt::AlignCenter);
     cap(4, 2, "Cu TVA", Qt::AlignCenter);
     cap(4, 3, "Cota TVA", Qt::AlignCenter);
@@ -132,9 +134,14 @@ frmDateNomPret::frmDateNomPret() : KalvorForm(5070, 4800)
     g->addWidget(txtDate[5], 6, 1);
     g->addWidget(txtDate[6], 6, 2);
     cap(7, 0, "Luna schimbare pret :");
-    g->addWidget(txtData[1], 7, 1);
+    g->setContentsMargins(6, 6, 6, 6);
+    g->addWidget(txtData[1], 7, 1, 1, 2);
     g->setRowStretch(8, 1);
-    for (int c = 1; c <= 3; ++c) g->setColumnStretch(c, 1);
+    g->setColumnStretch(1, 3);
+    g->setColumnStretch(2, 3);
+    g->setColumnStretch(3, 2);
+    g->setHorizontalSpacing(4);
+    for (int i : {3, 4, 5, 6}) txtDate[std::size_t(i)]->setMinimumWidth(72);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 4);
