@@ -111,6 +111,9 @@ void writeForemenAndTeams(const DemoContext& ctx)
     }
 }
 
+// A foreman code that NomMaist does not hold.
+constexpr int kRetiredForeman = 99;
+
 void writeAssociations(const DemoContext& ctx)
 {
     DemoRandom rng = DemoRandom::Stream("nomenclature-associations");
@@ -140,7 +143,11 @@ void writeAssociations(const DemoContext& ctx)
                 rooms += town.staircases[std::size_t(si)].rooms();
             }
         const bool repart = rng.chance(0.4);
-        t.number(p.sector).number(p.maistru).number(a.cod).text(a.tip).text(a.denumire);
+        // The last association was registered without its kind, the one
+        // before it under a foreman since taken off the list.
+        const bool last = &a == &town.associations.back(), beforeLast = &a == &town.associations.back() - 1;
+        t.number(p.sector).number(beforeLast ? kRetiredForeman : p.maistru).number(a.cod);
+        t.text(last ? QString() : a.tip).text(a.denumire);
         t.text(plantLetter(town, a.plant)).number(a.pt[0]).text(p.denumire);
         t.number(a.pt[1]).number(a.pt[2]).number(a.pt[3]).text(a.scara).number(a.ap);
         t.text(p.cartier).text(a.strada).text(a.numar).text(a.bloc);
@@ -284,11 +291,16 @@ void writePrices(const DemoContext& ctx)
             const double ct = withVat * 1.08;
             // Prices before the denomination are in old lei.
             const double unit = IsOldLei(m) ? 10000.0 : 1.0;
-            t.date(m).text(QString::fromLatin1(abonat)).text(QStringLiteral("HCL"));
-            t.date(m == undated && abonat[0] == 'P' ? QDate() : m.addDays(-12)).text(QString::number(++decision) + QStringLiteral("/") + QString::number(m.year()));
-            t.number(vat).number(std::round(withVat / (1 + vat / 100) * unit * 100) / 100).number(withVat * unit);
-            t.number(std::round(ct / (1 + vat / 100) * unit * 100) / 100).number(ct * unit);
-            t.endRecord();
+            ++decision;
+            // The first price was typed in twice: two rows equal in every column.
+            const int copies = decision == 1 ? 2 : 1;
+            for (int k = 0; k < copies; ++k) {
+                t.date(m).text(QString::fromLatin1(abonat)).text(QStringLiteral("HCL"));
+                t.date(m == undated && abonat[0] == 'P' ? QDate() : m.addDays(-12)).text(QString::number(decision) + QStringLiteral("/") + QString::number(m.year()));
+                t.number(vat).number(std::round(withVat / (1 + vat / 100) * unit * 100) / 100).number(withVat * unit);
+                t.number(std::round(ct / (1 + vat / 100) * unit * 100) / 100).number(ct * unit);
+                t.endRecord();
+            }
         }
     }
 }

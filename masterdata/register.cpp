@@ -1,6 +1,8 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
+#include "masterdata/frmBlocuriArondate.h"
 #include "masterdata/frmDateNomLoca.h"
+#include "masterdata/frmDateNomPret.h"
 #include "masterdata/frmNomenclator.h"
 
 namespace kalvor::masterdata
@@ -10,6 +12,9 @@ void Register()
 {
     SetPaneForm(PaneButton::Nomenclatoare, &FormOf<frmNomenclator>);
     SetNomenclatorForm(NomenclatorWindow::TenantEditor, &FormOf<frmDateNomLoca>);
+    SetNomenclatorForm(NomenclatorWindow::PriceEditor, &FormOf<frmDateNomPret>);
+    SetNomenclatorForm(NomenclatorWindow::Association, &FormOf<frmAsoc>);
+    SetNomenclatorForm(NomenclatorWindow::Plant, &FormOf<frmPTCT>);
 }
 
 } // namespace kalvor::masterdata
