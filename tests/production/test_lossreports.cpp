@@ -447,6 +447,8 @@ TEST_F(LossReportsOnDemo, QueriesKeepGroupsWholeAndReportsPrint)
         db::Recordset rs = p.rs;
         rs.MoveFirst();
         ASSERT_FALSE(rs.IsEOF());
+        BalanceTitle = p.report == &rapMonthly ? QStringLiteral("Bilant energetic lunar PT / CT ")
+                                               : QStringLiteral("Bilant energetic anual PT / CT ");
         p.report->setRowSource(std::make_shared<report::RecordsetSource>(p.rs));
         p.report->run();
         EXPECT_GE(p.report->document().pageCount(), p.report == &insumate ? 1 : 3);
