@@ -75,7 +75,7 @@ private:
     {
         const JetColumns cols = {
             {"an", dbInteger},          {"luna", dbInteger},              {"cod_pt", dbLong},
-            {"sector", dbInteger},      {"cod_m", dbInteger},             {"P", dbText, 1},
+            {"sector", dbInteger},      {"cod_m", dbInteger},             {"P", dbDouble},
             {"GCAL_PRIMAR", dbDouble},  {"GCAL_DE_VANDUT", dbDouble},     {"GCAL_DE_FACTURAT", dbDouble},
             {"GCAL_DIFERENTA", dbDouble}, {"GCAL_REGULARIZARE", dbDouble}, {"GCAL_FACTURAT_EFECTIV", dbDouble},
             {"GCAL_FACTURAT_APA", dbDouble}, {"GCAL_FACTURAT_INC", dbDouble}, {"procent_pierdere", dbDouble},
@@ -95,12 +95,20 @@ private:
                 const double primar = billed * m_rng.uniform(1.12, 1.30);
                 const double deVandut = primar * m_rng.uniform(0.97, 0.995);
                 const double regularizare = billed * m_rng.uniform(-0.02, 0.02);
-                const double deFacturat = billed + regularizare;
-                rows.add({m.year(), m.month(), p.cod, p.sector, p.maistru, QString(QChar(p.boiler ? u'C' : u'P')),
+                // Billed in effect = to bill + regularisation = hot water + heating.
+                const double deFacturat = billed - regularizare;
+                rows.add({m.year(), m.month(), p.cod, p.sector, p.maistru, approvedLoss(p),
                           r2(primar), r2(deVandut), r2(deFacturat), r2(deVandut - deFacturat), r2(regularizare),
                           r2(billed), r2(apa), r2(inc), r2((primar - billed) / primar * 100), p.sector});
             }
         }
+    }
+
+    // The approved loss percentage of a unit; some units have none.
+    static Variant approvedLoss(const Plant& p)
+    {
+        if (p.cod % 7 == 3) return Variant::Null();
+        return double(p.boiler ? 8 + p.cod % 4 : 12 + p.cod % 6);
     }
 
     std::vector<Variant> operatingRow(const Plant& p, int nrCrt, QDate month, bool withData)

@@ -22,6 +22,8 @@ void InstallExportService()
 {
     report::SetToolHandler([](report::Report& r, int toolId) {
         if (toolId != kToolExport) return;
+        // A report that answers its Export tool itself.
+        if (r.property("kalvorOwnExport").toBool()) return;
         const db::Recordset rs = r.exportRecordset();
         if (!rs) {
             MsgBox(QStringLiteral("Raportul nu are date de exportat."), vbInformation, QStringLiteral("Export"));

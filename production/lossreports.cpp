@@ -1,0 +1,452 @@
+#include "production/lossreports.h"
+
+#include "app/modDateNumber.h"
+#include "app/modGlobals.h"
+#include "app/modReport.h"
+#include "export/exportservice.h"
+#include "platform/report/recordsetsource.h"
+#include "platform/report/reportpreview.h"
+#include "platform/sys/programfolder.h"
+#include "platform/sys/vbruntime.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <array>
+
+namespace kalvor::production
+{
+
+using namespace kalvor::report;
+
+namespace
+{
+
+constexpr int kLandscape = 15704; // A4 landscape inside the margins
+constexpr int kPortrait = 10772;
+constexpr int kBarWidth = 2721;   // the bar heading lblGrafic
+constexpr int kNumLeft = 4300;    // column 3
+constexpr int kNumWidth = 1400;
+const QColor kRule(0x33, 0x4E, 0x6E);
+const QColor kLossBar(0xC0, 0x39, 0x2B);
+const char* const kNumber = "### ##0.000000";
+const char* const kPercent = "### ##0.00";
+
+std::function<db::Recordset()>& lossHook()
+{
+    static std::function<db::Recordset()> hook;
+    return hook;
+}
+
+// What each member of the family prints differently.
+struct Member {
+    const char* caption;
+    const char* foremanColumn;
+    const char* foremanName;
+    const char* fixedTitle; // null: BalanceTitle
+    bool annual;
+    bool legend;
+    const char* headCodes;   // over columns 1 and 2
+    const char* headEnergy;  // over columns 3 to 6
+    const char* head3;
+    const char* head5;
+    std::array<const char*, 10> fields;
+};
+
+const Member& memberOf(LossKind kind)
+{
+    static const Member monthly{
+        "Diferente Lunare", "Maistru", "DenMaist", nullptr, false, true,
+        "PT / CT  (Cod, Denumire,Pierdere aprobata - P%)", "Energie Termica PT / CT", "Primar / Gaze", "Facturata",
+        {"Cod", "Denumire", "GCAL_PRIMAR", "GCAL_DE_VANDUT", "GCAL_DE_FACTURAT", "GCAL_DIFERENTA",
+         "GCAL_REGULARIZARE", "FactEfectiv", "Facturat", "Pierdere"}};
+    static const Member byGroup = [] {
+        Member m = monthly;
+        m.foremanColumn = "COD_GRUP";
+        return m;
+    }();
+    static const Member annual{
+        "Pierderi anuale PT/CT", "Maistru", "DenMaist", nullptr, true, true,
+        "PT / CT  (Cod, Denumire)", "Energie Termica PT / CT", "Primar / Gaze", "Facturata",
+        {"Cod", "Denumire", "Gcal_Produs", "Gcal_pentru_vandut", "Gcal_pentru_facturat", "Gcal_dif", "Gcal_Reg",
+         "Gcal_Fact_efectiv", "PROCENT_FACTURAT", "PROCENT_PIERDERE"}};
+    static const Member foremen{
+        "Pierderi centralizate pe maistri", "COD_M", "DENUMIRE", "Diferente lunare pe maistri", true, false,
+        "Anul / Luna", "Consum PT / CT", "Primar/Gaze", "Facturat",
+        {"An", "Luna", "Gcal_Produs", "Gcal_pentru_vandut", "Gcal_pentru_facturat", "Gcal_dif", "Gcal_Reg",
+         "Gcal_Facturat", "PROCENT_FACTURAT", "PROCENT_PIERDERE"}};
+    switch (kind) {
+    case LossKind::Monthly: return monthly;
+    case LossKind::MonthlyByGroup: return byGroup;
+    case LossKind::Annual: return annual;
+    case LossKind::Foremen: break;
+    }
+    return foremen;
+}
+
+int numLeft(int col) // col 3..10
+{
+    return kNumLeft + (col - 3) * kNumWidth;
+}
+
+const char* const kHeads[] = {"De vandut", "Facturata", "Diferenta", "Regularizari", "Facturat efectiv",
+                              "Facturat", "Pierdere"};
+const char* const kLegend[] = {"1", "2", "3", "4 = 3 x P%", "5", "6 = 4 - 5", "7", "8 = 5 + 7", "9=(8/3) x 100",
+                               "10=100% - 9"};
+
+Control cell(const Report& r, const QString& name, ControlKind kind, int left, int top, int width, int height,
+             const char* font, const QString& source, const char* format = "", Align align = Align::Center)
+{
+    const QByteArray n = name.toUtf8(), s = source.toUtf8();
+    Control c = Control::fromRow({n.constData(), kind, left, top, width, height, font, s.constData(), format, align},
+                                 r.defaultFont());
+    return c;
+}
+
+void frame(Control& c)
+{
+    c.border = {AllSides, 0.5, kRule};
+}
+
+// The column headings (and the legend row) from `top`; `prefix` keeps the
+// names of the footer's copy apart. Answers the height used.
+int addHeadings(Report& r, Section& s, const Member& m, int top, const QString& prefix, bool footer)
+{
+    const bool foremen = !m.legend;
+    const char* codes = footer ? (foremen ? "" : "PT / CT  (Cod, Denumire)") : m.headCodes;
+    const int codesWidth = foremen ? 1500 : kNumLeft;
+    frame(s.add(cell(r, prefix + "lblCoduri", ControlKind::Label, 0, top, codesWidth, 520, "Arial 8 B", codes)));
+    if (foremen) {
+        Control& g = s.add(cell(r, prefix + "lblGrafic", ControlKind::Label, 1500, top, kBarWidth, 520, "Arial 8 B",
+                                footer ? QString() : QStringLiteral("Grafic evolutie procent (%)  pierdere")));
+        g.wordWrap = true;
+        frame(g);
+    }
+    frame(s.add(cell(r, prefix + "lblEnergie", ControlKind::Label, numLeft(3), top, 4 * kNumWidth, 260, "Arial 8 B",
+                     footer ? "Consum PT / CT" : m.headEnergy)));
+    frame(s.add(cell(r, prefix + "lblProcent", ControlKind::Label, numLeft(9), top, 2 * kNumWidth, 260, "Arial 8 B",
+                     "Procent (%)")));
+    frame(s.add(cell(r, prefix + "lblC3", ControlKind::Label, numLeft(3), top + 260, kNumWidth, 260, "Arial 8 B",
+                     m.head3)));
+    for (int col = 4; col <= 10; ++col) {
+        const char* text = col == 5 ? (footer ? "Facturat" : m.head5) : kHeads[col - 4];
+        Control& c = s.add(cell(r, prefix + QStringLiteral("lblC%1").arg(col), ControlKind::Label, numLeft(col),
+                                col == 7 || col == 8 ? top : top + 260, kNumWidth, col == 7 || col == 8 ? 520 : 260,
+                                "Arial 8 B", text));
+        c.wordWrap = true;
+        frame(c);
+    }
+    if (!m.legend) return 520;
+    const int lt = top + 520;
+    frame(s.add(cell(r, prefix + "lblL1", ControlKind::Label, 0, lt, 800, 240, "Arial 7", kLegend[0])));
+    frame(s.add(cell(r, prefix + "lblL2", ControlKind::Label, 800, lt, kNumLeft - 800, 240, "Arial 7", kLegend[1])));
+    for (int col = 3; col <= 10; ++col)
+        frame(s.add(cell(r, prefix + QStringLiteral("lblL%1").arg(col), ControlKind::Label, numLeft(col), lt,
+                         kNumWidth, 240, "Arial 7", kLegend[col - 1])));
+    return 760;
+}
+
+// A totals row: its label and the sums of columns 3 to 8 over `scope`, then
+// the two percentages worked out from those printed sums.
+void addTotals(Report& r, Section& s, const Member& m, const QString& prefix, const char* label, int top)
+{
+    s.add(cell(r, prefix + "lblTotal", ControlKind::Label, 0, top, kNumLeft, 260, "Arial 9 B", label, "",
+               Align::Left));
+    for (int col = 3; col <= 10; ++col) {
+        Control& c = s.add(cell(r, prefix + QStringLiteral("sum%1").arg(col), ControlKind::TextBox, numLeft(col),
+                                top, kNumWidth, 260, "Arial 8 B",
+                                col <= 8 ? QString::fromLatin1(m.fields[col - 1]) : QString(),
+                                col <= 8 ? kNumber : kPercent, Align::Right));
+        c.border = {TopSide, 0.5, kRule};
+    }
+    auto percentages = [&r, prefix](Section&) {
+        const auto [billed, lost] = FooterPercentages(CDbl(r.control(prefix + "sum3").value),
+                                                      CDbl(r.control(prefix + "sum8").value));
+        r.control(prefix + "sum9").value = billed;
+        r.control(prefix + "sum10").value = lost;
+    };
+    s.onBeforePrint = percentages;
+}
+
+void addPageFooter(Report& r, int width)
+{
+    r.pageFooter().height = 360;
+    Section& f = r.pageFooter();
+    Control& line = f.add(cell(r, "linSubsol", ControlKind::Line, 0, 40, width, 0, "", ""));
+    line.foreColor = kRule;
+    f.add(cell(r, "lblName", ControlKind::Label, 0, 100, 4000, 220, "Arial 8", "", "", Align::Left));
+    f.add(cell(r, "lblNotice", ControlKind::Label, 4000, 100, width - 4000, 220, "Arial 8", "", "", Align::Right));
+    f.onBeforePrint = [&r](Section&) {
+        r.control("lblName").text = ProgramNameVersion();
+        r.control("lblNotice").text = RightsNotice();
+    };
+}
+
+// The letterhead at the top left of a title block.
+void addLogo(Report& r, Section& s, const QString& name)
+{
+    Control& logo = s.add(cell(r, name, ControlKind::Picture, 0, 0, 6210, 720, "", ""));
+    logo.picture = Letterhead();
+}
+
+void bind(Report& r, const db::Recordset& rs)
+{
+    r.setRowSource(std::make_shared<RecordsetSource>(rs));
+    SetupReportToolbar(r, 100);
+    ShowReport(r);
+}
+
+} // namespace
+
+QString LossPeriodText(bool annual)
+{
+    if (!annual) return MonthNameRo(SelectedMonth, false) + u' ' + QString::number(SelectedYear);
+    return QStringLiteral("Anul:") + QString::number(SelectedYear) + QStringLiteral("  Lunile:") +
+           QString::number(FirstMonth) + QStringLiteral(" - ") + QString::number(LastMonth);
+}
+
+std::pair<double, double> FooterPercentages(double t3, double t8)
+{
+    if (t3 == 0 || t8 == 0) return {0.0, 0.0};
+    return {t8 * 100 / t3, 100 - t8 * 100 / t3};
+}
+
+LossBar LossBarFor(const Variant& percent, int left, int w)
+{
+    if (percent.isNull() || percent.isEmpty()) return {};
+    const double p = CDbl(percent);
+    double width = w * p / 100;
+    if (p > 100) width = w / 2.0;
+    else if (p < -100) width = -w / 2.0;
+    const int iw = int(std::lround(width));
+    return iw < 0 ? LossBar{true, left + iw, -iw} : LossBar{true, left, iw};
+}
+
+void SetLossWindowRecordset(std::function<db::Recordset()> hook)
+{
+    lossHook() = std::move(hook);
+}
+
+LossReport::LossReport(LossKind kind) : m_kind(kind)
+{
+    const Member& m = memberOf(kind);
+    setCaption(QString::fromLatin1(m.caption));
+    pageSetup().paper = Paper::A4;
+    pageSetup().orientation = Orientation::Landscape;
+    // The preview's own Export handler leaves this report's tool to it.
+    setProperty("kalvorOwnExport", true);
+    const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
+    const bool foremen = kind == LossKind::Foremen;
+    auto title = [&m] { return m.fixedTitle ? QString::fromLatin1(m.fixedTitle) : BalanceTitle; };
+
+    Group& sector = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("sector"));
+    sector.header.newPage = NewPageBefore;
+    sector.header.height = 1300;
+    addLogo(*this, sector.header, QStringLiteral("Image1"));
+    sector.header.add(cell(*this, "lblTitluGroup", Lbl, 0, 800, kLandscape, 380, "Arial 14 B", title()));
+    sector.header.add(cell(*this, "lblSector", Lbl, kLandscape - 4000, 0, 4000, 300, "Arial 11 B", "", "",
+                           Align::Right));
+    sector.header.add(cell(*this, "lblDataGroup", Lbl, kLandscape - 4000, 320, 4000, 300, "Arial 10 B", "", "",
+                           Align::Right));
+    sector.header.onFormat = [this, title, annual = m.annual](Section&) {
+        const Variant s = fields()[QStringLiteral("sector")];
+        control("lblSector").text = QStringLiteral("SECTORUL ") + (s.isNull() || s.isEmpty() ? QString() : CStr(s));
+        control("lblTitluGroup").text = title();
+        control("lblDataGroup").text = LossPeriodText(annual);
+    };
+
+    Group& foreman = addGroup(QStringLiteral("GroupHeader2"), QString::fromLatin1(m.foremanColumn));
+    foreman.keepTogether = KeepTogether::FirstDetail;
+    foreman.header.add(cell(*this, "lblMaistrul", Lbl, 0, 60, 1000, 260, "Arial 10 B", "Maistrul", "", Align::Left));
+    foreman.header.add(cell(*this, "txtMaistru", Txt, 1000, 60, 6000, 260, "Arial 10 B",
+                            QString::fromLatin1(m.foremanName), "", Align::Left));
+    foreman.header.height = 380 + addHeadings(*this, foreman.header, m, 380, QString(), false);
+
+    // One row per result row.
+    detail().height = 260;
+    detail().add(cell(*this, "txtC1", Txt, 0, 10, 800, 240, "Arial 8", m.fields[0], "", Align::Left));
+    if (foremen) {
+        detail().add(cell(*this, "txtC2", Txt, 800, 10, 700, 240, "Arial 8", m.fields[1], "", Align::Left));
+        Control& bar = detail().add(cell(*this, "shpGrafic", ControlKind::Box, 1500, 30, 0, 170, "", ""));
+        bar.backColor = kLossBar;
+        bar.foreColor = kLossBar;
+        detail().onFormat = [this](Section&) {
+            const LossBar b = LossBarFor(fields()[QStringLiteral("PROCENT_PIERDERE")], 1500, kBarWidth);
+            Control& bar = control("shpGrafic");
+            bar.visible = b.visible && b.width > 0;
+            bar.left = b.left;
+            bar.width = b.width;
+        };
+    } else if (kind == LossKind::Annual) {
+        detail().add(cell(*this, "txtC2", Txt, 800, 10, kNumLeft - 800, 240, "Arial 8", m.fields[1], "",
+                          Align::Left));
+    } else {
+        detail().add(cell(*this, "txtC2", Txt, 800, 10, kNumLeft - 1600, 240, "Arial 8", m.fields[1], "",
+                          Align::Left));
+        detail().add(cell(*this, "txtP", Txt, kNumLeft - 800, 10, 800, 240, "Arial 8", "", "", Align::Right));
+        detail().onFormat = [this](Section&) {
+            const Variant p = fields()[QStringLiteral("P")];
+            control("txtP").value = Nz(p, QString(), p.isNull() ? Variant() : Variant(CStr(p) + u'%'));
+        };
+    }
+    for (int col = 3; col <= 10; ++col)
+        detail().add(cell(*this, QStringLiteral("txtC%1").arg(col), Txt, numLeft(col), 10, kNumWidth, 240, "Arial 8",
+                          QString::fromLatin1(m.fields[col - 1]), col <= 8 ? kNumber : kPercent, Align::Right));
+    Control& rule = detail().add(cell(*this, "linRand", ControlKind::Line, 0, 255, kLandscape, 0, "", ""));
+    rule.lineWidth = 0.25;
+
+    foreman.footer.height = 360;
+    addTotals(*this, foreman.footer, m, QStringLiteral("M"), "Total Maistru", 40);
+    sector.footer.height = 420;
+    addTotals(*this, sector.footer, m, QStringLiteral("S"), "Total Sector", 80);
+
+    // The grand total on a page of its own, under the title block repeated.
+    reportFooter().newPage = NewPageBefore;
+    addLogo(*this, reportFooter(), QStringLiteral("Image2"));
+    reportFooter().add(cell(*this, "lblTitlu", Lbl, 0, 800, kLandscape, 380, "Arial 14 B", ""));
+    reportFooter().add(cell(*this, "lblData", Lbl, kLandscape - 4000, 320, 4000, 300, "Arial 10 B", "", "",
+                            Align::Right));
+    const int headTop = 1400;
+    const int used = addHeadings(*this, reportFooter(), m, headTop, QStringLiteral("F"), true);
+    addTotals(*this, reportFooter(), m, QStringLiteral("G"), "TOTAL GENERAL", headTop + used + 80);
+    reportFooter().height = headTop + used + 440;
+    reportFooter().onFormat = [this, title, annual = m.annual](Section&) {
+        control("lblTitlu").text = title();
+        control("lblData").text = LossPeriodText(annual);
+    };
+
+    std::vector<Control*> sums;
+    for (const char* p : {"M", "S", "G"})
+        for (int col = 3; col <= 8; ++col)
+            sums.push_back(&control(QString::fromLatin1(p) + QStringLiteral("sum%1").arg(col)));
+    for (Control* c : sums) {
+        c->summary.func = SummaryFunc::Sum;
+        const QChar p = c->name.front();
+        c->summary.scope = p == u'G' ? SummaryScope::Report : SummaryScope::Group;
+        c->summary.group = p == u'M' ? QStringLiteral("GroupHeader2") : QStringLiteral("GroupHeader1");
+    }
+    addPageFooter(*this, kLandscape);
+
+    connect(this, &Report::toolbarClick, this, [this](int id) {
+        if (id == ToolPDF) {
+            if (ExportReport(*this, QStringLiteral("PDF"))) ConfirmReportExport();
+        } else if (id == ToolExport) {
+            // The loss window's rows as they stand now; nothing once it closed.
+            const db::Recordset rs = lossHook() ? lossHook()() : db::Recordset();
+            if (rs) ExportRecordset(rs);
+        }
+    });
+}
+
+PierderiInsumate::PierderiInsumate()
+{
+    setCaption(QStringLiteral("Pierderi lunare PT/CT"));
+    pageSetup().paper = Paper::A4;
+    pageSetup().orientation = Orientation::Portrait;
+    setProperty("kalvorOwnExport", true);
+    const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
+    const int cols[] = {0, 900, 1900, 3700, 5500, 7300, 9100}; // Luna .. % Pierdere
+    const int w = 1800;
+
+    reportHeader().height = 6700;
+    addLogo(*this, reportHeader(), QStringLiteral("Image1"));
+    reportHeader().add(cell(*this, "lblData", Lbl, kPortrait - 3500, 0, 3500, 300, "Arial 10 B", "", "",
+                            Align::Right));
+    reportHeader().add(cell(*this, "lbltip", Lbl, 0, 900, kPortrait, 380, "Arial 14 B", ""));
+    Control& chart = reportHeader().add(cell(*this, "Image2", ControlKind::Picture, (kPortrait - 10092) / 2, 1400,
+                                             10092, 5216, "", ""));
+    chart.sizing = PictureSizing::Stretch;
+    reportHeader().onBeforePrint = [this](Section&) {
+        control("lbltip").text = ReportTitle;
+        control("lblData").text = ReportSubtitle;
+        // The chart the loss window saved just before; the file is not kept.
+        const QString path = QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp"));
+        control("Image2").picture = QImage(path);
+        QFile::remove(path);
+    };
+
+    pageHeader().height = 540;
+    auto head = [this](const char* name, int left, int top, int width, int height, const char* text) {
+        Control& c = pageHeader().add(cell(*this, name, Lbl, left, top, width, height, "Arial 8 B", text));
+        frame(c);
+    };
+    head("lblLuna", cols[0], 0, 900, 540, "Luna");
+    head("lblAnul", cols[1], 0, 1000, 540, "Anul");
+    head("lblGcal", cols[2], 0, 4 * w, 270, "Gcal");
+    head("lblProduse", cols[2], 270, w, 270, "Produse / Cumparate");
+    head("lblFacturate", cols[3], 270, w, 270, "Facturate");
+    head("lblPierdere", cols[4], 270, w, 270, "Pierdere");
+    head("lblRegularizari", cols[5], 270, w, 270, "Regularizari");
+    head("lblProcent", cols[6], 0, kPortrait - cols[6], 540, "% Pierdere");
+
+    const char* const fieldNames[] = {"Luna", "An", "Gcal_Produs", "Gcal_Facturat", "Gcal_Pierdere", "Gcal_Reg",
+                                      "Procent_Pierdere"};
+    detail().height = 260;
+    for (int i = 0; i < 7; ++i) {
+        const int width = i == 0 ? 900 : i == 1 ? 1000 : i == 6 ? kPortrait - cols[6] : w;
+        detail().add(cell(*this, QStringLiteral("txt%1").arg(QLatin1String(fieldNames[i])), Txt, cols[i], 10, width,
+                          240, "Arial 8", fieldNames[i],
+                          i < 2 ? "" : i == 6 ? "# ### ##0.00" : "# ### ##0.000000", i < 2 ? Align::Center
+                                                                                          : Align::Right));
+    }
+    Control& rule = detail().add(cell(*this, "linRand", ControlKind::Line, 0, 255, kPortrait, 0, "", ""));
+    rule.lineWidth = 0.25;
+
+    reportFooter().height = 420;
+    reportFooter().add(cell(*this, "lblTotal", Lbl, 0, 80, 1900, 280, "Arial 9 B", "TOTAL", "", Align::Left));
+    for (int i = 2; i < 6; ++i) {
+        Control& c = reportFooter().add(cell(*this, QStringLiteral("sum%1").arg(QLatin1String(fieldNames[i])), Txt,
+                                             cols[i], 80, w, 280, "Arial 8 B", fieldNames[i], "# ### ##0.000000",
+                                             Align::Right));
+        c.border = {TopSide, 0.5, kRule};
+        c.summary = {SummaryFunc::Sum, SummaryScope::Report, {}};
+    }
+    Control& total = reportFooter().add(cell(*this, "sumProcent", Txt, cols[6], 80, kPortrait - cols[6], 280,
+                                             "Arial 8 B", "", "# ### ##0.00", Align::Right));
+    total.border = {TopSide, 0.5, kRule};
+    reportFooter().onBeforePrint = [this](Section&) {
+        const double produced = CDbl(control("sumGcal_Produs").value);
+        const double billed = CDbl(control("sumGcal_Facturat").value);
+        control("sumProcent").value = produced == 0 ? 0.0 : 100 - billed * 100 / produced;
+    };
+    addPageFooter(*this, kPortrait);
+
+    // Only the PDF tool acts here.
+    connect(this, &Report::toolbarClick, this, [this](int id) {
+        if (id == ToolPDF && ExportReport(*this, QStringLiteral("PDF"))) ConfirmReportExport();
+    });
+}
+
+LossReport& rapPierderi()
+{
+    static auto* r = new LossReport(LossKind::Monthly); // lives for the whole run
+    return *r;
+}
+LossReport& rapPierderi2()
+{
+    static auto* r = new LossReport(LossKind::MonthlyByGroup); // lives for the whole run
+    return *r;
+}
+LossReport& rapPierderiPTCTAnual()
+{
+    static auto* r = new LossReport(LossKind::Annual); // lives for the whole run
+    return *r;
+}
+LossReport& rapPierderiMaistri()
+{
+    static auto* r = new LossReport(LossKind::Foremen); // lives for the whole run
+    return *r;
+}
+PierderiInsumate& pierderiInsumate()
+{
+    static auto* r = new PierderiInsumate;
+    return *r;
+}
+
+void ShowRapPierderi(const db::Recordset& rs) { bind(rapPierderi(), rs); }
+void ShowRapPierderi2(const db::Recordset& rs) { bind(rapPierderi2(), rs); }
+void ShowRapPierderiPTCTAnual(const db::Recordset& rs) { bind(rapPierderiPTCTAnual(), rs); }
+void ShowRapPierderiMaistri(const db::Recordset& rs) { bind(rapPierderiMaistri(), rs); }
+void ShowPierderiInsumate(const db::Recordset& rs) { bind(pierderiInsumate(), rs); }
+
+} // namespace kalvor::production

@@ -1,0 +1,66 @@
+// The heat-loss reports the energy balance window prints: the grouped family
+// (monthly balance, its COD_GRUP variant, annual balance, losses per foreman)
+// and the summed loss history under its chart. Each exists once for the whole
+// run; the window binds it to its newest rows and shows it again.
+#pragma once
+
+#include "platform/db/recordset.h"
+#include "platform/report/report.h"
+#include "platform/sys/variant.h"
+
+#include <functional>
+
+namespace kalvor::production
+{
+
+// The members of the grouped family.
+enum class LossKind { Monthly, MonthlyByGroup, Annual, Foremen };
+
+class LossReport : public report::Report
+{
+public:
+    explicit LossReport(LossKind kind);
+    LossKind kind() const { return m_kind; }
+
+private:
+    LossKind m_kind;
+};
+
+class PierderiInsumate : public report::Report
+{
+public:
+    PierderiInsumate();
+};
+
+// "Martie 2024", or "Anul:2024  Lunile:3 - 5", from the shared month values.
+QString LossPeriodText(bool annual);
+// The two percentages of a footer from its printed sums of columns 3 and 8:
+// billed and lost, both 0 unless both sums differ from 0.
+std::pair<double, double> FooterPercentages(double t3, double t8);
+// The loss bar of a row: left edge and width in twips under a heading at
+// `left` of width `w` (a negative loss reaches leftwards); not drawn for Null.
+struct LossBar {
+    bool visible = false;
+    int left = 0;
+    int width = 0;
+};
+LossBar LossBarFor(const Variant& percent, int left, int w);
+
+// The loss window's current result set, read when "Export" is clicked; the
+// window sets it while open and clears it when it closes.
+void SetLossWindowRecordset(std::function<db::Recordset()> hook);
+
+// The single instances, and one call per report for the loss window: bind
+// the rows, set up the toolbar and show the report.
+LossReport& rapPierderi();
+LossReport& rapPierderi2();
+LossReport& rapPierderiPTCTAnual();
+LossReport& rapPierderiMaistri();
+PierderiInsumate& pierderiInsumate();
+void ShowRapPierderi(const db::Recordset& rs);
+void ShowRapPierderi2(const db::Recordset& rs);
+void ShowRapPierderiPTCTAnual(const db::Recordset& rs);
+void ShowRapPierderiMaistri(const db::Recordset& rs);
+void ShowPierderiInsumate(const db::Recordset& rs);
+
+} // namespace kalvor::production
