@@ -225,6 +225,11 @@ TEST_F(EntryForm, TheAllocatorCodesAreLookedUpInTheMonthTables)
     EXPECT_EQ(e->txtDate[7]->text(),
               Text(Local(QStringLiteral("SELECT codi FROM Asoc WHERE Cod_abon=") + withMeters)).trimmed());
     EXPECT_FALSE(e->txtDate[3]->text().isEmpty());
+    e->txtDate[0]->setText(Code(QStringLiteral("SELECT pt FROM Asoc WHERE Cod_abon=") + withMeters));
+    e->txtDate_Validate(0);
+    e->txtDate[4]->setText(QStringLiteral("12,5"));
+    e->txtDate[5]->setText(QStringLiteral("48,75"));
+    e->grab().save(galleryPath("frmDateRegularizari_21.png"));
     if (!noMeter.isEmpty()) {
         e->txtDate[2]->setText(noMeter);
         EXPECT_TRUE(e->txtDate_Validate(2));
@@ -296,7 +301,7 @@ TEST_F(EntryForm, TheLayoutFollowsTheKind)
             EXPECT_TRUE(e->txtDate[i]->isReadOnly());
             EXPECT_EQ(e->txtDate[i]->focusPolicy(), Qt::NoFocus);
         }
-        if (l.kind == 11 || l.kind == 21 || l.kind == 23)
+        if (l.kind == 23)
             e->grab().save(galleryPath(qPrintable(QStringLiteral("frmDateRegularizari_%1.png").arg(l.kind))));
         e->close();
         QApplication::processEvents();
@@ -385,6 +390,7 @@ TEST_F(EntryForm, AddAndModifyEveryKindReadBackFromTheFile)
         EXPECT_EQ(e->txtDate[3]->text(), name);
         if (!w.pt.isEmpty()) EXPECT_EQ(e->txtDate[0]->text(), w.pt);
         if (w.kind == 11) {
+            e->grab().save(galleryPath("frmDateRegularizari_11.png"));
             EXPECT_TRUE(e->chkZIV->isChecked());
             EXPECT_FALSE(e->chkAgent->isChecked());
             e->chkZIV->setChecked(false);
