@@ -214,6 +214,15 @@ private:
                           Variant::Null(), Variant::Null(), p.sector, QStringLiteral("FACTURARE-PC"), when});
             }
         }
+        // An association dissolved since its regularisation was entered: its
+        // code is no longer in the nomenclature.
+        if (!town.plants.empty()) {
+            const QDate m = m_ctx.ledgers.lastMonth;
+            const Plant& p = town.plants.front();
+            asoc.add({m.month(), m.year(), p.cod, 5999999, QStringLiteral("ASOCIATIA DE PROPRIETARI NR. 999"), 1.25,
+                      -0.5, Variant::Null(), m.addMonths(-1).month(), QString(), QString(), p.sector,
+                      QStringLiteral("FACTURARE-PC"), stamp(m.addMonths(1))});
+        }
     }
 
     void writeAllocators()

@@ -2,6 +2,7 @@
 #include "app/modules.h"
 #include "invoicing/frmFacturi.h"
 #include "invoicing/frmArhivaFacturi.h"
+#include "invoicing/frmDateRegularizari.h"
 #include "invoicing/frmRegularizariFacturare.h"
 
 namespace kalvor::invoicing
@@ -12,6 +13,7 @@ void Register()
     SetCommandForm(10023, &FormOf<frmFacturi>);
     SetCommandForm(40013, &FormOf<frmArhivaFacturi>);
     SetCommandForm(10032, &FormOf<frmRegularizariFacturare>);
+    SetNamedForm(QStringLiteral("frmDateRegularizari"), &FormOf<frmDateRegularizari>);
 }
 
 } // namespace kalvor::invoicing
