@@ -313,6 +313,8 @@ QWidget* frmOptiuni::buildPage(int index)
     default:
         break;
     }
+    // A page without labelled rows never takes the form layout.
+    if (!form->parent()) delete form;
     outer->addStretch(1);
     outer->addLayout(foot);
     return frame;
