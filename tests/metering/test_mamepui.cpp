@@ -316,7 +316,7 @@ TEST_F(MamePui, TheDetailPanelFollowsTheRow)
     EXPECT_EQ(f->txtDate[27]->text(), f->txtDate[1]->text());
     EXPECT_EQ(f->txtDate[12]->styleSheet(), QStringLiteral("color:#0000C0"));
     EXPECT_EQ(f->txtDate[20]->styleSheet(), QStringLiteral("color:#C00000"));
-    // The grid shows the Part's columns of the associations' file.
+    // The grid shows the associations' file at its fixed column positions.
     QList<int> visible;
     for (int c = 0; c < f->msDataGrid->Cols(); ++c)
         if (!f->msDataGrid->ColHidden(c)) visible << c;
