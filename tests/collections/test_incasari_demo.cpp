@@ -14,8 +14,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
-#include "tests/app/ribbonfixture.h"
-#include "tests/demo/demofixture.h"
+#include "tests/collections/collectionsdemo.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -29,77 +28,14 @@
 using namespace kalvor;
 using collections::frmIncasari;
 
-namespace kalvor::collections
-{
-void Register();
-}
-
 namespace
 {
 
-class ReceiptsOnDemo : public test::DemoEnvironment
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        DemoEnvironment::SetUpTestSuite();
-        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
-        RelinkAtStartup(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), true, true,
-                        [](const QString&) {})
-            .Close();
-        LocalDb = db::DBEngine::OpenDatabase(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), false,
-                                             false, QStringLiteral(";PWD=") + test::kDemoPassword);
-    }
-    static void TearDownTestSuite()
-    {
-        LocalDb.Close();
-        LocalDb = db::Database();
-    }
-    MessageRecorder boxes;
-};
-
-frmIncasari* OpenReceipts(ui::MdiHost& host)
-{
-    for (QWidget* f : host.childForms())
-        if (auto* r = dynamic_cast<frmIncasari*>(f)) return r;
-    return nullptr;
-}
+class ReceiptsOnDemo : public test::CollectionsOnDemo {};
 
 TEST_F(ReceiptsOnDemo, CommandOpensTheWindowForItsUsersWithTheServerUp)
 {
-    collections::Register();
-    ASSERT_NE(FindCommand(10011)->form, nullptr);
-    struct Case {
-        const char* user;
-        const char* password;
-        bool dbfOnline;
-        bool enabled;
-    };
-    const Case cases[] = {
-        {"incasari", "chitanta", true, true},
-        {"vizitator", "vizitator", true, false},
-        {"incasari", "chitanta", false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.user);
-        CurrentUserName = QString::fromLatin1(c.user);
-        CurrentUserPassword = QString::fromLatin1(c.password);
-        test::RibbonWindow w;
-        w.commands->setRightsLookup([](int n) { return UserRight(n); });
-        w.commands->setOnlineFlags({true, c.dbfOnline});
-        w.host.show();
-        w.ribbon->refresh();
-        ui::RibbonControl* command = w.control(10011);
-        EXPECT_EQ(command->isEnabled(), c.enabled);
-        w.commands->ExecuteRibbonCommand(command);
-        frmIncasari* form = OpenReceipts(w.host);
-        EXPECT_EQ(form != nullptr, c.enabled);
-        if (form) form->close();
-        QApplication::processEvents();
-    }
-    SetCommandForm(10011, nullptr);
-    CurrentUserName.clear();
-    CurrentUserPassword.clear();
+    ExpectCommandFollowsRightAndServer<frmIncasari>(10011);
 }
 
 TEST_F(ReceiptsOnDemo, GalleryShowsAReceiptsInvoicesAndTheReport)

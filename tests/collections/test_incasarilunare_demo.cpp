@@ -13,8 +13,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
-#include "tests/app/ribbonfixture.h"
-#include "tests/demo/demofixture.h"
+#include "tests/collections/collectionsdemo.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -24,32 +23,12 @@
 using namespace kalvor;
 using collections::frmIncasariLunare;
 
-namespace kalvor::collections
-{
-void Register();
-}
-
 namespace
 {
 
-class DailyReceiptsOnDemo : public test::DemoEnvironment
+class DailyReceiptsOnDemo : public test::CollectionsOnDemo
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        DemoEnvironment::SetUpTestSuite();
-        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
-        RelinkAtStartup(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), true, true,
-                        [](const QString&) {})
-            .Close();
-        LocalDb = db::DBEngine::OpenDatabase(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), false,
-                                             false, QStringLiteral(";PWD=") + test::kDemoPassword);
-    }
-    static void TearDownTestSuite()
-    {
-        LocalDb.Close();
-        LocalDb = db::Database();
-    }
     static QList<QStringList> rows(const QString& sql)
     {
         QList<QStringList> out;
@@ -62,46 +41,11 @@ protected:
         }
         return out;
     }
-    MessageRecorder boxes;
 };
 
 TEST_F(DailyReceiptsOnDemo, CommandOpensTheWindowForItsUsersWithTheServerUp)
 {
-    collections::Register();
-    ASSERT_NE(FindCommand(10012)->form, nullptr);
-    struct Case {
-        const char* user;
-        const char* password;
-        bool dbfOnline;
-        bool enabled;
-    };
-    const Case cases[] = {
-        {"incasari", "chitanta", true, true},
-        {"vizitator", "vizitator", true, false},
-        {"incasari", "chitanta", false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.user);
-        CurrentUserName = QString::fromLatin1(c.user);
-        CurrentUserPassword = QString::fromLatin1(c.password);
-        test::RibbonWindow w;
-        w.commands->setRightsLookup([](int n) { return UserRight(n); });
-        w.commands->setOnlineFlags({true, c.dbfOnline});
-        w.host.show();
-        w.ribbon->refresh();
-        ui::RibbonControl* command = w.control(10012);
-        EXPECT_EQ(command->isEnabled(), c.enabled);
-        w.commands->ExecuteRibbonCommand(command);
-        frmIncasariLunare* form = nullptr;
-        for (QWidget* f : w.host.childForms())
-            if (auto* d = dynamic_cast<frmIncasariLunare*>(f)) form = d;
-        EXPECT_EQ(form != nullptr, c.enabled);
-        if (form) form->close();
-        QApplication::processEvents();
-    }
-    SetCommandForm(10012, nullptr);
-    CurrentUserName.clear();
-    CurrentUserPassword.clear();
+    ExpectCommandFollowsRightAndServer<frmIncasariLunare>(10012);
 }
 
 // Every month of the reference year: substations and boiler plants both pay,

@@ -15,8 +15,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
-#include "tests/app/ribbonfixture.h"
-#include "tests/demo/demofixture.h"
+#include "tests/collections/collectionsdemo.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -29,77 +28,22 @@
 using namespace kalvor;
 using collections::frmSoldAnalitic;
 
-namespace kalvor::collections
-{
-void Register();
-}
-
 namespace
 {
 
-class BalancesOnDemo : public test::DemoEnvironment
+class BalancesOnDemo : public test::CollectionsOnDemo
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        DemoEnvironment::SetUpTestSuite();
-        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
-        RelinkAtStartup(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), true, true,
-                        [](const QString&) {})
-            .Close();
-        LocalDb = db::DBEngine::OpenDatabase(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), false,
-                                             false, QStringLiteral(";PWD=") + test::kDemoPassword);
-    }
-    static void TearDownTestSuite()
-    {
-        LocalDb.Close();
-        LocalDb = db::Database();
-    }
     int count(const QString& sql)
     {
         db::Recordset rs = LocalDb.OpenRecordset(sql, db::dbOpenSnapshot);
         return rs.IsEOF() ? 0 : CInt(rs.Fields()[0].Value());
     }
-    MessageRecorder boxes;
 };
 
 TEST_F(BalancesOnDemo, CommandOpensTheWindowForItsUsersWithTheServerUp)
 {
-    collections::Register();
-    ASSERT_NE(FindCommand(10022)->form, nullptr);
-    struct Case {
-        const char* user;
-        const char* password;
-        bool dbfOnline;
-        bool enabled;
-    };
-    const Case cases[] = {
-        {"incasari", "chitanta", true, true},
-        {"vizitator", "vizitator", true, false},
-        {"incasari", "chitanta", false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.user);
-        CurrentUserName = QString::fromLatin1(c.user);
-        CurrentUserPassword = QString::fromLatin1(c.password);
-        test::RibbonWindow w;
-        w.commands->setRightsLookup([](int n) { return UserRight(n); });
-        w.commands->setOnlineFlags({true, c.dbfOnline});
-        w.host.show();
-        w.ribbon->refresh();
-        ui::RibbonControl* command = w.control(10022);
-        EXPECT_EQ(command->isEnabled(), c.enabled);
-        w.commands->ExecuteRibbonCommand(command);
-        frmSoldAnalitic* form = nullptr;
-        for (QWidget* f : w.host.childForms())
-            if (auto* s = dynamic_cast<frmSoldAnalitic*>(f)) form = s;
-        EXPECT_EQ(form != nullptr, c.enabled);
-        if (form) form->close();
-        QApplication::processEvents();
-    }
-    SetCommandForm(10022, nullptr);
-    CurrentUserName.clear();
-    CurrentUserPassword.clear();
+    ExpectCommandFollowsRightAndServer<frmSoldAnalitic>(10022);
 }
 
 TEST_F(BalancesOnDemo, TheDebtFileHoldsRowsTheViewsHide)
