@@ -29,8 +29,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
@@ -99,6 +97,7 @@ bool BarForRow(int chartKind, const Variant& tip, const Variant& coefApa, const 
 
 frmCoeficienti::frmCoeficienti() : KalvorForm(16500, 9825)
 {
+    m_activation = new FormActivation(this, [this] { Form_Activate(); });
     setObjectName(kForm);
     setWindowTitle(QStringLiteral("Coeficienti facturare"));
 
@@ -219,22 +218,7 @@ void frmCoeficienti::Form_Load()
     optGrafic[ckAcmInc]->setChecked(true);
     chartKindClicked(ckAcmInc);
 
-    // Inside the main window the form is activated when its frame becomes the
-    // active child window; a box closing over it is no activation.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (QMdiArea* area = frame->mdiArea()) {
-            connect(area, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* w) {
-                if (w == frame) Form_Activate();
-            });
-            // The frame may have become active before the load.
-            QMetaObject::invokeMethod(
-                this,
-                [this, frame, area] {
-                    if (m_activations == 0 && area->activeSubWindow() == frame) Form_Activate();
-                },
-                Qt::QueuedConnection);
-        }
-    }
+    m_activation->followFrame([this] { return m_activations > 0; });
 }
 
 void frmCoeficienti::Form_Activate()
@@ -455,21 +439,6 @@ bool frmCoeficienti::QueryUnload()
         if (rs) rs.Close();
     }
     return true;
-}
-
-bool frmCoeficienti::event(QEvent* e)
-{
-    // A window of its own (no main window) is activated as a window.
-    if (!isWindow()) return KalvorForm::event(e);
-    if (e->type() == QEvent::WindowDeactivate) {
-        m_lostToBox = QApplication::activeModalWidget() != nullptr;
-    } else if (e->type() == QEvent::WindowActivate) {
-        if (m_lostToBox)
-            m_lostToBox = false;
-        else if (isLoaded())
-            Form_Activate();
-    }
-    return KalvorForm::event(e);
 }
 
 } // namespace kalvor::metering

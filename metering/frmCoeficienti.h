@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/sys/variant.h"
+#include "metering/formactivation.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QColor>
@@ -93,7 +94,6 @@ public:
 protected:
     void Form_Load() override;
     bool QueryUnload() override;
-    bool event(QEvent* e) override;
 
 private:
     void openMonth();
@@ -113,7 +113,7 @@ private:
     std::int16_t m_chartKind = ckAcmInc;
     bool m_loading = false;
     int m_activations = 0;
-    bool m_lostToBox = false; // deactivated by a box: its closing is no activation
+    FormActivation* m_activation;
     QString m_linkName = QStringLiteral("coef");
     QString m_folder;
 };

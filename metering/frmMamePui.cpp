@@ -27,8 +27,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -121,6 +119,7 @@ QString MeterLabel(int meter, const QString& meterCode, const QString& server)
 
 frmMamePui::frmMamePui() : KalvorForm(12600, 8310)
 {
+    m_activation = new FormActivation(this, [this] { Form_Activate(); });
     setObjectName(kForm);
     setWindowTitle(QStringLiteral("Consumuri abonati mame/pui"));
 
@@ -331,19 +330,7 @@ void frmMamePui::Form_Load()
     optTip[0]->setChecked(true);
     classClicked(0);
 
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (QMdiArea* area = frame->mdiArea()) {
-            connect(area, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* w) {
-                if (w == frame) Form_Activate();
-            });
-            QMetaObject::invokeMethod(
-                this,
-                [this, frame, area] {
-                    if (m_activations == 0 && area->activeSubWindow() == frame) Form_Activate();
-                },
-                Qt::QueuedConnection);
-        }
-    }
+    m_activation->followFrame([this] { return m_activations > 0; });
 }
 
 void frmMamePui::Form_Activate()
@@ -724,20 +711,6 @@ bool frmMamePui::QueryUnload()
     for (ui::DataControl* c : {DataControl, DataControlInfo, DataControlIndex})
         showRows(c, {});
     return true;
-}
-
-bool frmMamePui::event(QEvent* e)
-{
-    if (!isWindow()) return KalvorForm::event(e);
-    if (e->type() == QEvent::WindowDeactivate) {
-        m_lostToBox = QApplication::activeModalWidget() != nullptr;
-    } else if (e->type() == QEvent::WindowActivate) {
-        if (m_lostToBox)
-            m_lostToBox = false;
-        else if (isLoaded())
-            Form_Activate();
-    }
-    return KalvorForm::event(e);
 }
 
 } // namespace kalvor::metering

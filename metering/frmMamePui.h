@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/db/recordset.h"
+#include "metering/formactivation.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QColor>
@@ -102,7 +103,6 @@ public:
 protected:
     void Form_Load() override;
     bool QueryUnload() override;
-    bool event(QEvent* e) override;
 
 private:
     void classClicked(int customerClass);
@@ -121,7 +121,7 @@ private:
     std::int16_t m_lastMeter = 0;
     bool m_loading = false;
     int m_activations = 0;
-    bool m_lostToBox = false;
+    FormActivation* m_activation;
     QString m_server;       // the month linked server of the last server-mode run
     QString m_serverFolder;
     // How the rows shown were read: the detail and meter lists follow them.
