@@ -3,7 +3,7 @@
 // block register and the plants with their map positions, the heat meters'
 // monthly figures, the associations' balances and the receipts of
 // associations and private customers, the automated substations and the
-// cameras (loopback addresses only), the heating networks of the map, and the
+// cameras (loopback addresses only), the tenants' individual invoices, the heating networks of the map, and the
 // linked servers over the nomenclature folder and the Jet files.
 #include "demo/context.h"
 
@@ -102,6 +102,26 @@ void WriteServer(DemoContext& ctx)
         ServerRows rows(conn, QString::fromLatin1(table), {"Cod", "Data", "Suma"});
         for (const Payment& p : ctx.ledgers.byClass[clasa].payments)
             rows.add({p.cod, isoDate(p.date), StoredAmount(p.amount, p.date)});
+    }
+
+    // The tenants' individual invoices. The tenant whose contract the
+    // nomenclature leaves without dates has none yet, and the last tenant of
+    // the list (without an association) went over to individual invoices
+    // only in the last billed month.
+    const Ledger& loca = ctx.ledgers.byClass[ClasaLoca];
+    const int noDates = town.tenants.size() >= 3 ? town.tenants.end()[-3].cod : 0;
+    const int lastOnly = town.tenants.empty() ? 0 : town.tenants.back().cod;
+    ServerRows tenantInvoices(conn, QStringLiteral("FacturiLocatari"),
+                              {"Cod", "An", "Luna", "Nr_Fact", "DataFact", "Consum_Apa", "Consum_Inc", "Lei_Apa",
+                               "Lei_Inc", "Lei_Total"});
+    for (const Invoice& inv : loca.invoices) {
+        if (inv.opening || inv.cod == noDates) continue;
+        if (inv.cod == lastOnly && inv.fact < ctx.ledgers.lastMonth) continue;
+        const double apa = std::round(double(inv.apa) * 1e6) / 1e6, inc = std::round(double(inv.inc) * 1e6) / 1e6;
+        const double leiApa = std::round(apa * GcalPrice(inv.fact) * 100) / 100;
+        const double leiInc = std::round((inv.total - leiApa) * 100) / 100;
+        tenantInvoices.add({inv.cod, inv.fact.year(), inv.fact.month(), inv.nr, isoDate(inv.issued),
+                            apa, inc, leiApa, leiInc, inv.total});
     }
 
     // Automated substations and cameras answer on loopback addresses.

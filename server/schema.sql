@@ -114,3 +114,19 @@ CREATE TABLE IF NOT EXISTS nomRetele(
     Denumire TEXT(50) COLLATE NOCASE,
     Comment TEXT(255) COLLATE NOCASE
 );
+
+-- The tenants' individual invoices: one row per tenant and billed month,
+-- with the hot-water and heating Gcal and their value in lei.
+CREATE TABLE IF NOT EXISTS FacturiLocatari(
+    Cod INTEGER NOT NULL,
+    An INTEGER NOT NULL,
+    Luna INTEGER NOT NULL,
+    Nr_Fact INTEGER,
+    DataFact DATETIME,
+    Consum_Apa DOUBLE,
+    Consum_Inc DOUBLE,
+    Lei_Apa DOUBLE,
+    Lei_Inc DOUBLE,
+    Lei_Total DOUBLE,
+    PRIMARY KEY (Cod, An, Luna)
+);
