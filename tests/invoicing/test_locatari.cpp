@@ -281,6 +281,16 @@ TEST_F(Tenants, ATenantsMonthsFillTheGridAndTheChart)
     EXPECT_EQ(g->TextMatrix(g->Row(), 1), MonthLabel(expected[3].fact));
     f->grab().save(galleryPath("frmLocatari.png"));
 
+    // The export dialog gets the tenant's months.
+    f->ctToolBar1->Click(2);
+    frmDatabaseExport* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<frmDatabaseExport*>(w); d && d->isVisible()) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->oRsExport.RecordCount(), long(expected.size()));
+    EXPECT_EQ(dialog->oRsExport.Fields().Count(), 10);
+    dialog->close();
+
     // A tenant without invoices: an empty grid and a chart without points.
     show(s_town.tenants.end()[-3].cod);
     EXPECT_EQ(g->Rows(), 1);
