@@ -131,7 +131,7 @@ void frmLocatari::Form_Load()
 
 void frmLocatari::ShowTenant()
 {
-    if (!DataControl->HasCurrentRecord()) return;
+    if (!DataControl->HasCurrentRecord() || SqlDb.IsNothing()) return;
     const Variant cod = DataControl->Recordset()(QStringLiteral("Cod")).Value();
     if (cod.isNull() || cod.isEmpty()) return;
     ui::WaitCursor wait;
