@@ -260,12 +260,12 @@ void frmExtrasCont::layoutGrid()
         look(2, 2, 1100, {});
         look(4, 6, 1500, {});
         look(7, 7, 1600, kDate);
-        look(8, 8, 0, kDate);
+        look(8, 8, 1600, kDate); // as wide as the other date: 11 points need it
     } else {
         look(0, 0, 1500, kDate);
         hide({1, 2});
         look(3, 5, 1600, {});
-        look(6, 6, 0, kDate);
+        look(6, 6, 1500, kDate);
         hide({7, 8, 9});
     }
     msGrid->SetRedraw(true);
