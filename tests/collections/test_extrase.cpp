@@ -8,6 +8,7 @@
 #include "collections/customerselection.h"
 #include "collections/frmExtrasCont.h"
 #include "collections/rapExtraseCont.h"
+#include "export/frmDatabaseExport.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
 #include "platform/report/format.h"
@@ -23,6 +24,7 @@
 #include "tests/report/reporttestutil.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -123,6 +125,25 @@ protected:
             if (form->msGrid->isColumnHidden(c)) hidden << c;
         return hidden;
     }
+    // The rows handed to the export dialog the Export tool opens; -1 for none.
+    long exported()
+    {
+        form->ctToolBar1->Click(2);
+        long rows = -1;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = dynamic_cast<frmDatabaseExport*>(w)) {
+                rows = d->oRsExport.RecordCount();
+                d->close();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return rows;
+    }
+    void pressPdf()
+    {
+        form->Report()->finish();
+        for (QAction* a : previews.back()->toolBar()->actions())
+            if (a->data().toInt() == 5001) a->trigger();
+    }
     int letterPages()
     {
         form->Report()->finish();
@@ -207,8 +228,7 @@ TEST_F(Statements, SwitchingTheSourceKeepsTheRowsAndTheirLayout)
     EXPECT_EQ(form->msGrid->Rows(), 3);
     EXPECT_EQ(hiddenColumns(), (QList<int>{1, 2, 7, 8, 9}));
 
-    // Printing real time prints the customer's rows of its class table;
-    // exporting hands that table's rows over (a new export dialog).
+    // Printing real time prints the customer's rows of its class table.
     form->ctToolBar1->Click(1);
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(letterPages(), 2);
@@ -233,15 +253,32 @@ TEST_F(Statements, ArchivePrintSendsTheRowsCodeAndIdAndNamesTheFile)
     EXPECT_EQ(ServerSql, "EXEC procExtrasAbonatID @cod=101,@id=9");
     EXPECT_EQ(ExportFileName, "extras_022024_105");
 
-    // The PDF tool writes that name and says so.
+    // The PDF tool writes that name and says so; a file it cannot write
+    // gets no success box.
     boxes.clear();
-    form->Report()->finish();
-    for (QAction* a : previews.back()->toolBar()->actions())
-        if (a->data().toInt() == 5001) a->trigger();
+    pressPdf();
     EXPECT_TRUE(QFile::exists(folder.file("unitati/C/Export/extras_022024_105.pdf")));
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].title, "Export raport");
     EXPECT_TRUE(boxes.boxes()[0].text.endsWith("cu numele : extras_022024_105.pdf"));
+
+    boxes.clear();
+    form->msGrid->SetRow(1);
+    form->ctToolBar1->Click(1);
+    QDir().mkpath(folder.file("unitati/C/Export/extras_032024_105.pdf"));
+    pressPdf();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].icon(), vbCritical);
+}
+
+TEST_F(Statements, ExportHandsTheRowsOfTheSourceInForce)
+{
+    run(1, 1, QStringLiteral("201"));
+    run(0, 0, QStringLiteral("101"));
+    EXPECT_EQ(exported(), 2);
+    // Real time hands its own table's rows, those of its last run.
+    form->optPerioada[1]->click();
+    EXPECT_EQ(exported(), 1);
 }
 
 TEST_F(Statements, RealTimePrintNamesItsOwnFile)
@@ -254,6 +291,11 @@ TEST_F(Statements, RealTimePrintNamesItsOwnFile)
     EXPECT_EQ(ExportFileName, "extras_022024_201");
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(letterPages(), 1);
+    EXPECT_TRUE(test::PageTexts(form->Report()->document(), 0).contains("201 - Termo Serv SRL"));
+    // Esc closes the letter: the key is taken.
+    int key = Qt::Key_Escape;
+    form->Report()->onKeyDown(key, {});
+    EXPECT_EQ(key, 0);
 }
 
 TEST_F(Statements, ArchiveWithTheMainServerClosedSaysSoAndRunsNothing)
