@@ -308,27 +308,52 @@ private:
         t.close();
     }
 
+    // The statements read by position: number, name, code, address, the
+    // three amounts, the balance date and the processing date. The first
+    // customers of each file show the cases the letter must print: two
+    // statements (the month before as well), a total with one decimal, a
+    // statement not yet processed (blank date).
     void writeExtrase(const ClassFiles& f, std::initializer_list<const Ledger*> ledgers)
     {
         DbfTable t(file(f.extras, "Extrase"),
-                   {{"COD", 'N', 7}, {"DENUMIRE", 'C', 40}, {"ADRESA", 'C', 60}, {"ENERGIE", 'N', 14, 2},
-                    {"PENALITATI", 'N', 14, 2}, {"TOTAL", 'N', 14, 2}, {"DATA_SOLD", 'D'}, {"DATA_CALC", 'D'},
-                    {"NR_EXTRAS", 'N', 8}},
+                   {{"NR_EXTRAS", 'N', 8}, {"DENUMIRE", 'C', 40}, {"COD", 'N', 7}, {"ADRESA", 'C', 60},
+                    {"ENERGIE", 'N', 14, 2}, {"PENALITATI", 'N', 14, 2}, {"TOTAL", 'N', 14, 2},
+                    {"DATA_SOLD", 'D'}, {"DATA_CALC", 'D'}},
                    m_ctx.refDate);
         const QDate balanceDate = m_ctx.ledgers.lastMonth.addMonths(1).addDays(-1);
-        int nr = 0;
+        const QDate processed = m_ctx.refDate.addDays(-3);
+        int nr = 0, shown = 0;
+        auto row = [&](int cod, double energie, double penalitati, QDate sold, QDate calc) {
+            const Party& party = m_parties[cod];
+            t.number(++nr).text(party.name).number(cod).text(party.address);
+            t.number(energie).number(penalitati).number(energie + penalitati);
+            t.date(sold).date(calc);
+            t.endRecord();
+        };
         for (const Ledger* l : ledgers) {
             const std::vector<double> rst = l->balances();
             const std::vector<double> pen = l->penaltyBalances();
             for (std::size_t i = 0; i < l->customers.size(); ++i) {
-                const double energie = std::round(rst[i] * 100) / 100;
-                const double penalitati = std::round(pen[i] * 100) / 100;
+                double energie = std::round(rst[i] * 100) / 100;
+                double penalitati = std::round(pen[i] * 100) / 100;
                 if (energie + penalitati < 0.01) continue;
-                const Party& party = m_parties[l->customers[i].cod];
-                t.number(l->customers[i].cod).text(party.name).text(party.address);
-                t.number(energie).number(penalitati).number(energie + penalitati);
-                t.date(balanceDate).date(m_ctx.refDate.addDays(-3)).number(++nr);
-                t.endRecord();
+                const int cod = l->customers[i].cod;
+                switch (shown++) {
+                case 0:
+                    row(cod, std::round(energie * 0.9 * 100) / 100, penalitati,
+                        balanceDate.addDays(1).addMonths(-1).addDays(-1), processed.addMonths(-1));
+                    break;
+                case 1:
+                    energie = std::floor(energie) + 0.5;
+                    penalitati = 0;
+                    break;
+                case 2:
+                    row(cod, energie, penalitati, balanceDate, QDate());
+                    continue;
+                default:
+                    break;
+                }
+                row(cod, energie, penalitati, balanceDate, processed);
             }
         }
         t.close();

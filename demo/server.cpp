@@ -3,9 +3,11 @@
 // block register and the plants with their map positions, the heat meters'
 // monthly figures, the associations' balances and the receipts of
 // associations and private customers, the automated substations and the
-// cameras (loopback addresses only), the tenants' individual invoices, the heating networks of the map, and the
+// cameras (loopback addresses only), the tenants' individual invoices, the
+// archived account statements, the heating networks of the map, and the
 // linked servers over the nomenclature folder and the Jet files.
 #include "demo/context.h"
+#include "demo/demorandom.h"
 
 #include "platform/db/builtinserver.h"
 #include "platform/db/connection.h"
@@ -122,6 +124,34 @@ void WriteServer(DemoContext& ctx)
         const double leiInc = std::round((inv.total - leiApa) * 100) / 100;
         tenantInvoices.add({inv.cod, inv.fact.year(), inv.fact.month(), inv.nr, isoDate(inv.issued),
                             apa, inc, leiApa, leiInc, inv.total});
+    }
+
+    // Archived account statements: the last three years, month by month, of
+    // every fifth customer of each class while its contract runs.
+    {
+        ServerRows statements(conn, QStringLiteral("ExtraseIstoric"),
+                              {"Id", "Cod", "Nr_Extras", "Data_Calc", "Energie", "Penalitati", "Total", "Data_Sold",
+                               "Luna", "An"});
+        DemoRandom rng = DemoRandom::Stream("statement-archive");
+        int id = 0;
+        const QDate last = ctx.ledgers.lastMonth;
+        for (QDate m = last.addMonths(-35); m <= last; m = m.addMonths(1)) {
+            const QDate sold = m.addMonths(1).addDays(-1);
+            int nr = 0;
+            for (const Clasa clasa : {ClasaAsoc, ClasaPriv, ClasaLoca}) {
+                const Ledger& l = ctx.ledgers.byClass[clasa];
+                const double scale = clasa == ClasaAsoc ? 9000 : clasa == ClasaPriv ? 2500 : 180;
+                for (std::size_t i = 0; i < l.customers.size(); i += 5) {
+                    const Customer& c = l.customers[i];
+                    if (c.start > sold || (c.end.isValid() && c.end < m)) continue;
+                    const double winter = (m.month() <= 3 || m.month() >= 11) ? 1.0 : 0.35;
+                    const double energie = std::round(rng.around(scale * c.size * winter, 0.4) * 100) / 100;
+                    const double penalitati = rng.chance(0.3) ? std::round(energie * rng.uniform(0.01, 0.08) * 100) / 100 : 0.0;
+                    statements.add({++id, c.cod, ++nr, isoDate(sold.addDays(rng.between(3, 9))), energie, penalitati,
+                                    std::round((energie + penalitati) * 100) / 100, isoDate(sold), m.month(), m.year()});
+                }
+            }
+        }
     }
 
     // Automated substations and cameras answer on loopback addresses.

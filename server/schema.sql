@@ -130,3 +130,19 @@ CREATE TABLE IF NOT EXISTS FacturiLocatari(
     Lei_Total DOUBLE,
     PRIMARY KEY (Cod, An, Luna)
 );
+-- The account statements sent to the customers, kept once sent: one row per
+-- statement, the customer code (the three classes' codes never meet), the
+-- day it was processed, the amounts, the balance date and its month.
+CREATE TABLE IF NOT EXISTS ExtraseIstoric(
+    Id INTEGER PRIMARY KEY,
+    Cod INTEGER NOT NULL,
+    Nr_Extras INTEGER,
+    Data_Calc DATETIME,
+    Energie DOUBLE,
+    Penalitati DOUBLE,
+    Total DOUBLE,
+    Data_Sold DATETIME,
+    Luna INTEGER,
+    An INTEGER
+);
+CREATE INDEX IF NOT EXISTS ExtraseIstoric_cod ON ExtraseIstoric(Cod);
