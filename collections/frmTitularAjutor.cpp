@@ -84,6 +84,8 @@ frmTitularAjutor::frmTitularAjutor() : KalvorForm(8460, 6465)
     setWindowTitle(QStringLiteral("Informatii titular"));
     for (int i = 0; i < 36; ++i) {
         txtDate[std::size_t(i)] = new QLineEdit(this);
+        const bool income = (i >= 10 && i <= 17) || i == 19 || i == 25 || i == 26;
+        txtDate[std::size_t(i)]->setMinimumWidth(i == 21 || i == 32 ? 28 : income ? 50 : 64);
         txtDate[std::size_t(i)]->setObjectName(QStringLiteral("txtDate_%1").arg(i));
         txtDate[std::size_t(i)]->setReadOnly(true);
     }
@@ -102,11 +104,11 @@ frmTitularAjutor::frmTitularAjutor() : KalvorForm(8460, 6465)
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Picture1"));
-    picture->setGeometry(4, 8, 60, 400);
-    picture->setPixmap(SheetPicture(60, 400));
+    picture->setGeometry(4, 8, 40, 400);
+    picture->setPixmap(SheetPicture(40, 400));
 
     auto* frame = new QGroupBox(this);
-    frame->setGeometry(70, 2, 8460 / 15 - 76, 6465 / 15 - 8);
+    frame->setGeometry(48, 2, 8460 / 15 - 52, 6465 / 15 - 8);
     auto* outer = new QGridLayout(frame);
     outer->setContentsMargins(6, 4, 6, 4);
     outer->setVerticalSpacing(3);
@@ -126,17 +128,24 @@ frmTitularAjutor::frmTitularAjutor() : KalvorForm(8460, 6465)
         }
     };
     auto* ident = new QGridLayout;
-    line(ident, 0, {{"", 22, ""}});
-    ident->addWidget(txtDate[23], 0, 2, 1, 7);
-    line(ident, 1, {{"Nume titular :", 0, ""}});
-    ident->addWidget(txtDate[0], 1, 1, 1, 8);
-    line(ident, 2, {{"CNP :", 1, ""}});
-    line(ident, 3, {{"Strada :", 2, ""}, {"Numar :", 3, ""}});
-    ident->addWidget(txtDate[2], 3, 1, 1, 4);
-    ident->addWidget(new QLabel(QStringLiteral("Numar :")), 3, 6);
-    ident->addWidget(txtDate[3], 3, 7);
-    line(ident, 4, {{"Bloc :", 4, ""}, {"Scara :", 5, ""}, {"Apart :", 6, ""}});
-    line(ident, 5, {{"Telefon:", 7, ""}, {"BI/CI :", 8, ""}, {"Nr :", 9, ""}});
+    auto put = [ident](QWidget* w, int row, int col, int span = 1) { ident->addWidget(w, row, col, 1, span); };
+    auto caption = [](const char* text) { return new QLabel(QString::fromLatin1(text)); };
+    put(txtDate[22], 0, 1);
+    put(txtDate[23], 0, 2, 4);
+    put(caption("Nume titular :"), 1, 0);
+    put(txtDate[0], 1, 1, 5);
+    put(caption("CNP :"), 2, 0);
+    put(txtDate[1], 2, 1, 2);
+    put(caption("Strada :"), 3, 0);
+    put(txtDate[2], 3, 1, 3);
+    put(caption("Numar :"), 3, 4);
+    put(txtDate[3], 3, 5);
+    const std::pair<const char*, int> pairs[] = {{"Bloc :", 4},  {"Scara :", 5}, {"Apart :", 6},
+                                                 {"Telefon:", 7}, {"BI/CI :", 8}, {"Nr :", 9}};
+    for (int k = 0; k < 6; ++k) {
+        put(caption(pairs[k].first), 4 + k / 3, (k % 3) * 2);
+        put(txtDate[std::size_t(pairs[k].second)], 4 + k / 3, (k % 3) * 2 + 1);
+    }
     outer->addLayout(ident, 0, 0);
 
     auto* income = new QGroupBox(frame);

@@ -72,19 +72,19 @@ QString CentraliserKindLine(int kind)
 rapPersAjutoare::rapPersAjutoare()
 {
     Frame(*this, QStringLiteral("Persoane beneficiare de ajutor in asociatie"));
-    reportHeader().height = 2400;
+    reportHeader().height = 2220;
     addControls(reportHeader(), {
         {"imgSigla",  ControlKind::Picture, 0, 0, 6210, 720, "", ""},
         {"lblData",   Lbl, 6800, 0, 3670, 300, "Arial 10 B", "", "", R},
         {"lblTitlu",  Lbl, 0, 840, 10470, 360, "Arial 14 B", "BORDEROU PERSOANE", "", C},
         {"lblTitlu2", Lbl, 0, 1200, 10470, 280, "Arial 10 I", "ajutoare pentru încălzirea locuinţei", "", C},
-        {"Field30",   Txt, 0, 1560, 794, 280, "Arial 10 B", "Cod"},
-        {"Field29",   Txt, 794, 1560, 9676, 280, "Arial 10 B", ""},
-        {"lblNr",     Lbl, 0, 1920, 794, 480, "Arial 8 B", "Nr", "", C},
-        {"lblTitular", Lbl, 794, 1920, 7426, 480, "Arial 8 B",
+        {"Field30",   Txt, 0, 1560, 1100, 280, "Arial 10 B", "Cod"},
+        {"Field29",   Txt, 1134, 1560, 9336, 280, "Arial 10 B", ""},
+        {"lblNr",     Lbl, 0, 1920, 794, 300, "Arial 8 B", "Nr", "", C},
+        {"lblTitular", Lbl, 794, 1920, 7426, 300, "Arial 8 B",
          "T I T U L A R      /     A D R E S Ă (Bloc, Scara, Apartament)", "", C},
-        {"lblAjutor", Lbl, 8220, 1920, 1078, 480, "Arial 8 B", "Ajutor ", "", C},
-        {"lblRegularizari", Lbl, 9298, 1920, 1077, 480, "Arial 8 B", "Regularizari", "", C},
+        {"lblAjutor", Lbl, 8220, 1920, 1078, 300, "Arial 8 B", "Ajutor ", "", C},
+        {"lblRegularizari", Lbl, 9298, 1920, 1077, 300, "Arial 8 B", "Regularizari", "", C},
     });
     Borders(reportHeader(), 1920);
     control("imgSigla").picture = Letterhead();
@@ -128,18 +128,18 @@ rapPersAjutoare::rapPersAjutoare()
 rapCentAjutoare::rapCentAjutoare()
 {
     Frame(*this, QStringLiteral("Centralizator ajutoare"));
-    reportHeader().height = 2050;
+    reportHeader().height = 1830;
     addControls(reportHeader(), {
         {"lblFirma",  Lbl, 0, 0, 5000, 280, "Arial 10 B", "NORDALIS DRAVENA SRL"},
         {"lblTitlu",  Lbl, 0, 420, 10650, 400, "Arial 14 B", "CENTRALIZATOR ASOCIATII", "", C},
         {"lblLuna",   Lbl, 0, 840, 10650, 300, "Arial 10 B", "", "", C},
         {"lblTip",    Lbl, 0, 1140, 10650, 300, "Arial 10 B", "", "", C},
-        {"lblNr",     Lbl, 0, 1530, 576, 520, "Arial 8 B", "Nr", "", C},
-        {"lblCod",    Lbl, 576, 1530, 912, 520, "Arial 8 B", "Cod", "", C},
-        {"lblAsoc",   Lbl, 1488, 1530, 5232, 520, "Arial 8 B", " Asociatia", "", C},
-        {"lblBenef",  Lbl, 6720, 1530, 1008, 520, "Arial 8 B", "Beneficiari", "", C},
-        {"lblAjutor", Lbl, 7728, 1530, 1392, 520, "Arial 8 B", "Ajutor", "", C},
-        {"lblRegul",  Lbl, 9120, 1530, 1488, 520, "Arial 8 B", "Regularizari", "", C},
+        {"lblNr",     Lbl, 0, 1530, 576, 300, "Arial 8 B", "Nr", "", C},
+        {"lblCod",    Lbl, 576, 1530, 912, 300, "Arial 8 B", "Cod", "", C},
+        {"lblAsoc",   Lbl, 1488, 1530, 5232, 300, "Arial 8 B", " Asociatia", "", C},
+        {"lblBenef",  Lbl, 6720, 1530, 1008, 300, "Arial 8 B", "Beneficiari", "", C},
+        {"lblAjutor", Lbl, 7728, 1530, 1392, 300, "Arial 8 B", "Ajutor", "", C},
+        {"lblRegul",  Lbl, 9120, 1530, 1488, 300, "Arial 8 B", "Regularizari", "", C},
     });
     Borders(reportHeader(), 1530);
     reportHeader().onFormat = [this](Section&) {
