@@ -362,7 +362,8 @@ void frmAjutoare::SearchAssociation()
 void frmAjutoare::SearchPerson()
 {
     ui::WaitCursor wait;
-    if (txtNume->text().isEmpty()) {
+    // Blanks alone name nobody: searched, they would list every holder of the month.
+    if (txtNume->text().trimmed().isEmpty()) {
         MsgBox(QStringLiteral("Nu ati introdus numele persoanei"), vbCritical, QStringLiteral("Eroare"));
         txtNume->setFocus();
         return;

@@ -285,8 +285,16 @@ TEST_F(AidsOnDemo, PersonSearchDispatchesOnTheFirstCharacterWithoutTotal)
     EXPECT_GE(dataRows(), 1);
     EXPECT_EQ(form->msGrid->Rows(), dataRows() + 1);
 
-    // A server failure is a box; the grid keeps its rows.
+    // Blanks alone are no name; a server failure is a box; the grid keeps its rows either way.
     const int rows = form->msGrid->Rows();
+    boxes.clear();
+    ServerSql.clear();
+    form->txtNume->setText(QStringLiteral("   "));
+    form->cmdPersoane->click();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, "Nu ati introdus numele persoanei");
+    EXPECT_TRUE(ServerSql.isEmpty());
+    boxes.clear();
     db::Database server = SqlDb;
     SqlDb = db::Database();
     form->txtNume->setText(QStringLiteral("3 POPESCU"));
