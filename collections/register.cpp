@@ -1,6 +1,7 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
 #include "collections/frmExtrasCont.h"
+#include "collections/frmAjutoare.h"
 #include "collections/frmIncasari.h"
 #include "collections/frmIncasariLunare.h"
 #include "collections/frmMajorari.h"
@@ -16,6 +17,7 @@ void Register()
     SetCommandForm(10021, &FormOf<frmMajorari>);
     SetCommandForm(10022, &FormOf<frmSoldAnalitic>);
     SetCommandForm(10026, &FormOf<frmExtrasCont>);
+    SetCommandForm(10042, &FormOf<frmAjutoare>);
 }
 
 } // namespace kalvor::collections

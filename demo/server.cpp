@@ -15,6 +15,10 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
+#include <cmath>
+
 namespace kalvor::demo {
 namespace {
 
@@ -48,6 +52,83 @@ private:
 Variant isoDate(QDate d)
 {
     return d.isValid() ? Variant(d.toString(Qt::ISODate)) : Variant::Null();
+}
+
+// The heating aids: a tenth of the tenants hold one, aids ('c') for the
+// months of November to March from November 2006, supplements ('s') every
+// month from April 2006, up to the reference month. The figures follow the
+// household's income per person; the recalculated columns start in November
+// 2008 and the budget split in November 2011, as on the social office's lists.
+void WriteAids(DemoContext& ctx, Connection& conn)
+{
+    const Town& town = ctx.town;
+    static const char* const columns[] = {
+        "DenLuna", "Cod", "TipAsoc", "DenAsoc", "PTCT", "Numtitaj", "CNP", "Strada", "Numar", "Bloc", "Scara", "Ap",
+        "Telefon", "BI_Serie", "BI_Numar", "Camere", "Persoane", "Venit_Net", "Venit_Pers", "Social", "Procent",
+        "C_Max", "Ajutor_Max", "Ajutor_Ef", "Gcal", "Cuantum", "Bun11", "Data11", "RCuantum", "RBun11", "RData11",
+        "Proc_Stat", "Proc_Prim", "Cuant_Stat", "Cuant_Prim", "RGcal", "RCuan_Stat", "RCuan_Prim", "Diferenta"};
+    QStringList names, marks;
+    for (const char* c : columns) {
+        names << QString::fromLatin1(c);
+        marks << QStringLiteral("?%1").arg(marks.size() + 1);
+    }
+    Statement st = conn.prepare(QStringLiteral("INSERT INTO Ajutoare(%1) VALUES(%2)").arg(names.join(u','), marks.join(u',')));
+    DemoRandom rng = DemoRandom::Stream("aids");
+    const auto round2 = [](double v) { return std::round(v * 100) / 100; };
+    const QDate last = ctx.ledgers.lastMonth;
+    int holderNo = 0;
+    for (std::size_t i = 3; i < town.tenants.size(); i += 10) {
+        const Tenant& t = town.tenants[i];
+        const Block& b = town.blocks[std::size_t(t.block)];
+        const Association& a = town.associations[std::size_t(b.association)];
+        const bool boiler = town.plants[std::size_t(a.plant)].boiler;
+        // One holder's name keeps an apostrophe, as the social office wrote it.
+        const QString holder = ++holderNo == 7 ? QStringLiteral("D'ANGELO MARIA") : t.denumire;
+        const double income = std::round(rng.uniform(250, 2200));
+        const bool social = rng.chance(0.2);
+        const bool noPhone = rng.chance(0.15);
+        for (QDate m(2006, 4, 1); m <= last; m = m.addMonths(1)) {
+            const bool season = m.month() >= 11 || m.month() <= 3;
+            for (const char* kind : {"c", "s"}) {
+                const bool aid = kind[0] == 'c';
+                if (aid && (!season || m < QDate(2006, 11, 1))) continue;
+                if (rng.chance(0.2)) continue; // no request that month
+                const double perPerson = round2(income / std::max(1, t.persoane));
+                const double percent = perPerson < 155 ? 90 : perPerson < 260 ? 70 : perPerson < 355 ? 50
+                                     : perPerson < 480 ? 30 : perPerson < 615 ? 10 : 5;
+                const double gcalMax = aid ? 1.2 : 0.4;
+                const double maxAid = round2(t.camere * gcalMax * rng.uniform(180, 260));
+                const double effective = round2(maxAid * percent / 100);
+                const double granted = round2(effective * rng.uniform(0.6, 1.0));
+                const bool from2008 = m >= QDate(2008, 11, 1), from2011 = m >= QDate(2011, 11, 1);
+                const double recalculated = round2(granted * rng.uniform(0.85, 1.1));
+                const QDate paid = m.addMonths(1).addDays(rng.between(5, 25));
+                const Variant none = Variant::Null();
+                const double statePart = round2(granted * 0.7);
+                const Variant values[] = {
+                    QString::fromLatin1(kind) + MonthShortName(m.month()) + QString::number(m.year()), a.cod, a.tip,
+                    a.denumire, boiler ? QStringLiteral("C") : QStringLiteral("P"), holder, t.cnp, b.strada, b.numar,
+                    b.bloc, town.staircases[std::size_t(t.staircase)].scara, t.ap,
+                    noPhone ? none : Variant(t.telefon), t.biSerie, rng.chance(0.05) ? none : Variant(t.biNumar),
+                    t.camere, t.persoane, income, perPerson, social ? QStringLiteral("DA") : QStringLiteral("NU"),
+                    percent, gcalMax, maxAid, effective, round2(rng.uniform(80, 420)), granted, rng.between(1, 3),
+                    isoDate(paid), from2008 ? Variant(recalculated) : none,
+                    from2008 ? Variant(rng.between(1, 3)) : none,
+                    from2008 ? isoDate(paid.addMonths(2)) : none, from2011 ? Variant(70.0) : none,
+                    from2011 ? Variant(30.0) : none, from2011 ? Variant(statePart) : none,
+                    from2011 ? Variant(round2(granted - statePart)) : none,
+                    from2011 ? Variant(round2(rng.uniform(80, 420))) : none,
+                    from2011 ? Variant(round2(recalculated * 0.7)) : none,
+                    from2011 ? Variant(round2(recalculated - round2(recalculated * 0.7))) : none,
+                    from2011 ? Variant(round2(recalculated - granted)) : none};
+                int k = 0;
+                for (const Variant& v : values)
+                    st.bind(++k, v);
+                st.step();
+                sqlite3_reset(st.get());
+            }
+        }
+    }
 }
 
 } // namespace
@@ -177,6 +258,8 @@ void WriteServer(DemoContext& ctx)
     ServerRows points(conn, QStringLiteral("nomRetele"), {"cod", "latlng", "Denumire", "Comment"});
     for (const Plant& p : town.plants)
         points.add({p.cod, p.latlng(), p.denumire, p.adresa});
+
+    WriteAids(ctx, conn);
 
     // The linked servers over the nomenclature folder and two Jet files.
     ServerRows linked(conn, QStringLiteral("LinkedServers"), {"Name", "Provider", "DataSource"});

@@ -146,3 +146,52 @@ CREATE TABLE IF NOT EXISTS ExtraseIstoric(
     An INTEGER
 );
 CREATE INDEX IF NOT EXISTS ExtraseIstoric_cod ON ExtraseIstoric(Cod);
+-- Heating aids ('c' rows, November to March) and supplements ('s' rows)
+-- granted to the holders, one row per holder and month; DenLuna is the kind,
+-- the short month name and the year ("cNoi2023"). PTCT: 'P' for an
+-- association under a substation, 'C' under a boiler plant. The 2008 columns
+-- (recalculated aid) are filled from November 2008, the 2011 ones (the split
+-- between the state and the local budget) from November 2011.
+CREATE TABLE IF NOT EXISTS Ajutoare(
+    DenLuna TEXT(8) NOT NULL COLLATE NOCASE,
+    Cod INTEGER NOT NULL,
+    TipAsoc TEXT(20) COLLATE NOCASE,
+    DenAsoc TEXT(60) COLLATE NOCASE,
+    PTCT TEXT(1) COLLATE NOCASE,
+    Numtitaj TEXT(60) COLLATE NOCASE,
+    CNP TEXT(13) COLLATE NOCASE,
+    Strada TEXT(50) COLLATE NOCASE,
+    Numar TEXT(10) COLLATE NOCASE,
+    Bloc TEXT(20) COLLATE NOCASE,
+    Scara TEXT(10) COLLATE NOCASE,
+    Ap INTEGER,
+    Telefon TEXT(20) COLLATE NOCASE,
+    BI_Serie TEXT(2) COLLATE NOCASE,
+    BI_Numar TEXT(10) COLLATE NOCASE,
+    Camere INTEGER,
+    Persoane INTEGER,
+    Venit_Net DOUBLE,
+    Venit_Pers DOUBLE,
+    Social TEXT(2) COLLATE NOCASE,
+    Procent DOUBLE,
+    C_Max DOUBLE,
+    Ajutor_Max DOUBLE,
+    Ajutor_Ef DOUBLE,
+    Gcal DOUBLE,
+    Cuantum DOUBLE,
+    Bun11 INTEGER,
+    Data11 DATETIME,
+    RCuantum DOUBLE,
+    RBun11 INTEGER,
+    RData11 DATETIME,
+    Proc_Stat DOUBLE,
+    Proc_Prim DOUBLE,
+    Cuant_Stat DOUBLE,
+    Cuant_Prim DOUBLE,
+    RGcal DOUBLE,
+    RCuan_Stat DOUBLE,
+    RCuan_Prim DOUBLE,
+    Diferenta DOUBLE
+);
+CREATE INDEX IF NOT EXISTS Ajutoare_asoc ON Ajutoare(DenLuna, Cod);
+CREATE INDEX IF NOT EXISTS Ajutoare_cnp ON Ajutoare(DenLuna, CNP);
