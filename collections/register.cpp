@@ -1,7 +1,7 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
-#include "collections/frmExtrasCont.h"
 #include "collections/frmAjutoare.h"
+#include "collections/frmExtrasCont.h"
 #include "collections/frmIncasari.h"
 #include "collections/frmIncasariLunare.h"
 #include "collections/frmMajorari.h"
