@@ -323,7 +323,6 @@ void frmPlatformaNom::customerLaidOut()
     if (msGrid->Cols() > 2) msGrid->SetColWidth(2, 1000);
     if (msGrid->Cols() > 4) msGrid->SetColWidth(4, 3500);
     msGrid->SetRedraw(true);
-    m_shownRecordKey = -1;
     customerChanged();
 }
 
@@ -331,9 +330,11 @@ void frmPlatformaNom::customerChanged()
 {
     if (!DataControl->HasCurrentRecord()) return;
     const db::Recordset rs = DataControl->Recordset();
+    // The grid's refill and the record's move may both announce one row.
     const long position = rs.AbsolutePosition();
-    if (position == m_shownRecordKey) return;
-    m_shownRecordKey = int(position);
+    if (rs == m_shownList && position == m_shownPosition) return;
+    m_shownList = rs;
+    m_shownPosition = position;
 
     ui::WaitCursor wait;
     const QString code = QString::number(CDbl(ValueOf(rs, "cod")), 'f', 0);
@@ -423,6 +424,7 @@ void frmPlatformaNom::download()
 
 void frmPlatformaNom::Form_Unload()
 {
+    m_shownList = db::Recordset();
     for (ui::DataControl* c : {DataControl, DataInfo, DataUpload})
         CloseHeld(c);
     if (PlatformDb) PlatformDb.Close();

@@ -5,6 +5,7 @@
 // copied into the export folder.
 #pragma once
 
+#include "platform/db/recordset.h"
 #include "platform/ui/kalvorform.h"
 
 #include <array>
@@ -79,7 +80,9 @@ private:
     ui::FindBox* m_find;
     QString m_exportFolder;
     QString m_fileName, m_archivePath;
-    int m_shownRecordKey = -1; // the customer row the boxes show
+    // The list and row the boxes show.
+    db::Recordset m_shownList;
+    long m_shownPosition = -1;
 };
 
 } // namespace kalvor::masterdata
