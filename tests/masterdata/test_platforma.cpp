@@ -368,6 +368,7 @@ TEST_F(PlatformViewer, ServerNotAnsweringGivesTheBoxAndAnEmptyWindow)
     EXPECT_EQ(box.style, vbCritical + vbOKOnly);
     EXPECT_TRUE(box.text.contains(QStringLiteral("127.0.0.1:1"))) << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(QStringLiteral("Can't connect"))) << box.text.toStdString();
+    EXPECT_FALSE(box.text.contains(QStringLiteral("quorbatel52")));
     EXPECT_TRUE(PlatformDb.IsNothing());
     EXPECT_EQ(f->lblTitlu->text(), QStringLiteral("PAROLA ACCES"));
     EXPECT_LE(f->msGrid->Rows(), 1);
