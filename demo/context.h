@@ -19,6 +19,8 @@ namespace kalvor::demo {
 inline constexpr const char* kJetPassword = "pelnorvix";
 // Every server of the demo is this machine.
 inline constexpr const char* kHost = "localhost";
+// The port of the web platform's private server (scripts/run.sh starts it).
+inline constexpr int kPlatformPort = 33106;
 
 struct DemoContext {
     DemoOptions options;
@@ -73,6 +75,7 @@ void WriteRegistry(DemoContext& ctx);      // registry.cpp
 void WriteServer(DemoContext& ctx);        // server.cpp
 void WriteHelpFile(DemoContext& ctx);      // help.cpp
 void WriteInvoicePdfs(DemoContext& ctx);   // invoicepdfs.cpp
+void WritePlatform(DemoContext& ctx);      // platform.cpp
 
 // A small PDF of text pages (Helvetica, A4), the same bytes for the same
 // lines (invoicepdfs.cpp).

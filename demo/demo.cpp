@@ -94,6 +94,7 @@ void BuildDemo(const DemoOptions& options)
     WriteServer(ctx);
     WriteHelpFile(ctx);
     WriteInvoicePdfs(ctx);
+    WritePlatform(ctx);
 
     // The database layer leaves a lock file beside each file it opened; the
     // program makes its own when it runs.

@@ -67,6 +67,8 @@ void WriteOptionsFile(DemoContext& ctx)
         }
         text += line + "\r\n";
     }
+    // The web platform's private server on this machine.
+    text += "[Platforma]\r\nServer=127.0.0.1\r\nPort=" + QByteArray::number(kPlatformPort) + "\r\n";
     QFile f(ctx.options.folder + QStringLiteral("/Optiuni.ini"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
         throw std::runtime_error(("Cannot write " + f.fileName()).toStdString());

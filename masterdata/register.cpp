@@ -4,6 +4,7 @@
 #include "masterdata/frmDateNomLoca.h"
 #include "masterdata/frmDateNomPret.h"
 #include "masterdata/frmNomenclator.h"
+#include "masterdata/frmPlatformaNom.h"
 
 namespace kalvor::masterdata
 {
@@ -15,6 +16,7 @@ void Register()
     SetNomenclatorForm(NomenclatorWindow::PriceEditor, &FormOf<frmDateNomPret>);
     SetNomenclatorForm(NomenclatorWindow::Association, &FormOf<frmAsoc>);
     SetNomenclatorForm(NomenclatorWindow::Plant, &FormOf<frmPTCT>);
+    SetCommandForm(40011, &FormOf<frmPlatformaNom>);
 }
 
 } // namespace kalvor::masterdata

@@ -11,4 +11,11 @@ mkdir -p "$KALVOR_HOME"
 if [ ! -f "$KALVOR_HOME/BazeDate/DB.mdb" ]; then
   build/demo/kalvor-demo "$KALVOR_HOME"
 fi
-exec build/app/kalvor
+# The customers' web platform: a private server on the port the demo's
+# options file names, stopped when the program ends.
+port=$(tr -d '\r' < "$KALVOR_HOME/Optiuni.ini" | awk -F= '/^\[/ { p = tolower($0) == "[platforma]"; next } p && tolower($1) == "port" { print $2; exit }')
+if [ -n "$port" ]; then
+  bash scripts/platform-server.sh start "$KALVOR_HOME/Platforma/server" "$port" "$KALVOR_HOME"
+  trap 'bash scripts/platform-server.sh stop "$KALVOR_HOME/Platforma/server" "$port"' EXIT
+fi
+build/app/kalvor

@@ -24,4 +24,12 @@ QString TSqlLikeQuote(const QString& typed, LikeMatch match)
     return TSqlQuote(body) + QStringLiteral(" ESCAPE '") + Escape + u'\'';
 }
 
+QString MySqlQuote(const QString& typed)
+{
+    QString q = typed;
+    q.replace(u'\\', QStringLiteral("\\\\"));
+    q.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + q + u'\'';
+}
+
 } // namespace kalvor::db

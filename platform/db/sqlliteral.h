@@ -20,4 +20,8 @@ QString TSqlQuote(const QString& typed);
 // wildcards % _ [ and the escape character itself are escaped.
 QString TSqlLikeQuote(const QString& typed, LikeMatch match = LikeMatch::Anywhere);
 
+// 'text' for a MySQL or MariaDB server, which reads backslash escapes in
+// literals: each apostrophe and each backslash doubled.
+QString MySqlQuote(const QString& typed);
+
 } // namespace kalvor::db

@@ -184,15 +184,16 @@ TEST_F(DemoEnvironment, OptionsFileNamesTheBuiltInServerAndFoldersThatExist)
 {
     OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
     const QByteArray text = folder().read(QStringLiteral("Optiuni.ini"));
-    // Every key of the default file, in its order.
     auto keys = [](const QByteArray& t) {
         QStringList k;
         for (const QByteArray& line : t.split('\n'))
             if (line.contains('=')) k << QString::fromLatin1(line.left(line.indexOf('=')));
         return k;
     };
-    EXPECT_EQ(keys(text), keys(DefaultOptionsFileText()));
-    EXPECT_TRUE(text.endsWith("Local=Nu\r\n"));
+    // Every key of the default file, in its order, then the web platform's server.
+    const QStringList platform = {QStringLiteral("Server"), QStringLiteral("Port")};
+    EXPECT_EQ(keys(text), keys(DefaultOptionsFileText()) + platform);
+    EXPECT_TRUE(text.endsWith("Local=Nu\r\n[Platforma]\r\nServer=127.0.0.1\r\nPort=33106\r\n"));
 
     for (const char* host : {"NumeServer", "SQLServer", "OracleServer"})
         EXPECT_EQ(ReadIniValue(QStringLiteral("Retea"), QString::fromLatin1(host)), QStringLiteral("localhost"));
