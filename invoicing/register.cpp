@@ -3,7 +3,9 @@
 #include "invoicing/frmFacturi.h"
 #include "invoicing/frmArhivaFacturi.h"
 #include "invoicing/frmDateRegularizari.h"
+#include "invoicing/frmRegularizari.h"
 #include "invoicing/frmRegularizariFacturare.h"
+#include "invoicing/frmSelectPrint.h"
 
 namespace kalvor::invoicing
 {
@@ -12,8 +14,10 @@ void Register()
 {
     SetCommandForm(10023, &FormOf<frmFacturi>);
     SetCommandForm(40013, &FormOf<frmArhivaFacturi>);
+    SetCommandForm(10025, &FormOf<frmRegularizari>);
     SetCommandForm(10032, &FormOf<frmRegularizariFacturare>);
     SetNamedForm(QStringLiteral("frmDateRegularizari"), &FormOf<frmDateRegularizari>);
+    SetNamedForm(QStringLiteral("frmSelectPrint"), &FormOf<frmSelectPrint>);
 }
 
 } // namespace kalvor::invoicing
