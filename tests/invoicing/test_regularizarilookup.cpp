@@ -344,7 +344,15 @@ TEST_F(RegularisationWindows, CodesAreReadFromTheirLeadingNumber)
     EXPECT_EQ(boxes.boxes().first().title, QStringLiteral("Eroare"));
     EXPECT_TRUE(LocalSql.isEmpty() || !LocalSql.startsWith(QStringLiteral("SELECT * FROM RegularizariAsoc")));
 
+    // The first association's code with a letter after it: the number alone.
     boxes.clear();
+    query(QStringLiteral("5000001x"));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(LocalSql, QStringLiteral("SELECT * FROM RegularizariAsoc WHERE cod=5000001 AND Luna=%1 AND An=%2")
+                            .arg(kMonth)
+                            .arg(kYear));
+    EXPECT_TRUE(f->lblNume->text().startsWith(QStringLiteral("5000001 - ")));
+
     const long code = BusiestAssociation();
     query(QString::number(code) + u'x');
     EXPECT_TRUE(boxes.boxes().isEmpty());
@@ -639,6 +647,21 @@ TEST_F(PrintSelection, LayoutsPrintTheirRowsAndTitles)
     print(d, 0, 1);
     EXPECT_TRUE(s_previews.isEmpty());
     EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_TRUE(d->isVisible());
+}
+
+TEST_F(PrintSelection, AFailingDatabaseIsReportedAndTheDialogGoesOn)
+{
+    frmSelectPrint* d = openFromRegister();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(QFile::rename(s_dateFactPath, s_dateFactPath + QStringLiteral(".away")));
+    print(d, 0, 1);
+    QFile::rename(s_dateFactPath + QStringLiteral(".away"), s_dateFactPath);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes().first().text.contains(QStringLiteral("cmdOK_Click")));
+    EXPECT_TRUE(s_previews.isEmpty());
+    print(d, 0, 1);
+    EXPECT_EQ(s_previews.size(), 1);
     EXPECT_TRUE(d->isVisible());
 }
 
