@@ -8,6 +8,7 @@
 #include "invoicing/rapRegularizari.h"
 #include "platform/report/recordsetsource.h"
 #include "platform/sys/vberror.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 
 #include <QApplication>
@@ -54,9 +55,9 @@ frmSelectPrint::frmSelectPrint() : KalvorForm(6540, 4950)
     setWindowTitle(QStringLiteral("Selectie Raport"));
 
     auto* lblTip = new QLabel(QStringLiteral("Liste pentru ..."), this);
-    cmbTip = new QComboBox(this);
+    cmbTip = new ui::ComboBox(this);
     cmbTip->setObjectName(QStringLiteral("cmbTip"));
-    cmbTip->setToolTip(QStringLiteral("Rapoarte"));
+    cmbTip->SetColumns({QStringLiteral("Rapoarte")});
 
     auto* fraRapoarte = new QGroupBox(this);
     auto* grp = new QButtonGroup(this);
@@ -107,7 +108,7 @@ void frmSelectPrint::Form_Load()
     ui::WaitCursor wait;
     try {
         for (const PrintClass& k : kClasses)
-            cmbTip->addItem(QString::fromLatin1(k.caption));
+            cmbTip->AddItem(QString::fromLatin1(k.caption));
         cmbTip->setCurrentIndex(0);
         cmbTip_Click(0);
     } catch (const VbError& e) {

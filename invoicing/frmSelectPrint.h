@@ -8,15 +8,15 @@
 #include <array>
 #include <cstdint>
 
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 
 namespace kalvor::ui
 {
+class ComboBox;
 class DataControl;
-}
+} // namespace kalvor::ui
 
 namespace kalvor::invoicing
 {
@@ -27,7 +27,7 @@ class frmSelectPrint : public ui::KalvorForm
 public:
     frmSelectPrint();
 
-    QComboBox* cmbTip;
+    ui::ComboBox* cmbTip;
     std::array<QRadioButton*, 5> Option1;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
