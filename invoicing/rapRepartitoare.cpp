@@ -4,6 +4,7 @@
 #include "app/modGlobals.h"
 #include "app/modReport.h"
 #include "invoicing/rapFacturi.h"
+#include "invoicing/reportparts.h"
 #include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 
@@ -18,52 +19,9 @@ namespace
 const auto Lbl = ControlKind::Label;
 const auto Txt = ControlKind::TextBox;
 const auto Pic = ControlKind::Picture;
-const auto Lin = ControlKind::Line;
 const Align L = Align::Left, C = Align::Center, R = Align::Right;
 const char* const kGcal = "0.000000";
-constexpr int kWidth = 10770;
-const QColor kRule(0x33, 0x4E, 0x6E);
-const QColor kHeading(0xE4, 0xEA, 0xF2);
-
-// "Octombrie 2026" from the current row's luna and an.
-QString MonthLabel(Report& r)
-{
-    const Variant luna = r.fields()[QStringLiteral("luna")];
-    return MonthNameRo(std::int16_t(luna.isNull() ? 0 : CLng(luna)), false) + u' ' +
-           FormatText(r.fields()[QStringLiteral("an")]);
-}
-
-void Shade(Report& r, std::initializer_list<const char*> names)
-{
-    for (const char* n : names) {
-        Control& c = r.control(QString::fromLatin1(n));
-        c.backColor = kHeading;
-        c.border = {AllSides, 0.5, kRule};
-    }
-}
-
-void RuleAbove(Report& r, std::initializer_list<const char*> names)
-{
-    for (const char* n : names)
-        r.control(QString::fromLatin1(n)).border = {TopSide, 0.75, kRule};
-}
-
-void AddPageFooter(Report& r)
-{
-    r.pageFooter().height = 340;
-    r.addControls(r.pageFooter(), {
-        {"linSubsol", Lin,    0, 40, kWidth,   0, "",        ""},
-        {"lblName",   Lbl,    0, 90,   5000, 220, "Arial 8", ""},
-        {"lblPagina", Lbl, 5770, 90,   5000, 220, "Arial 8", "Pagina {PageNumber} din {PageCount}", "", R},
-    });
-    r.control(QStringLiteral("linSubsol")).foreColor = kRule;
-    r.pageFooter().onBeforePrint = [&r](Section&) {
-        r.control(QStringLiteral("lblName")).text = QStringLiteral("Kalvor ") + AppVersion;
-    };
-    QObject::connect(&r, &Report::toolbarClick, &r, [&r](int id) {
-        if (id == ToolPDF && ExportReport(r, QStringLiteral("PDF"))) ConfirmReportExport();
-    });
-}
+constexpr int kWidth = kReportWidth;
 
 } // namespace
 
