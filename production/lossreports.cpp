@@ -222,6 +222,21 @@ LossBar LossBarFor(const Variant& percent, int left, int w)
     return iw < 0 ? LossBar{true, left + iw, -iw} : LossBar{true, left, iw};
 }
 
+LossBar HistoryBarFor(const Variant& percent, int middle, int w)
+{
+    if (percent.isNull() || percent.isEmpty()) return {};
+    const double p = CDbl(percent);
+    const double width = p > 100 ? w : p < -100 ? -w : w * p / 100;
+    const int iw = int(std::lround(width));
+    return iw < 0 ? LossBar{true, middle + iw, -iw} : LossBar{true, middle, iw};
+}
+
+double LossOfTotals(double produced, double billed)
+{
+    if (produced == 0 || billed == 0) return 0.0;
+    return 100 - billed / produced * 100;
+}
+
 void SetLossWindowRecordset(std::function<db::Recordset()> hook)
 {
     lossHook() = std::move(hook);
@@ -417,6 +432,90 @@ PierderiInsumate::PierderiInsumate()
     });
 }
 
+Pierderi::Pierderi()
+{
+    setCaption(QStringLiteral("Evolutia pierderilor"));
+    pageSetup().paper = Paper::A4;
+    pageSetup().orientation = Orientation::Portrait;
+    setProperty("kalvorOwnExport", true);
+    const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
+    // Luna, Anul, Produs, Facturat, Pierdere %, the bar's column.
+    const int left[] = {0, 800, 1600, 3600, 5600, 6800};
+    const int width[] = {800, 800, 2000, 2000, 1200, kPortrait - 6800};
+    const int half = width[5] / 2, middle = left[5] + half;
+
+    Group& sector = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("sector"));
+    sector.header.newPage = NewPageBefore;
+    sector.header.height = 1500;
+    addLogo(*this, sector.header, QStringLiteral("Image1"));
+    sector.header.add(cell(*this, "lblTitlu", Lbl, 0, 900, kPortrait, 380, "Arial 13 B",
+                           "EVOLUTIA PIERDERILOR IN PUNCTE SI CENTRALE TERMICE"));
+    sector.header.add(cell(*this, "lblSector", Lbl, kPortrait - 3500, 0, 3500, 300, "Arial 11 B", "", "",
+                           Align::Right));
+    sector.header.onFormat = [this](Section&) {
+        control("lblSector").text = QStringLiteral("Sectorul ") + CStr(Nz(fields()[QStringLiteral("sector")], QString()));
+    };
+
+    Group& unit = addGroup(QStringLiteral("GroupHeader2"), QStringLiteral("denumire"));
+    unit.keepTogether = KeepTogether::FirstDetail;
+    unit.header.height = 900;
+    unit.header.add(cell(*this, "txDenumire", Txt, 0, 60, kPortrait, 280, "Arial 10 B", "denumire", "",
+                         Align::Left));
+    const char* const heads[] = {"Luna", "Anul", "Produs (Gcal)", "Facturat (Gcal)", "Pierdere %",
+                                 "Grafic evolutie pierderi"};
+    const char* const names[] = {"lblLuna", "lblAnul", "lblProdus", "lblFacturat", "lblPierdere", "lblGrafic"};
+    for (int i = 0; i < 6; ++i)
+        frame(unit.header.add(cell(*this, names[i], Lbl, left[i], 400, width[i], 480, "Arial 8 B", heads[i])));
+
+    detail().height = 260;
+    const char* const fieldNames[] = {"luna", "an", "Gcal_Produs", "Gcal_Facturat", "procent_pierdere"};
+    const char* const formats[] = {"", "", "0.000000", "0.000000", "0.00"};
+    for (int i = 0; i < 5; ++i)
+        detail().add(cell(*this, QStringLiteral("txt%1").arg(QLatin1String(fieldNames[i])), Txt, left[i], 10,
+                          width[i], 240, "Arial 8", fieldNames[i], formats[i], i < 2 ? Align::Center : Align::Right));
+    Control& axis = detail().add(cell(*this, "linAxa", ControlKind::Line, middle, 0, 0, 260, "", ""));
+    axis.foreColor = kRule;
+    Control& bar = detail().add(cell(*this, "shpGrafic", ControlKind::Box, middle, 30, 0, 170, "", ""));
+    bar.backColor = kLossBar;
+    bar.foreColor = kLossBar;
+    Control& rule = detail().add(cell(*this, "linRand", ControlKind::Line, 0, 255, kPortrait, 0, "", ""));
+    rule.lineWidth = 0.25;
+    detail().onFormat = [this, middle, half](Section&) {
+        const LossBar b = HistoryBarFor(fields()[QStringLiteral("procent_pierdere")], middle, half);
+        Control& shape = control("shpGrafic");
+        shape.visible = b.visible && b.width > 0;
+        shape.left = b.left;
+        shape.width = b.width;
+    };
+
+    unit.footer.height = 400;
+    unit.footer.add(cell(*this, "lblTotal", Lbl, 0, 60, 1600, 260, "Arial 9 B", "Total perioada", "", Align::Left));
+    for (int i : {2, 3}) {
+        Control& c = unit.footer.add(cell(*this, QStringLiteral("sum%1").arg(QLatin1String(fieldNames[i])), Txt,
+                                          left[i], 60, width[i], 260, "Arial 8 B", fieldNames[i], "0.000000",
+                                          Align::Right));
+        c.border = {TopSide, 0.5, kRule};
+        c.summary = {SummaryFunc::Sum, SummaryScope::Group, QStringLiteral("GroupHeader2")};
+    }
+    Control& loss = unit.footer.add(cell(*this, "txPierdere", Txt, left[4], 60, width[4], 260, "Arial 8 B", "",
+                                         "0.00", Align::Right));
+    loss.border = {TopSide, 0.5, kRule};
+    unit.footer.onBeforePrint = [this](Section&) {
+        control("txPierdere").value = LossOfTotals(CDbl(control("sumGcal_Produs").value),
+                                                   CDbl(control("sumGcal_Facturat").value));
+    };
+    addPageFooter(*this, kPortrait);
+
+    connect(this, &Report::toolbarClick, this, [this](int id) {
+        if (id == ToolPDF) {
+            if (ExportReport(*this, QStringLiteral("PDF"))) ConfirmReportExport();
+        } else if (id == ToolExport) {
+            const db::Recordset rs = lossHook() ? lossHook()() : db::Recordset();
+            if (rs) ExportRecordset(rs);
+        }
+    });
+}
+
 LossReport& rapPierderi()
 {
     static auto* r = new LossReport(LossKind::Monthly); // lives for the whole run
@@ -442,11 +541,17 @@ PierderiInsumate& pierderiInsumate()
     static auto* r = new PierderiInsumate;
     return *r;
 }
+Pierderi& pierderi()
+{
+    static auto* r = new Pierderi; // lives for the whole run
+    return *r;
+}
 
 void ShowRapPierderi(const db::Recordset& rs) { bind(rapPierderi(), rs); }
 void ShowRapPierderi2(const db::Recordset& rs) { bind(rapPierderi2(), rs); }
 void ShowRapPierderiPTCTAnual(const db::Recordset& rs) { bind(rapPierderiPTCTAnual(), rs); }
 void ShowRapPierderiMaistri(const db::Recordset& rs) { bind(rapPierderiMaistri(), rs); }
 void ShowPierderiInsumate(const db::Recordset& rs) { bind(pierderiInsumate(), rs); }
+void ShowPierderi(const db::Recordset& rs) { bind(pierderi(), rs); }
 
 } // namespace kalvor::production

@@ -32,6 +32,14 @@ public:
     PierderiInsumate();
 };
 
+// The detailed loss history: a page per sector, each unit's months with a
+// bar of its loss and the unit's totals.
+class Pierderi : public report::Report
+{
+public:
+    Pierderi();
+};
+
 // "Martie 2024", or "Anul:2024  Lunile:3 - 5", from the shared month values.
 QString LossPeriodText(bool annual);
 // The two percentages of a footer from its printed sums of columns 3 and 8:
@@ -46,6 +54,12 @@ struct LossBar {
 };
 LossBar LossBarFor(const Variant& percent, int left, int w);
 
+// The bar of the detailed history: from the middle of its column, w (half
+// the column) times p / 100, at most w either way; none for Null.
+LossBar HistoryBarFor(const Variant& percent, int middle, int w);
+// The loss of two totals: 0 when either is 0.
+double LossOfTotals(double produced, double billed);
+
 // The loss window's current result set, read when "Export" is clicked; the
 // window sets it while open and clears it when it closes.
 void SetLossWindowRecordset(std::function<db::Recordset()> hook);
@@ -57,10 +71,12 @@ LossReport& rapPierderi2();
 LossReport& rapPierderiPTCTAnual();
 LossReport& rapPierderiMaistri();
 PierderiInsumate& pierderiInsumate();
+Pierderi& pierderi();
 void ShowRapPierderi(const db::Recordset& rs);
 void ShowRapPierderi2(const db::Recordset& rs);
 void ShowRapPierderiPTCTAnual(const db::Recordset& rs);
 void ShowRapPierderiMaistri(const db::Recordset& rs);
 void ShowPierderiInsumate(const db::Recordset& rs);
+void ShowPierderi(const db::Recordset& rs);
 
 } // namespace kalvor::production
