@@ -54,6 +54,26 @@ struct LossBar {
 };
 LossBar LossBarFor(const Variant& percent, int left, int w);
 
+// One foreman's units in a month (PierderiLunare) or one unit over a period
+// (PierderiPTCT), under the chart the window saved just before.
+enum class ChartLossKind { Month, Unit };
+class ChartLossReport : public report::Report
+{
+public:
+    explicit ChartLossReport(ChartLossKind kind);
+};
+
+// All units of a month by sector: billed heat split into hot water and
+// heating (rapPierderiApaInc), or the loss of each unit (rapPierderiTermo).
+enum class SectorLossKind { WaterHeating, Loss };
+class SectorLossReport : public report::Report
+{
+public:
+    explicit SectorLossReport(SectorLossKind kind);
+};
+// A unit's difference in rapPierderiTermo: 0 when either amount is 0.
+double RowDifference(double produced, double billed);
+
 // The bar of the detailed history: from the middle of its column, w (half
 // the column) times p / 100, at most w either way; none for Null.
 LossBar HistoryBarFor(const Variant& percent, int middle, int w);
@@ -72,11 +92,19 @@ LossReport& rapPierderiPTCTAnual();
 LossReport& rapPierderiMaistri();
 PierderiInsumate& pierderiInsumate();
 Pierderi& pierderi();
+ChartLossReport& pierderiLunare();
+ChartLossReport& pierderiPTCT();
+SectorLossReport& rapPierderiApaInc();
+SectorLossReport& rapPierderiTermo();
 void ShowRapPierderi(const db::Recordset& rs);
 void ShowRapPierderi2(const db::Recordset& rs);
 void ShowRapPierderiPTCTAnual(const db::Recordset& rs);
 void ShowRapPierderiMaistri(const db::Recordset& rs);
 void ShowPierderiInsumate(const db::Recordset& rs);
 void ShowPierderi(const db::Recordset& rs);
+void ShowPierderiLunare(const db::Recordset& rs);
+void ShowPierderiPTCT(const db::Recordset& rs);
+void ShowRapPierderiApaInc(const db::Recordset& rs);
+void ShowRapPierderiTermo(const db::Recordset& rs);
 
 } // namespace kalvor::production
