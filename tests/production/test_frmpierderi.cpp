@@ -294,6 +294,11 @@ TEST_F(EnergyBalance, SummedHistorySavesItsChartForTheReport)
     EXPECT_FALSE(QFile::exists(chartFile()));
     EXPECT_FALSE(pierderiInsumate().control("Image2").picture.isNull());
 
+    snap(f, QStringLiteral("frmPierderi_istoric"));
+    QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
+    report::RenderPageImage(pierderiInsumate().document(), 0, 110)
+        .save(QStringLiteral(KALVOR_GALLERY_DIR "/PierderiInsumate_chart.png"));
+
     f->salveazaGrafic();
     EXPECT_EQ(QImage(chartFile()).size(), QSize(700, 300));
     QFile::remove(chartFile());

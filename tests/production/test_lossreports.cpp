@@ -398,13 +398,30 @@ TEST_F(LossReportsOnDemo, QueriesKeepGroupsWholeAndReportsPrint)
         HistorySql(0, true, PeriodBound(1, year), PeriodBound(12, year)), db::dbOpenSnapshot);
     db::Recordset detailed = LocalDb.OpenRecordset(
         HistorySql(0, false, PeriodBound(1, year), PeriodBound(12, year)), db::dbOpenSnapshot);
+    // The rows the foreman-month, unit and sector views hand their reports.
+    const QString unitRows = QStringLiteral(
+        "SELECT D.luna, D.an, D.sector, D.cod_m, M.Denumire AS Maistru, N.cod, N.Denumire, "
+        "D.GCAL_PRIMAR, D.GCAL_FACTURAT_EFECTIV, D.GCAL_FACTURAT_APA, D.GCAL_FACTURAT_INC, "
+        "D.GCAL_PRIMAR AS Gcal_Produs, D.GCAL_FACTURAT_EFECTIV AS Gcal_Facturat, D.procent_pierdere "
+        "FROM Diferente AS D, NomPTCT AS N, NomMaist AS M WHERE D.cod_pt=N.cod AND D.cod_m=M.cod AND D.an=2026 ");
+    db::Recordset foremanMonth = LocalDb.OpenRecordset(
+        unitRows + QStringLiteral("AND D.luna=3 AND D.cod_m=1 ORDER BY N.cod"), db::dbOpenSnapshot);
+    db::Recordset unitPeriod = LocalDb.OpenRecordset(
+        unitRows + QStringLiteral("AND D.cod_pt=2 ORDER BY D.an, D.luna"), db::dbOpenSnapshot);
+    db::Recordset sectorMonth = LocalDb.OpenRecordset(
+        unitRows + QStringLiteral("AND D.luna=4 ORDER BY D.sector, D.cod_m, N.cod"), db::dbOpenSnapshot);
     ReportTitle = QStringLiteral("ISTORIC PIERDERI PT/CT");
     ReportSubtitle = QStringLiteral("01.2026 - 12.2026");
     PierderiInsumate insumate;
     LossReport rapMonthly(LossKind::Monthly), rapAnnual(LossKind::Annual), rapForemen(LossKind::Foremen);
     LossReport rap2(LossKind::MonthlyByGroup);
     Pierderi detailedReport;
-    const Print prints[] = {{&rapMonthly, monthly, "rapPierderi"},
+    ChartLossReport lunare(ChartLossKind::Month), ptct(ChartLossKind::Unit);
+    SectorLossReport apaInc(SectorLossKind::WaterHeating), termo(SectorLossKind::Loss);
+    const Print prints[] = {{&lunare, foremanMonth, "PierderiLunare"},
+                            {&ptct, unitPeriod, "PierderiPTCT"},
+                            {&apaInc, sectorMonth, "rapPierderiApaInc"},
+                            {&termo, sectorMonth, "rapPierderiTermo"},{&rapMonthly, monthly, "rapPierderi"},
                             {&rap2, byGroup, "rapPierderi2"},
                             {&detailedReport, detailed, "Pierderi"},
                             {&rapAnnual, annual, "rapPierderiPTCTAnual"},
@@ -419,7 +436,8 @@ TEST_F(LossReportsOnDemo, QueriesKeepGroupsWholeAndReportsPrint)
                                                : QStringLiteral("Bilant energetic anual PT / CT ");
         p.report->setRowSource(std::make_shared<report::RecordsetSource>(p.rs));
         p.report->run();
-        EXPECT_GE(p.report->document().pageCount(), p.report == &insumate ? 1 : 3);
+        const bool onePage = p.report == &insumate || p.report == &lunare || p.report == &ptct;
+        EXPECT_GE(p.report->document().pageCount(), onePage ? 1 : 3);
         gallery(p.report->document(), QString::fromLatin1(p.name));
     }
 
@@ -436,7 +454,8 @@ TEST_F(LossReportsOnDemo, QueriesKeepGroupsWholeAndReportsPrint)
     EXPECT_EQ(dialog->oRsExport.RecordCount(), annual.RecordCount());
     dialog->close();
     SetLossWindowRecordset({});
-    for (db::Recordset* rs : {&annual, &foremen, &monthly, &byGroup, &history, &detailed})
+    for (db::Recordset* rs : {&annual, &foremen, &monthly, &byGroup, &history, &detailed, &foremanMonth, &unitPeriod,
+                              &sectorMonth})
         rs->Close();
 }
 
