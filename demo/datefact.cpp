@@ -91,6 +91,8 @@ private:
         // another foreman in July. The closed plant has rows up to its last year.
         const int refYear = m_ctx.ledgers.lastMonth.year();
         const int closed = int(town.plants.size()) - 1;
+        // Its own stream, so the other files draw what they drew before.
+        DemoRandom closedRng = DemoRandom::Stream("datefact-closed");
         for (QDate m = firstOperatingMonth(); m <= m_ctx.ledgers.lastMonth; m = m.addMonths(1)) {
             const double unit = m.year() >= 2024 ? 1.163 : 1.0;
             const bool ref = m.year() == refYear;
@@ -109,11 +111,12 @@ private:
                 const double normal = (pm.apa + pm.inc) * unit * share;
                 if (normal <= 0) continue;
                 double billed = apa + inc;
-                double primar = normal * m_rng.uniform(1.12, 1.30);
+                DemoRandom& rng = closedRows ? closedRng : m_rng;
+                double primar = normal * rng.uniform(1.12, 1.30);
                 if (ref && m.month() == 4 && i == 1) primar = 0;
                 if (ref && m.month() == 6 && foreman == 3) primar = normal * 0.4;
-                const double deVandut = primar * m_rng.uniform(0.97, 0.995);
-                double regularizare = normal * m_rng.uniform(-0.02, 0.02);
+                const double deVandut = primar * rng.uniform(0.97, 0.995);
+                double regularizare = normal * rng.uniform(-0.02, 0.02);
                 if (ref && m.month() == 3 && foreman == 1) apa = inc = billed = regularizare = 0;
                 // Billed in effect = to bill + regularisation = hot water + heating.
                 const double deFacturat = billed - regularizare;

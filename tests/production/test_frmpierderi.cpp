@@ -268,6 +268,14 @@ TEST_F(EnergyBalance, PrintsOpenTheirReportsOrSayThereIsNoData)
     f->cmbTotalMaistri_Click();
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_EQ(f->DataControlDate->Recordset().Fields().Count(), 13);
+
+    // A query that fails is a box naming the print; the window stays.
+    f->DataControlDate->SetDatabaseName(QDir(sys::ProgramFolder()).filePath(QStringLiteral("BazeDate/Lipsa.mdb")));
+    f->cmdPrintPierderi->click();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("cmdPrintPierderi_Click")));
+    EXPECT_EQ(boxes.boxes()[0].style & 0x70, vbCritical);
+    EXPECT_TRUE(f->isVisible());
     f->close();
     settle();
 }
