@@ -295,6 +295,7 @@ bool frmPierderi::event(QEvent* e)
 
 bool frmPierderi::QueryUnload()
 {
+    SetLossWindowRecordset({});
     for (ui::DataControl* c : {DataControl, DataControlDate}) {
         db::Recordset rs = c->Recordset();
         if (rs) rs.Close();

@@ -278,6 +278,9 @@ TEST_F(EnergyBalance, PrintsOpenTheirReportsOrSayThereIsNoData)
     EXPECT_TRUE(f->isVisible());
     f->close();
     settle();
+    // The report opened last still has its rows once the window is gone.
+    rapPierderiMaistri().run();
+    EXPECT_GE(rapPierderiMaistri().document().pageCount(), 3);
 }
 
 TEST_F(EnergyBalance, SummedHistorySavesItsChartForTheReport)
