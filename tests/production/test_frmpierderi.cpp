@@ -5,6 +5,8 @@
 #include "tests/production/productionfixture.h"
 
 #include "app/modDB.h"
+#include "app/modules.h"
+#include "app/ribbonCommands.h"
 #include "export/frmDatabaseExport.h"
 #include "platform/chart/chart.h"
 #include "platform/ui/listcontrol.h"
@@ -22,6 +24,11 @@
 #include <QToolButton>
 
 #include <cmath>
+
+namespace kalvor::production
+{
+void Register();
+}
 
 namespace kalvor::test
 {
@@ -331,6 +338,18 @@ TEST_F(EnergyBalance, SummedHistorySavesItsChartForTheReport)
     EXPECT_EQ(f->TChart1->SeriesCount(), 0);
     f->close();
     settle();
+}
+
+TEST(EnergyBalanceCommand, OpensTheWindowForEveryUserWithoutAServer)
+{
+    production::Register();
+    const CommandEntry* c = FindCommand(30011);
+    ASSERT_NE(c, nullptr);
+    EXPECT_STREQ(c->formName, "frmPierderi");
+    EXPECT_TRUE(HasForm(*c));
+    auto none = [](int) { return Variant(false); };
+    // No right and no server: it stays as built, enabled.
+    EXPECT_TRUE(CommandEnabled(*c, none, {false, false}).value_or(!c->createdDisabled));
 }
 
 TEST_F(EnergyBalance, ViewsForTheGallery)
