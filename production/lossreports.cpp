@@ -612,7 +612,7 @@ SectorLossReport::SectorLossReport(SectorLossKind kind)
     pageSetup().orientation = Orientation::Portrait;
     setProperty("kalvorOwnExport", true);
     const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
-    const int nameWidth = 3272, colWidth = 1500;
+    const int colWidth = 1500, nameWidth = kPortrait - 4 * colWidth;
     auto colLeft = [nameWidth, colWidth](int i) { return nameWidth + i * colWidth; };
 
     Group& sector = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("sector"));
