@@ -84,22 +84,46 @@ private:
         CreateJetTable(m_db, QStringLiteral("Diferente"), cols);
         JetRows rows(m_db, QStringLiteral("Diferente"), cols);
         const Town& town = m_ctx.town;
+        // The reference year shows the months the balance must survive: a
+        // foreman whose billing was not run in March, a unit whose primary
+        // meter failed in April, a refund month (loss above 100 %) and a meter
+        // read far too low (loss below -100 %), and a unit that passed to
+        // another foreman in July. The closed plant has rows up to its last year.
+        const int refYear = m_ctx.ledgers.lastMonth.year();
+        const int closed = int(town.plants.size()) - 1;
+        // Its own stream, so the other files draw what they drew before.
+        DemoRandom closedRng = DemoRandom::Stream("datefact-closed");
         for (QDate m = firstOperatingMonth(); m <= m_ctx.ledgers.lastMonth; m = m.addMonths(1)) {
             const double unit = m.year() >= 2024 ? 1.163 : 1.0;
+            const bool ref = m.year() == refYear;
             for (int i = 0; i < int(town.plants.size()); ++i) {
                 const Plant& p = town.plants[std::size_t(i)];
-                const PlantMonth& pm = m_ctx.ledgers.plantMonth(i, m);
-                const double apa = pm.apa * unit, inc = pm.inc * unit;
-                const double billed = apa + inc;
-                if (billed <= 0) continue;
-                const double primar = billed * m_rng.uniform(1.12, 1.30);
-                const double deVandut = primar * m_rng.uniform(0.97, 0.995);
-                const double regularizare = billed * m_rng.uniform(-0.02, 0.02);
+                const bool closedRows = i == closed && !p.valabil && m.year() < refYear;
+                const PlantMonth& pm = m_ctx.ledgers.plantMonth(closedRows ? i - 1 : i, m);
+                const int foreman = ref && i == 0 && m.month() < 7 ? (p.maistru - 1) / 3 * 3 + p.maistru % 3 + 1
+                                                                    : p.maistru;
+                const double share = closedRows ? 0.5 : 1.0;
+                double apa = pm.apa * unit * share, inc = pm.inc * unit * share;
+                if (ref && m.month() == 5 && foreman == 2) { // refund of an overbilled winter
+                    apa *= -0.3;
+                    inc *= -0.3;
+                }
+                const double normal = (pm.apa + pm.inc) * unit * share;
+                if (normal <= 0) continue;
+                double billed = apa + inc;
+                DemoRandom& rng = closedRows ? closedRng : m_rng;
+                double primar = normal * rng.uniform(1.12, 1.30);
+                if (ref && m.month() == 4 && i == 1) primar = 0;
+                if (ref && m.month() == 6 && foreman == 3) primar = normal * 0.4;
+                const double deVandut = primar * rng.uniform(0.97, 0.995);
+                double regularizare = normal * rng.uniform(-0.02, 0.02);
+                if (ref && m.month() == 3 && foreman == 1) apa = inc = billed = regularizare = 0;
                 // Billed in effect = to bill + regularisation = hot water + heating.
                 const double deFacturat = billed - regularizare;
-                rows.add({m.year(), m.month(), p.cod, p.sector, p.maistru, approvedLoss(p),
+                rows.add({m.year(), m.month(), p.cod, p.sector, foreman, approvedLoss(p),
                           r2(primar), r2(deVandut), r2(deFacturat), r2(deVandut - deFacturat), r2(regularizare),
-                          r2(billed), r2(apa), r2(inc), r2((primar - billed) / primar * 100), p.sector});
+                          r2(billed), r2(apa), r2(inc), primar == 0 ? 0.0 : r2((primar - billed) / primar * 100),
+                          p.sector});
             }
         }
     }

@@ -133,6 +133,8 @@ Town Town::Build(int scale, QDate refMonth)
         p.cartier = districts[i % districts.size()];
         p.denumire = (p.boiler ? QStringLiteral("CT %1 ").arg(++ctNo) : QStringLiteral("PT %1 ").arg(++ptNo)) +
                      p.cartier;
+        // One small substation is named for what it is, neither PT nor CT.
+        if (i == plantCount - 2) p.denumire = QStringLiteral("MODUL TERMIC ") + p.cartier;
         p.adresa = RandomStreet(rng) + QStringLiteral(" NR. ") + QString::number(rng.between(1, 120));
         p.sector = i % 4 + 1;
         p.maistru = (p.sector - 1) * 3 + rng.between(1, 3);

@@ -189,6 +189,23 @@ void addLogo(Report& r, Section& s, const QString& name)
     logo.picture = Letterhead();
 }
 
+// The chart the loss window saved just before the report; the file is not
+// kept. Missing, the picture stays empty.
+void takeChartPicture(Report& r, const QString& control)
+{
+    const QString path = QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp"));
+    r.control(control).picture = QImage(path);
+    QFile::remove(path);
+}
+
+// Reports whose only tool is the PDF.
+void pdfToolOnly(Report& r)
+{
+    QObject::connect(&r, &Report::toolbarClick, &r, [&r](int id) {
+        if (id == ToolPDF && ExportReport(r, QStringLiteral("PDF"))) ConfirmReportExport();
+    });
+}
+
 void bind(Report& r, const db::Recordset& rs)
 {
     r.setRowSource(std::make_shared<RecordsetSource>(rs));
@@ -220,6 +237,26 @@ LossBar LossBarFor(const Variant& percent, int left, int w)
     else if (p < -100) width = -w / 2.0;
     const int iw = int(std::lround(width));
     return iw < 0 ? LossBar{true, left + iw, -iw} : LossBar{true, left, iw};
+}
+
+LossBar HistoryBarFor(const Variant& percent, int middle, int w)
+{
+    if (percent.isNull() || percent.isEmpty()) return {};
+    const double p = CDbl(percent);
+    const double width = p > 100 ? w : p < -100 ? -w : w * p / 100;
+    const int iw = int(std::lround(width));
+    return iw < 0 ? LossBar{true, middle + iw, -iw} : LossBar{true, middle, iw};
+}
+
+double RowDifference(double produced, double billed)
+{
+    return produced == 0 || billed == 0 ? 0.0 : produced - billed;
+}
+
+double LossOfTotals(double produced, double billed)
+{
+    if (produced == 0 || billed == 0) return 0.0;
+    return 100 - billed / produced * 100;
 }
 
 void SetLossWindowRecordset(std::function<db::Recordset()> hook)
@@ -359,10 +396,7 @@ PierderiInsumate::PierderiInsumate()
     reportHeader().onBeforePrint = [this](Section&) {
         control("lbltip").text = ReportTitle;
         control("lblData").text = ReportSubtitle;
-        // The chart the loss window saved just before; the file is not kept.
-        const QString path = QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp"));
-        control("Image2").picture = QImage(path);
-        QFile::remove(path);
+        takeChartPicture(*this, QStringLiteral("Image2"));
     };
 
     pageHeader().height = 540;
@@ -411,10 +445,250 @@ PierderiInsumate::PierderiInsumate()
     };
     addPageFooter(*this, kPortrait);
 
-    // Only the PDF tool acts here.
+    pdfToolOnly(*this);
+}
+
+Pierderi::Pierderi()
+{
+    setCaption(QStringLiteral("Evolutia pierderilor"));
+    pageSetup().paper = Paper::A4;
+    pageSetup().orientation = Orientation::Portrait;
+    setProperty("kalvorOwnExport", true);
+    const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
+    // Luna, Anul, Produs, Facturat, Pierdere %, the bar's column.
+    const int left[] = {0, 800, 1600, 3600, 5600, 6800};
+    const int width[] = {800, 800, 2000, 2000, 1200, kPortrait - 6800};
+    const int half = width[5] / 2, middle = left[5] + half;
+
+    Group& sector = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("sector"));
+    sector.header.newPage = NewPageBefore;
+    sector.header.height = 1500;
+    addLogo(*this, sector.header, QStringLiteral("Image1"));
+    sector.header.add(cell(*this, "lblTitlu", Lbl, 0, 900, kPortrait, 380, "Arial 13 B",
+                           "EVOLUTIA PIERDERILOR IN PUNCTE SI CENTRALE TERMICE"));
+    sector.header.add(cell(*this, "lblSector", Lbl, kPortrait - 3500, 0, 3500, 300, "Arial 11 B", "", "",
+                           Align::Right));
+    sector.header.onFormat = [this](Section&) {
+        control("lblSector").text = QStringLiteral("Sectorul ") + CStr(Nz(fields()[QStringLiteral("sector")], QString()));
+    };
+
+    Group& unit = addGroup(QStringLiteral("GroupHeader2"), QStringLiteral("denumire"));
+    unit.keepTogether = KeepTogether::FirstDetail;
+    unit.header.height = 900;
+    unit.header.add(cell(*this, "txDenumire", Txt, 0, 60, kPortrait, 280, "Arial 10 B", "denumire", "",
+                         Align::Left));
+    const char* const heads[] = {"Luna", "Anul", "Produs (Gcal)", "Facturat (Gcal)", "Pierdere %",
+                                 "Grafic evolutie pierderi"};
+    const char* const names[] = {"lblLuna", "lblAnul", "lblProdus", "lblFacturat", "lblPierdere", "lblGrafic"};
+    for (int i = 0; i < 6; ++i)
+        frame(unit.header.add(cell(*this, names[i], Lbl, left[i], 400, width[i], 480, "Arial 8 B", heads[i])));
+
+    detail().height = 260;
+    const char* const fieldNames[] = {"luna", "an", "Gcal_Produs", "Gcal_Facturat", "procent_pierdere"};
+    const char* const formats[] = {"", "", "0.000000", "0.000000", "0.00"};
+    for (int i = 0; i < 5; ++i)
+        detail().add(cell(*this, QStringLiteral("txt%1").arg(QLatin1String(fieldNames[i])), Txt, left[i], 10,
+                          width[i], 240, "Arial 8", fieldNames[i], formats[i], i < 2 ? Align::Center : Align::Right));
+    Control& axis = detail().add(cell(*this, "linAxa", ControlKind::Line, middle, 0, 0, 260, "", ""));
+    axis.foreColor = kRule;
+    Control& bar = detail().add(cell(*this, "shpGrafic", ControlKind::Box, middle, 30, 0, 170, "", ""));
+    bar.backColor = kLossBar;
+    bar.foreColor = kLossBar;
+    Control& rule = detail().add(cell(*this, "linRand", ControlKind::Line, 0, 255, kPortrait, 0, "", ""));
+    rule.lineWidth = 0.25;
+    detail().onFormat = [this, middle, half](Section&) {
+        const LossBar b = HistoryBarFor(fields()[QStringLiteral("procent_pierdere")], middle, half);
+        Control& shape = control("shpGrafic");
+        shape.visible = b.visible && b.width > 0;
+        shape.left = b.left;
+        shape.width = b.width;
+    };
+
+    unit.footer.height = 400;
+    unit.footer.add(cell(*this, "lblTotal", Lbl, 0, 60, 1600, 260, "Arial 9 B", "Total perioada", "", Align::Left));
+    for (int i : {2, 3}) {
+        Control& c = unit.footer.add(cell(*this, QStringLiteral("sum%1").arg(QLatin1String(fieldNames[i])), Txt,
+                                          left[i], 60, width[i], 260, "Arial 8 B", fieldNames[i], "0.000000",
+                                          Align::Right));
+        c.border = {TopSide, 0.5, kRule};
+        c.summary = {SummaryFunc::Sum, SummaryScope::Group, QStringLiteral("GroupHeader2")};
+    }
+    Control& loss = unit.footer.add(cell(*this, "txPierdere", Txt, left[4], 60, width[4], 260, "Arial 8 B", "",
+                                         "0.00", Align::Right));
+    loss.border = {TopSide, 0.5, kRule};
+    unit.footer.onBeforePrint = [this](Section&) {
+        control("txPierdere").value = LossOfTotals(CDbl(control("sumGcal_Produs").value),
+                                                   CDbl(control("sumGcal_Facturat").value));
+    };
+    addPageFooter(*this, kPortrait);
+
     connect(this, &Report::toolbarClick, this, [this](int id) {
-        if (id == ToolPDF && ExportReport(*this, QStringLiteral("PDF"))) ConfirmReportExport();
+        if (id == ToolPDF) {
+            if (ExportReport(*this, QStringLiteral("PDF"))) ConfirmReportExport();
+        } else if (id == ToolExport) {
+            const db::Recordset rs = lossHook() ? lossHook()() : db::Recordset();
+            if (rs) ExportRecordset(rs);
+        }
     });
+}
+
+ChartLossReport::ChartLossReport(ChartLossKind kind)
+{
+    const bool month = kind == ChartLossKind::Month;
+    setCaption(month ? QStringLiteral("Graficul pierderilor") : QStringLiteral("Evolutia pierderilor"));
+    pageSetup().paper = Paper::A4;
+    pageSetup().orientation = Orientation::Portrait;
+    setProperty("kalvorOwnExport", true);
+    const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
+    const int left[] = {0, 1400, 5200, 7000, 8800};
+    const int width[] = {1400, 3800, 1800, 1800, kPortrait - 8800};
+    const char* const heads[2][5] = {{"Cod PT/CT", "Denumire", "Produs (Gcal)", "Facturat (Gcal)", "Pierdere %"},
+                                     {"Luna", "Anul", "Produs (Gcal)", "Facturat (Gcal)", "Pierdere %"}};
+    const char* const fieldNames[2][5] = {{"cod", "Denumire", "Gcal_Produs", "Gcal_Facturat", "procent_pierdere"},
+                                          {"luna", "an", "Gcal_Produs", "Gcal_Facturat", "procent_pierdere"}};
+    const int k = month ? 0 : 1;
+
+    const int chartTop = month ? 1900 : 1500;
+    reportHeader().height = chartTop + 5216 + 100 + 480;
+    addLogo(*this, reportHeader(), QStringLiteral("Image1"));
+    reportHeader().add(cell(*this, "lblSector", Lbl, kPortrait - 4500, 0, 4500, 300, "Arial 11 B", "", "",
+                            Align::Right));
+    reportHeader().add(cell(*this, "lblTitlu", Lbl, 0, 900, kPortrait, 380, "Arial 14 B",
+                            month ? "GRAFICUL PIERDERILOR" : "EVOLUTIA PIERDERILOR"));
+    if (month)
+        reportHeader().add(cell(*this, "lblLuna", Lbl, 0, 1350, kPortrait, 300, "Arial 11 B", ""));
+    Control& chart = reportHeader().add(cell(*this, "Image2", ControlKind::Picture, (kPortrait - 10092) / 2,
+                                             chartTop, 10092, 5216, "", ""));
+    chart.sizing = PictureSizing::Stretch;
+    const int headTop = chartTop + 5216 + 100;
+    for (int i = 0; i < 5; ++i)
+        frame(reportHeader().add(cell(*this, QStringLiteral("lblCap%1").arg(i), Lbl, left[i], headTop, width[i],
+                                      480, "Arial 8 B", heads[k][i])));
+    reportHeader().onBeforePrint = [this, month](Section&) {
+        takeChartPicture(*this, QStringLiteral("Image2"));
+        const Fields& f = fields();
+        control("lblSector").text = CStr(Nz(f[month ? QStringLiteral("Maistru") : QStringLiteral("denumire")],
+                                            QString()));
+        if (month)
+            control("lblLuna").text = QStringLiteral("IN LUNA ") + CStr(Nz(f[QStringLiteral("luna")], QString())) +
+                                      u'/' + CStr(Nz(f[QStringLiteral("an")], QString()));
+    };
+
+    detail().height = 260;
+    const char* const formats[] = {"", "", "0.000000", "0.000000", "0.00"};
+    for (int i = 0; i < 5; ++i)
+        detail().add(cell(*this, QStringLiteral("txt%1").arg(i), Txt, left[i], 10, width[i], 240, "Arial 8",
+                          fieldNames[k][i], month || i >= 2 ? formats[i] : "",
+                          i == 1 && month ? Align::Left : i < 2 ? Align::Center : Align::Right));
+    Control& rule = detail().add(cell(*this, "linRand", ControlKind::Line, 0, 255, kPortrait, 0, "", ""));
+    rule.lineWidth = 0.25;
+
+    reportFooter().height = 420;
+    reportFooter().add(cell(*this, "lblTotal", Lbl, 0, 80, 3000, 280, "Arial 9 B",
+                            month ? "Total lunar" : "Total perioada", "", Align::Left));
+    const char* const totals[] = {"txTotalProdus", "txTotalFacturat"};
+    for (int i : {2, 3}) {
+        Control& c = reportFooter().add(cell(*this, totals[i - 2], Txt, left[i], 80, width[i], 280, "Arial 8 B",
+                                             fieldNames[k][i], month ? "" : "#,##0.000000", Align::Right));
+        c.border = {TopSide, 0.5, kRule};
+        c.summary = {SummaryFunc::Sum, SummaryScope::Report, {}};
+    }
+    Control& lost = reportFooter().add(cell(*this, "txTotalPierderi", Txt, left[4], 80, width[4], 280, "Arial 8 B",
+                                            "", "0.00", Align::Right));
+    lost.border = {TopSide, 0.5, kRule};
+    reportFooter().onBeforePrint = [this](Section&) {
+        control("txTotalPierderi").value = LossOfTotals(CDbl(control("txTotalProdus").value),
+                                                        CDbl(control("txTotalFacturat").value));
+    };
+    addPageFooter(*this, kPortrait);
+    pdfToolOnly(*this);
+}
+
+SectorLossReport::SectorLossReport(SectorLossKind kind)
+{
+    const bool water = kind == SectorLossKind::WaterHeating;
+    setCaption(water ? QStringLiteral("Pierderi primar-secundar ACM") : QStringLiteral("Pierderi pe sectoare"));
+    pageSetup().paper = Paper::A4;
+    pageSetup().orientation = Orientation::Portrait;
+    setProperty("kalvorOwnExport", true);
+    const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
+    const int colWidth = 1500, nameWidth = kPortrait - 4 * colWidth;
+    auto colLeft = [nameWidth, colWidth](int i) { return nameWidth + i * colWidth; };
+
+    Group& sector = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("sector"));
+    sector.header.newPage = NewPageBefore;
+    sector.header.height = 2300;
+    addLogo(*this, sector.header, QStringLiteral("Image1"));
+    sector.header.add(cell(*this, "lblData", Lbl, kPortrait - 3500, 0, 3500, 300, "Arial 10 B", "", "",
+                           Align::Right));
+    sector.header.add(cell(*this, "lblTitlu", Lbl, 0, 900, kPortrait, 380, "Arial 14 B",
+                           water ? "Gcal IN LUNA" : "PIERDERI IN LUNA"));
+    sector.header.add(cell(*this, "lblSector", Lbl, 0, 1350, kPortrait, 300, "Arial 11 B", ""));
+    const int headTop = 1800;
+    frame(sector.header.add(cell(*this, "lblDenumire", Lbl, 0, headTop, nameWidth, 480, "Arial 8 B",
+                                 "Denumire PT / CT")));
+    if (water) {
+        frame(sector.header.add(cell(*this, "lblProdus", Lbl, colLeft(0), headTop, colWidth, 480, "Arial 8 B",
+                                     "Produs (Gcal)")));
+        frame(sector.header.add(cell(*this, "lblFacturat", Lbl, colLeft(1), headTop, 3 * colWidth, 240,
+                                     "Arial 8 B", "Facturat ")));
+        const char* const parts[] = {"Total", "APA", "INC"};
+        for (int i = 0; i < 3; ++i)
+            frame(sector.header.add(cell(*this, QStringLiteral("lblParte%1").arg(i), Lbl, colLeft(1 + i),
+                                         headTop + 240, colWidth, 240, "Arial 8 B", parts[i])));
+    } else {
+        const char* const heads[] = {"Produs", "Facturat", "Diferenta", "Pierdere %"};
+        for (int i = 0; i < 4; ++i)
+            frame(sector.header.add(cell(*this, QStringLiteral("lblCap%1").arg(i), Lbl, colLeft(i), headTop,
+                                         colWidth, 480, "Arial 8 B", heads[i])));
+    }
+    sector.header.onFormat = [this](Section&) {
+        const Fields& f = fields();
+        const Variant luna = f[QStringLiteral("luna")];
+        control("lblData").text = (luna.isNull() ? QString() : MonthNameRo(std::int16_t(CInt(luna)), false)) +
+                                  u' ' + CStr(Nz(f[QStringLiteral("an")], QString()));
+        control("lblSector").text = QStringLiteral("SECTORUL ") + CStr(Nz(f[QStringLiteral("sector")], QString()));
+    };
+
+    const QStringList values = water ? QStringList{"GCAL_PRIMAR", "GCAL_FACTURAT_EFECTIV", "GCAL_FACTURAT_APA",
+                                                   "GCAL_FACTURAT_INC"}
+                                     : QStringList{"GCAL_PRIMAR", "GCAL_FACTURAT_EFECTIV", "", "procent_pierdere"};
+    detail().height = 260;
+    detail().add(cell(*this, "txtDenumire", Txt, 0, 10, nameWidth, 240, "Arial 8", "denumire", "", Align::Left));
+    for (int i = 0; i < 4; ++i)
+        detail().add(cell(*this, QStringLiteral("txt%1").arg(i), Txt, colLeft(i), 10, colWidth, 240, "Arial 8",
+                          values[i], !water && i == 3 ? "0.00" : "0.000000", Align::Right));
+    Control& rule = detail().add(cell(*this, "linRand", ControlKind::Line, 0, 255, colLeft(4), 0, "", ""));
+    rule.lineWidth = 0.25;
+    if (!water) {
+        detail().onFormat = [this](Section&) {
+            const Fields& f = fields();
+            control("txt2").value = RowDifference(CDbl(Nz(f[QStringLiteral("GCAL_PRIMAR")], 0.0)),
+                                                  CDbl(Nz(f[QStringLiteral("GCAL_FACTURAT_EFECTIV")], 0.0)));
+        };
+    }
+
+    sector.footer.height = 420;
+    sector.footer.add(cell(*this, "lblTotal", Lbl, 0, 80, nameWidth, 280, "Arial 9 B", "Total sector", "",
+                           Align::Left));
+    for (int i = 0; i < 4; ++i) {
+        const bool summed = water || i < 2;
+        Control& c = sector.footer.add(cell(*this, QStringLiteral("sum%1").arg(i), Txt, colLeft(i), 80, colWidth,
+                                            280, "Arial 8 B", summed ? values[i] : QString(),
+                                            !water && i == 3 ? "0.00" : "0.000000", Align::Right));
+        c.border = {TopSide, 0.5, kRule};
+        if (summed) c.summary = {SummaryFunc::Sum, SummaryScope::Group, QStringLiteral("GroupHeader1")};
+    }
+    if (!water) {
+        // The sector's difference subtracts its sums whatever they are.
+        sector.footer.onBeforePrint = [this](Section&) {
+            const double produced = CDbl(control("sum0").value), billed = CDbl(control("sum1").value);
+            control("sum2").value = produced - billed;
+            control("sum3").value = LossOfTotals(produced, billed);
+        };
+    }
+    addPageFooter(*this, kPortrait);
+    pdfToolOnly(*this);
 }
 
 LossReport& rapPierderi()
@@ -442,11 +716,41 @@ PierderiInsumate& pierderiInsumate()
     static auto* r = new PierderiInsumate;
     return *r;
 }
+ChartLossReport& pierderiLunare()
+{
+    static auto* r = new ChartLossReport(ChartLossKind::Month); // lives for the whole run
+    return *r;
+}
+ChartLossReport& pierderiPTCT()
+{
+    static auto* r = new ChartLossReport(ChartLossKind::Unit); // lives for the whole run
+    return *r;
+}
+SectorLossReport& rapPierderiApaInc()
+{
+    static auto* r = new SectorLossReport(SectorLossKind::WaterHeating); // lives for the whole run
+    return *r;
+}
+SectorLossReport& rapPierderiTermo()
+{
+    static auto* r = new SectorLossReport(SectorLossKind::Loss); // lives for the whole run
+    return *r;
+}
+Pierderi& pierderi()
+{
+    static auto* r = new Pierderi; // lives for the whole run
+    return *r;
+}
 
 void ShowRapPierderi(const db::Recordset& rs) { bind(rapPierderi(), rs); }
 void ShowRapPierderi2(const db::Recordset& rs) { bind(rapPierderi2(), rs); }
 void ShowRapPierderiPTCTAnual(const db::Recordset& rs) { bind(rapPierderiPTCTAnual(), rs); }
 void ShowRapPierderiMaistri(const db::Recordset& rs) { bind(rapPierderiMaistri(), rs); }
 void ShowPierderiInsumate(const db::Recordset& rs) { bind(pierderiInsumate(), rs); }
+void ShowPierderi(const db::Recordset& rs) { bind(pierderi(), rs); }
+void ShowPierderiLunare(const db::Recordset& rs) { bind(pierderiLunare(), rs); }
+void ShowPierderiPTCT(const db::Recordset& rs) { bind(pierderiPTCT(), rs); }
+void ShowRapPierderiApaInc(const db::Recordset& rs) { bind(rapPierderiApaInc(), rs); }
+void ShowRapPierderiTermo(const db::Recordset& rs) { bind(rapPierderiTermo(), rs); }
 
 } // namespace kalvor::production

@@ -32,6 +32,14 @@ public:
     PierderiInsumate();
 };
 
+// The detailed loss history: a page per sector, each unit's months with a
+// bar of its loss and the unit's totals.
+class Pierderi : public report::Report
+{
+public:
+    Pierderi();
+};
+
 // "Martie 2024", or "Anul:2024  Lunile:3 - 5", from the shared month values.
 QString LossPeriodText(bool annual);
 // The two percentages of a footer from its printed sums of columns 3 and 8:
@@ -46,6 +54,32 @@ struct LossBar {
 };
 LossBar LossBarFor(const Variant& percent, int left, int w);
 
+// One foreman's units in a month (PierderiLunare) or one unit over a period
+// (PierderiPTCT), under the chart the window saved just before.
+enum class ChartLossKind { Month, Unit };
+class ChartLossReport : public report::Report
+{
+public:
+    explicit ChartLossReport(ChartLossKind kind);
+};
+
+// All units of a month by sector: billed heat split into hot water and
+// heating (rapPierderiApaInc), or the loss of each unit (rapPierderiTermo).
+enum class SectorLossKind { WaterHeating, Loss };
+class SectorLossReport : public report::Report
+{
+public:
+    explicit SectorLossReport(SectorLossKind kind);
+};
+// A unit's difference in rapPierderiTermo: 0 when either amount is 0.
+double RowDifference(double produced, double billed);
+
+// The bar of the detailed history: from the middle of its column, w (half
+// the column) times p / 100, at most w either way; none for Null.
+LossBar HistoryBarFor(const Variant& percent, int middle, int w);
+// The loss of two totals: 0 when either is 0.
+double LossOfTotals(double produced, double billed);
+
 // The loss window's current result set, read when "Export" is clicked; the
 // window sets it while open and clears it when it closes.
 void SetLossWindowRecordset(std::function<db::Recordset()> hook);
@@ -57,10 +91,20 @@ LossReport& rapPierderi2();
 LossReport& rapPierderiPTCTAnual();
 LossReport& rapPierderiMaistri();
 PierderiInsumate& pierderiInsumate();
+Pierderi& pierderi();
+ChartLossReport& pierderiLunare();
+ChartLossReport& pierderiPTCT();
+SectorLossReport& rapPierderiApaInc();
+SectorLossReport& rapPierderiTermo();
 void ShowRapPierderi(const db::Recordset& rs);
 void ShowRapPierderi2(const db::Recordset& rs);
 void ShowRapPierderiPTCTAnual(const db::Recordset& rs);
 void ShowRapPierderiMaistri(const db::Recordset& rs);
 void ShowPierderiInsumate(const db::Recordset& rs);
+void ShowPierderi(const db::Recordset& rs);
+void ShowPierderiLunare(const db::Recordset& rs);
+void ShowPierderiPTCT(const db::Recordset& rs);
+void ShowRapPierderiApaInc(const db::Recordset& rs);
+void ShowRapPierderiTermo(const db::Recordset& rs);
 
 } // namespace kalvor::production

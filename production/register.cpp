@@ -1,6 +1,7 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
 #include "production/frmOre.h"
+#include "production/frmPierderi.h"
 
 namespace kalvor::production
 {
@@ -8,6 +9,7 @@ namespace kalvor::production
 void Register()
 {
     SetCommandForm(10031, &FormOf<frmOre>);
+    SetCommandForm(30011, &FormOf<frmPierderi>);
 }
 
 } // namespace kalvor::production

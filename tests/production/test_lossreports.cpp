@@ -6,11 +6,13 @@
 // first pages for the gallery.
 #include "tests/production/productionfixture.h"
 
+#include "app/modDB.h"
 #include "app/modIni.h"
 #include "app/modReport.h"
 #include "export/frmDatabaseExport.h"
 #include "platform/report/recordsetsource.h"
 #include "platform/report/render.h"
+#include "production/lossqueries.h"
 #include "production/lossreports.h"
 #include "tests/common/testutil.h"
 #include "tests/report/reporttestutil.h"
@@ -336,37 +338,6 @@ TEST(LossReports, ToolsExportThePdfAndTheLossWindowsRows)
 }
 
 // The annual and per-foreman queries of the loss window, as it writes them.
-QString annualQuery(int year)
-{
-    const QString billed = QStringLiteral("(Sum(A.GCAL_DE_FACTURAT)+Sum(A.GCAL_REGULARIZARE))*100/Sum(A.GCAL_PRIMAR)");
-    return QStringLiteral(
-               "SELECT B.SECTOR, B.Maistru, C.Denumire AS DenMaist, B.Cod, B.DENUMIRE AS Denumire, A.An, "
-               "Sum(A.GCAL_PRIMAR) AS Gcal_Produs, Sum(A.GCAL_DE_VANDUT) AS Gcal_pentru_vandut, "
-               "Sum(A.GCAL_DE_FACTURAT) AS Gcal_pentru_facturat, Sum(A.GCAL_DIFERENTA) AS Gcal_dif, "
-               "Sum(A.GCAL_REGULARIZARE) AS Gcal_Reg, Sum(A.GCAL_FACTURAT_EFECTIV) AS Gcal_Fact_efectiv, "
-               "IIf(Sum(A.GCAL_PRIMAR)=0,0,%1) AS PROCENT_FACTURAT, IIf(Sum(A.GCAL_PRIMAR)=0,0,100-%1) AS "
-               "PROCENT_PIERDERE FROM Diferente AS A, NomPTCT AS B, NomMaist AS C WHERE A.cod_pt=B.cod AND "
-               "B.Maistru=C.Cod AND A.an=%2 AND B.Valabil=True "
-               "GROUP BY B.SECTOR, B.Maistru,C.Denumire, B.Cod, B.DENUMIRE, A.An;")
-        .arg(billed)
-        .arg(year);
-}
-
-QString foremenQuery(int year)
-{
-    const QString billed = QStringLiteral("(Sum(A.GCAL_DE_FACTURAT)+Sum(A.GCAL_REGULARIZARE))*100/Sum(A.GCAL_PRIMAR)");
-    return QStringLiteral(
-               "SELECT A.An, A.Luna, A.sector AS SECTOR, A.Cod_m AS COD_M, B.DENUMIRE, "
-               "Sum(A.GCAL_PRIMAR) AS Gcal_Produs, Sum(A.GCAL_DE_VANDUT) AS Gcal_pentru_vandut, "
-               "Sum(A.GCAL_DE_FACTURAT) AS Gcal_pentru_facturat, Sum(A.GCAL_DIFERENTA) AS Gcal_dif, "
-               "Sum(A.GCAL_REGULARIZARE) AS Gcal_Reg, Sum(A.GCAL_FACTURAT_EFECTIV) AS Gcal_Facturat, "
-               "IIf(Sum(A.GCAL_PRIMAR)=0,0,%1) AS PROCENT_FACTURAT, IIf(Sum(A.GCAL_PRIMAR)=0,0,100-%1) AS "
-               "PROCENT_PIERDERE FROM diferente AS A, NomMaist AS B WHERE An = %2 And A.cod_m = B.cod "
-               "GROUP BY A.sector, A.Cod_m, B.DENUMIRE, A.An, A.Luna;")
-        .arg(billed)
-        .arg(year);
-}
-
 // No sector, and no foreman within a sector, comes back after it ended.
 void expectWholeGroups(db::Recordset rs, const QString& foremanColumn)
 {
@@ -397,16 +368,18 @@ class LossReportsOnDemo : public OperatingData
 
 TEST_F(LossReportsOnDemo, QueriesKeepGroupsWholeAndReportsPrint)
 {
-    const int year = 2025;
-    FirstMonth = 1;
-    LastMonth = 12;
+    // The demo's own year: it ends before December, March has a foreman
+    // billed nothing, April a unit without primary heat.
+    const int year = 2026;
+    GetMonthRange(QStringLiteral("Luna"), QStringLiteral("Diferente"), QStringLiteral("An=2026"));
+    EXPECT_EQ(LastMonth, 10);
     SelectedYear = year;
     SelectedMonth = 3;
     BalanceTitle = QStringLiteral("Bilant energetic anual PT / CT ");
 
-    db::Recordset annual = LocalDb.OpenRecordset(annualQuery(year), db::dbOpenSnapshot);
+    db::Recordset annual = LocalDb.OpenRecordset(AnnualBalanceSql(0, year), db::dbOpenSnapshot);
     expectWholeGroups(annual, QStringLiteral("Maistru"));
-    db::Recordset foremen = LocalDb.OpenRecordset(foremenQuery(year), db::dbOpenSnapshot);
+    db::Recordset foremen = LocalDb.OpenRecordset(ForemenTotalsSql(year), db::dbOpenSnapshot);
     expectWholeGroups(foremen, QStringLiteral("COD_M"));
 
     struct Print {
@@ -414,31 +387,43 @@ TEST_F(LossReportsOnDemo, QueriesKeepGroupsWholeAndReportsPrint)
         db::Recordset rs;
         const char* name;
     };
-    db::Recordset monthly = LocalDb.OpenRecordset(
-        QStringLiteral("SELECT B.Cod, B.Denumire, B.sector, B.Maistru, C.Denumire AS DenMaist, A.P, A.GCAL_PRIMAR, "
-                       "A.GCAL_DE_VANDUT, A.GCAL_DE_FACTURAT, A.GCAL_DIFERENTA, A.GCAL_REGULARIZARE, "
-                       "(A.GCAL_DE_FACTURAT+A.GCAL_REGULARIZARE) AS FactEfectiv, "
-                       "IIF(A.GCAL_PRIMAR<>0,(A.GCAL_DE_FACTURAT+A.GCAL_REGULARIZARE)*100/A.GCAL_PRIMAR,0) AS "
-                       "Facturat, IIF(A.GCAL_PRIMAR<>0,100-(A.GCAL_DE_FACTURAT+A.GCAL_REGULARIZARE)*100/"
-                       "A.GCAL_PRIMAR,0) AS Pierdere FROM Diferente AS A, NomPTCT AS B, NomMaist AS C "
-                       "WHERE A.cod_pt=B.cod AND B.Maistru=C.Cod AND A.luna=3 AND A.an=2025 AND B.Valabil=True "
-                       "ORDER BY B.sector,B.Maistru,B.cod"),
-        db::dbOpenSnapshot);
+    db::Recordset monthly = LocalDb.OpenRecordset(MonthlyBalanceSql(0, 3, year), db::dbOpenSnapshot);
+    // The group variant: the same balance with the unit's group code.
+    QString byGroupSql = MonthlyBalanceSql(0, 3, year);
+    byGroupSql.replace(QStringLiteral("SELECT A.P,"), QStringLiteral("SELECT A.COD_GRUP, A.P,"));
+    byGroupSql.replace(QStringLiteral("ORDER BY B.sector,B.Maistru,B.cod"),
+                       QStringLiteral("ORDER BY B.sector,A.COD_GRUP,B.cod"));
+    db::Recordset byGroup = LocalDb.OpenRecordset(byGroupSql, db::dbOpenSnapshot);
     db::Recordset history = LocalDb.OpenRecordset(
-        QStringLiteral("SELECT Diferente.Luna, Diferente.An, SUM(Diferente.GCAL_PRIMAR) AS Gcal_Produs, "
-                       "SUM(Diferente.GCAL_FACTURAT_EFECTIV) AS Gcal_Facturat, "
-                       "IIF(SUM(Diferente.GCAL_PRIMAR)=0,0,SUM(Diferente.GCAL_PRIMAR)-"
-                       "SUM(Diferente.GCAL_FACTURAT_EFECTIV)) AS Gcal_Pierdere, SUM(Diferente.GCAL_REGULARIZARE) "
-                       "AS Gcal_Reg, IIF(SUM(Diferente.GCAL_PRIMAR)=0,0,100-SUM(Diferente.GCAL_FACTURAT_EFECTIV)"
-                       "*100/SUM(Diferente.GCAL_PRIMAR)) AS Procent_Pierdere FROM Diferente,NomPTCT "
-                       "WHERE [Diferente].[cod_pt]=[NomPTCT].[cod] AND Diferente.an=2025 "
-                       "GROUP BY Diferente.Luna,Diferente.An ORDER BY Diferente.An,Diferente.Luna"),
-        db::dbOpenSnapshot);
+        HistorySql(0, true, PeriodBound(1, year), PeriodBound(12, year)), db::dbOpenSnapshot);
+    db::Recordset detailed = LocalDb.OpenRecordset(
+        HistorySql(0, false, PeriodBound(1, year), PeriodBound(12, year)), db::dbOpenSnapshot);
+    // The rows the foreman-month, unit and sector views hand their reports.
+    const QString unitRows = QStringLiteral(
+        "SELECT D.luna, D.an, D.sector, D.cod_m, M.Denumire AS Maistru, N.cod, N.Denumire, "
+        "D.GCAL_PRIMAR, D.GCAL_FACTURAT_EFECTIV, D.GCAL_FACTURAT_APA, D.GCAL_FACTURAT_INC, "
+        "D.GCAL_PRIMAR AS Gcal_Produs, D.GCAL_FACTURAT_EFECTIV AS Gcal_Facturat, D.procent_pierdere "
+        "FROM Diferente AS D, NomPTCT AS N, NomMaist AS M WHERE D.cod_pt=N.cod AND D.cod_m=M.cod AND D.an=2026 ");
+    db::Recordset foremanMonth = LocalDb.OpenRecordset(
+        unitRows + QStringLiteral("AND D.luna=3 AND D.cod_m=1 ORDER BY N.cod"), db::dbOpenSnapshot);
+    db::Recordset unitPeriod = LocalDb.OpenRecordset(
+        unitRows + QStringLiteral("AND D.cod_pt=2 ORDER BY D.an, D.luna"), db::dbOpenSnapshot);
+    db::Recordset sectorMonth = LocalDb.OpenRecordset(
+        unitRows + QStringLiteral("AND D.luna=4 ORDER BY D.sector, D.cod_m, N.cod"), db::dbOpenSnapshot);
     ReportTitle = QStringLiteral("ISTORIC PIERDERI PT/CT");
-    ReportSubtitle = QStringLiteral("01.2025 - 12.2025");
+    ReportSubtitle = QStringLiteral("01.2026 - 12.2026");
     PierderiInsumate insumate;
     LossReport rapMonthly(LossKind::Monthly), rapAnnual(LossKind::Annual), rapForemen(LossKind::Foremen);
-    const Print prints[] = {{&rapMonthly, monthly, "rapPierderi"},
+    LossReport rap2(LossKind::MonthlyByGroup);
+    Pierderi detailedReport;
+    ChartLossReport lunare(ChartLossKind::Month), ptct(ChartLossKind::Unit);
+    SectorLossReport apaInc(SectorLossKind::WaterHeating), termo(SectorLossKind::Loss);
+    const Print prints[] = {{&lunare, foremanMonth, "PierderiLunare"},
+                            {&ptct, unitPeriod, "PierderiPTCT"},
+                            {&apaInc, sectorMonth, "rapPierderiApaInc"},
+                            {&termo, sectorMonth, "rapPierderiTermo"},{&rapMonthly, monthly, "rapPierderi"},
+                            {&rap2, byGroup, "rapPierderi2"},
+                            {&detailedReport, detailed, "Pierderi"},
                             {&rapAnnual, annual, "rapPierderiPTCTAnual"},
                             {&rapForemen, foremen, "rapPierderiMaistri"},
                             {&insumate, history, "PierderiInsumate"}};
@@ -447,11 +432,12 @@ TEST_F(LossReportsOnDemo, QueriesKeepGroupsWholeAndReportsPrint)
         db::Recordset rs = p.rs;
         rs.MoveFirst();
         ASSERT_FALSE(rs.IsEOF());
-        BalanceTitle = p.report == &rapMonthly ? QStringLiteral("Bilant energetic lunar PT / CT ")
+        BalanceTitle = p.report == &rapMonthly || p.report == &rap2 ? QStringLiteral("Bilant energetic lunar PT / CT ")
                                                : QStringLiteral("Bilant energetic anual PT / CT ");
         p.report->setRowSource(std::make_shared<report::RecordsetSource>(p.rs));
         p.report->run();
-        EXPECT_GE(p.report->document().pageCount(), p.report == &insumate ? 1 : 3);
+        const bool onePage = p.report == &insumate || p.report == &lunare || p.report == &ptct;
+        EXPECT_GE(p.report->document().pageCount(), onePage ? 1 : 3);
         gallery(p.report->document(), QString::fromLatin1(p.name));
     }
 
@@ -468,7 +454,8 @@ TEST_F(LossReportsOnDemo, QueriesKeepGroupsWholeAndReportsPrint)
     EXPECT_EQ(dialog->oRsExport.RecordCount(), annual.RecordCount());
     dialog->close();
     SetLossWindowRecordset({});
-    for (db::Recordset* rs : {&annual, &foremen, &monthly, &history})
+    for (db::Recordset* rs : {&annual, &foremen, &monthly, &byGroup, &history, &detailed, &foremanMonth, &unitPeriod,
+                              &sectorMonth})
         rs->Close();
 }
 
