@@ -1,5 +1,6 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
+#include "collections/frmFisaAnalitica.h"
 #include "collections/frmIncasari.h"
 #include "collections/frmIncasariLunare.h"
 #include "collections/frmMajorari.h"
@@ -14,6 +15,7 @@ void Register()
     SetCommandForm(10012, &FormOf<frmIncasariLunare>);
     SetCommandForm(10021, &FormOf<frmMajorari>);
     SetCommandForm(10022, &FormOf<frmSoldAnalitic>);
+    SetCommandForm(10024, &FormOf<frmFisaAnalitica>);
 }
 
 } // namespace kalvor::collections
