@@ -12,6 +12,7 @@
 #include "platform/report/recordsetsource.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/vberror.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
@@ -369,6 +370,8 @@ bool frmFisaAnalitica::IncarcaFisaServer(double code)
     const QString sql =
         FisaServerSql(Selection->Clasa(), SheetKind, code, cmbStart->Value(), cmbStop->Value());
     const bool loaded = ui::Trap(objectName(), QStringLiteral("IncarcaFisaServer"), [&] {
+        if (DbfServerDb.IsNothing())
+            throw VbError(91, QStringLiteral("Serverul de facturare nu este conectat."));
         DbfServerRecordset = DbfServerDb.OpenRecordset(sql, db::dbOpenSnapshot, db::dbSQLPassThrough);
         DataControl->SetRecordset(DbfServerRecordset);
     });

@@ -11,7 +11,7 @@ p AS (SELECT CAST(@cod AS REAL) AS cod,
              printf('%04d-%02d-%02d', sy, CAST(sr AS INTEGER), CAST(substr(sr, instr(sr, '-') + 1) AS INTEGER)) AS start,
              printf('%04d-%02d-%02d', ty, CAST(tr AS INTEGER), CAST(substr(tr, instr(tr, '-') + 1) AS INTEGER)) AS stop
       FROM b),
-m AS (
+m AS MATERIALIZED (
   SELECT cod_abo_rn AS CodPart, data_fact AS Data_Doc, 'FCT' AS Tip_Doc, nr_fc_rn AS Nr_Doc, total_rn AS Debit, 0 AS S_Cred, 1 AS Tip
   FROM SoldInitPriv...SDEC2001, p WHERE cod_abo_rn = p.cod AND total_rn <> 0
   UNION ALL

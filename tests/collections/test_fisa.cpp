@@ -230,6 +230,19 @@ TEST_F(Sheet, AFailedRebuildIsReportedAndKeepsTheGrid)
     EXPECT_EQ(LocalDb.QueryDefs()[QStringLiteral("iFancum")].SQL(), fancum);
 }
 
+TEST_F(Sheet, ServerPathWithoutTheServerIsReportedAndKeepsTheGrid)
+{
+    std::vector<int> errors;
+    ui::SetErrorReporter([&](const QString&, const QString&, int number, const QString&) { errors.push_back(number); });
+    run(0, "101", Day(2024, 1, 1));
+    const QStringList before = rows();
+    form->chkServer->setChecked(true);
+    run(0, "101", Day(2024, 1, 1));
+    ui::SetErrorReporter({});
+    EXPECT_EQ(errors, std::vector<int>{91});
+    EXPECT_EQ(rows(), before);
+}
+
 TEST(SheetServerCall, DatesWithoutLeadingZerosAndTheDayAfterTheEnd)
 {
     using collections::FisaServerSql;
