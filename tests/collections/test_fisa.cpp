@@ -346,4 +346,18 @@ TEST_F(SheetReport, TitleFollowsTheSheetKindAndAnUnknownNameEndsTheFileName)
     EXPECT_EQ(ExportFileName, "FisaAnalitica_Energie_999_");
 }
 
+TEST_F(SheetReport, AFileThatCannotBeWrittenGivesNoSuccessBox)
+{
+    run(0, "101", Day(2024, 3, 1), Day(2024, 3, 31));
+    form->ctToolBar1->Click(1);
+    ASSERT_NE(form->Report(), nullptr);
+    form->Report()->finish();
+    // A folder where the PDF should go.
+    QDir().mkpath(folder.file("unitati/C/Export/" + ExportFileName + ".pdf"));
+    for (QAction* a : previews.back()->toolBar()->actions())
+        if (a->data().toInt() == 5001) a->trigger();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].icon(), vbCritical);
+}
+
 } // namespace
