@@ -8,7 +8,8 @@
 // balance of the private customers, up to the grid drawn with its subtotals
 // and merged cells, beside the bare queries. Last, the penalty window's
 // invoices and receipts searches (all years, then this year) and the
-// invoices a receipt paid, for the same customers. Prints each run's time, the median and maximum per kind, and the
+// invoices a receipt paid, for the same customers; and the account sheet of
+// each class and kind through both paths. Prints each run's time, the median and maximum per kind, and the
 // resident memory.
 //
 //   collections_search [program folder]
@@ -16,6 +17,7 @@
 #include "app/modIni.h"
 #include "app/modRelink.h"
 #include "collections/customerselection.h"
+#include "collections/frmFisaAnalitica.h"
 #include "collections/frmIncasari.h"
 #include "collections/frmMajorari.h"
 #include "collections/frmSoldAnalitic.h"
@@ -30,6 +32,7 @@
 #include "platform/ui/dropdate.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -241,6 +244,50 @@ int main(int argc, char** argv)
         delete penalties;
     }
 
+
+    // The account sheet window, both paths, from 30.04.2021 to today: each
+    // run from the click to the grid drawn with its subtotals.
+    {
+        const QString connect = QStringLiteral("ODBC;driver=") + ReadIniValue("Retea", "SQLServerDriver") +
+                                QStringLiteral(";server=") + ReadIniValue("Retea", "NumeServer") +
+                                QStringLiteral("\\KALVOR;uid=vorm;pwd=583926;database=Kalvor;APP=Kalvor;"
+                                               "CATALOGOPTIONS=8;");
+        DbfServerDb = db::DBEngine::OpenDatabase({}, db::dbDriverNoPrompt, false, connect);
+        auto* sheet = new collections::frmFisaAnalitica;
+        sheet->Run();
+        sheet->show();
+        sheet->cmbStart->SetValue(collections::FisaFirstDay());
+        sheet->cmbStop->SetValue(ui::DayNumberOf(2026, 11, 20));
+        const char* paths[] = {"local", "server"};
+        const char* sheetKinds[] = {"energy", "penalties"};
+        for (int path = 0; path < 2; ++path) {
+            sheet->chkServer->setChecked(path == 1);
+            for (int kind = 0; kind < 2; ++kind) {
+                sheet->optTipFisa[kind]->click();
+                for (int c = 0; c < 3; ++c) {
+                    sheet->Selection->optTip[std::size_t(c)]->click();
+                    std::vector<double> times;
+                    for (int code : codes[std::size_t(c)]) {
+                        sheet->Selection->txtCod->setText(QString::number(code));
+                        t0 = Clock::now();
+                        sheet->cmdCod->click();
+                        sheet->msGrid->viewport()->grab();
+                        times.push_back(Ms(t0));
+                    }
+                    Summary(QStringLiteral("sheet %1 %2, class %3")
+                                .arg(QLatin1String(paths[path]), QLatin1String(sheetKinds[kind]))
+                                .arg(c)
+                                .toLatin1()
+                                .constData(),
+                            times);
+                }
+            }
+        }
+        delete sheet;
+        DbfServerRecordset = db::Recordset();
+        DbfServerDb.Close();
+        DbfServerDb = db::Database();
+    }
 
     // The same queries on native copies indexed on codpart.
     QTemporaryDir nativeDir;

@@ -2,6 +2,7 @@
 #include "app/modules.h"
 #include "collections/frmAjutoare.h"
 #include "collections/frmExtrasCont.h"
+#include "collections/frmFisaAnalitica.h"
 #include "collections/frmIncasari.h"
 #include "collections/frmIncasariLunare.h"
 #include "collections/frmMajorari.h"
@@ -16,6 +17,7 @@ void Register()
     SetCommandForm(10012, &FormOf<frmIncasariLunare>);
     SetCommandForm(10021, &FormOf<frmMajorari>);
     SetCommandForm(10022, &FormOf<frmSoldAnalitic>);
+    SetCommandForm(10024, &FormOf<frmFisaAnalitica>);
     SetCommandForm(10026, &FormOf<frmExtrasCont>);
     SetCommandForm(10042, &FormOf<frmAjutoare>);
 }

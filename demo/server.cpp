@@ -261,11 +261,18 @@ void WriteServer(DemoContext& ctx)
 
     WriteAids(ctx, conn);
 
-    // The linked servers over the nomenclature folder and two Jet files.
+    // The linked servers over the nomenclature folder, two Jet files and the
+    // billing folders.
     ServerRows linked(conn, QStringLiteral("LinkedServers"), {"Name", "Provider", "DataSource"});
     linked.add({QStringLiteral("JetNomenclatoare"), QStringLiteral("dBASE"), ctx.serverPath(QStringLiteral("Nomenclator"))});
     linked.add({QStringLiteral("jetmicro"), QStringLiteral("Jet"), ctx.serverPath(QStringLiteral("DateMicrocentrale"))});
     linked.add({QStringLiteral("jetamc"), QStringLiteral("Jet"), ctx.serverPath(QStringLiteral("DateFacturare"))});
+    // The billing folders the account-sheet procedures read, one linked
+    // server each, named as the folder's key.
+    for (const char* key : {"IncasariAsoc", "IncasariPriv", "IncasariLoca", "FacturiAsoc", "FacturiPriv", "FacturiLoca",
+                            "SoldInitAsoc", "SoldInitPriv", "SoldInitLoca", "SubventiiAsoc", "SubventiiLoca",
+                            "MajorariAsoc", "MajorariPriv", "MajorariLoca"})
+        linked.add({QString::fromLatin1(key), QStringLiteral("dBASE"), ctx.billingPath(QString::fromLatin1(key))});
 
     conn.exec(QStringLiteral("COMMIT"));
     server->close();

@@ -673,6 +673,12 @@ QString BuiltinServer::dbaseTable(Linked& l, const QString& table)
         m_conn->exec(QStringLiteral("ROLLBACK TO kalvor_dbase; RELEASE kalvor_dbase"));
         throw;
     }
+    // The billing files open with the customer's code: an index on the
+    // first column spares every look-up of one customer a scan of the file.
+    if (!fields.empty())
+        m_conn->exec(QStringLiteral("CREATE INDEX %1 ON %2(%3)")
+                         .arg(quoted(l.schema, name + QStringLiteral("_first")), QuoteName(name),
+                              QuoteName(fields.front().name)));
     m_conn->exec(QStringLiteral("RELEASE kalvor_dbase"));
     l.tables.insert(key, {name, stamp});
     return name;
