@@ -13,6 +13,7 @@
 #include "app/modUsers.h"
 #include "app/ribbonCommands.h"
 #include "app/CJetLinkedTables.h"
+#include "export/frmDatabaseExport.h"
 #include "platform/chart/chart.h"
 #include "platform/db/dao.h"
 #include "platform/db/engine.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "tests/demo/demofixture.h"
+#include "tests/metering/monthfile.h"
 #include "tests/report/reporttestutil.h"
 
 #include <QApplication>
@@ -38,6 +40,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <map>
 
 namespace kalvor::metering
 {
@@ -530,6 +533,92 @@ TEST_F(ContoriPTCT, TheReportTakesTheChartOnceAndFollowsTheCircuit)
     }
     QTest::qWait(50);
     f->grab().save(GalleryPath("frmContoriPTCT_INC.png"));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+std::vector<MonthFileRow> MonthFile(const char* file)
+{
+    return ReadMonthFile(QStringLiteral("\\\\localhost\\D\\BAZEDATE\\FACT2026\\Oct2026\\") + QString::fromLatin1(file));
+}
+
+double Num(const Variant& v)
+{
+    return v.isNull() || v.isEmpty() ? 0.0 : CDbl(v);
+}
+
+TEST_F(ContoriPTCT, TheServerAgreesWithTheMonthFolders)
+{
+    // The meters' rows of October 2026 against coef.dbf.
+    int compared = 0;
+    for (const auto& row : MonthFile("coef.dbf")) {
+        const QString tip = Text(row.at(QStringLiteral("tip"))).trimmed();
+        if (tip.isEmpty()) continue; // shared meters without a circuit are the billing's own
+        const QString cod = CStr(row.at(QStringLiteral("cod")));
+        db::Recordset rs = SqlDb.OpenRecordset(
+            QStringLiteral("SELECT CONSUM_ABO, NR_PERS, INDEX_N1, COEF_GCH, COEF_GCMP FROM Contori "
+                           "WHERE COD=%1 AND An=2026 AND Luna=10").arg(cod),
+            db::dbOpenSnapshot, db::dbSQLPassThrough);
+        ASSERT_FALSE(rs.IsEOF()) << cod.toStdString();
+        EXPECT_NEAR(Num(rs(0).Value()), Num(row.at(QStringLiteral("consum_abo"))), 1e-9) << cod.toStdString();
+        EXPECT_EQ(Num(rs(1).Value()), Num(row.at(QStringLiteral("nr_pers"))));
+        EXPECT_NEAR(Num(rs(2).Value()), Num(row.at(QStringLiteral("index_n1"))), 1e-6);
+        EXPECT_NEAR(Num(rs(3).Value()), Num(row.at(QStringLiteral("coef_gch"))), 1e-9);
+        EXPECT_NEAR(Num(rs(4).Value()), Num(row.at(QStringLiteral("coef_gcmp"))), 1e-9);
+        ++compared;
+    }
+    EXPECT_GT(compared, 100);
+
+    // The accounts of a meter against Asoc.dbf and Privat.dbf.
+    const QString meter = Text(ServerValue(QStringLiteral(
+        "SELECT CODA FROM ConsumAbonati WHERE An=2026 AND Luna=10 AND CODA IS NOT NULL "
+        "GROUP BY CODA HAVING COUNT(*) >= 3 ORDER BY COUNT(*) DESC, CODA")));
+    ASSERT_FALSE(meter.isEmpty());
+    QMap<QString, double> files, server;
+    for (const char* file : {"Asoc.dbf", "Privat.dbf"})
+        for (const auto& row : MonthFile(file))
+            if (Text(row.at(QStringLiteral("coda"))) == meter || Text(row.at(QStringLiteral("codi"))) == meter)
+                files.insert(CStr(row.at(QStringLiteral("cod_abon"))), Num(row.at(QStringLiteral("consum_apa"))));
+    db::Recordset rs = SqlDb.OpenRecordset(QStringLiteral("EXEC procAsocPrivat @codKET=%1,@Anul=2026,@Luna=10").arg(meter),
+                                           db::dbOpenSnapshot, db::dbSQLPassThrough);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        server.insert(CStr(rs(QStringLiteral("cod_abon")).Value()), Num(rs(QStringLiteral("consum_apa")).Value()));
+    EXPECT_GE(server.size(), 3);
+    EXPECT_EQ(server, files);
+}
+
+TEST_F(ContoriPTCT, TheExportButtonsHandTheRowsShown)
+{
+    frmContoriPTCT* f = open(QDate(2026, 11, 15));
+    choose(10, 2026, s_pt);
+    auto dialog = [] {
+        frmDatabaseExport* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<frmDatabaseExport*>(w); d && d->isVisible()) found = d;
+        return found;
+    };
+    f->cmdExport->click();
+    frmDatabaseExport* d = dialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->oRsExport.RecordCount(), f->msGrid->Rows() - 1);
+    EXPECT_EQ(d->oRsExport.Fields().Count(), 36);
+    d->close();
+    QApplication::processEvents();
+
+    // A hot-water meter of the PT/CT that bills somebody.
+    const QString billing = Text(ServerValue(
+        QStringLiteral("SELECT MIN(CODA) FROM ConsumAbonati WHERE An=2026 AND Luna=10 AND CODA IN "
+                       "(SELECT COD FROM Contori WHERE PT=%1 AND An=2026 AND Luna=10)")
+            .arg(s_pt)));
+    f->msGrid->SetRow(f->msGrid->FindRow(billing, -1, kColCod, false, true));
+    Q_EMIT f->msGrid->DblClick();
+    frmInfo* info = ui::ExistingForm<frmInfo>();
+    ASSERT_TRUE(info && info->isVisible());
+    info->cmdExport->click();
+    d = dialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->oRsExport.RecordCount(), info->fg->Rows() - 1);
+    EXPECT_EQ(d->oRsExport.Fields().Count(), 9);
+    d->close();
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
