@@ -27,6 +27,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/mdihost.h"
 #include "tests/demo/demofixture.h"
 #include "tests/metering/monthfile.h"
 #include "tests/report/reporttestutil.h"
@@ -35,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -400,6 +402,8 @@ TEST_F(ContoriPTCT, MeterInformationMarksFlaggedIndicesAndTellsOfAMeterWithoutAc
         QStringLiteral("M22=1 AND M11=0 AND M12=0 AND M21=0 AND M31=0 AND M32=0 AND COEF_TRS2>0"));
     ASSERT_FALSE(m22.code.isEmpty());
     ASSERT_TRUE(OpenMeterInfo(f, f->DataControlInfo, m22.code, m22.month, m22.year, QStringLiteral("PT 1")));
+    // The readings' statement names the month before the year.
+    EXPECT_EQ(ServerSql, QStringLiteral("EXEC procIndex @codKET=%1,@Luna=%2,@An=%3").arg(m22.code).arg(m22.month).arg(m22.year));
     frmInfo* info = ui::ExistingForm<frmInfo>();
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->isVisible());
@@ -453,6 +457,30 @@ TEST_F(ContoriPTCT, MeterInformationMarksFlaggedIndicesAndTellsOfAMeterWithoutAc
     EXPECT_FALSE(OpenMeterInfo(f, f->DataControlInfo, QStringLiteral("1 OR 1=1"), 10, 2026, QString()));
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes().first().title, QStringLiteral("ATENTIE!"));
+}
+
+TEST_F(ContoriPTCT, InsideTheMainWindowTheMeterInformationStandsAtTheTopLeft)
+{
+    const FixedClock clock(QDate(2026, 11, 15));
+    ui::MdiHost host;
+    host.resize(1400, 900);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    auto* f = new frmContoriPTCT;
+    f->Run();
+    const MeterMonthRef meter = FindMeterMonth(QStringLiteral("1=1"));
+    ASSERT_FALSE(meter.code.isEmpty());
+    ASSERT_TRUE(OpenMeterInfo(f, f->DataControlInfo, meter.code, meter.month, meter.year, QString()));
+    frmInfo* info = ui::ExistingForm<frmInfo>();
+    ASSERT_NE(info, nullptr);
+    QMdiSubWindow* frame = host.subWindowOf(info);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+    // While it is open the consumption window waits.
+    EXPECT_FALSE(f->isEnabled() && host.subWindowOf(f)->isEnabled());
+    info->close();
+    f->close();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(ContoriPTCT, AGridRowOpensItsMeterAndTheReportTotalsAllItsAccounts)
