@@ -1,13 +1,15 @@
 // The built-in server's database "Kalvor" on this machine (the file
 // \\localhost\KalvorServer\Kalvor.db, made with the server's own schema): the
 // block register and the plants with their map positions, the heat meters'
-// monthly figures, the associations' balances and the receipts of
-// associations and private customers, the automated substations and the
-// cameras (loopback addresses only), the tenants' individual invoices, the
-// archived account statements, the heating networks of the map, and the
-// linked servers over the nomenclature folder and the Jet files.
+// monthly figures and the accounts billed on them, the associations'
+// balances and the receipts of associations and private customers, the
+// automated substations and the cameras (loopback addresses only), the
+// tenants' individual invoices, the archived account statements, the heating
+// aids, the heating networks of the map, and the linked servers over the
+// nomenclature folder, the Jet files and the billing folders.
 #include "demo/context.h"
 #include "demo/demorandom.h"
+#include "demo/metermonths.h"
 
 #include "platform/db/builtinserver.h"
 #include "platform/db/connection.h"
@@ -161,17 +163,35 @@ void WriteServer(DemoContext& ctx)
                     b.strada + QStringLiteral(" NR. ") + b.numar, Variant::Null(), Variant::Null(), Variant::Null()});
     }
 
-    // The meters' persons and areas for the months of the month folders.
-    ServerRows meters(conn, QStringLiteral("Contori"), {"COD", "An", "Luna", "NR_PERS", "MP"});
-    QHash<int, const Association*> associations;
-    for (const Association& a : town.associations)
-        associations.insert(a.cod, &a);
-    for (QDate m = FirstMonthFolder(ctx); m <= ctx.ledgers.lastMonth; m = m.addMonths(1))
-        for (const Meter& mt : town.meters) {
-            if (mt.anulat) continue;
-            const Association* a = associations.value(mt.customer);
-            meters.add({mt.cod, m.year(), m.month(), a ? a->nrPers : 0, a ? a->mp : 0.0});
+    // The meters month by month from their installation, and the accounts
+    // billed on them, as the month folders hold them.
+    ServerRows meters(conn, QStringLiteral("Contori"),
+                      {"COD", "An", "Luna", "NR_PERS", "MP", "PT", "TIP", "NIVEL", "DEN_PT", "DEN_C", "ORE_APA",
+                       "ORE_INC", "CONS_PT2", "CONSUM_ABO", "COEF_GCH", "COEF_GCMP", "INDEX_V1", "INDEX_N1",
+                       "COEF_TRS1", "INDEX_V2", "INDEX_N2", "COEF_TRS2", "INDEX_V3", "INDEX_N3", "COEF_TRS3", "M11",
+                       "M12", "M21", "M22", "M31", "M32"});
+    ServerRows accounts(conn, QStringLiteral("ConsumAbonati"),
+                        {"An", "Luna", "cod_abon", "nume", "CODA", "CODI", "ore_apa", "ore_inc", "nr_prs", "apa_rob",
+                         "mp", "consum_apa", "consum_inc"});
+    MeterMonths meterMonths(ctx);
+    const auto orNull = [](int cod) { return cod ? Variant(cod) : Variant::Null(); };
+    for (QDate m = meterMonths.firstMonth(); m <= ctx.ledgers.lastMonth; m = m.addMonths(1)) {
+        for (const MeterMonth& r : meterMonths.next(m)) {
+            const Meter& mt = *r.meter;
+            const auto reading = [&](double v) { return r.read ? Variant(v) : Variant::Null(); };
+            const auto mark = [&](int k) { return r.read ? Variant(r.marks[std::size_t(k)]) : Variant::Null(); };
+            meters.add({mt.cod, m.year(), m.month(), r.persons, r.mp, r.pt, mt.tip, mt.nivel, mt.denumire,
+                        town.plants[std::size_t(mt.plant)].denumire, r.hoursApa, r.hoursInc, r.recorded, r.billed,
+                        r.coefGch, r.coefGcmp, reading(r.oldIndex[0]), reading(r.newIndex[0]), r.coefTrs[0],
+                        reading(r.oldIndex[1]), reading(r.newIndex[1]), r.coefTrs[1], reading(r.oldIndex[2]),
+                        reading(r.newIndex[2]), r.coefTrs[2], mark(0), mark(1), mark(2), mark(3), mark(4), mark(5)});
         }
+        for (const AccountMonth& a : meterMonths.accounts(m)) {
+            if (!a.coda && !a.codi) continue;
+            accounts.add({m.year(), m.month(), a.cod, a.nume, orNull(a.coda), orNull(a.codi), a.hoursApa,
+                          a.hoursInc, a.persons, a.apaRob, a.mp, a.apa, a.inc});
+        }
+    }
 
     // Balances of the associations and the receipts, as the billing files hold them.
     const Ledger& asoc = ctx.ledgers.byClass[ClasaAsoc];

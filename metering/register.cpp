@@ -1,6 +1,7 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
 #include "metering/frmCoeficienti.h"
+#include "metering/frmContoriPTCT.h"
 #include "metering/frmIndexCitiri.h"
 #include "metering/frmMamePui.h"
 
@@ -10,6 +11,7 @@ namespace kalvor::metering
 void Register()
 {
     SetCommandForm(10033, &FormOf<frmCoeficienti>);
+    SetCommandForm(20011, &FormOf<frmContoriPTCT>);
     SetCommandForm(10035, &FormOf<frmMamePui>);
     // No command opens the tenants' index entry: it is found by name.
     SetNamedForm(QStringLiteral("frmIndexCitiri"), &FormOf<frmIndexCitiri>);

@@ -46,15 +46,57 @@ CREATE TABLE IF NOT EXISTS nomptct(
     latlng TEXT(50) COLLATE NOCASE
 );
 
--- Heat meters, one row per meter and month.
+-- Heat meters, one row per meter and month from the meter's installation:
+-- its PT/CT and circuit, the heat it recorded (CONS_PT2) and the heat billed
+-- on it (CONSUM_ABO), the month's hours, persons and square metres, the
+-- coefficients in Gcal per hour and person (COEF_GCH, hot water) or per hour
+-- and square metre (COEF_GCMP, heating), and the readings of its three
+-- registers with their marks (Null indices: no reading that month).
 CREATE TABLE IF NOT EXISTS Contori(
     COD INTEGER NOT NULL,
     An INTEGER NOT NULL,
     Luna INTEGER NOT NULL,
     NR_PERS INTEGER,
     MP DOUBLE,
+    PT INTEGER,
+    TIP TEXT(3) COLLATE NOCASE,
+    NIVEL INTEGER,
+    DEN_PT TEXT(60) COLLATE NOCASE,
+    DEN_C TEXT(50) COLLATE NOCASE,
+    ORE_APA INTEGER,
+    ORE_INC INTEGER,
+    CONS_PT2 DOUBLE,
+    CONSUM_ABO DOUBLE,
+    COEF_GCH DOUBLE,
+    COEF_GCMP DOUBLE,
+    INDEX_V1 DOUBLE, INDEX_N1 DOUBLE, COEF_TRS1 DOUBLE,
+    INDEX_V2 DOUBLE, INDEX_N2 DOUBLE, COEF_TRS2 DOUBLE,
+    INDEX_V3 DOUBLE, INDEX_N3 DOUBLE, COEF_TRS3 DOUBLE,
+    M11 INTEGER, M12 INTEGER, M21 INTEGER, M22 INTEGER, M31 INTEGER, M32 INTEGER,
     PRIMARY KEY(COD, An, Luna)
 );
+CREATE INDEX IF NOT EXISTS Contori_PT ON Contori(PT, An, Luna);
+
+-- The accounts billed on the meters, one row per account and month, as the
+-- month folders' Asoc.dbf and Privat.dbf hold them (CODA and CODI: the hot
+-- water and the heating meter).
+CREATE TABLE IF NOT EXISTS ConsumAbonati(
+    An INTEGER NOT NULL,
+    Luna INTEGER NOT NULL,
+    cod_abon INTEGER NOT NULL,
+    nume TEXT(40) COLLATE NOCASE,
+    CODA INTEGER,
+    CODI INTEGER,
+    ore_apa INTEGER,
+    ore_inc INTEGER,
+    nr_prs INTEGER,
+    apa_rob DOUBLE,
+    mp DOUBLE,
+    consum_apa DOUBLE,
+    consum_inc DOUBLE
+);
+CREATE INDEX IF NOT EXISTS ConsumAbonati_A ON ConsumAbonati(CODA, An, Luna);
+CREATE INDEX IF NOT EXISTS ConsumAbonati_I ON ConsumAbonati(CODI, An, Luna);
 
 -- The associations' outstanding balance, and the date it was taken.
 CREATE TABLE IF NOT EXISTS SoldAsoc(

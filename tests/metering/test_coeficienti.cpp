@@ -32,6 +32,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/mdihost.h"
 #include "tests/demo/demofixture.h"
+#include "tests/metering/monthfile.h"
 #include "tests/report/reporttestutil.h"
 
 #include <QApplication>
@@ -65,19 +66,10 @@ using CoefRow = std::map<QString, Variant>;
 
 std::vector<CoefRow> ReadCoef(const QString& monthKey, int year, int pt)
 {
-    clsDBF t;
-    t.SetSilent(true);
     std::vector<CoefRow> rows;
     const QString path = QStringLiteral("\\\\localhost\\D\\BAZEDATE\\FACT%1\\%2\\coef.dbf").arg(year).arg(monthKey);
-    if (!t.OpenFile(path, 0, true)) return rows;
-    for (bool on = t.MoveFirst(); on && !t.NoRecord(); on = t.MoveNext()) {
-        if (CLng(t.GetFieldValue(Variant(QStringLiteral("PT")))) != pt) continue;
-        CoefRow row;
-        for (int i = 0; i < t.FieldsCount(); ++i)
-            row[t.GetFieldName(i).toLower()] = t.GetFieldValue(Variant(i));
-        rows.push_back(row);
-    }
-    t.CloseFile();
+    for (const CoefRow& row : ReadMonthFile(path))
+        if (CLng(row.at(QStringLiteral("pt"))) == pt) rows.push_back(row);
     return rows;
 }
 
