@@ -54,6 +54,18 @@ void ComboBox::SetColumns(const QStringList& headings, const QList<int>& widths)
     tree->setMinimumWidth(total + 24);
 }
 
+void ComboBox::showPopup()
+{
+    auto* tree = static_cast<QTreeView*>(view());
+    int total = 0;
+    for (int c = 0; c < columnsOf(); ++c) {
+        if (c >= m_widths.size() || m_widths[c] <= 0) tree->resizeColumnToContents(c);
+        total += tree->columnWidth(c);
+    }
+    tree->setMinimumWidth(std::max(tree->minimumWidth(), total + 24));
+    QComboBox::showPopup();
+}
+
 void ComboBox::SetTextColumn(int column)
 {
     const int index = currentIndex();

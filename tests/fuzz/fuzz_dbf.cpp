@@ -13,7 +13,7 @@ std::vector<QByteArray> DbfFuzzSeeds();
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    kalvor::fuzz::WriteSeeds(kalvor::test::DbfFuzzSeeds());
+    kalvor::fuzz::WriteSeeds(&kalvor::test::DbfFuzzSeeds);
     return 0;
 }
 

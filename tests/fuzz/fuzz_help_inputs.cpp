@@ -13,7 +13,7 @@ std::vector<QByteArray> HelpInputFuzzSeeds();
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    kalvor::fuzz::WriteSeeds(kalvor::test::HelpInputFuzzSeeds());
+    kalvor::fuzz::WriteSeeds(&kalvor::test::HelpInputFuzzSeeds);
     return 0;
 }
 

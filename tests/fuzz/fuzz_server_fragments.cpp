@@ -14,7 +14,7 @@ std::vector<QByteArray> FragmentFuzzSeeds();
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    kalvor::fuzz::WriteSeeds(kalvor::test::FragmentFuzzSeeds());
+    kalvor::fuzz::WriteSeeds(&kalvor::test::FragmentFuzzSeeds);
     return 0;
 }
 

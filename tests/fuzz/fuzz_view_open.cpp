@@ -16,8 +16,9 @@ std::vector<QByteArray> ViewFuzzSeeds();
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
-    kalvor::fuzz::WriteSeeds(kalvor::view::test::ViewFuzzSeeds());
+    // Never destroyed: the view and its font caches live until the process ends.
+    new QApplication(*argc, *argv);
+    kalvor::fuzz::WriteSeeds(&kalvor::view::test::ViewFuzzSeeds);
     return 0;
 }
 

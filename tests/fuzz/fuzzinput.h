@@ -65,13 +65,14 @@ inline QString ScratchTemplate()
 }
 
 // With KALVOR_FUZZ_SEEDS=<folder> set, writes the seeds there as seed0, seed1 ...
-inline void WriteSeeds(const std::vector<QByteArray>& seeds)
+// The seeds are only made then: some targets draw them.
+inline void WriteSeeds(std::vector<QByteArray> (*makeSeeds)())
 {
     const QString folder = qEnvironmentVariable("KALVOR_FUZZ_SEEDS");
     if (folder.isEmpty()) return;
     QDir().mkpath(folder);
     int n = 0;
-    for (const QByteArray& seed : seeds) {
+    for (const QByteArray& seed : makeSeeds()) {
         QFile f(QDir(folder).filePath(QStringLiteral("seed%1").arg(n++)));
         if (f.open(QIODevice::WriteOnly)) f.write(seed);
     }
