@@ -4,6 +4,7 @@
 #include "platform/sys/vbdate.h"
 #include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/ui/combobox.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -27,6 +28,16 @@ template <typename Add> void fillNumbers(std::int16_t from, std::int16_t to, Add
     }
 }
 
+// The control pack's box splits "1\nIanuarie" into its columns; a plain box
+// keeps the text whole.
+void addBoxItem(QComboBox* list, const QString& text, int data)
+{
+    if (auto* box = qobject_cast<ui::ComboBox*>(list))
+        box->AddItem(text, data);
+    else
+        list->addItem(text, data);
+}
+
 void addListItem(QListWidget* list, const QString& text, int data)
 {
     list->addItem(text);
@@ -43,7 +54,7 @@ std::int64_t calendarDay(VbDate date)
 
 void FillNumberList(QComboBox* list, std::int16_t from, std::int16_t to)
 {
-    fillNumbers(from, to, [list](const QString& text, int n) { list->addItem(text, n); });
+    fillNumbers(from, to, [list](const QString& text, int n) { addBoxItem(list, text, n); });
 }
 
 void FillNumberList(QListWidget* list, std::int16_t from, std::int16_t to)
@@ -54,7 +65,7 @@ void FillNumberList(QListWidget* list, std::int16_t from, std::int16_t to)
 void FillMonthList(QComboBox* list)
 {
     for (int m = 1; m <= 12; ++m)
-        list->addItem(QString::number(m) + u'\n' + MonthName(m), m);
+        addBoxItem(list, QString::number(m) + u'\n' + MonthName(m), m);
 }
 
 void FillMonthList(QListWidget* list)

@@ -22,6 +22,8 @@ void FillNumberList(QComboBox* list, std::int16_t from, std::int16_t to);
 void FillNumberList(QListWidget* list, std::int16_t from, std::int16_t to);
 
 // Adds the twelve months as "1\nIanuarie" ... "12\nDecembrie", item data 1 to 12.
+// A control-pack ui::ComboBox gets them through AddItem, so number and name
+// fall into its two columns (and so do the numbers of FillNumberList).
 void FillMonthList(QComboBox* list);
 void FillMonthList(QListWidget* list);
 

@@ -185,12 +185,6 @@ void frmOre::Form_Load()
     DataControl->SetRecordsetType(ui::vbRSTypeDynaset);
     FillMonthList(cmbLuna);
     // Number and name side by side in the list, the name in the box.
-    QList<QPair<QString, QVariant>> months;
-    for (int i = 0; i < cmbLuna->count(); ++i)
-        months.append({cmbLuna->itemText(i), cmbLuna->itemData(i)});
-    cmbLuna->clear();
-    for (const auto& m : months)
-        cmbLuna->AddItem(m.first, m.second);
     cmbLuna->SetTextColumn(1);
     cmbLuna->SetListIndex(-1);
     FillNumberList(cmbAnul, kFirstYear, std::int16_t(Today().year()));

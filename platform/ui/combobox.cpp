@@ -7,7 +7,9 @@
 namespace kalvor::ui {
 
 namespace {
-constexpr int kDataRole = Qt::UserRole + 1;
+// Held in every column of the row under QComboBox's own role, so that its
+// itemData(), currentData() and findData() agree whatever the text column.
+constexpr int kDataRole = Qt::UserRole;
 constexpr int kTagRole = Qt::UserRole + 2;
 } // namespace
 
@@ -52,6 +54,18 @@ void ComboBox::SetColumns(const QStringList& headings, const QList<int>& widths)
     tree->setMinimumWidth(total + 24);
 }
 
+void ComboBox::showPopup()
+{
+    auto* tree = static_cast<QTreeView*>(view());
+    int total = 0;
+    for (int c = 0; c < columnsOf(); ++c) {
+        if (c >= m_widths.size() || m_widths[c] <= 0) tree->resizeColumnToContents(c);
+        total += tree->columnWidth(c);
+    }
+    tree->setMinimumWidth(std::max(tree->minimumWidth(), total + 24));
+    QComboBox::showPopup();
+}
+
 void ComboBox::SetTextColumn(int column)
 {
     const int index = currentIndex();
@@ -70,7 +84,8 @@ int ComboBox::AddItem(const QString& text, const QVariant& itemData)
         item->setEditable(false);
         row.append(item);
     }
-    row[0]->setData(itemData, kDataRole);
+    for (QStandardItem* item : row)
+        item->setData(itemData, kDataRole);
     // QComboBox chooses the first item it is given; the control chooses none
     // until told (the windows test "no item chosen yet"), and filling the
     // list raises no choice.
@@ -113,7 +128,8 @@ QVariant ComboBox::ItemData(int index) const
 
 void ComboBox::SetItemData(int index, const QVariant& value)
 {
-    model()->setData(model()->index(index, 0), value, kDataRole);
+    for (int c = 0; c < columnsOf(); ++c)
+        model()->setData(model()->index(index, c), value, kDataRole);
 }
 
 QString ComboBox::ItemTag(int index) const

@@ -44,6 +44,9 @@ public:
     // reads so is chosen, and an unknown or empty text chooses none.
     void SetText(const QString& text);
 
+    // Columns without a width fit their texts before the list drops down.
+    void showPopup() override;
+
 private:
     int columnsOf() const;
     QList<int> m_widths;

@@ -2,6 +2,7 @@
 #include "platform/sys/vbdate.h"
 #include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/ui/combobox.h"
 #include "tests/common/testutil.h"
 
 #include <QComboBox>
@@ -74,6 +75,41 @@ TEST(DateNumberLists, MonthListAddsTwelveMonthsAfterExistingItems)
     FillMonthList(&list);
     ASSERT_EQ(list.count(), 12);
     EXPECT_EQ(itemsOf(list)[4], "5\nMai=5");
+}
+
+// The control pack's box takes the items through its own add-item, so the
+// number and the name land in separate columns and the box shows the column
+// the window chose; its item data and QComboBox's agree.
+TEST(DateNumberLists, ControlPackBoxSplitsMonthsIntoColumns)
+{
+    ui::ComboBox box;
+    box.SetColumns({QStringLiteral("Nr"), QStringLiteral("Luna")});
+    box.AddItem(QStringLiteral("0\n(toate)"), 0);
+    FillMonthList(&box);
+    ASSERT_EQ(box.ListCount(), 13);
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_EQ(box.ColumnText(m, 0), QString::number(m));
+        EXPECT_EQ(box.ColumnText(m, 1), MonthNameRo(std::int16_t(m), false));
+        EXPECT_EQ(box.ItemData(m).toInt(), m);
+        EXPECT_EQ(box.itemData(m).toInt(), m);
+    }
+    EXPECT_EQ(box.List(10), "10\nOctombrie");
+    EXPECT_EQ(box.ListIndex(), -1) << "filling chooses nothing";
+
+    box.SetListIndex(10);
+    EXPECT_EQ(box.Text(), "10");
+    box.SetTextColumn(1);
+    EXPECT_EQ(box.Text(), "Octombrie");
+    EXPECT_EQ(box.currentData().toInt(), 10);
+    box.SetText(QStringLiteral("Mai"));
+    EXPECT_EQ(box.ItemData(box.ListIndex()).toInt(), 5);
+
+    ui::ComboBox years;
+    FillNumberList(&years, 2024, 2022);
+    ASSERT_EQ(years.ListCount(), 3);
+    EXPECT_EQ(years.List(0), "2024");
+    EXPECT_EQ(years.ItemData(2).toInt(), 2022);
+    EXPECT_EQ(years.findData(2023), 1);
 }
 
 TEST(DateNumber, RomanianNames)

@@ -5,12 +5,14 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace kalvor::fuzz
 {
@@ -60,6 +62,20 @@ inline QString ScratchTemplate()
     return QDir(shm).exists() && QFileInfo(shm).isWritable()
                ? shm + QStringLiteral("/kalvor-fuzz-XXXXXX")
                : QDir::tempPath() + QStringLiteral("/kalvor-fuzz-XXXXXX");
+}
+
+// With KALVOR_FUZZ_SEEDS=<folder> set, writes the seeds there as seed0, seed1 ...
+// The seeds are only made then: some targets draw them.
+inline void WriteSeeds(std::vector<QByteArray> (*makeSeeds)())
+{
+    const QString folder = qEnvironmentVariable("KALVOR_FUZZ_SEEDS");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    int n = 0;
+    for (const QByteArray& seed : makeSeeds()) {
+        QFile f(QDir(folder).filePath(QStringLiteral("seed%1").arg(n++)));
+        if (f.open(QIODevice::WriteOnly)) f.write(seed);
+    }
 }
 
 [[noreturn]] inline void Broken(const char* promise, const QString& detail = {})

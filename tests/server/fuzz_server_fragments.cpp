@@ -1,9 +1,9 @@
 // Fuzz target for the texts a procedure splices into its statement (column
 // expressions, criteria, column lists). The input's first byte chooses the
 // reader, the rest is the text as UTF-8. A reader either answers SQLite text
-// or refuses with the server's error; anything else is a fault. Built as a
-// libFuzzer program with KALVOR_FUZZ; in the normal tests the same body runs
-// over the seeds and their mutations.
+// or refuses with the server's error; anything else is a fault. The libFuzzer
+// program is tests/fuzz/fuzz_server_fragments.cpp; in the normal tests the
+// same body runs over the seeds and their mutations.
 #include "platform/db/serverfragment.h"
 #include "platform/db/tsqltext.h"
 
@@ -48,10 +48,3 @@ std::vector<QByteArray> FragmentFuzzSeeds()
 }
 
 } // namespace kalvor::test
-
-#ifdef KALVOR_LIBFUZZER
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
-{
-    return kalvor::test::FragmentFuzzOne(data, size);
-}
-#endif

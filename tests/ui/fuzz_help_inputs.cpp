@@ -1,20 +1,15 @@
 // Fuzz target for the readers of outside input behind the help class: the
 // registry store's file, the version block of an executable, a help file's
 // sitemaps, its "#SYSTEM" records and its context-number map. The first byte
-// of an input picks the reader; the rest is the input. Built as a libFuzzer
-// program with KALVOR_FUZZ (KALVOR_FUZZ_SEEDS=<folder> writes the seeds
-// there); in the normal tests the same body runs over the seeds and their
-// mutations.
+// of an input picks the reader; the rest is the input. The libFuzzer program
+// is tests/fuzz/fuzz_help_inputs.cpp; in the normal tests the same body runs
+// over the seeds and their mutations.
 #include "platform/sys/fileversion.h"
 #include "platform/sys/registry.h"
 #include "platform/ui/helpfile.h"
 #include "tests/common/pefixture.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace kalvor::test {
@@ -72,24 +67,3 @@ std::vector<QByteArray> HelpInputFuzzSeeds()
 }
 
 } // namespace kalvor::test
-
-#ifdef KALVOR_LIBFUZZER
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    const QByteArray folder = qgetenv("KALVOR_FUZZ_SEEDS");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(QString::fromLocal8Bit(folder));
-        int n = 0;
-        for (const QByteArray& seed : kalvor::test::HelpInputFuzzSeeds()) {
-            QFile f(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("seed%1").arg(n++)));
-            if (f.open(QIODevice::WriteOnly)) f.write(seed);
-        }
-    }
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
-{
-    return kalvor::test::HelpInputFuzzOne(data, size);
-}
-#endif

@@ -10,8 +10,10 @@
 #include <QDate>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace kalvor::ui;
@@ -158,6 +160,26 @@ TEST(ComboBox, ColumnsItemDataAndChoices)
     EXPECT_EQ(c.ListCount(), 0);
     c.AddItem("5", 5);
     EXPECT_EQ(c.ListIndex(), -1);
+}
+
+// Columns given no width fit their texts when the list drops down, so a
+// list showing its second column keeps the first one in sight.
+TEST(ComboBox, DroppedListShowsEveryColumn)
+{
+    ComboBox c;
+    c.SetColumns({"Nr", "Luna"});
+    for (int m = 1; m <= 12; ++m)
+        c.AddItem(QString("%1\nLuna lunga %1").arg(m), m);
+    c.SetTextColumn(1);
+    c.SetListIndex(11);
+    c.show();
+    c.showPopup();
+    auto* tree = qobject_cast<QTreeView*>(c.view());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->horizontalScrollBar()->value(), 0);
+    EXPECT_GE(tree->columnWidth(0), tree->fontMetrics().horizontalAdvance("12"));
+    EXPECT_GE(tree->columnWidth(1), tree->fontMetrics().horizontalAdvance("Luna lunga 12"));
+    c.hidePopup();
 }
 
 TEST(ComboBox, EditableBoxKeepsAnyText)

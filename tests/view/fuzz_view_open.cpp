@@ -1,27 +1,20 @@
 // Fuzz target for the viewers' readers: the first byte chooses a picture
 // (read from bytes, every page, as a BLOB column hands it over) or a PDF file
-// (shown in the PDF view), the rest is the content. Built as a libFuzzer
-// program with KALVOR_FUZZ (KALVOR_FUZZ_SEEDS=<folder> writes the seeds
-// there); in the normal tests the same body runs over the seeds and their
-// mutations, and every damaged input must end as a message, never a crash.
+// (shown in the PDF view), the rest is the content. The libFuzzer program is
+// tests/fuzz/fuzz_view_open.cpp; in the normal tests the same body runs over
+// the seeds and their mutations, and every damaged input must end as a
+// message, never a crash.
 #include "viewfixtures.h"
 
 #include "platform/view/pdfview.h"
 #include "platform/view/picturepages.h"
 
-#include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
 #include <vector>
-
-#ifndef KALVOR_LIBFUZZER
-#include <gtest/gtest.h>
-#include <QRandomGenerator>
-#endif
 
 namespace kalvor::view::test {
 
@@ -69,50 +62,4 @@ std::vector<QByteArray> ViewFuzzSeeds()
     return seeds;
 }
 
-#ifndef KALVOR_LIBFUZZER
-TEST(ViewFuzz, DamagedPicturesAndDocumentsEndAsMessages)
-{
-    QRandomGenerator random(20261212);
-    for (const QByteArray& seed : ViewFuzzSeeds()) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(seed.constData());
-        ASSERT_EQ(ViewFuzzOne(bytes, size_t(seed.size())), 1) << int(seed[0]);
-        for (int n = 0; n < 150; ++n) {
-            QByteArray m = seed;
-            switch (n % 3) {
-            case 0: m.truncate(1 + random.bounded(m.size() - 1)); break;
-            case 1:
-                for (int k = 0; k < 1 + n % 7; ++k) m[1 + random.bounded(m.size() - 1)] = char(random.bounded(256));
-                break;
-            default: m.insert(1 + random.bounded(m.size() - 1), QByteArray(1 + random.bounded(64), char(random.bounded(256))));
-            }
-            ASSERT_GE(ViewFuzzOne(reinterpret_cast<const std::uint8_t*>(m.constData()), size_t(m.size())), 0)
-                << "seed kind " << int(seed[0]) << ", mutation " << n;
-        }
-    }
-}
-#endif
-
 } // namespace kalvor::view::test
-
-#ifdef KALVOR_LIBFUZZER
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
-    const QByteArray folder = qgetenv("KALVOR_FUZZ_SEEDS");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(QString::fromLocal8Bit(folder));
-        int n = 0;
-        for (const QByteArray& seed : kalvor::view::test::ViewFuzzSeeds()) {
-            QFile f(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("seed%1").arg(n++)));
-            if (f.open(QIODevice::WriteOnly)) f.write(seed);
-        }
-    }
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
-{
-    return kalvor::view::test::ViewFuzzOne(data, size) < 0 ? -1 : 0;
-}
-#endif
