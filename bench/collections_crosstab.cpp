@@ -17,10 +17,10 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/datacontrol.h"
+#include "tests/common/scratchdir.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <algorithm>
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir temp;
+    kalvor::test::ScratchDir temp;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
     const int month = argc > 3 ? std::atoi(argv[2]) : 3;
     const int year = argc > 3 ? std::atoi(argv[3]) : 2024;
@@ -136,7 +136,7 @@ int main(int argc, char** argv)
     }
     const double onLinks = Summary("SQL, links", links, rows);
 
-    QTemporaryDir nativeDir;
+    kalvor::test::ScratchDir nativeDir;
     db::Database copy = db::DBEngine::CreateDatabase(nativeDir.filePath(QStringLiteral("native.mdb")));
     Copy(LocalDb, copy, "RulajAsoc", QStringLiteral("codpart DOUBLE, data_doc DATETIME, s_deb DOUBLE"));
     Copy(LocalDb, copy, "NomAsoc",

@@ -30,6 +30,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dropdate.h"
+#include "tests/common/scratchdir.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,7 +38,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <algorithm>
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir temp;
+    kalvor::test::ScratchDir temp;
     QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
     if (argc <= 1) {
         demo::DemoOptions o;
@@ -290,7 +290,7 @@ int main(int argc, char** argv)
     }
 
     // The same queries on native copies indexed on codpart.
-    QTemporaryDir nativeDir;
+    kalvor::test::ScratchDir nativeDir;
     db::Database native = db::DBEngine::CreateDatabase(nativeDir.filePath(QStringLiteral("native.mdb")));
     for (int c = 0; c < 3; ++c) {
         for (const char* t : {kEnergy[c], kPenalty[c]}) {

@@ -7,9 +7,9 @@
 #include "platform/db/recordset.h"
 #include "platform/db/schema.h"
 #include "platform/db/transaction.h"
+#include "tests/common/scratchdir.h"
 
 #include <benchmark/benchmark.h>
-#include <QTemporaryDir>
 
 using namespace kalvor;
 using namespace kalvor::db;
@@ -21,7 +21,7 @@ constexpr int kRows = 100000;
 const QString kPassword = QStringLiteral("pelnorvix");
 
 struct Fixture {
-    QTemporaryDir dir;
+    kalvor::test::ScratchDir dir;
     QString file;
     Fixture()
     {

@@ -7,11 +7,11 @@
 #include "export/dbf/clsDBF.h"
 #include "export/dbf/dbfcursor.h"
 #include "export/dbf/dbflayout.h"
+#include "tests/common/scratchdir.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <shapefil.h>
 
@@ -125,7 +125,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int records = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    QTemporaryDir tmp;
+    kalvor::test::ScratchDir tmp;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path();
     const QString file = QDir(folder).filePath(QStringLiteral("SCAN.DBF"));
 

@@ -1,11 +1,11 @@
 // How long the demo environment takes to build, and how large it is:
 // demo_build [scale] (default 1), into a temporary folder.
 #include "demo/demo.h"
+#include "tests/common/scratchdir.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +14,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
+    kalvor::test::ScratchDir dir;
     kalvor::demo::DemoOptions options;
     options.folder = dir.path();
     options.scale = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;

@@ -10,13 +10,13 @@
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
+#include "tests/common/scratchdir.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const QString formats = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("csv,html,xlsx,dbf");
-    QTemporaryDir tmp(argc > 2 && argv[2][0] ? QString::fromLocal8Bit(argv[2]) + QStringLiteral("/export-XXXXXX")
+    kalvor::test::ScratchDir tmp(argc > 2 && argv[2][0] ? QString::fromLocal8Bit(argv[2]) + QStringLiteral("/export-XXXXXX")
                                : QDir::tempPath() + QStringLiteral("/export-XXXXXX"));
     const QString dbPath = tmp.filePath(QStringLiteral("Rulaj.mdb"));
 

@@ -7,10 +7,10 @@
 #include "platform/db/engine.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "tests/common/scratchdir.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -30,7 +30,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
+    kalvor::test::ScratchDir dir;
     const QString file = dir.filePath(QStringLiteral("DB.mdb"));
     {
         db::Database db = db::DBEngine::CreateDatabase(file);

@@ -15,10 +15,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/sys/vbruntime.h"
+#include "tests/common/scratchdir.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,7 +59,7 @@ long ReadAll(const QString& sql)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
+    kalvor::test::ScratchDir dir;
     QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const QString code = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("5000001");
     const QString year = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("2024");

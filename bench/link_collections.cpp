@@ -18,12 +18,12 @@
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
+#include "tests/common/scratchdir.h"
 #include "tests/links/receipts.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int records = argc > 1 ? std::atoi(argv[1]) : 3000000;
-    QTemporaryDir tmp;
+    kalvor::test::ScratchDir tmp;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path();
     QDir().mkpath(folder);
 

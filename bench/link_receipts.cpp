@@ -18,11 +18,11 @@
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
 #include "platform/sys/winpath.h"
+#include "tests/common/scratchdir.h"
 #include "tests/links/receipts.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -93,7 +93,7 @@ Timing run(db::Database& db, const QString& sql)
 
 void relinkBench()
 {
-    QTemporaryDir home;
+    kalvor::test::ScratchDir home;
     qputenv("KALVOR_HOME", home.path().toUtf8());
     OptionsFilePath = home.path() + QStringLiteral("\\Optiuni.ini");
     EnsureOptionsFile();
@@ -131,7 +131,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int records = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    QTemporaryDir tmp;
+    kalvor::test::ScratchDir tmp;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path();
     QDir().mkpath(folder);
 

@@ -3,11 +3,11 @@
 // PDF. Prints the times and the pages per second.
 #include "platform/report/export.h"
 #include "platform/report/report.h"
+#include "tests/common/scratchdir.h"
 #include "tests/report/samplereport.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QTemporaryDir dir;
+    kalvor::test::ScratchDir dir;
     const QString logo = dir.filePath(QStringLiteral("logo.png"));
     test::WriteSampleLogo(logo);
     const auto rows = test::SampleRows(250, 40);

@@ -9,10 +9,10 @@
 #include "platform/db/engine.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
+#include "tests/common/scratchdir.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>
-#include <QTemporaryDir>
 
 using namespace kalvor;
 using namespace kalvor::db;
@@ -21,7 +21,7 @@ namespace
 {
 
 struct Fixture {
-    QTemporaryDir dir;
+    kalvor::test::ScratchDir dir;
     Database server;
     Fixture()
     {

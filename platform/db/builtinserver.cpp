@@ -621,6 +621,21 @@ QString BuiltinServer::linkedTable(const QString& server, const QString& table)
     return quoted(schema, name);
 }
 
+namespace
+{
+
+// Whether the decoded text is the record's bytes as they stand: plain ASCII,
+// which is its own UTF-8.
+bool SameAsBytes(const QString& text, const char* bytes)
+{
+    const char16_t* t = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        if (t[i] >= 0x80 || t[i] != static_cast<unsigned char>(bytes[i])) return false;
+    return true;
+}
+
+} // namespace
+
 // A dBase file of the linked server's folder as a table in memory, read again
 // when the file changed. The one place that reads dBase files for the server.
 QString BuiltinServer::dbaseTable(Linked& l, const QString& table)
@@ -658,16 +673,42 @@ QString BuiltinServer::dbaseTable(Linked& l, const QString& table)
                          .arg(target, defs.join(u',')));
         Statement insert = m_conn->prepare(
             QStringLiteral("INSERT INTO %1 VALUES(%2)").arg(target, marks.join(u',')));
+        sqlite3_stmt* const row = insert.get();
+        const int charset = dbf.GetCharSet();
+        const std::uint8_t fileType = dbf.TypeByte();
+        QString text;
         DbfCursor cursor(dbf);
         while (cursor.next()) {
+            const char* const record = cursor.record();
             for (size_t i = 0; i < fields.size(); ++i) {
-                const char type = fields[i].type;
-                insert.bind(int(i) + 1, type == 'M' || type == 'G'
-                                            ? dbf.ReadMemo(int(i), cursor.record())
-                                            : dbf.DecodeField(int(i), cursor.record()));
+                const dbf::DbfField& f = fields[i];
+                const int column = int(i) + 1;
+                const char* const p = record + f.offset;
+                // Text and numbers, most of a wide file, go straight from the
+                // record's bytes to SQLite: the same values DecodeField gives,
+                // without a Variant or a UTF-16 copy each.
+                if (f.type == 'C') {
+                    if (!dbf::DecodeText(p, f.size, charset, fileType, text)) {
+                        sqlite3_bind_null(row, column);
+                    } else if (const qsizetype n = text.size(); SameAsBytes(text, p)) {
+                        // The record stays in place until the row is stepped.
+                        sqlite3_bind_text(row, column, p, int(n), SQLITE_STATIC);
+                    } else {
+                        sqlite3_bind_text16(row, column, text.utf16(), int(n * 2), SQLITE_TRANSIENT);
+                    }
+                } else if (f.type == 'N' || f.type == 'F') {
+                    double d = 0;
+                    if (dbf::DecodeNumber(p, f.size, d))
+                        sqlite3_bind_double(row, column, d);
+                    else
+                        sqlite3_bind_null(row, column);
+                } else {
+                    insert.bind(column, f.type == 'M' || f.type == 'G' ? dbf.ReadMemo(int(i), record)
+                                                                       : dbf.DecodeField(int(i), record));
+                }
             }
             insert.step();
-            sqlite3_reset(insert.get());
+            sqlite3_reset(row);
         }
     } catch (...) {
         m_conn->exec(QStringLiteral("ROLLBACK TO kalvor_dbase; RELEASE kalvor_dbase"));

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "platform/sys/vbruntime.h"
+#include "tests/common/scratchdir.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <ostream>
@@ -34,7 +34,7 @@ public:
     QByteArray read(const QString& relative) const;
 
 private:
-    QTemporaryDir m_dir;
+    ScratchDir m_dir;
     QByteArray m_oldHome, m_oldUnc, m_oldDrive;
 };
 

@@ -62,13 +62,13 @@ protected:
         return 0;
     }
 
-    // A dBase table at a Windows path.
+    // A dBase table at a Windows path, its text in the given character set.
     static void WriteDbf(const QString& path, const std::vector<DbfColumn>& columns,
-                         const std::vector<std::vector<Variant>>& rows)
+                         const std::vector<std::vector<Variant>>& rows, int charset = 3)
     {
         clsDBF t;
         t.SetSilent(true);
-        ASSERT_TRUE(t.CreateNewFile(path, clsDBF::xDBFType_dBASE_III, 3, true))
+        ASSERT_TRUE(t.CreateNewFile(path, clsDBF::xDBFType_dBASE_III, charset, true))
             << path.toStdString();
         for (const DbfColumn& c : columns)
             t.CreateField(QString::fromLatin1(c.name), c.daoType, 0, c.size, c.decimals);

@@ -204,5 +204,52 @@ TEST_F(LinkedServers, ManyMonthsAreReadOneAfterAnother)
               1);
 }
 
+TEST_F(LinkedServers, ADbaseFileReadsAsItsOwnReaderReadsIt)
+{
+    QDir().mkpath(folder.file(QStringLiteral("retea/localhost/D/BAZEDATE/FACT2024/Ian2024")));
+    const std::vector<DbfColumn> columns{{"NUME", dbText, 20, 0}, {"SC", dbText, 1, 0},
+                                         {"SUMA", dbDouble, 10, 2}, {"NR", dbDouble, 5, 0},
+                                         {"DATA", dbDate, 8, 0}, {"ACTIV", dbBoolean, 1, 0}};
+    // Plain and Romanian text, blanks, and empty fields of every kind.
+    const std::vector<std::vector<Variant>> rows{
+        {Variant("Popescu Ion"), Variant("A"), Variant(1234.5), Variant(7.0), Variant(VbDate{45292.0}),
+         Variant(true)},
+        {Variant(QStringLiteral("Ștefănescu Îoana ăâț")), Variant(QStringLiteral("Ș")), Variant(-0.25),
+         Variant(0.0), Variant::Null(), Variant(false)},
+        {Variant("  in fata"), Variant(" "), Variant::Null(), Variant::Null(), Variant(VbDate{1.0}),
+         Variant::Null()},
+        {Variant(""), Variant::Null(), Variant(99999.99), Variant(-9999.0), Variant::Null(), Variant(true)},
+    };
+    ASSERT_EQ(makeLink("Ian2024", "D:\\BAZEDATE\\FACT2024\\Ian2024\\"), QStringLiteral("CREATE"));
+    for (const auto& [file, charset] : {std::pair{"dos", 1}, std::pair{"ansi", 3}}) {
+        SCOPED_TRACE(file);
+        const QString path = MonthFolder("Ian2024") + QLatin1String(file) + ".dbf";
+        WriteDbf(path, columns, rows, charset);
+        clsDBF own;
+        own.SetSilent(true);
+        ASSERT_TRUE(own.OpenFile(path, 0, true));
+        Recordset rs = server.OpenRecordset(QStringLiteral("SELECT * FROM Ian2024...%1").arg(file),
+                                            dbOpenSnapshot, dbSQLPassThrough);
+        ASSERT_EQ(rs.Fields().Count(), int(columns.size()));
+        int count = 0;
+        for (own.MoveFirst(); !rs.IsEOF() && !own.NoRecord(); rs.MoveNext(), own.MoveNext(), ++count) {
+            for (int i = 0; i < int(columns.size()); ++i) {
+                SCOPED_TRACE(columns[size_t(i)].name);
+                const Variant expected = own.GetFieldValue(Variant(i));
+                const Variant got = rs.Fields(i).Value();
+                // Numbers come back in the column's declared type.
+                ASSERT_EQ(got.isNull(), expected.isNull());
+                if (expected.isNull()) continue;
+                if (expected.type() == VarType::String) {
+                    EXPECT_EQ(got.type(), VarType::String);
+                }
+                EXPECT_EQ(CStr(got), CStr(expected));
+            }
+        }
+        EXPECT_EQ(count, int(rows.size()));
+        EXPECT_TRUE(rs.IsEOF());
+    }
+}
+
 } // namespace
 } // namespace kalvor::db::test
