@@ -20,26 +20,26 @@ int ColumnLeft(int index)
 }
 } // namespace
 
-Control& DayCentraliser::dayField(Section& band, const char* prefix, int day)
+Control& NumberedCell(Section& band, const char* prefix, int index)
 {
-    Control* c = band.find(QLatin1String(prefix) + QString::number(day));
+    Control* c = band.find(QLatin1String(prefix) + QString::number(index));
     if (!c) throw VbError(9, QStringLiteral("Subscript out of range"));
     return *c;
 }
 
 Control& DayCentraliser::txtData(int day)
 {
-    return dayField(pageHeader(), "Data", day);
+    return NumberedCell(pageHeader(), "Data", day);
 }
 
 Control& DayCentraliser::txtNume(int day)
 {
-    return dayField(pageHeader(), "Nume", day);
+    return NumberedCell(pageHeader(), "Nume", day);
 }
 
 Control& DayCentraliser::txtIncas(int day)
 {
-    return dayField(detail(), "Incas", day);
+    return NumberedCell(detail(), "Incas", day);
 }
 
 void DayCentraliser::SetCalendar(int month, int year)

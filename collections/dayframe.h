@@ -50,12 +50,15 @@ protected:
 
 private:
     bool weekend(int day) const;
-    report::Control& dayField(report::Section& band, const char* prefix, int day);
 
     Frame m_frame;
     int m_month = 1;
     int m_year = 2002;
 };
+
+// The control named prefix and index in a band ("Data17"); VbError 9 when
+// the band has none.
+report::Control& NumberedCell(report::Section& band, const char* prefix, int index);
 
 // The firm's letterhead of the wide reports.
 QImage Letterhead();

@@ -5,6 +5,7 @@
 #include "collections/frmIncasari.h"
 #include "collections/frmIncasariLunare.h"
 #include "collections/frmMajorari.h"
+#include "collections/frmRapoarteIncasari.h"
 #include "collections/frmSoldAnalitic.h"
 
 namespace kalvor::collections
@@ -18,6 +19,7 @@ void Register()
     SetCommandForm(10022, &FormOf<frmSoldAnalitic>);
     SetCommandForm(10026, &FormOf<frmExtrasCont>);
     SetCommandForm(10042, &FormOf<frmAjutoare>);
+    SetCommandForm(10044, &FormOf<frmRapoarteIncasari>);
 }
 
 } // namespace kalvor::collections
