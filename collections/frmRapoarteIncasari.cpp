@@ -124,6 +124,11 @@ frmRapoarteIncasari::frmRapoarteIncasari() : KalvorForm(12450, 7995)
     msGrid->SetDataSource(DataControl);
     msGrid->setGeometry(4, 122, Px(12450) - 8, Px(7995) - 126);
 
+    // Amounts of seven digits and decimals stay whole in the money columns.
+    connect(msGrid, &ui::DataGrid::AfterDataRefresh, this, [this] {
+        for (int c = 5; c < msGrid->Cols(); ++c)
+            msGrid->SetColWidth(c, 1300);
+    });
     connect(cmdPrelucrare, &QPushButton::clicked, this, &frmRapoarteIncasari::Prelucrare);
     connect(ctToolBar1, &ui::ToolBar::ButtonClick, this, [this](int position) {
         if (position == 1) Print();
