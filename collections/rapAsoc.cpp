@@ -30,15 +30,6 @@ void SetKindTitle(Report& r)
         r.control(QStringLiteral("Label1")).text = QStringLiteral("CENTRALIZATOR INCASARI MAJORARI");
 }
 
-void AddPageFooter(Report& r)
-{
-    r.pageFooter().height = 285;
-    r.addControls(r.pageFooter(), {{"lblName", Lbl, 0, 30, 4000, 227, "Arial 7", ""}});
-    r.pageFooter().onBeforePrint = [&r](Section&) {
-        r.control(QStringLiteral("lblName")).text = QStringLiteral("Kalvor") + u' ' + QStringLiteral("16.4.1");
-    };
-}
-
 // Only the PDF tool acts; the preview's Export tool is left alone.
 void PdfOnly(Report& r)
 {
@@ -51,14 +42,6 @@ void PdfOnly(Report& r)
 rapAsocLuna::rapAsocLuna()
 {
     setCaption(QStringLiteral("Incasari in luna"));
-    // The narrow columns of the whole month take seven-digit codes and sums.
-    setDefaultFont(QFont(QStringLiteral("Arial"), 6));
-    PageSetup& page = pageSetup();
-    page.paper = Paper::A3;
-    page.orientation = Orientation::Landscape;
-    page.leftMargin = page.topMargin = page.bottomMargin = 400;
-    page.rightMargin = 0;
-
     reportHeader().height = 960;
     addControls(reportHeader(), {
         // name   kind                  left  top  width height font          text
@@ -72,35 +55,7 @@ rapAsocLuna::rapAsocLuna()
         control(QStringLiteral("lblData")).text = QStringLiteral("in luna ") + ReportTitle;
         SetKindTitle(*this);
     };
-
-    pageHeader().height = 810;
-    addControls(pageHeader(), {
-        {"lblCod",   Lbl,    0, 300,  510, 454, "Arial 7 B", "COD", "", C},
-        {"lblAsoc",  Lbl,  510, 300, 2381, 454, "Arial 7 B", "ASOCIATIE (Denumire,Arondare)", "", C},
-        {"lblTotal", Lbl, 2891, 300,  794, 454, "Arial 7 B", "TOTAL", "", C},
-    });
-    control(QStringLiteral("lblAsoc")).wordWrap = true;
-    FrameCells(pageHeader());
-
-    detail().height = 225;
-    addControls(detail(), {
-        {"txtCod",   Txt,    0, 0,  510, 225, "", "COD", "", C},
-        {"txtNume",  Txt,  510, 0, 2041, 225, "", "Denumire"},
-        {"txtPTCT",  Txt, 2551, 0,  340, 225, "", "PTCT", "", C},
-        {"txtTotal", Txt, 2891, 0,  794, 225, "", "TOTAL", "", R},
-    });
-
-    reportFooter().height = 255;
-    addControls(reportFooter(), {
-        {"lblTotalGen", Lbl,    0, 0, 2891, 255, "Arial 7 B", "TOTAL", "", C},
-        {"sumTotal",    Txt, 2891, 0,  794, 255, "Arial 7 B", "TOTAL", "", R},
-    });
-    FrameCells(reportFooter());
-    setSummaries({{"sumTotal", SummaryFunc::Sum, SummaryScope::Report}});
-    AddPageFooter(*this);
-
-    addDayFrame({1, 31, 0, 3685, 300, 0, 255});
-    fitDetailCells();
+    LayWholeMonthA3(*this);
     PdfOnly(*this);
 }
 
@@ -200,7 +155,7 @@ MonthCentraliser::MonthCentraliser(const QString& caption, const QString& period
                 total.value = Variant();
         }
     };
-    AddPageFooter(*this);
+    AddVersionFooter(*this);
     PdfOnly(*this);
 }
 
