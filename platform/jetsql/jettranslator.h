@@ -57,9 +57,9 @@ public:
         int groups = 0;
         QStringList rowSums; // per row heading: "sum" for a Count or Sum, empty for a plain value
         QStringList groupedOrder; // the ORDER BY terms over the groups (g1 ...)
-        // A text pivot takes its values from the source, as the general form
-        // does: of values differing in case, the column is named by the one
-        // the source gives first.
+        // A text pivot: where its values differ only in case, they are taken
+        // from the source, as the general form does, so that the column is
+        // named by the one the source gives first.
         bool textPivot = false;
         // Otherwise, a source of one stored table is copied once (copy, the
         // rows WHERE selects) and the crosstab reads the copy under the
