@@ -4,23 +4,30 @@
 // crosstab of all associations through the window and as bare SQL on the
 // links, then the same SQL on native copies of RulajAsoc and NomAsoc (the
 // columns it reads, typed, NomAsoc keyed on Cod) in the same run. Prints each run's time, the median and maximum per kind, the
-// ratio of the medians and the rows.
+// ratio of the medians and the rows. Then the collection centralisers'
+// crosstabs of the year and of the twelve months from November of the year
+// before (a period across years), through their window, on the links and on
+// the native copies.
 //
 //   collections_crosstab [program folder [month year]]   (default 3 2024)
 #include "app/modGlobals.h"
 #include "app/modIni.h"
 #include "app/modRelink.h"
 #include "collections/frmIncasariLunare.h"
+#include "collections/frmRapoarteIncasari.h"
 #include "demo/demo.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/dropdate.h"
 #include "tests/common/scratchdir.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include <algorithm>
@@ -61,6 +68,18 @@ QString MonthCrosstab(int month, int year)
         .arg(t)
         .arg(month)
         .arg(year);
+}
+
+// The centralisers window's crosstab, notes included, by code: `period` is
+// the date condition, `pivot` the pivot's expression.
+QString CentraliserCrosstab(const QString& period, const QString& pivot)
+{
+    return QStringLiteral("TRANSFORM Sum(RulajAsoc.s_deb) AS [Incasare] SELECT RulajAsoc.codpart AS Cod, "
+                          "NomAsoc.Tip, NomAsoc.Denumire, NomAsoc.PTCT, NomAsoc.Cartier, Sum(RulajAsoc.s_deb) AS "
+                          "Total FROM RulajAsoc,NomAsoc WHERE RulajAsoc.codpart=NomAsoc.cod %1GROUP BY "
+                          "RulajAsoc.codpart,NomAsoc.Tip, NomAsoc.Denumire, NomAsoc.PTCT, NomAsoc.Cartier "
+                          "ORDER BY RulajAsoc.codpart PIVOT %2")
+        .arg(period, pivot);
 }
 
 long Walk(db::Database& db, const QString& sql)
@@ -149,6 +168,59 @@ int main(int argc, char** argv)
     }
     const double onNative = Summary("SQL, native copies", native, rows);
     std::printf("links / native: %.2f\n", onLinks / onNative);
+
+    // The collection centralisers: the year, and November to October.
+    struct Centraliser {
+        const char* name;
+        int option;
+        QString from, to;
+        QString sql;
+    };
+    const QString from = QStringLiteral("01.11.%1").arg(year - 1);
+    const QString to = QStringLiteral("31.10.%1").arg(year);
+    const Centraliser centralisers[] = {
+        {"year", 1, {}, {},
+         CentraliserCrosstab(QStringLiteral("AND YEAR(RulajAsoc.data_doc)=%1 ").arg(year),
+                             QStringLiteral("MONTH(RulajAsoc.data_doc)"))},
+        {"Nov-Oct", 2, from, to,
+         CentraliserCrosstab(QStringLiteral("AND RulajAsoc.data_doc BETWEEN #11/1/%1#AND #10/31/%2#")
+                                 .arg(year - 1)
+                                 .arg(year),
+                             QStringLiteral("YEAR(RulajAsoc.data_doc) & '_' & FORMAT(MONTH(RulajAsoc.data_doc),'00')"))},
+    };
+    for (const Centraliser& c : centralisers) {
+        std::printf("-- centraliser, %s\n", c.name);
+        auto* window = new collections::frmRapoarteIncasari;
+        window->Run();
+        window->optPerioada[c.option]->click();
+        window->cmbAnul->setCurrentIndex(year - 2002);
+        if (c.option == 2) {
+            window->cmbStart->SetText(c.from);
+            window->cmbStop->SetText(c.to);
+        }
+        std::vector<double> w, l, n;
+        for (int i = 0; i < kRuns; ++i) {
+            const auto t0 = Clock::now();
+            window->cmdPrelucrare->click();
+            w.push_back(Ms(t0));
+            rows = window->DataControl->Recordset().RecordCount();
+        }
+        Summary("window, links", w, rows);
+        delete window;
+        for (int i = 0; i < kRuns; ++i) {
+            const auto t0 = Clock::now();
+            rows = Walk(LocalDb, c.sql);
+            l.push_back(Ms(t0));
+        }
+        const double a = Summary("SQL, links", l, rows);
+        for (int i = 0; i < kRuns; ++i) {
+            const auto t0 = Clock::now();
+            rows = Walk(copy, c.sql);
+            n.push_back(Ms(t0));
+        }
+        const double b = Summary("SQL, native copies", n, rows);
+        std::printf("links / native: %.2f\n", a / b);
+    }
     LocalDb.Close();
     return 0;
 }

@@ -20,26 +20,26 @@ int ColumnLeft(int index)
 }
 } // namespace
 
-Control& DayCentraliser::dayField(Section& band, const char* prefix, int day)
+Control& NumberedCell(Section& band, const char* prefix, int index)
 {
-    Control* c = band.find(QLatin1String(prefix) + QString::number(day));
+    Control* c = band.find(QLatin1String(prefix) + QString::number(index));
     if (!c) throw VbError(9, QStringLiteral("Subscript out of range"));
     return *c;
 }
 
 Control& DayCentraliser::txtData(int day)
 {
-    return dayField(pageHeader(), "Data", day);
+    return NumberedCell(pageHeader(), "Data", day);
 }
 
 Control& DayCentraliser::txtNume(int day)
 {
-    return dayField(pageHeader(), "Nume", day);
+    return NumberedCell(pageHeader(), "Nume", day);
 }
 
 Control& DayCentraliser::txtIncas(int day)
 {
-    return dayField(detail(), "Incas", day);
+    return NumberedCell(detail(), "Incas", day);
 }
 
 void DayCentraliser::SetCalendar(int month, int year)
@@ -159,6 +159,58 @@ void DayCentraliser::fitDetailCells()
         c.takeSectionHeight = true;
         c.border = {AllSides, 0.5, Qt::black};
     }
+}
+
+void LayWholeMonthA3(DayCentraliser& r)
+{
+    const auto Lbl = ControlKind::Label;
+    const auto Txt = ControlKind::TextBox;
+    const Align C = Align::Center, R = Align::Right;
+    // The narrow columns of the whole month take seven-digit codes and sums.
+    r.setDefaultFont(QFont(QStringLiteral("Arial"), 6));
+    PageSetup& page = r.pageSetup();
+    page.paper = Paper::A3;
+    page.orientation = Orientation::Landscape;
+    page.leftMargin = page.topMargin = page.bottomMargin = 400;
+    page.rightMargin = 0;
+
+    r.pageHeader().height = 810;
+    r.addControls(r.pageHeader(), {
+        {"lblCod",   Lbl,    0, 300,  510, 454, "Arial 7 B", "COD", "", C},
+        {"lblAsoc",  Lbl,  510, 300, 2381, 454, "Arial 7 B", "ASOCIATIE (Denumire,Arondare)", "", C},
+        {"lblTotal", Lbl, 2891, 300,  794, 454, "Arial 7 B", "TOTAL", "", C},
+    });
+    r.control(QStringLiteral("lblAsoc")).wordWrap = true;
+    FrameCells(r.pageHeader());
+
+    r.detail().height = 225;
+    r.addControls(r.detail(), {
+        {"txtCod",   Txt,    0, 0,  510, 225, "", "COD", "", C},
+        {"txtNume",  Txt,  510, 0, 2041, 225, "", "Denumire"},
+        {"txtPTCT",  Txt, 2551, 0,  340, 225, "", "PTCT", "", C},
+        {"txtTotal", Txt, 2891, 0,  794, 225, "", "TOTAL", "", R},
+    });
+
+    r.reportFooter().height = 255;
+    r.addControls(r.reportFooter(), {
+        {"lblTotalGen", Lbl,    0, 0, 2891, 255, "Arial 7 B", "TOTAL", "", C},
+        {"sumTotal",    Txt, 2891, 0,  794, 255, "Arial 7 B", "TOTAL", "", R},
+    });
+    FrameCells(r.reportFooter());
+    r.setSummaries({{"sumTotal", SummaryFunc::Sum, SummaryScope::Report}});
+    AddVersionFooter(r);
+
+    r.addDayFrame({1, 31, 0, 3685, 300, 0, 255});
+    r.fitDetailCells();
+}
+
+void AddVersionFooter(Report& r)
+{
+    r.pageFooter().height = 285;
+    r.addControls(r.pageFooter(), {{"lblName", ControlKind::Label, 0, 30, 4000, 227, "Arial 7", ""}});
+    r.pageFooter().onBeforePrint = [&r](Section&) {
+        r.control(QStringLiteral("lblName")).text = QStringLiteral("Kalvor") + u' ' + QStringLiteral("16.4.1");
+    };
 }
 
 void FrameCells(Section& band)

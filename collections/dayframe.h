@@ -13,6 +13,9 @@
 namespace kalvor::collections
 {
 
+class DayCentraliser;
+void LayWholeMonthA3(DayCentraliser& r);
+
 inline const QColor kWeekendBack{0xE0, 0xE0, 0xE0};
 
 class DayCentraliser : public report::Report
@@ -50,12 +53,25 @@ protected:
 
 private:
     bool weekend(int day) const;
-    report::Control& dayField(report::Section& band, const char* prefix, int day);
 
     Frame m_frame;
     int m_month = 1;
     int m_year = 2002;
+
+    friend void LayWholeMonthA3(DayCentraliser& r);
 };
+
+// The control named prefix and index in a band ("Data17"); VbError 9 when
+// the band has none.
+report::Control& NumberedCell(report::Section& band, const char* prefix, int index);
+
+// The whole month on A3 landscape in Arial 6: code, name, assignment and
+// total, the 31 day columns and the grand totals, and the page footer. The
+// report header is the report's own.
+void LayWholeMonthA3(DayCentraliser& r);
+
+// The page footer's label lblName: "Kalvor 16.4.1".
+void AddVersionFooter(report::Report& r);
 
 // The firm's letterhead of the wide reports.
 QImage Letterhead();

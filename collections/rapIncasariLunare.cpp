@@ -36,15 +36,6 @@ QString MonthYear(const CentraliserRun& run)
     return MonthNameRo(std::int16_t(run.month), false) + u' ' + QString::number(run.year);
 }
 
-void AddPageFooter(Report& r)
-{
-    r.pageFooter().height = 285;
-    r.addControls(r.pageFooter(), {{"lblName", Lbl, 0, 30, 4000, 227, "Arial 7", ""}});
-    r.pageFooter().onBeforePrint = [&r](Section&) {
-        r.control(QStringLiteral("lblName")).text = QStringLiteral("Kalvor") + u' ' + QStringLiteral("16.4.1");
-    };
-}
-
 // The two A4 halves differ only in their days, the title's place and the
 // subtitle's range.
 void BuildHalf(DayCentraliser& r, bool firstHalf)
@@ -108,7 +99,7 @@ void BuildHalf(DayCentraliser& r, bool firstHalf)
     });
     FrameCells(r.reportFooter());
     r.setSummaries({{"sumTotal", SummaryFunc::Sum, SummaryScope::Report}});
-    AddPageFooter(r);
+    AddVersionFooter(r);
 }
 
 } // namespace
@@ -121,14 +112,6 @@ CentraliserRun CurrentCentraliserRun()
 rapIncasariLunare::rapIncasariLunare()
 {
     setCaption(QStringLiteral("Incasari zilnice"));
-    // The narrow columns of the whole month take seven-digit codes and sums.
-    setDefaultFont(QFont(QStringLiteral("Arial"), 6));
-    PageSetup& page = pageSetup();
-    page.paper = Paper::A3;
-    page.orientation = Orientation::Landscape;
-    page.leftMargin = page.topMargin = page.bottomMargin = 400;
-    page.rightMargin = 0;
-
     reportHeader().height = 960;
     addControls(reportHeader(), {
         // name   kind                  left  top  width height font          text
@@ -144,35 +127,7 @@ rapIncasariLunare::rapIncasariLunare()
         control(QStringLiteral("Label1")).text = Title(run.kind, true);
         control(QStringLiteral("lblData")).text = run.title + QStringLiteral("\r\n") + MonthYear(run);
     };
-
-    pageHeader().height = 810;
-    addControls(pageHeader(), {
-        {"lblCod",   Lbl,    0, 300,  510, 454, "Arial 7 B", "COD", "", C},
-        {"lblAsoc",  Lbl,  510, 300, 2381, 454, "Arial 7 B", "ASOCIATIE (Denumire,Arondare)", "", C},
-        {"lblTotal", Lbl, 2891, 300,  794, 454, "Arial 7 B", "TOTAL", "", C},
-    });
-    control(QStringLiteral("lblAsoc")).wordWrap = true;
-    FrameCells(pageHeader());
-
-    detail().height = 225;
-    addControls(detail(), {
-        {"txtCod",   Txt,    0, 0,  510, 225, "", "COD", "", C},
-        {"txtNume",  Txt,  510, 0, 2041, 225, "", "Denumire"},
-        {"txtPTCT",  Txt, 2551, 0,  340, 225, "", "PTCT", "", C},
-        {"txtTotal", Txt, 2891, 0,  794, 225, "", "TOTAL", "", R},
-    });
-
-    reportFooter().height = 255;
-    addControls(reportFooter(), {
-        {"lblTotalGen", Lbl,    0, 0, 2891, 255, "Arial 7 B", "TOTAL", "", C},
-        {"sumTotal",    Txt, 2891, 0,  794, 255, "Arial 7 B", "TOTAL", "", R},
-    });
-    FrameCells(reportFooter());
-    setSummaries({{"sumTotal", SummaryFunc::Sum, SummaryScope::Report}});
-    AddPageFooter(*this);
-
-    addDayFrame({1, 31, 0, 3685, 300, 0, 255});
-    fitDetailCells();
+    LayWholeMonthA3(*this);
     HandlePdfTool(*this);
 }
 

@@ -6,6 +6,7 @@
 #include "collections/frmIncasari.h"
 #include "collections/frmIncasariLunare.h"
 #include "collections/frmMajorari.h"
+#include "collections/frmRapoarteIncasari.h"
 #include "collections/frmSoldAnalitic.h"
 
 namespace kalvor::collections
@@ -20,6 +21,7 @@ void Register()
     SetCommandForm(10024, &FormOf<frmFisaAnalitica>);
     SetCommandForm(10026, &FormOf<frmExtrasCont>);
     SetCommandForm(10042, &FormOf<frmAjutoare>);
+    SetCommandForm(10044, &FormOf<frmRapoarteIncasari>);
 }
 
 } // namespace kalvor::collections

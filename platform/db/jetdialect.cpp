@@ -119,8 +119,20 @@ private:
             st.bind(m_params ? *m_params : Params{}, names);
             st.step();
         }
-        return x.finalFromGrouped(table, rowNames,
-                                  pivotValues(jetsql::Crosstab::valuesFromGrouped(table), {}));
+        // Text pivot values differing only in case name their column as the
+        // source gives them first, which only the source can tell.
+        const QVariantList values = x.textPivot() && hasCaseVariants(table)
+                                        ? pivotValues(x.valuesSql(), names)
+                                        : pivotValues(jetsql::Crosstab::valuesFromGrouped(table), {});
+        return x.finalFromGrouped(table, rowNames, values);
+    }
+
+    bool hasCaseVariants(const QString& table)
+    {
+        Statement st = m_conn.prepare(QStringLiteral("SELECT count(DISTINCT p COLLATE BINARY) > "
+                                                     "count(DISTINCT p COLLATE NOCASE) FROM ") +
+                                      table);
+        return st.step() && sqlite3_column_int(st.get(), 0) != 0;
     }
 
     // The rows the crosstab reads, copied once into a table of the source's

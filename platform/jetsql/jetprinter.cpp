@@ -629,9 +629,17 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
 {
     const SelectCore& c = *s.query->terms.front().core;
     if (c.distinct || c.distinctRow || c.having || !c.top.isEmpty() || c.groupBy.empty() ||
-        !s.query->orderBy.empty() || parts.groupTerms.size() != int(c.groupBy.size()) ||
-        hasAggregate(*s.pivot))
+        parts.groupTerms.size() != int(c.groupBy.size()) || hasAggregate(*s.pivot))
         return;
+    // An ORDER BY of group terms orders the groups' rows read back.
+    QStringList order;
+    for (const OrderItem& o : s.query->orderBy) {
+        if (o.expr->kind == ExprKind::Number) return;
+        const int at = int(parts.groupExprs.indexOf(value(*o.expr, scope)));
+        if (at < 0) return;
+        order << QStringLiteral("g%1 COLLATE NOCASE").arg(at + 1) +
+                     (o.desc ? QStringLiteral(" DESC") : QString());
+    }
     QStringList rows, sums;
     scope.items = &c.items;
     for (int i = 0; i < int(c.items.size()); ++i) {
@@ -641,7 +649,10 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
         QString sum;
         if (hasAggregate(e)) {
             const JetFunction* f = e.kind == ExprKind::Call ? FindJetFunction(e.text) : nullptr;
-            if (!f || !Same(QString::fromLatin1(f->jetName), QStringLiteral("Count")) ||
+            // A count or a sum of the row is the sum of its groups' own.
+            if (!f ||
+                (!Same(QString::fromLatin1(f->jetName), QStringLiteral("Count")) &&
+                 !Same(QString::fromLatin1(f->jetName), QStringLiteral("Sum"))) ||
                 std::any_of(e.args.begin(), e.args.end(),
                             [](const auto& a) { return hasAggregate(*a); }))
                 return;
@@ -669,6 +680,8 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
     x.grouped = sql;
     x.groups = int(parts.groupTerms.size());
     x.rowSums = sums;
+    x.groupedOrder = order;
+    x.textPivot = !IsKnownScalar(kindOf(*s.pivot, scope));
 }
 
 } // namespace detail

@@ -96,7 +96,7 @@ QString Crosstab::finalFromGrouped(const QString& table, const QStringList& rowN
     cells.cell = QStringLiteral("max(CASE WHEN ") + kCondition + QStringLiteral(" THEN c END)");
     cells.tail = QStringLiteral(" FROM ") + table + QStringLiteral(" GROUP BY ") +
                  groups.join(QStringLiteral(", ")) + QStringLiteral(" ORDER BY ") +
-                 groups.join(QStringLiteral(", "));
+                 (m.groupedOrder + groups).join(QStringLiteral(", "));
     return Crosstab(cells).finalSql(values);
 }
 

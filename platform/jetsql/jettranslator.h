@@ -55,7 +55,12 @@ public:
         // be read back from those groups; empty otherwise.
         QString grouped;
         int groups = 0;
-        QStringList rowSums; // per row heading: "sum" for a Count, empty for a plain value
+        QStringList rowSums; // per row heading: "sum" for a Count or Sum, empty for a plain value
+        QStringList groupedOrder; // the ORDER BY terms over the groups (g1 ...)
+        // A text pivot: where its values differ only in case, they are taken
+        // from the source, as the general form does, so that the column is
+        // named by the one the source gives first.
+        bool textPivot = false;
         // Otherwise, a source of one stored table is copied once (copy, the
         // rows WHERE selects) and the crosstab reads the copy under the
         // table's name.
@@ -81,6 +86,7 @@ public:
     // prepared, not run, tells them).
     bool readsOnce() const { return !m.grouped.isEmpty(); }
     const QString& groupedSql() const { return m.grouped; }
+    bool textPivot() const { return m.textPivot; }
     QString rowHeadingsSql() const { return m.head + m.tail; }
     static QString valuesFromGrouped(const QString& table);
     QString finalFromGrouped(const QString& table, const QStringList& rowNames,

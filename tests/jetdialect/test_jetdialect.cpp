@@ -683,6 +683,8 @@ INSERT INTO Inc(cod, casier, d, suma) VALUES
   (3, 'ana', '2024-01-15', 1e-3), (3, '-BANCA-', '2024-01-15', 100), (2, '-banca-', '2024-02-29', 3);
 CREATE TABLE Unu(x INTEGER);
 INSERT INTO Unu VALUES (1);
+CREATE TABLE Kod(cod INTEGER, nume TEXT(20) COLLATE NOCASE);
+INSERT INTO Kod VALUES (1, 'Zorilor'), (2, 'bloc'), (3, 'Asociatia');
 )"));
     const struct {
         const char* jet; // %1: more FROM, %2: more after GROUP BY
@@ -700,6 +702,19 @@ INSERT INTO Unu VALUES (1);
          {{"c", 3}}},
         {"TRANSFORM Avg(suma) SELECT casier, Max(d) AS Ultima FROM Inc AS I%1 GROUP BY casier%2 "
          "PIVOT cod",
+         {}},
+        // Over a join, with a sum of the row and an order of the groups'
+        // own columns (by name, by code descending).
+        {"TRANSFORM Sum(Inc.suma) AS S SELECT Inc.cod AS Cod, Kod.nume, Sum(Inc.suma) AS Total "
+         "FROM Inc, Kod%1 WHERE Inc.cod=Kod.cod GROUP BY Inc.cod, Kod.nume%2 ORDER BY Kod.nume "
+         "PIVOT Year(Inc.d) & '_' & Format(Month(Inc.d),'00')",
+         {}},
+        {"TRANSFORM Sum(Inc.suma) SELECT Inc.cod, Kod.nume, Sum(Inc.suma) AS Total, Count(*) AS N "
+         "FROM Inc, Kod%1 WHERE Inc.cod=Kod.cod GROUP BY Inc.cod, Kod.nume%2 ORDER BY Inc.cod DESC "
+         "PIVOT Month(Inc.d)",
+         {}},
+        {"TRANSFORM Sum(suma) SELECT casier, Sum(suma) AS T FROM Inc%1 GROUP BY casier%2 "
+         "ORDER BY casier DESC PIVOT cod",
          {}},
     };
     for (const auto& c : cases) {
