@@ -4,22 +4,28 @@
 // crosstab of all associations through the window and as bare SQL on the
 // links, then the same SQL on native copies of RulajAsoc and NomAsoc (the
 // columns it reads, typed, NomAsoc keyed on Cod) in the same run. Prints each run's time, the median and maximum per kind, the
-// ratio of the medians and the rows.
+// ratio of the medians and the rows. Then the weekly collections window's
+// weekly run of the same month, from the click to the grid shown with the
+// bank and cash texts set, and its two parts (the week pivot and the
+// latest-date union) as bare SQL on the links.
 //
 //   collections_crosstab [program folder [month year]]   (default 3 2024)
 #include "app/modGlobals.h"
 #include "app/modIni.h"
 #include "app/modRelink.h"
 #include "collections/frmIncasariLunare.h"
+#include "collections/frmIncasariSaptamanale.h"
 #include "demo/demo.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -149,6 +155,34 @@ int main(int argc, char** argv)
     }
     const double onNative = Summary("SQL, native copies", native, rows);
     std::printf("links / native: %.2f\n", onLinks / onNative);
+
+    auto* weekly = new collections::frmIncasariSaptamanale;
+    weekly->Run();
+    weekly->cmbLuna->setCurrentIndex(month - 1);
+    weekly->cmbAnul->setCurrentIndex(year - 2002);
+    std::vector<double> weeklyRuns, pivot, latest;
+    for (int i = 0; i < kRuns; ++i) {
+        BankPaymentsText.clear();
+        CashPaymentsText.clear();
+        const auto t0 = Clock::now();
+        weekly->cmdCod->click();
+        QApplication::processEvents();
+        weeklyRuns.push_back(Ms(t0));
+        rows = weekly->msGrid->Rows() - 1;
+        if (BankPaymentsText.isEmpty() || CashPaymentsText.isEmpty()) std::printf("texts not set\n");
+    }
+    Summary("weekly run, window", weeklyRuns, rows);
+    delete weekly;
+    for (int i = 0; i < kRuns; ++i) {
+        auto t0 = Clock::now();
+        rows = Walk(LocalDb, QStringLiteral("SELECT * FROM iSapRulaj"));
+        pivot.push_back(Ms(t0));
+        t0 = Clock::now();
+        Walk(LocalDb, QStringLiteral("SELECT * FROM iSapDataMax"));
+        latest.push_back(Ms(t0));
+    }
+    Summary("week pivot, links", pivot, rows);
+    Summary("latest-date union, links", latest, 2);
     LocalDb.Close();
     return 0;
 }

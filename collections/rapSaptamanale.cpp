@@ -93,7 +93,7 @@ void Header(Report& r, const QString& title, int width)
 namespace
 {
 // Columns of the weekly report, in twips from the left margin.
-constexpr int kNr = 0, kCod = 400, kTip = 1100, kDen = 2000, kSold = 4900, kData = 6000, kNrFact = 6900,
+constexpr int kNr = 0, kCod = 400, kTip = 1100, kDen = 2350, kSold = 4900, kData = 6000, kNrFact = 6900,
               kVal = 7700, kTotal = 8800, kWeek = 9900, kWeekW = 960, kWidth = kWeek + 6 * kWeekW;
 const char* const kWeekHeads[] = {"S1", "S2", "S3", "S4", "S5", "S6"};
 const char* const kWeekCells[] = {"txtS1", "txtS2", "txtS3", "txtS4", "txtS5", "txtS6"};

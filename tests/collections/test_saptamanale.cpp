@@ -366,6 +366,9 @@ TEST_F(WeeklyReports, WeeklyReportOfAFiveWeekMonth)
     EXPECT_EQ(fifth.text, " Saptamana : 18 din an (5 in luna) = 29.04.2024 - 30.04.2024");
     EXPECT_EQ(QRect(fifth.left, fifth.top, fifth.width, fifth.height), QRect(0, 2000, 6000, 300));
     EXPECT_FALSE(r->control("sub5").visible);
+    QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
+    EXPECT_TRUE(report::RenderPageImage(r->document(), r->document().pageCount() - 1, 90)
+                    .save(QStringLiteral(KALVOR_GALLERY_DIR "/rapIncasariSaptamana_aprilie.png")));
     const QString text = pdfText(*r);
     ASSERT_FALSE(boxes.boxes().isEmpty());
     EXPECT_EQ(boxes.boxes().back().title, "Export raport");
