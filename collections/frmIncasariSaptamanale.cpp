@@ -1,7 +1,6 @@
 #include "collections/frmIncasariSaptamanale.h"
 
 #include "app/frmLoad.h"
-#include "app/modDB.h"
 #include "app/modDateNumber.h"
 #include "app/modGlobals.h"
 #include "app/modReport.h"
@@ -301,12 +300,19 @@ bool frmIncasariSaptamanale::BuildWeeklyQueries()
     m_runView = 0;
     m_runMonth = month;
     m_runYear = year;
-    BankPaymentsText = PaymentsText(
-        QStringLiteral("Plati prin BANCA pana la: "),
-        DLookup(QStringLiteral("DataMax"), QStringLiteral("iSapDataMax"), QStringLiteral("Tip = 'BANCA'"), false));
-    CashPaymentsText = PaymentsText(
-        QStringLiteral("Plati prin CASA  pana la: "),
-        DLookup(QStringLiteral("DataMax"), QStringLiteral("iSapDataMax"), QStringLiteral("Tip = 'CASIERI'"), false));
+    // Both dates from one reading of the saved query: a look-up for each
+    // would read the whole receipts table four times.
+    Variant bank, cash;
+    ui::Trap(objectName(), QStringLiteral("BuildWeeklyQueries"), [&] {
+        db::Recordset rs = LocalDb.OpenRecordset(QStringLiteral("SELECT Tip, DataMax FROM iSapDataMax"),
+                                                 db::dbOpenSnapshot);
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const QString tip = CStr(rs.Fields()[0].Value());
+            (tip == QLatin1String("BANCA") ? bank : cash) = rs.Fields()[1].Value();
+        }
+    });
+    BankPaymentsText = PaymentsText(QStringLiteral("Plati prin BANCA pana la: "), bank);
+    CashPaymentsText = PaymentsText(QStringLiteral("Plati prin CASA  pana la: "), cash);
     return true;
 }
 
