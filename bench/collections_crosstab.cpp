@@ -160,7 +160,7 @@ int main(int argc, char** argv)
     weekly->Run();
     weekly->cmbLuna->setCurrentIndex(month - 1);
     weekly->cmbAnul->setCurrentIndex(year - 2002);
-    std::vector<double> weeklyRuns, pivot, latest;
+    std::vector<double> weeklyRuns, pivot, grid, latest;
     for (int i = 0; i < kRuns; ++i) {
         BankPaymentsText.clear();
         CashPaymentsText.clear();
@@ -178,10 +178,14 @@ int main(int argc, char** argv)
         rows = Walk(LocalDb, QStringLiteral("SELECT * FROM iSapRulaj"));
         pivot.push_back(Ms(t0));
         t0 = Clock::now();
+        Walk(LocalDb, collections::WeeklyGridSql(0));
+        grid.push_back(Ms(t0));
+        t0 = Clock::now();
         Walk(LocalDb, QStringLiteral("SELECT * FROM iSapDataMax"));
         latest.push_back(Ms(t0));
     }
     Summary("week pivot, links", pivot, rows);
+    Summary("weekly grid, links", grid, rows);
     Summary("latest-date union, links", latest, 2);
     LocalDb.Close();
     return 0;
