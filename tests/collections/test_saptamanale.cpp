@@ -409,3 +409,21 @@ TEST_F(WeeklyReports, ShortBalanceReportReadsTheAssociationsQuery)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(WeeklyReports, APdfThatCannotBeWrittenGivesNoSuccessBox)
+{
+    run(4, 2024, 0, 1);
+    form->ctToolBar1->Click(1);
+    ASSERT_NE(form->Report(), nullptr);
+    form->Report()->finish();
+    QDir().mkpath(folder.file("unitati/C/Export/Raport.pdf")); // a folder where the file should go
+    for (QAction* a : previews.back()->toolBar()->actions())
+        if (a->data().toInt() == 5001) a->trigger();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].icon(), vbCritical);
+}
+
+} // namespace
