@@ -7,7 +7,10 @@
 // ratio of the medians and the rows. Then the collection centralisers'
 // crosstabs of the year and of the twelve months from November of the year
 // before (a period across years), through their window, on the links and on
-// the native copies.
+// the native copies. Then the weekly collections window's
+// weekly run of the same month, from the click to the grid shown with the
+// bank and cash texts set, and its two parts (the week pivot and the
+// latest-date union) as bare SQL on the links.
 //
 //   collections_crosstab [program folder [month year]]   (default 3 2024)
 #include "app/modGlobals.h"
@@ -15,6 +18,7 @@
 #include "app/modRelink.h"
 #include "collections/frmIncasariLunare.h"
 #include "collections/frmRapoarteIncasari.h"
+#include "collections/frmIncasariSaptamanale.h"
 #include "demo/demo.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
@@ -23,6 +27,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dropdate.h"
 #include "tests/common/scratchdir.h"
+#include "platform/ui/datagrid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -221,6 +226,37 @@ int main(int argc, char** argv)
         const double b = Summary("SQL, native copies", n, rows);
         std::printf("links / native: %.2f\n", a / b);
     }
+    auto* weekly = new collections::frmIncasariSaptamanale;
+    weekly->Run();
+    weekly->cmbLuna->setCurrentIndex(month - 1);
+    weekly->cmbAnul->setCurrentIndex(year - 2002);
+    std::vector<double> weeklyRuns, pivot, grid, latest;
+    for (int i = 0; i < kRuns; ++i) {
+        BankPaymentsText.clear();
+        CashPaymentsText.clear();
+        const auto t0 = Clock::now();
+        weekly->cmdCod->click();
+        QApplication::processEvents();
+        weeklyRuns.push_back(Ms(t0));
+        rows = weekly->msGrid->Rows() - 1;
+        if (BankPaymentsText.isEmpty() || CashPaymentsText.isEmpty()) std::printf("texts not set\n");
+    }
+    Summary("weekly run, window", weeklyRuns, rows);
+    delete weekly;
+    for (int i = 0; i < kRuns; ++i) {
+        auto t0 = Clock::now();
+        rows = Walk(LocalDb, QStringLiteral("SELECT * FROM iSapRulaj"));
+        pivot.push_back(Ms(t0));
+        t0 = Clock::now();
+        Walk(LocalDb, collections::WeeklyGridSql(0));
+        grid.push_back(Ms(t0));
+        t0 = Clock::now();
+        Walk(LocalDb, QStringLiteral("SELECT * FROM iSapDataMax"));
+        latest.push_back(Ms(t0));
+    }
+    Summary("week pivot, links", pivot, rows);
+    Summary("weekly grid, links", grid, rows);
+    Summary("latest-date union, links", latest, 2);
     LocalDb.Close();
     return 0;
 }

@@ -6,9 +6,8 @@
 #include "app/modReport.h"
 #include "collections/customerselection.h"
 #include "collections/rapFisaAnalitica.h"
+#include "collections/savedqueries.h"
 #include "export/exportservice.h"
-#include "platform/db/schema.h"
-#include "platform/db/transaction.h"
 #include "platform/report/recordsetsource.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
@@ -333,27 +332,15 @@ bool frmFisaAnalitica::IncarcaFisaLocala(double code)
 {
     ui::WaitCursor wait;
     const int start = cmbStart->Value(), stop = cmbStop->Value();
-    const std::pair<QString, QString> queries[] = {
+    const std::vector<SavedQuery> queries = {
         {QStringLiteral("iFancum"), FancumSql(Selection->Clasa(), SheetKind, code)},
         {QStringLiteral("iSoldInit"), SoldInitSql(start)},
         {QStringLiteral("iFisaAnal"), FisaAnalSql(start, stop)},
     };
-    // The queries are replaced on the shared connection, all three or none:
-    // a failure leaves the previous sheet's queries and the grid untouched.
+    // All three or none: a failure leaves the previous sheet's queries and
+    // the grid untouched.
     const bool rebuilt = ui::Trap(objectName(), QStringLiteral("IncarcaFisaLocala"), [&] {
-        db::Transaction t(LocalDb);
-        for (const auto& [name, sql] : queries) {
-            db::QueryDefs defs = LocalDb.QueryDefs();
-            for (const db::QueryDef& q : defs)
-                if (q.Name().compare(name, Qt::CaseInsensitive) == 0) {
-                    defs.Delete(name);
-                    break;
-                }
-            LocalDb.CreateQueryDef(name, sql);
-        }
-        // A table the queries name may be missing: found here, before commit.
-        LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM iFisaAnal WHERE 1=0"), db::dbOpenSnapshot).Close();
-        t.Commit();
+        RebuildSavedQueries(LocalDb, queries, QStringLiteral("SELECT * FROM iFisaAnal WHERE 1=0"));
     });
     QApplication::processEvents();
     if (!rebuilt) return false;

@@ -5,6 +5,7 @@
 #include "collections/frmFisaAnalitica.h"
 #include "collections/frmIncasari.h"
 #include "collections/frmIncasariLunare.h"
+#include "collections/frmIncasariSaptamanale.h"
 #include "collections/frmMajorari.h"
 #include "collections/frmRapoarteIncasari.h"
 #include "collections/frmSoldAnalitic.h"
@@ -16,6 +17,7 @@ void Register()
 {
     SetCommandForm(10011, &FormOf<frmIncasari>);
     SetCommandForm(10012, &FormOf<frmIncasariLunare>);
+    SetCommandForm(10013, &FormOf<frmIncasariSaptamanale>);
     SetCommandForm(10021, &FormOf<frmMajorari>);
     SetCommandForm(10022, &FormOf<frmSoldAnalitic>);
     SetCommandForm(10024, &FormOf<frmFisaAnalitica>);

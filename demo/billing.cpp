@@ -149,6 +149,26 @@ private:
                 {QDate(2005, 6, 30), 150.0, 1}};
     }
 
+    // An association billed twice in the last billed month: its invoice and
+    // a regularisation lowering it (of the invoice files only).
+    std::vector<Invoice> regularisations(const Ledger& l) const
+    {
+        if (l.clasa != ClasaAsoc) return {};
+        const QDate last = m_ctx.ledgers.lastMonth.addMonths(1).addDays(-1);
+        for (const Invoice& inv : l.invoices) {
+            if (inv.fact != last || inv.opening || inv.remaining < 0.005 || inv.total < 100 ||
+                !l.customers[std::size_t(inv.customer)].valabil)
+                continue;
+            Invoice reg = inv;
+            reg.nr = kRegularisationNr;
+            reg.apa = reg.inc = 0;
+            reg.subsidy = 0;
+            reg.total = -std::round(inv.total * 15) / 100;
+            return {reg};
+        }
+        return {};
+    }
+
     void writeInvoices(const ClassFiles& f, const Ledger& l)
     {
         DbfTable facturi(file(f.facturi, f.invoiceFile), invoiceColumns(), m_ctx.refDate);
@@ -159,6 +179,8 @@ private:
             invoiceRow(facturi, inv);
         for (const ExtraReceipt& r : ReceiptNumberShowcase(l))
             invoiceRow(facturi, r.invoice);
+        for (const Invoice& inv : regularisations(l))
+            invoiceRow(facturi, inv);
         facturi.close();
         sold.close();
     }

@@ -165,7 +165,10 @@ void buildLedger(Ledger& l, Ledgers& all, DemoRandom rng)
                     p.cashier = rng.between(1, 6);
                     p.borderou = p.date.dayOfYear() * 10 + p.cashier;
                 }
-                if (p.date <= ref && p.amount > 0) pays.push_back(p);
+                // The bank's statements reach the billing two days late:
+                // its payments of the last two days are not loaded yet.
+                const QDate loaded = p.kind == 'B' ? ref.addDays(-2) : ref;
+                if (p.date <= loaded && p.amount > 0) pays.push_back(p);
             };
             if (rng.chance(0.08)) {
                 add(date, amount * 0.6);

@@ -98,6 +98,8 @@ struct Ledger {
 // 30 June. An index of Ledger::customers, -1 when none qualifies.
 int InvoiceShowcase(const Ledger& l);
 inline constexpr int kShowcaseInvoiceNr = 9900001; // the regularisation; the next number is the July invoice
+// The regularisation of an association's invoice of the last billed month.
+inline constexpr int kRegularisationNr = 9900101;
 
 // Cash receipts the private customers' billing files carry besides the
 // ledger's (billing.cpp), since each cashier keeps a receipt book of her own:

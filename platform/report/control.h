@@ -41,6 +41,7 @@ struct Border {
     int sides = NoSides;
     double width = 0.5; // points
     QColor color = Qt::black;
+    bool shadow = false; // a dark edge below and to the right of the sides drawn
 };
 
 enum class PictureSizing {
@@ -103,6 +104,7 @@ struct Control {
     // made it taller, so that the cells of a row stay as tall as each other.
     bool takeSectionHeight = false;
     bool wordWrap = false; // wraps words inside the fixed height
+    bool middle = false;   // a single line centred between top and bottom
     bool visible = true;
     Variant value; // text and check box; the bound field's value while the report runs
     QImage picture;

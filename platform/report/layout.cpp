@@ -304,6 +304,7 @@ void Layout::layOut(Section& s, Laid& out) const
             it.text = c.displayText();
             it.align = c.align;
             it.wrap = c.canGrow || c.wordWrap;
+            it.middle = c.middle && !it.wrap;
             it.pageFields = hasPageFields(it.text);
             if (c.kind == ControlKind::TextBox) {
                 it.value = c.value;

@@ -36,6 +36,7 @@ struct PageItem {
     bool wrap = false;
     bool pageFields = false; // the text holds {PageNumber} or {PageCount}
     bool checked = false;
+    bool middle = false; // text centred vertically
     Align align = Align::Left;
     QRect rect; // twips on the page
     QLine line; // Kind::Line

@@ -28,6 +28,11 @@ QPen twipPen(const QColor& color, double points)
 void drawBorder(QPainter& p, const QRect& r, const Border& b)
 {
     if (b.sides == NoSides) return;
+    if (b.shadow) {
+        const int d = std::max(15, int(b.width * TwipsPerPoint * 3));
+        p.fillRect(QRect(r.left() + d, r.bottom() + 1, r.width(), d), Qt::darkGray);
+        p.fillRect(QRect(r.right() + 1, r.top() + d, d, r.height()), Qt::darkGray);
+    }
     p.setPen(twipPen(b.color, b.width));
     const QPointF tl(r.left(), r.top()), tr(r.left() + r.width(), r.top());
     const QPointF bl(r.left(), r.top() + r.height()),
@@ -77,7 +82,7 @@ void drawText(QPainter& p, FontCache& fonts, const Document& doc, const Page& pa
     fonts.apply(p, it.font);
     p.setPen(it.foreColor);
     const QRectF r = QRectF(it.rect).adjusted(TextPadding, 0, -TextPadding, 0);
-    const int flags = int(horizontal(it.align)) | Qt::AlignTop |
+    const int flags = int(horizontal(it.align)) | (it.middle ? Qt::AlignVCenter : Qt::AlignTop) |
                       (it.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
     p.drawText(r, flags, text);
 }

@@ -413,3 +413,37 @@ TEST(ReportLayout, UnknownNamesRaiseRunTimeErrors)
     r.setRowSource(groupRows({{"a", 1}}));
     EXPECT_EQ(number([&] { r.run(); }), 9);
 }
+
+// A label with a shadowed border and its text centred between top and
+// bottom: dark grey just right of and below the frame, and the ink of the
+// text as far from the top as from the bottom.
+TEST(ReportLayout, ShadowedBorderAndVerticallyCentredText)
+{
+    Report r;
+    r.reportHeader().height = 1200;
+    r.addControls(r.reportHeader(), {{"lblSub", K::Label, 0, 0, 6000, 600, "Arial 8", "Saptamana"}});
+    Control& c = r.control("lblSub");
+    c.border = {AllSides, 0.5, Qt::black, true};
+    c.middle = true;
+    auto src = std::make_shared<MemoryRowSource>(QStringList{"Val"});
+    src->addRow({Variant(1)});
+    r.setRowSource(src);
+    r.run();
+    ASSERT_EQ(r.document().pageCount(), 1);
+    const QImage page = RenderPageImage(r.document(), 0, 144).convertToFormat(QImage::Format_RGB32);
+    const double k = 144 / 1440.0;
+    const int left = int(r.pageSetup().leftMargin * k), top = int(r.pageSetup().topMargin * k);
+    const int right = left + int(6000 * k), bottom = top + int(600 * k);
+    EXPECT_EQ(QColor(page.pixel(right + 2, top + 30)), QColor(Qt::darkGray));
+    EXPECT_EQ(QColor(page.pixel(left + 300, bottom + 2)), QColor(Qt::darkGray));
+    EXPECT_EQ(QColor(page.pixel(right + 2, top)), QColor(Qt::white)); // the shadow starts lower
+    int first = -1, last = -1;
+    for (int y = top + 3; y < bottom - 3; ++y)
+        for (int x = left + 3; x < left + 200; ++x)
+            if (qGray(page.pixel(x, y)) < 128) {
+                if (first < 0) first = y;
+                last = y;
+            }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(first - top, bottom - last, 6);
+}
