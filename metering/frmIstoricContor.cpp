@@ -142,6 +142,25 @@ QString MeanCoefficientsSql(const QString& meterCode, int years)
            QStringLiteral("@Ani=") + QString::number(years);
 }
 
+EstimateResult Estimate(const EstimateInput& in)
+{
+    EstimateResult r;
+    // Hours times units in 64 bits: a large plant's square metres times a
+    // month's hours pass 2^31.
+    const std::int64_t hu = std::int64_t(in.h) * std::int64_t(in.u);
+    if (in.m != 0 && hu != 0) r.e = in.m * double(hu);
+    int k = 0;
+    for (int i = 2; i >= 0 && k == 0; --i)
+        if (in.c[i] != 0) k = i + 1;
+    if (k == 0 || r.e == 0) return r; // nothing to estimate with: no register
+    const double n = in.n[k - 1], c = in.c[k - 1];
+    r.reg = std::int16_t(k);
+    r.newIndex = r.e / c + n;
+    r.prevIndex = n - r.e / c;
+    r.decimals = CountDecimals(n);
+    return r;
+}
+
 frmIstoricContor::frmIstoricContor() : KalvorForm(13020, 8595)
 {
     m_activation = new FormActivation(this, [this] { Form_Activate(); });
@@ -286,11 +305,11 @@ frmIstoricContor::frmIstoricContor() : KalvorForm(13020, 8595)
     txtGcal = new QLineEdit(grp3);
     txtGcal->setObjectName(QStringLiteral("txtGcal"));
     txtGcal->setAlignment(Qt::AlignRight);
-    txtGcal->setMaximumWidth(110);
+    txtGcal->setMinimumWidth(120);
     txtIndex = new QLineEdit(grp3);
     txtIndex->setObjectName(QStringLiteral("txtIndex"));
     txtIndex->setAlignment(Qt::AlignRight);
-    txtIndex->setMaximumWidth(110);
+    txtIndex->setMinimumWidth(120);
     lblGcalCalculat = ValueLabel(grp3, QStringLiteral("lblGcalCalculat"));
     cmdRecalculare = new QToolButton(grp3);
     cmdRecalculare->setObjectName(QStringLiteral("cmdRecalculare"));
@@ -705,10 +724,109 @@ void frmIstoricContor::copyResult()
 
 void frmIstoricContor::CalculEstimare()
 {
+    EstimateInput in;
+    const bool acm = m_circuit == 0;
+    const Variant hours =
+        DLookup(acm ? QStringLiteral("ORE_APA") : QStringLiteral("ORE_INC"), QStringLiteral("DateFacturare"),
+                QStringLiteral("COD_PT=") + QString::number(m_pt) + QStringLiteral(" AND An=") +
+                    QString::number(m_calc.year) + QStringLiteral(" AND Luna=") + QString::number(m_calc.month));
+    // The criteria travels inside a quoted argument of the server's look-up:
+    // its own quotes go doubled, and a quote inside the code twice more.
+    QString code = m_meterCode;
+    code.replace(QStringLiteral("'"), QStringLiteral("''''"));
+    const Variant units = ServerDLookup(acm ? QStringLiteral("NR_PERS") : QStringLiteral("MP"),
+                                        QStringLiteral("Contori"),
+                                        QStringLiteral("COD=''") + code + QStringLiteral("'' AND ") +
+                                            QStringLiteral("An=") + QString::number(m_ref.year) +
+                                            QStringLiteral(" AND Luna=") + QString::number(m_ref.month));
+    const auto whole = [](const Variant& v) -> std::int32_t {
+        try {
+            return v.isNull() || v.isEmpty() ? 0 : CLng(v);
+        } catch (const VbError&) {
+            return 0; // a value out of range, or no number, counts as missing
+        }
+    };
+    in.h = whole(hours);
+    in.u = whole(units);
+    // The mean of the calculation month: its own row, whatever the order.
+    db::Recordset means = DataMedieAn->Recordset();
+    if (means && means.RecordCount() > 0 && means.Fields().Count() > 1) {
+        db::Recordset walk = means.Clone();
+        for (walk.MoveFirst(); !walk.IsEOF(); walk.MoveNext())
+            if (NumberOf(walk(0).Value()) == m_calc.month) {
+                in.m = NumberOf(walk(1).Value());
+                break;
+            }
+        walk.Close();
+    }
+    for (int i = 0; i < 3; ++i) {
+        in.n[i] = m_n[i];
+        in.v[i] = m_v[i];
+        in.c[i] = m_c[i];
+    }
+    ShowEstimate(in);
+}
+
+void frmIstoricContor::ShowEstimate(const EstimateInput& in)
+{
+    const EstimateResult r = Estimate(in);
+    txtGcal->setStyleSheet(m_circuit == 0 ? QStringLiteral("color: #000080") : QStringLiteral("color: #800000"));
+    Label4[0]->setText(QString::number(in.h));
+    Label4[1]->setText(QString::number(in.u));
+    Label4[2]->setText(CStr(Variant(in.m)));
+    const QString grey = QStringLiteral("color: #404040");
+    for (int i = 0; i < 3; ++i) {
+        lblIndexN[i]->setText(CStr(Variant(in.n[i])));
+        lblIndexV[i]->setText(CStr(Variant(in.v[i])));
+        lblCoefTrs[i]->setText(CStr(Variant(in.c[i])));
+        for (QLabel* l : {lblIndexN[i], lblIndexV[i], lblCoefTrs[i]})
+            l->setStyleSheet(grey);
+    }
+    m_register = r.reg;
+    if (r.reg == 0) {
+        // Nothing of an earlier meter stays on screen or reaches the clipboard.
+        m_registerCoef = 0;
+        for (QLabel* l : {lblIndexN[3], lblIndexV[3], lblCoefTrs[3], lblGcalCalculat})
+            l->clear();
+        txtGcal->clear();
+        txtIndex->clear();
+        QApplication::clipboard()->clear();
+        return;
+    }
+    const int k = r.reg - 1;
+    const QString red = QStringLiteral("color: #C00000");
+    lblIndexN[k]->setStyleSheet(red);
+    lblCoefTrs[k]->setStyleSheet(red);
+    m_registerCoef = in.c[k];
+    txtGcal->setText(RoundedText(r.e, 6));
+    if (chkIndex->isChecked()) {
+        txtIndex->setText(RoundedText(r.prevIndex, r.decimals));
+        lblIndexV[3]->setText(txtIndex->text());
+        lblIndexN[3]->setText(CStr(Variant(in.n[k])));
+    } else {
+        txtIndex->setText(RoundedText(r.newIndex, r.decimals));
+        lblIndexN[3]->setText(txtIndex->text());
+        lblIndexV[3]->setText(CStr(Variant(in.n[k])));
+    }
+    lblCoefTrs[3]->setText(CStr(Variant(in.c[k])));
+    const double shownNew = NumberOfText(lblIndexN[3]->text()).value_or(0);
+    const double shownOld = NumberOfText(lblIndexV[3]->text()).value_or(0);
+    lblGcalCalculat->setText(RoundedText((shownNew - shownOld) * m_registerCoef, 6));
+    copyResult();
 }
 
 void frmIstoricContor::Recalculare()
 {
+    // Before an estimate found a register, or with a text that is no number,
+    // there is nothing to compute.
+    if (m_register == 0) return;
+    const std::optional<double> typed = NumberOfText(txtIndex->text());
+    const std::optional<double> other =
+        NumberOfText(chkIndex->isChecked() ? lblIndexN[3]->text() : lblIndexV[3]->text());
+    if (!typed || !other) return;
+    const double heat = chkIndex->isChecked() ? (*other - *typed) : (*typed - *other);
+    lblGcalCalculat->setText(RoundedText(heat * m_registerCoef, 6));
+    copyResult();
 }
 
 bool frmIstoricContor::QueryUnload()

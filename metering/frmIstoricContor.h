@@ -63,6 +63,22 @@ QString HistorySql(const QString& meterCode);
 // "EXEC procConsumMediuAni @codKET=504,@Ani=3"
 QString MeanCoefficientsSql(const QString& meterCode, int years);
 
+// One estimate's inputs: the mean coefficient M, the hours H and the units U
+// (persons or square metres), the last row's new and old indices and its
+// register coefficients.
+struct EstimateInput {
+    double m = 0;
+    std::int32_t h = 0, u = 0;
+    double n[3]{}, v[3]{}, c[3]{};
+};
+struct EstimateResult {
+    double e = 0;          // Gcal: M x H x U, 0 unless all three are non-zero
+    std::int16_t reg = 0;  // first register with a coefficient, from 3 down; 0: none, or E is 0
+    double newIndex = 0, prevIndex = 0;
+    std::int16_t decimals = 0; // of the register's new index
+};
+EstimateResult Estimate(const EstimateInput& in);
+
 class frmIstoricContor : public ui::KalvorForm
 {
     Q_OBJECT
@@ -119,7 +135,10 @@ public:
     void ToolbarButton(int position);
     // Meter information for the history grid's current row.
     void AfiseazaInfoContor();
+    // Gathers the inputs of the list's meter and shows the estimate.
     void CalculEstimare();
+    // Shows an estimate of given inputs in the panel and copies its figure.
+    void ShowEstimate(const EstimateInput& in);
     void Recalculare();
 
 protected:
@@ -150,9 +169,8 @@ private:
     std::int16_t m_firstTimeFlag = -1;
     // The estimate: the last history row's indices and coefficients, its results.
     double m_n[3]{}, m_v[3]{}, m_c[3]{};
-    double m_estimate = 0, m_newIndex = 0, m_prevIndex = 0;
-    std::int16_t m_decimals = 0;
     std::int16_t m_register = 0;
+    double m_registerCoef = 0;
     std::int16_t m_copyOption = 0;
     bool m_loaded = false;
     int m_activations = 0;

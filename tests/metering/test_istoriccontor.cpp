@@ -27,10 +27,13 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
+#include "app/modDateNumber.h"
+#include "tests/common/testutil.h"
 #include "tests/demo/demofixture.h"
 #include "tests/report/reporttestutil.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -599,6 +602,185 @@ TEST_F(IstoricContorWindow, TheReportPrintsTheCircuitsColumnsOnEveryPage)
         RenderPageImage(r->document(), 0, 110)
             .save(GalleryPath(circuit ? "rapIstoric_INC_page1.png" : "rapIstoric_ACM_page1.png"));
     }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST(RoundedText, HalvesToEvenWithoutTrailingZerosInEitherNumberFormat)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* point; // as written with a decimal point
+    } cases[] = {
+        {2.5, 0, "2"},       {3.5, 0, "4"},        {-2.5, 0, "-2"},     {0.125, 2, "0.12"},
+        {0.135, 2, "0.14"},  {525.0, 1, "525"},    {525.02, 1, "525"},  {516.38, 1, "516.4"},
+        {2.675, 2, "2.68"},  {4.32, 6, "4.32"},    {1234567.1234565, 6, "1234567.123456"},
+        {0.0000125, 6, "0.000012"}, {-0.0000001, 3, "0"},
+    };
+    for (QChar sep : {QChar(u'.'), QChar(u',')}) {
+        const ScopedRegional regional(sep, sep == u'.' ? u',' : u'.');
+        for (const auto& c : cases) {
+            const QString expected = QString::fromLatin1(c.point).replace(u'.', sep);
+            const QString text = RoundedText(c.value, c.decimals);
+            EXPECT_EQ(text, expected) << c.value << " at " << c.decimals;
+            // Read back to the number it shows.
+            ASSERT_TRUE(NumberOfText(text).has_value()) << text.toStdString();
+            EXPECT_DOUBLE_EQ(*NumberOfText(text), QString::fromLatin1(c.point).toDouble());
+        }
+        for (const char* bad : {"", "  ", "abc", "1,2.3"})
+            EXPECT_FALSE(NumberOfText(QString::fromLatin1(bad)).has_value()) << bad;
+    }
+}
+
+class EstimatePanel : public IstoricContorWindow
+{
+protected:
+    static QString clip() { return QApplication::clipboard()->text(); }
+    static QString colour(QWidget* w) { return w->styleSheet(); }
+};
+
+TEST_F(EstimatePanel, EstimateCasesShowTheRegisterIndicesAndTheirHeat)
+{
+    frmIstoricContor* f = open();
+    load(s_meter[0]); // hot water: navy
+    struct Case {
+        const char* name;
+        EstimateInput in;
+        bool previous;
+        int reg;
+        const char *gcal, *index, *v3, *n3, *implied;
+    };
+    const Case cases[] = {
+        // The worked example: E 4.32, the new index 525.0 shown as 525.
+        {"example", {0.002, 720, 3, {520.7, 0, 0}, {510.2, 0, 0}, {1, 0, 0}}, false, 1, "4.32", "525", "520.7", "525", "4.3"},
+        {"previous index", {0.002, 720, 3, {520.7, 0, 0}, {510.2, 0, 0}, {1, 0, 0}}, true, 1, "4.32", "516.4", "516.4", "520.7", "4.3"},
+        // C3 and C1 with C2 zero: register 3 (GJ, two decimals).
+        {"register 3", {0.002, 720, 3, {520.7, 0, 2180.25}, {0, 0, 0}, {1, 0, 0.2388}}, false, 3, "4.32", "2198.34", "2180.25", "2198.34", "4.319892"},
+        // d = 0: a whole index; the heat keeps six decimals.
+        {"whole index", {0.0000137, 731, 1210, {48210, 0, 0}, {0, 0, 0}, {1, 0, 0}}, false, 1, "12.117787", "48222", "48210", "48222", "12"},
+        // H x U past 2^31 (a plant's square metres times hours).
+        {"64 bits", {0.00000002, 744, 3000000, {100, 0, 0}, {0, 0, 0}, {1, 0, 0}}, false, 1, "44.64", "145", "100", "145", "45"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f->chkIndex->setChecked(c.previous);
+        f->optAproximare[1]->setChecked(true);
+        f->ShowEstimate(c.in);
+        EXPECT_EQ(f->Register(), c.reg);
+        EXPECT_EQ(f->txtGcal->text(), QString::fromLatin1(c.gcal));
+        EXPECT_EQ(f->txtIndex->text(), QString::fromLatin1(c.index));
+        EXPECT_EQ(f->lblIndexV[3]->text(), QString::fromLatin1(c.v3));
+        EXPECT_EQ(f->lblIndexN[3]->text(), QString::fromLatin1(c.n3));
+        EXPECT_EQ(f->lblGcalCalculat->text(), QString::fromLatin1(c.implied));
+        EXPECT_EQ(clip(), f->txtGcal->text()); // "Memoreaza consum"
+        for (int i = 0; i < 3; ++i) {
+            const bool chosen = i == c.reg - 1;
+            EXPECT_EQ(colour(f->lblIndexN[i]), chosen ? QStringLiteral("color: #C00000") : QStringLiteral("color: #404040"));
+            EXPECT_EQ(colour(f->lblCoefTrs[i]), colour(f->lblIndexN[i]));
+            EXPECT_EQ(colour(f->lblIndexV[i]), QStringLiteral("color: #404040"));
+        }
+        EXPECT_EQ(colour(f->txtGcal), QStringLiteral("color: #000080"));
+        f->optAproximare[0]->setChecked(true);
+        f->ShowEstimate(c.in);
+        EXPECT_EQ(clip(), f->txtIndex->text()); // "Memoreaza Index"
+    }
+
+    // Recalculation: the heat of a typed index with the last register; the
+    // estimate's figure stays; the clipboard takes the option's box.
+    f->chkIndex->setChecked(false);
+    f->ShowEstimate(cases[0].in);
+    f->txtIndex->setText(QStringLiteral("530,5"));
+    QTest::keyClick(f->txtIndex, Qt::Key_Return);
+    EXPECT_EQ(f->lblGcalCalculat->text(), RoundedText(9.8, 6));
+    EXPECT_EQ(f->txtGcal->text(), QStringLiteral("4.32"));
+    EXPECT_EQ(clip(), QStringLiteral("530,5"));
+    f->optAproximare[1]->setChecked(true);
+    f->txtIndex->setText(QStringLiteral("521.7"));
+    f->cmdRecalculare->click();
+    EXPECT_EQ(f->lblGcalCalculat->text(), QStringLiteral("1"));
+    EXPECT_EQ(clip(), QStringLiteral("4.32"));
+    f->chkIndex->setChecked(true); // a previous index typed: the new one minus it
+    f->cmdRecalculare->click();
+    EXPECT_EQ(f->lblGcalCalculat->text(), QStringLiteral("3.3"));
+    // Not a number: nothing happens.
+    f->chkIndex->setChecked(false);
+    f->txtIndex->setText(QStringLiteral("abc"));
+    f->cmdRecalculare->click();
+    EXPECT_EQ(f->lblGcalCalculat->text(), QStringLiteral("3.3"));
+
+    // E = 0 (no hours) and all coefficients 0: group 3 cleared, register 0,
+    // nothing of the earlier estimate on the clipboard; recalculation does nothing.
+    const EstimateInput none[] = {{0.002, 0, 3, {520.7, 0, 0}, {510.2, 0, 0}, {1, 0, 0}},
+                                  {0.002, 720, 3, {520.7, 0, 0}, {510.2, 0, 0}, {0, 0, 0}},
+                                  {0, 720, 3, {520.7, 0, 0}, {510.2, 0, 0}, {1, 0, 0}}};
+    for (const EstimateInput& in : none) {
+        f->ShowEstimate(cases[0].in);
+        ASSERT_FALSE(clip().isEmpty());
+        f->ShowEstimate(in);
+        EXPECT_EQ(f->Register(), 0);
+        for (QLabel* l : {f->lblIndexN[3], f->lblIndexV[3], f->lblCoefTrs[3], f->lblGcalCalculat})
+            EXPECT_TRUE(l->text().isEmpty());
+        EXPECT_TRUE(f->txtGcal->text().isEmpty());
+        EXPECT_TRUE(f->txtIndex->text().isEmpty());
+        EXPECT_TRUE(clip().isEmpty());
+        EXPECT_EQ(f->lblIndexN[0]->text(), QStringLiteral("520.7")); // the inputs still show
+        f->txtIndex->setText(QStringLiteral("600"));
+        f->cmdRecalculare->click();
+        EXPECT_TRUE(f->lblGcalCalculat->text().isEmpty());
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(EstimatePanel, TheEstimateReadsTheCircuitsHoursAndUnitsOfItsMonths)
+{
+    for (const QDate today : {QDate(2026, 3, 15), QDate(2026, 1, 20)}) {
+        SCOPED_TRACE(today.toString().toStdString());
+        frmIstoricContor* f = open(today);
+        const MonthYear calc = f->CalcMonth(), ref = f->RefMonth();
+        for (int circuit : {0, 1}) {
+            SCOPED_TRACE(circuit);
+            load(s_meter[circuit]);
+            const int pt = int(CLng(ServerValue(QStringLiteral("SELECT PT FROM Contori WHERE COD=%1").arg(s_meter[circuit]))));
+            db::Recordset hours = LocalDb.OpenRecordset(
+                QStringLiteral("SELECT %1 FROM DateFacturare WHERE COD_PT=%2 AND An=%3 AND Luna=%4")
+                    .arg(circuit ? QStringLiteral("ORE_INC") : QStringLiteral("ORE_APA"))
+                    .arg(pt).arg(calc.year).arg(calc.month),
+                db::dbOpenSnapshot);
+            ASSERT_FALSE(hours.IsEOF());
+            ASSERT_FALSE(hours(0).Value().isNull()) << pt << " " << calc.month << "." << calc.year;
+            const int h = CLng(hours(0).Value());
+            const Variant units = ServerValue(QStringLiteral("SELECT %1 FROM Contori WHERE COD=%2 AND An=%3 AND Luna=%4")
+                                               .arg(circuit ? QStringLiteral("MP") : QStringLiteral("NR_PERS"))
+                                               .arg(s_meter[circuit]).arg(ref.year).arg(ref.month));
+            ASSERT_FALSE(units.isNull()) << ref.month << "." << ref.year;
+            const int u = CLng(units);
+            EXPECT_EQ(f->Label4[0]->text(), QString::number(h));
+            EXPECT_EQ(f->Label4[1]->text(), QString::number(u));
+            // M: the calculation month's row of the means, which stands selected.
+            EXPECT_EQ(f->GridMedieAni->Row(), calc.month);
+            const double m = CDbl(Variant(f->GridMedieAni->TextMatrix(calc.month, 1)));
+            EXPECT_NEAR(CDbl(Variant(f->Label4[2]->text())), m, std::abs(m) * 1e-4);
+            ASSERT_GT(f->Register(), 0);
+            EXPECT_NEAR(CDbl(Variant(f->txtGcal->text())), CDbl(Variant(f->Label4[2]->text())) * h * u, 1e-5);
+            EXPECT_EQ(f->txtGcal->styleSheet(), circuit ? QStringLiteral("color: #800000") : QStringLiteral("color: #000080"));
+            EXPECT_EQ(QApplication::clipboard()->text(), f->txtIndex->text()); // option 0 after the load
+        }
+        if (today.month() == 3) f->grab().save(GalleryPath("frmIstoricContor_estimate.png"));
+        TearDown();
+    }
+
+    // A meter whose registers have no coefficient, after one that has.
+    frmIstoricContor* f = open();
+    load(s_meter[0]);
+    ASSERT_GT(f->Register(), 0);
+    const QString bare = Text(ServerValue(QStringLiteral(
+        "SELECT COD FROM Contori WHERE An=2026 AND COEF_TRS1=0 AND COEF_TRS2=0 AND COEF_TRS3=0 ORDER BY COD")));
+    ASSERT_FALSE(bare.isEmpty());
+    load(bare);
+    EXPECT_EQ(f->Register(), 0);
+    EXPECT_TRUE(f->txtIndex->text().isEmpty());
+    EXPECT_TRUE(f->lblGcalCalculat->text().isEmpty());
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
