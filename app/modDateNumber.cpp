@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QListWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kalvor {
 
@@ -171,6 +173,42 @@ std::int16_t CountDecimals(double value)
     const qsizetype all = CStr(value).size();
     const qsizetype whole = CStr(Int(value)).size();
     return std::int16_t(all - whole - (all != whole ? 1 : 0));
+}
+
+QString RoundedText(double value, int decimals)
+{
+    if (!std::isfinite(value)) return {};
+    decimals = std::clamp(decimals, 0, 15);
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    const double below = std::floor(scaled);
+    const double fraction = scaled - below;
+    double whole;
+    // A product one ulp off a half (2.675 * 100) is the half the figure means.
+    if (std::abs(fraction - 0.5) <= 8 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::abs(scaled)))
+        whole = std::fmod(below, 2.0) == 0 ? below : below + 1;
+    else
+        whole = std::round(scaled);
+    const double rounded = whole / scale;
+    // Fixed notation: a figure handed on is never written as 1.2E-05.
+    QString text = QString::number(rounded == 0 ? 0.0 : rounded, 'f', decimals);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.')) text.chop(1);
+    }
+    return text.replace(u'.', Regional().decimalSeparator);
+}
+
+std::optional<double> NumberOfText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    try {
+        return ToDouble(t);
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 } // namespace kalvor

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class QComboBox;
 class QListWidget;
@@ -71,5 +72,13 @@ double ToDouble(const QString& text);
 
 // Digits after the decimal separator in the value's text; 0 for a whole number.
 std::int16_t CountDecimals(double value);
+
+// A figure a window shows and reads back: rounded to `decimals` places, a
+// half going to the even neighbour (2.5 -> 2, 0.125 -> 0.12), written in the
+// workstation's number format without trailing zeros (525.0 -> "525").
+QString RoundedText(double value, int decimals);
+// The number such a text (or one typed with either separator) stands for;
+// nothing for an empty text or one that is not a number.
+std::optional<double> NumberOfText(const QString& text);
 
 } // namespace kalvor

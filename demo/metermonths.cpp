@@ -131,6 +131,7 @@ std::vector<MeterMonth> MeterMonths::next(QDate month)
         r.coefGcmp = !acm && r.mp > 0 && r.hoursInc > 0 ? r.billed / r.mp / r.hoursInc : 0;
         const int reg = Register(m);
         r.coefTrs = {1, reg == 2 ? kCoefMwh : 0, reg == 3 ? kCoefGj : 0};
+        if (m.cod % 97 == 41) r.coefTrs = {0, 0, 0}; // registers the billing left without coefficients
         std::array<double, 3>& index = m_index[i];
         index[0] += std::round(r.recorded);
         if (reg == 2) index[1] = std::round((index[1] + r.recorded / kCoefMwh) * 1000) / 1000;

@@ -193,6 +193,21 @@ void WriteServer(DemoContext& ctx)
         }
     }
 
+    // The town's monthly mean temperatures over the meters' months, each
+    // year milder or harsher; the weather service left a few months out.
+    {
+        static const double normal[12] = {-3.0, -1.2, 4.1, 10.8, 16.4, 19.9, 22.0, 21.3, 16.8, 10.9, 4.6, -0.8};
+        DemoRandom rng = DemoRandom::Stream("temperatures");
+        ServerRows temps(conn, QStringLiteral("TemperaturiLunare"), {"An", "Luna", "TEMP_MEDIE"});
+        double yearSwing = 0;
+        for (QDate m = meterMonths.firstMonth(); m <= ctx.ledgers.lastMonth; m = m.addMonths(1)) {
+            if (m.month() == 1 || m == meterMonths.firstMonth()) yearSwing = rng.uniform(-1.5, 1.5);
+            const double t = std::round((normal[m.month() - 1] + yearSwing + rng.uniform(-1.8, 1.8)) * 10) / 10;
+            if (rng.chance(0.04)) continue;
+            temps.add({m.year(), m.month(), t});
+        }
+    }
+
     // Balances of the associations and the receipts, as the billing files hold them.
     const Ledger& asoc = ctx.ledgers.byClass[ClasaAsoc];
     const std::vector<double> energy = asoc.balances(), penalties = asoc.penaltyBalances();

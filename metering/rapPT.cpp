@@ -213,4 +213,74 @@ void rapInfoContor::toolbarClicked(int tool)
     ExportPdf(*this, tool);
 }
 
+rapIstoric::rapIstoric()
+{
+    setObjectName(QStringLiteral("rapIstoric"));
+    setCaption(QStringLiteral("Istoric consum contor"));
+    PortraitPage(*this);
+
+    reportHeader().height = 6500;
+    addControls(reportHeader(), {
+        // name        kind  left   top  width height font          text
+        {"Image1",      Pic,     0,    0,  6300,  720, "",           ""},
+        {"lblContor",   Lbl,  6400,    0,  1200,  240, "Arial 9 B",  "CONTOR  : "},
+        {"txtContor",   Txt,  7600,    0,  3200,  240, "Arial 9 B",  "DEN_PT"},
+        {"lblTip",      Lbl,  6400,  250,  1200,  240, "Arial 9 B",  "TIP           : "},
+        {"Label104",    Lbl,  7600,  250,  3200,  240, "Arial 9 B",  ""},
+        {"lblCartier",  Lbl,  6400,  500,  1200,  240, "Arial 9 B",  "CARTIER : "},
+        {"txtCartier",  Txt,  7600,  500,  3200,  240, "Arial 9 B",  "DEN_C"},
+        {"lblTitlu",    Lbl,     0,  900, kWidth, 400, "Arial 13 B", "CONSUMURI CONTORI", "", C},
+        {"Image2",      Pic,   360, 1350, 10080, 5220, "",           ""},
+    });
+    control(QStringLiteral("Image1")).picture = Letterhead();
+    onReportStart = [this] {
+        // Every page, the first included, carries the circuit's headings.
+        const bool inc = SelectedKind == 1;
+        control(QStringLiteral("lblPers")).text = inc ? QStringLiteral("MP") : QStringLiteral("PERS");
+        control(QStringLiteral("lblCoef")).text = inc ? QStringLiteral("Gcal/ore/mp") : QStringLiteral("Gcal/ore/pers");
+        control(QStringLiteral("txtOre")).field = inc ? QStringLiteral("ORE_INC") : QStringLiteral("ORE_APA");
+        control(QStringLiteral("txtPers")).field = inc ? QStringLiteral("MP") : QStringLiteral("NR_PERS");
+        control(QStringLiteral("txtCoef")).field = inc ? QStringLiteral("COEF_GCMP") : QStringLiteral("COEF_GCH");
+    };
+    reportHeader().onFormat = [this](Section&) {
+        control(QStringLiteral("Label104")).text = SelectedKind == 1 ? QStringLiteral("INC") : QStringLiteral("ACM");
+        // The chart of this print, handed over once (see rapPT).
+        const QString path = QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp"));
+        if (QFile::exists(path)) control(QStringLiteral("Image2")).picture = QImage(path);
+        control(QStringLiteral("lblTitlu")).text = QStringLiteral("Grafic ") + ReportTitle;
+        QFile::remove(path);
+    };
+
+    pageHeader().height = 300;
+    addControls(pageHeader(), {
+        {"lblPerioada", Lbl,    0, 0, 1800, 300, "Arial 8 B", "Perioada (Luna / An)", "", C},
+        {"lblCod",      Lbl, 1800, 0, 1200, 300, "Arial 8 B", "Cod contor", "", C},
+        {"lblTipCol",   Lbl, 3000, 0,  800, 300, "Arial 8 B", "Tip",        "", C},
+        {"lblOre",      Lbl, 3800, 0, 1000, 300, "Arial 8 B", "Ore",        "", C},
+        {"lblPers",     Lbl, 4800, 0, 1300, 300, "Arial 8 B", "PERS",       "", C},
+        {"lblGcal",     Lbl, 6100, 0, 2000, 300, "Arial 8 B", "Gcal",       "", C},
+        {"lblCoef",     Lbl, 8100, 0, 2700, 300, "Arial 8 B", "Gcal/ore/pers", "", C},
+    });
+    Headings(pageHeader());
+
+    detail().height = 250;
+    addControls(detail(), {
+        {"txtLuna", Txt,    0, 0,  900, 250, "", "LUNA",       "",                 R},
+        {"txtAn",   Txt,  900, 0,  900, 250, "", "AN",         "",                 L},
+        {"txtCod",  Txt, 1800, 0, 1200, 250, "", "COD",        "",                 C},
+        {"txtTip",  Txt, 3000, 0,  800, 250, "", "TIP",        "",                 C},
+        {"txtOre",  Txt, 3800, 0, 1000, 250, "", "ORE_APA",    "",                 R},
+        {"txtPers", Txt, 4800, 0, 1300, 250, "", "NR_PERS",    "",                 R},
+        {"txtGcal", Txt, 6100, 0, 2000, 250, "", "CONSUM_ABO", "0.#####0",         R},
+        {"txtCoef", Txt, 8100, 0, 2700, 250, "", "COEF_GCH",   "0.###########0",   R},
+    });
+    AddPageFooter(*this);
+    connect(this, &Report::toolbarClick, this, &rapIstoric::toolbarClicked);
+}
+
+void rapIstoric::toolbarClicked(int tool)
+{
+    ExportPdf(*this, tool);
+}
+
 } // namespace kalvor::metering

@@ -30,4 +30,17 @@ private:
     void toolbarClicked(int tool);
 };
 
+// A meter's history: its months under the chart the history window captured
+// ("Grafic.bmp", read and deleted as the header prints) and the title of the
+// chart view; the hours, units and coefficient columns follow the circuit.
+class rapIstoric : public report::Report
+{
+    Q_OBJECT
+public:
+    rapIstoric();
+
+private:
+    void toolbarClicked(int tool);
+};
+
 } // namespace kalvor::metering

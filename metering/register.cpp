@@ -3,6 +3,7 @@
 #include "metering/frmCoeficienti.h"
 #include "metering/frmContoriPTCT.h"
 #include "metering/frmIndexCitiri.h"
+#include "metering/frmIstoricContor.h"
 #include "metering/frmMamePui.h"
 
 namespace kalvor::metering
@@ -12,6 +13,7 @@ void Register()
 {
     SetCommandForm(10033, &FormOf<frmCoeficienti>);
     SetCommandForm(20011, &FormOf<frmContoriPTCT>);
+    SetCommandForm(20012, &FormOf<frmIstoricContor>);
     SetCommandForm(10035, &FormOf<frmMamePui>);
     // No command opens the tenants' index entry: it is found by name.
     SetNamedForm(QStringLiteral("frmIndexCitiri"), &FormOf<frmIndexCitiri>);

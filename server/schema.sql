@@ -77,6 +77,15 @@ CREATE TABLE IF NOT EXISTS Contori(
 );
 CREATE INDEX IF NOT EXISTS Contori_PT ON Contori(PT, An, Luna);
 
+-- The town's monthly mean outdoor temperature (degrees Celsius); a month the
+-- weather service gave nothing for has no row.
+CREATE TABLE IF NOT EXISTS TemperaturiLunare(
+    An INTEGER NOT NULL,
+    Luna INTEGER NOT NULL,
+    TEMP_MEDIE DOUBLE,
+    PRIMARY KEY(An, Luna)
+);
+
 -- The accounts billed on the meters, one row per account and month, as the
 -- month folders' Asoc.dbf and Privat.dbf hold them (CODA and CODI: the hot
 -- water and the heating meter).

@@ -1,0 +1,806 @@
+// The meter history window on the demo server: the months it computes, the
+// meter list and its two searches, the history's columns and chart by
+// circuit and view, the meter information of a row, the mean coefficients,
+// the report, the failures and the command.
+#include "metering/frmIstoricContor.h"
+#include "metering/frmInfo.h"
+#include "metering/rapPT.h"
+
+#include "app/modGlobals.h"
+#include "app/modIni.h"
+#include "app/modRelink.h"
+#include "app/modReport.h"
+#include "app/modUsers.h"
+#include "app/ribbonCommands.h"
+#include "app/CJetLinkedTables.h"
+#include "export/frmDatabaseExport.h"
+#include "platform/chart/chart.h"
+#include "platform/db/dao.h"
+#include "platform/db/engine.h"
+#include "platform/report/render.h"
+#include "platform/report/reportpreview.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/msgbox.h"
+#include "platform/sys/programfolder.h"
+#include "platform/sys/vbruntime.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/toolbar.h"
+#include "app/modDateNumber.h"
+#include "tests/common/testutil.h"
+#include "tests/demo/demofixture.h"
+#include "tests/report/reporttestutil.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace kalvor::metering
+{
+void Register();
+}
+
+namespace kalvor::test
+{
+namespace
+{
+
+using namespace kalvor::metering;
+
+QString Text(const Variant& v)
+{
+    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
+}
+
+Variant ServerValue(const QString& sql)
+{
+    db::Recordset rs = SqlDb.OpenRecordset(sql, db::dbOpenSnapshot, db::dbSQLPassThrough);
+    return rs.IsEOF() ? Variant::Null() : rs(0).Value();
+}
+
+QString GalleryPath(const char* name)
+{
+    QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
+    return QStringLiteral(KALVOR_GALLERY_DIR "/") + QString::fromLatin1(name);
+}
+
+QString Reference(const char* name)
+{
+    QFile f(QStringLiteral(KALVOR_METERING_DATA "/") + QString::fromLatin1(name));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QStringLiteral("<missing>");
+}
+
+void CompareWithReference(const QString& actual, const char* name)
+{
+    if (actual != Reference(name)) {
+        QFile out(QStringLiteral(KALVOR_GALLERY_DIR "/") + QString::fromLatin1(name));
+        if (out.open(QIODevice::WriteOnly)) out.write(actual.toUtf8() + '\n');
+    }
+    EXPECT_EQ(actual, Reference(name));
+}
+
+TEST(IstoricContor, MonthsPeriodsColumnsAndStatements)
+{
+    const struct {
+        int month, year;
+        MonthYear calc, ref;
+    } months[] = {
+        {1, 2027, {12, 2026}, {11, 2026}},
+        {2, 2027, {1, 2027}, {12, 2026}},
+        {3, 2027, {2, 2027}, {1, 2027}},
+        {11, 2026, {10, 2026}, {9, 2026}},
+    };
+    for (const auto& c : months) {
+        EXPECT_EQ(CalculationMonth(c.month, c.year), c.calc) << c.month;
+        EXPECT_EQ(ReferenceMonth(c.month, c.year), c.ref) << c.month;
+    }
+
+    EXPECT_EQ(PeriodOf(QStringLiteral(" 11.2023 ")), (MonthYear{11, 2023}));
+    EXPECT_EQ(PeriodOf(QStringLiteral("3.2024")), (MonthYear{3, 2024}));
+    for (const char* bad : {"", "TOTAL", "13.2024", "x.2024", ".2024"})
+        EXPECT_EQ(PeriodOf(QString::fromLatin1(bad)), MonthYear{}) << bad;
+
+    // Positions 1 to 36 shown, by circuit and view.
+    const struct {
+        int circuit, view;
+        QList<int> shown;
+    } columns[] = {
+        {0, 0, {23, 25, 27, 28}}, {0, 1, {23, 25, 27, 28}}, {0, 2, {22, 23, 25, 28}},
+        {1, 0, {24, 26, 27, 29, 36}}, {1, 1, {24, 26, 27, 29, 36}}, {1, 2, {22, 24, 26, 29, 36}},
+    };
+    for (const auto& c : columns) {
+        for (int col = 1; col <= 36; ++col)
+            EXPECT_EQ(HistoryColumnShown(col, c.circuit, c.view), c.shown.contains(col))
+                << "circuit " << c.circuit << " view " << c.view << " column " << col;
+        EXPECT_TRUE(HistoryColumnShown(0, c.circuit, c.view));
+        EXPECT_TRUE(HistoryColumnShown(37, c.circuit, c.view));
+    }
+
+    EXPECT_EQ(HistorySql(QStringLiteral("504")), QStringLiteral("EXEC procGraficIstoricContorVreme @codKET='504'"));
+    EXPECT_EQ(HistorySql(QStringLiteral("5'04")), QStringLiteral("EXEC procGraficIstoricContorVreme @codKET='5''04'"));
+    EXPECT_EQ(MeanCoefficientsSql(QStringLiteral("504"), 3), QStringLiteral("EXEC procConsumMediuAni @codKET=504,@Ani=3"));
+}
+
+class IstoricContorWindow : public DemoEnvironment
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        DemoEnvironment::SetUpTestSuite();
+        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
+        LocalDb = RelinkAtStartup(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), true, true,
+                                  [](const QString&) {});
+        SqlDb = db::DBEngine::OpenDatabase({}, db::dbDriverNoPrompt, false,
+                                           QStringLiteral("ODBC;driver={Kalvor};server=localhost\\KALVOR;uid=vorm;"
+                                                          "pwd=583926;database=Kalvor;APP=Kalvor;CATALOGOPTIONS=8;"));
+        report::SetPreviewHost([](report::ReportPreview* p) { s_previews << p; });
+        // The oldest hot-water and heating meters that still run.
+        for (const char* tip : {"ACM", "INC"})
+            s_meter[tip[0] == 'I'] = Text(ServerValue(
+                QStringLiteral("SELECT COD FROM Contori WHERE TIP='%1' GROUP BY COD HAVING MAX(An)=2026 "
+                               "ORDER BY MIN(An*12+Luna), COD")
+                    .arg(QString::fromLatin1(tip))));
+    }
+    static void TearDownTestSuite()
+    {
+        for (auto& p : s_previews)
+            delete p.data();
+        delete ui::ExistingForm<frmInfo>();
+        if (SqlDb) SqlDb.Close();
+        SqlDb = db::Database();
+        LinkedTables.reset();
+        if (LocalDb) LocalDb.Close();
+        LocalDb = db::Database();
+    }
+    void TearDown() override
+    {
+        if (frmInfo* info = ui::ExistingForm<frmInfo>()) info->close();
+        if (m_form) {
+            m_form->close();
+            delete m_form.data();
+        }
+    }
+
+    frmIstoricContor* open(QDate today = QDate(2026, 11, 15))
+    {
+        m_clock.reset();
+        m_clock = std::make_unique<FixedClock>(today);
+        m_form = new frmIstoricContor;
+        m_form->Run();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_form));
+        activate();
+        return m_form;
+    }
+    void activate()
+    {
+        if (!m_other) m_other = std::make_unique<QWidget>();
+        m_other->show();
+        m_other->activateWindow();
+        QTest::qWaitForWindowActive(m_other.get(), 2000);
+        m_form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_form, 2000));
+        QApplication::processEvents();
+    }
+    // Makes a meter the list's current one, as a click on its row does.
+    void pick(const QString& code)
+    {
+        const int row = m_form->gridKET->FindRow(code, -1, 0, false, true);
+        ASSERT_GT(row, 0) << code.toStdString();
+        m_form->gridKET->SetRow(row);
+        QApplication::processEvents();
+        ASSERT_EQ(m_form->MeterCode(), code);
+    }
+    // Picks a meter and loads its history with Enter in the list.
+    void load(const QString& code)
+    {
+        pick(code);
+        QTest::keyClick(m_form->gridKET, Qt::Key_Return);
+        ASSERT_GT(m_form->msGrid->Rows(), 1);
+    }
+    QString currentName() const
+    {
+        return Text(m_form->DataControlDate->Recordset()(QStringLiteral("DEN_PT")).Value());
+    }
+    int historyRow(const QString& period) const
+    {
+        return m_form->msGrid->FindRow(period, -1, kHistPeriod, false, true);
+    }
+
+    static inline QString s_meter[2];
+    static inline QList<QPointer<report::ReportPreview>> s_previews;
+    std::unique_ptr<FixedClock> m_clock;
+    QPointer<frmIstoricContor> m_form;
+    std::unique_ptr<QWidget> m_other;
+    MessageRecorder boxes;
+};
+
+TEST_F(IstoricContorWindow, TheProceduresGiveTheLayoutTheWindowReads)
+{
+    ASSERT_FALSE(s_meter[0].isEmpty());
+    ASSERT_FALSE(s_meter[1].isEmpty());
+    db::Recordset h = SqlDb.OpenRecordset(HistorySql(s_meter[1]), db::dbOpenSnapshot, db::dbSQLPassThrough);
+    ASSERT_GE(h.Fields().Count(), 37);
+    const struct {
+        int pos;
+        const char* name;
+    } layout[] = {{8, "COD"}, {22, "CONSUM_ABO"}, {23, "ORE_APA"}, {24, "ORE_INC"}, {25, "NR_PERS"},
+                  {26, "MP"}, {27, "CONS_PT2"}, {28, "COEF_GCH"}, {29, "COEF_GCMP"}, {36, "GCAL_MP"}};
+    for (const auto& c : layout)
+        EXPECT_EQ(h.Fields()[c.pos].Name().toUpper(), QString::fromLatin1(c.name));
+    // Oldest first, ten years and more, the period as "m.yyyy".
+    int previous = 0, rows = 0, noTemperature = 0;
+    for (; !h.IsEOF(); h.MoveNext(), ++rows) {
+        const int key = int(CLng(h(QStringLiteral("An")).Value())) * 12 + int(CLng(h(QStringLiteral("luna")).Value()));
+        EXPECT_GT(key, previous);
+        previous = key;
+        EXPECT_EQ(Text(h(0).Value()),
+                  Text(h(QStringLiteral("luna")).Value()) + u'.' + Text(h(QStringLiteral("An")).Value()));
+        if (h(QStringLiteral("TEMP_MEDIE")).Value().isNull()) ++noTemperature;
+    }
+    EXPECT_GT(rows, 60); // heating months only, from 2005
+    EXPECT_GT(noTemperature, 0);
+    EXPECT_LT(noTemperature, rows / 10);
+
+    // Twelve months in order, also for a meter installed weeks ago.
+    const QString young = Text(ServerValue(QStringLiteral(
+        "SELECT COD FROM Contori GROUP BY COD HAVING COUNT(*) < 6 AND MAX(An)=2026 ORDER BY COD")));
+    for (const QString& code : {s_meter[0], s_meter[1], young}) {
+        if (code.isEmpty()) continue;
+        db::Recordset m =
+            SqlDb.OpenRecordset(MeanCoefficientsSql(code, 3), db::dbOpenSnapshot, db::dbSQLPassThrough);
+        int month = 0;
+        for (; !m.IsEOF(); m.MoveNext())
+            EXPECT_EQ(CLng(m(0).Value()), ++month);
+        EXPECT_EQ(month, 12) << code.toStdString();
+    }
+    // The hot-water mean of October over one year is that October's coefficient.
+    const double october = CDbl(ServerValue(
+        QStringLiteral("SELECT COEF_GCH FROM Contori WHERE COD=%1 AND An=2026 AND Luna=10").arg(s_meter[0])));
+    db::Recordset one = SqlDb.OpenRecordset(MeanCoefficientsSql(s_meter[0], 1), db::dbOpenSnapshot,
+                                            db::dbSQLPassThrough);
+    one.Move(9);
+    EXPECT_NEAR(CDbl(one(1).Value()), october, 1e-8);
+}
+
+TEST_F(IstoricContorWindow, ActivationSetsTheMonthsAndThreeYearsAndTheListLoadsNothing)
+{
+    const struct {
+        QDate today;
+        MonthYear calc, ref;
+    } cases[] = {{QDate(2027, 1, 5), {12, 2026}, {11, 2026}},
+                 {QDate(2027, 2, 5), {1, 2027}, {12, 2026}},
+                 {QDate(2027, 3, 5), {2, 2027}, {1, 2027}}};
+    for (const auto& c : cases) {
+        frmIstoricContor* f = open(c.today);
+        EXPECT_EQ(f->CalcMonth(), c.calc);
+        EXPECT_EQ(f->RefMonth(), c.ref);
+        TearDown();
+    }
+    frmIstoricContor* f = open();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Istoric consumuri lunare contori PT/CT"));
+    EXPECT_EQ(ReportTitle, QStringLiteral("Consum inregistrat"));
+    EXPECT_EQ(f->View(), hvConsum);
+    EXPECT_EQ(f->cmbMedieAni->ListCount(), 10);
+    EXPECT_EQ(f->cmbMedieAni->ColumnText(0, 1), QStringLiteral("Ultimul an"));
+    EXPECT_EQ(f->cmbMedieAni->ColumnText(4, 1), QStringLiteral("Medie pe 5 ani"));
+    EXPECT_EQ(f->cmbMedieAni->ListIndex(), 2);
+    EXPECT_EQ(f->Years(), 3);
+    EXPECT_TRUE(f->optAproximare[0]->isChecked());
+    // One row per meter; the first meter is current, nothing is loaded.
+    EXPECT_EQ(f->gridKET->Rows() - 1, int(CLng(ServerValue(QStringLiteral("SELECT COUNT(DISTINCT COD) FROM Contori")))));
+    EXPECT_EQ(f->gridKET->TextMatrix(0, 1), QStringLiteral("DEN_PT"));
+    EXPECT_FALSE(f->DataControl->Recordset());
+    EXPECT_FALSE(f->ctToolBar1->ButtonEnabled(5));
+
+    // A row change sets the heading and the meter, and loads nothing.
+    pick(s_meter[1]);
+    const int pt = int(CLng(ServerValue(QStringLiteral("SELECT PT FROM Contori WHERE COD=%1").arg(s_meter[1]))));
+    const QString plant = Text(ServerValue(QStringLiteral("SELECT Denumire FROM nomptct WHERE cod=%1").arg(pt)));
+    ASSERT_FALSE(plant.isEmpty());
+    EXPECT_EQ(f->lblMesaj[0]->text(), currentName() + QStringLiteral(" - ") + plant);
+    EXPECT_EQ(f->Circuit(), 1);
+    EXPECT_EQ(SelectedKind, 1);
+    EXPECT_EQ(ParamText2, currentName());
+    pick(s_meter[0]);
+    EXPECT_EQ(f->Circuit(), 0);
+    EXPECT_FALSE(f->DataControl->Recordset());
+
+    // Another number of years reloads the history with it; activation sets 3 back.
+    f->cmbMedieAni->SetListIndex(4);
+    EXPECT_EQ(f->Years(), 5);
+    ASSERT_GT(f->msGrid->Rows(), 1);
+    EXPECT_EQ(f->DataMedieAn->Recordset().Name(), MeanCoefficientsSql(s_meter[0], 5));
+    activate();
+    EXPECT_EQ(f->Years(), 3);
+    EXPECT_EQ(f->cmbMedieAni->ListIndex(), 2);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(IstoricContorWindow, TypingFindsTheBeginningAndTheButtonFindsInsideOneAfterAnother)
+{
+    frmIstoricContor* f = open();
+    // Two meters whose names hold the same two letters inside.
+    db::Recordset names = f->DataControlDate->Recordset().Clone();
+    QMap<QString, QStringList> byPair; // a pair of letters inside a name -> the names, in list order
+    for (names.MoveFirst(); !names.IsEOF(); names.MoveNext()) {
+        const QString name = Text(names(QStringLiteral("DEN_PT")).Value()).toUpper();
+        if (name.size() > 4) byPair[name.mid(2, 2)] << name;
+    }
+    QString pair;
+    for (auto it = byPair.begin(); it != byPair.end(); ++it)
+        if (it.value().size() >= 2 && !it.key().contains(u' ') && !it.key().contains(u'\'')) {
+            pair = it.key();
+            break;
+        }
+    ASSERT_FALSE(pair.isEmpty());
+    QStringList matches;
+    for (names.MoveFirst(); !names.IsEOF(); names.MoveNext()) {
+        const QString name = Text(names(QStringLiteral("DEN_PT")).Value());
+        if (name.contains(pair, Qt::CaseInsensitive)) matches << name;
+    }
+    names.Close();
+
+    // One character, or one between blanks: nothing.
+    f->gridKET->SetRow(f->gridKET->Rows() - 1);
+    const QString last = currentName();
+    for (const char* t : {"a", " a "}) {
+        f->txtFind->setText(QString::fromLatin1(t));
+        f->gridKET->SetRow(f->gridKET->Rows() - 1);
+        f->cmdCaut->click();
+        EXPECT_EQ(currentName(), last) << t;
+    }
+    // Every press the next one; after the last a miss, then from the first again.
+    {
+        const QSignalBlocker quiet(f->txtFind); // the typing search is not under test here
+        f->txtFind->setText(pair.toLower());
+    }
+    for (const QString& expected : matches) {
+        f->cmdCaut->click();
+        EXPECT_EQ(currentName(), expected);
+    }
+    f->cmdCaut->click(); // nothing more: the list stays
+    EXPECT_EQ(currentName(), matches.last());
+    f->cmdCaut->click();
+    EXPECT_EQ(currentName(), matches.first());
+
+    // A quote or a * is text: it finds nothing here and harms nothing.
+    const QString before = currentName();
+    for (const char* t : {"o'b", "a*", "'; DROP"}) {
+        {
+            const QSignalBlocker quiet(f->txtFind);
+            f->txtFind->setText(QString::fromLatin1(t));
+        }
+        f->cmdCaut->click();
+        EXPECT_EQ(currentName(), before) << t;
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+
+    // Typing finds a name that begins with the text, not one that holds it.
+    f->txtFind->setText(QStringLiteral("scoala"));
+    const QString school = currentName();
+    EXPECT_TRUE(school.startsWith(QStringLiteral("SCOALA"))) << school.toStdString();
+    f->txtFind->setText(QStringLiteral("GIMNAZIALA")); // inside many names, at the start of none
+    EXPECT_EQ(currentName(), school);
+    f->txtFind->setText(matches.first().left(5));
+    EXPECT_TRUE(currentName().startsWith(matches.first().left(5), Qt::CaseInsensitive));
+
+    // Page Down, Page Up, Home and End empty the box; Down and Up do not.
+    const struct {
+        Qt::Key key;
+        bool empties;
+    } keys[] = {{Qt::Key_Down, false}, {Qt::Key_Up, false}, {Qt::Key_PageDown, true},
+                {Qt::Key_PageUp, true}, {Qt::Key_Home, true}, {Qt::Key_End, true}};
+    for (const auto& k : keys) {
+        {
+            const QSignalBlocker quiet(f->txtFind);
+            f->txtFind->setText(QStringLiteral("xy"));
+        }
+        QTest::keyClick(f->txtFind, k.key);
+        EXPECT_EQ(f->txtFind->text().isEmpty(), k.empties) << k.key;
+    }
+    EXPECT_EQ(f->gridKET->Row(), f->gridKET->Rows() - 1); // End: the last meter
+    // Enter in the box loads the current meter's history.
+    QTest::keyClick(f->txtFind, Qt::Key_Return);
+    EXPECT_EQ(ServerSql, HistorySql(f->MeterCode()));
+}
+
+TEST_F(IstoricContorWindow, TheHistoryFollowsCircuitAndViewAndTheChartItsChecks)
+{
+    frmIstoricContor* f = open();
+    for (int circuit : {0, 1}) {
+        SCOPED_TRACE(circuit);
+        load(s_meter[circuit]);
+        EXPECT_EQ(ServerSql, HistorySql(s_meter[circuit]));
+        for (int view : {0, 1, 2}) {
+            f->ctToolBar1->Click(1 + view);
+            EXPECT_EQ(f->View(), view);
+            const char* names[] = {"Coeficienti", "Consum inregistrat", "Consum facturat"};
+            EXPECT_EQ(ReportTitle, QString::fromLatin1(names[view]));
+            for (int b = 1; b <= 3; ++b)
+                EXPECT_EQ(f->ctToolBar1->Button(b)->isChecked(), b == 1 + view);
+            EXPECT_EQ(f->lblMesaj[1]->text(), s_meter[circuit] + (circuit ? QStringLiteral(" - INC - ")
+                                                                          : QStringLiteral(" - ACM - ")) +
+                                                  ReportTitle);
+            for (int col = 0; col < f->msGrid->Cols(); ++col)
+                EXPECT_EQ(f->msGrid->ColHidden(col), !HistoryColumnShown(col, circuit, view)) << col;
+            // The line: one point per row, the view's column, the circuit's colour.
+            ASSERT_EQ(f->TChart1->SeriesCount(), 1);
+            const chart::ChartSeries& s = f->TChart1->Series(0);
+            EXPECT_EQ(s.Count(), f->msGrid->Rows() - 1);
+            const int col = view == 0 ? (circuit ? 29 : 28) : view == 1 ? 27 : 22;
+            const int r = f->msGrid->Rows() - 1;
+            EXPECT_EQ(s.Label(r - 1), f->msGrid->TextMatrix(r, 0));
+            EXPECT_NEAR(s.YValue(r - 1), CDbl(Variant(f->msGrid->TextMatrix(r, col))), 1e-9);
+            EXPECT_EQ(s.Color(), circuit ? QColor(255, 0, 0) : QColor(64, 126, 229));
+        }
+    }
+    f->ctToolBar1->Click(2);
+
+    // The temperature area and the average: series 1 or 2; a checkbox acts at the next load.
+    const struct {
+        bool temperature, mean;
+        int series, average;
+    } checks[] = {{false, true, 2, 1}, {true, false, 2, -1}, {true, true, 3, 2}};
+    for (const auto& c : checks) {
+        f->chkTemperatura->setChecked(c.temperature);
+        f->chkMedie->setChecked(c.mean);
+        EXPECT_EQ(f->TChart1->SeriesCount(), 1);
+        f->ToolbarButton(2);
+        ASSERT_EQ(f->TChart1->SeriesCount(), c.series);
+        if (c.average > 0) EXPECT_EQ(f->TChart1->Series(c.average).AverageOf(), 0);
+        f->chkTemperatura->setChecked(false);
+        f->chkMedie->setChecked(false);
+        f->ToolbarButton(2);
+    }
+    // A month without temperature is a gap, not a zero.
+    f->chkTemperatura->setChecked(true);
+    f->ToolbarButton(2);
+    const chart::ChartSeries& t = f->TChart1->Series(1);
+    EXPECT_EQ(t.Kind(), chart::SeriesKind::Area);
+    EXPECT_EQ(t.Color(), QColor(250, 150, 0));
+    int gaps = 0;
+    for (int i = 0; i < t.Count(); ++i) {
+        const QString temp = f->msGrid->TextMatrix(i + 1, f->msGrid->Cols() - 1);
+        EXPECT_EQ(t.IsNull(i), temp.isEmpty()) << i;
+        gaps += t.IsNull(i);
+    }
+    EXPECT_GT(gaps, 0);
+    f->grab().save(GalleryPath("frmIstoricContor.png"));
+
+    // Pointing at 1.2024 selects that row, not 11.2024.
+    const chart::ChartSeries& line = f->TChart1->Series(0);
+    for (const char* label : {"11.2024", "1.2024", "3.2024"}) {
+        int point = -1;
+        for (int i = 0; i < line.Count(); ++i)
+            if (line.Label(i) == QString::fromLatin1(label)) point = i;
+        ASSERT_GE(point, 0) << label;
+        Q_EMIT f->TChart1->PointHovered(0, point);
+        EXPECT_EQ(f->msGrid->TextMatrix(f->msGrid->Row(), 0), QString::fromLatin1(label));
+    }
+    f->chkTemperatura->setChecked(false);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(IstoricContorWindow, ARowOrAPointOpensTheMeterInformationOfItsMonth)
+{
+    frmIstoricContor* f = open();
+    // A hot-water meter billing somebody in November 2023.
+    const QString code = Text(ServerValue(QStringLiteral(
+        "SELECT MIN(CODA) FROM ConsumAbonati WHERE An=2023 AND Luna=11 AND CODA IS NOT NULL")));
+    ASSERT_FALSE(code.isEmpty());
+    load(code);
+    const int row = historyRow(QStringLiteral("11.2023"));
+    ASSERT_GT(row, 0);
+    f->msGrid->SetRow(row);
+    ParamText2 = QStringLiteral("x");
+    Q_EMIT f->msGrid->DblClick();
+    frmInfo* info = ui::ExistingForm<frmInfo>();
+    ASSERT_TRUE(info && info->isVisible());
+    EXPECT_EQ(info->lblInfo->text(), QStringLiteral("Abonati contor : %1 (Noiembrie 2023)").arg(code));
+    EXPECT_EQ(ParamText1, code);
+    EXPECT_TRUE(ParamText2.isEmpty());
+    EXPECT_EQ(SelectedMonth, 11);
+    EXPECT_EQ(SelectedYear, 2023);
+    EXPECT_EQ(ServerSql, QStringLiteral("EXEC procIndex @codKET=%1,@Luna=11,@An=2023").arg(code));
+    info->close();
+
+    // Clicking the point of March 2024 opens March 2024.
+    const chart::ChartSeries& line = f->TChart1->Series(0);
+    int point = -1;
+    for (int i = 0; i < line.Count(); ++i)
+        if (line.Label(i) == u"3.2024") point = i;
+    ASSERT_GE(point, 0);
+    Q_EMIT f->TChart1->OnClickSeries(0, point);
+    info = ui::ExistingForm<frmInfo>();
+    ASSERT_TRUE(info && info->isVisible());
+    EXPECT_EQ(info->lblInfo->text(), QStringLiteral("Abonati contor : %1 (Martie 2024)").arg(code));
+    info->close();
+    // Toolbar 8 does the same for the current row.
+    f->msGrid->SetRow(row);
+    f->ctToolBar1->Click(8);
+    info = ui::ExistingForm<frmInfo>();
+    ASSERT_TRUE(info && info->isVisible());
+    EXPECT_EQ(SelectedMonth, 11);
+    info->close();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(IstoricContorWindow, EmptyAndFailedLoadsKeepTheWindowUsable)
+{
+    frmIstoricContor* f = open();
+    load(s_meter[0]);
+    // The server gone: the error report, and the window goes on.
+    db::Database server = SqlDb;
+    SqlDb = db::Database();
+    f->ctToolBar1->Click(3);
+    SqlDb = server;
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes().first().title.startsWith(QStringLiteral("Eroare! Versiune program: ")));
+    EXPECT_TRUE(f->isVisible());
+    boxes.clear();
+
+    // A meter without months: the box; print and export then do nothing.
+    f->DataControlDate->SetRecordset(SqlDb.OpenRecordset(
+        QStringLiteral("SELECT 999999 AS cod, 'CONTOR NOU' AS DEN_PT, 'ACM' AS Tip, 1 AS pt"), db::dbOpenSnapshot,
+        db::dbSQLPassThrough));
+    QApplication::processEvents();
+    ASSERT_EQ(f->MeterCode(), QStringLiteral("999999"));
+    f->IncarcaIstoric();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().text, QStringLiteral("Nu exista date pentru perioada selectata."));
+    EXPECT_EQ(boxes.boxes().first().title, QStringLiteral("Grafic consum contori"));
+    EXPECT_EQ(f->TChart1->SeriesCount(), 0);
+    EXPECT_TRUE(f->lblMesaj[1]->text().isEmpty());
+    EXPECT_TRUE(f->ctToolBar1->ButtonEnabled(5));
+    EXPECT_TRUE(f->ctToolBar1->ButtonEnabled(6));
+    boxes.clear();
+    s_previews.clear();
+    f->ctToolBar1->Click(5);
+    f->ctToolBar1->Click(6);
+    f->ctToolBar1->Click(8);
+    QApplication::processEvents();
+    EXPECT_TRUE(s_previews.isEmpty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<frmDatabaseExport*>(w) && w->isVisible());
+    EXPECT_FALSE(QFile::exists(QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp"))));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(IstoricContorWindow, TheReportPrintsTheCircuitsColumnsOnEveryPage)
+{
+    frmIstoricContor* f = open();
+    const QString grafic = QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp"));
+    for (int circuit : {0, 1}) {
+        SCOPED_TRACE(circuit);
+        load(s_meter[circuit]);
+        f->ctToolBar1->Click(3);
+        QTest::qWait(50);
+        s_previews.clear();
+        f->ctToolBar1->Click(5);
+        ASSERT_EQ(s_previews.size(), 1);
+        report::Report* r = s_previews.first()->report();
+        EXPECT_EQ(r->caption(), QStringLiteral("Istoric consum contor"));
+        r->finish();
+        EXPECT_FALSE(QFile::exists(grafic));
+        EXPECT_EQ(r->control(QStringLiteral("Image2")).picture.size(), QSize(700, 300));
+        ASSERT_GE(r->document().pageCount(), 2);
+        const QString page1 = PageTexts(r->document(), 0).join(u'\n');
+        const QString page2 = PageTexts(r->document(), 1).join(u'\n');
+        EXPECT_TRUE(page1.contains(QStringLiteral("Grafic Consum facturat")));
+        for (const QString& page : {page1, page2})
+            EXPECT_TRUE(page.contains(circuit ? QStringLiteral("Gcal/ore/mp") : QStringLiteral("Gcal/ore/pers")));
+        CompareWithReference(page1 + QStringLiteral("\n----\n") + page2,
+                             circuit ? "rapIstoric_INC.txt" : "rapIstoric_ACM.txt");
+        RenderPageImage(r->document(), 0, 110)
+            .save(GalleryPath(circuit ? "rapIstoric_INC_page1.png" : "rapIstoric_ACM_page1.png"));
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST(RoundedText, HalvesToEvenWithoutTrailingZerosInEitherNumberFormat)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* point; // as written with a decimal point
+    } cases[] = {
+        {2.5, 0, "2"},       {3.5, 0, "4"},        {-2.5, 0, "-2"},     {0.125, 2, "0.12"},
+        {0.135, 2, "0.14"},  {525.0, 1, "525"},    {525.02, 1, "525"},  {516.38, 1, "516.4"},
+        {2.675, 2, "2.68"},  {4.32, 6, "4.32"},    {1234567.1234565, 6, "1234567.123456"},
+        {0.0000125, 6, "0.000012"}, {-0.0000001, 3, "0"},
+    };
+    for (QChar sep : {QChar(u'.'), QChar(u',')}) {
+        const ScopedRegional regional(sep, sep == u'.' ? u',' : u'.');
+        for (const auto& c : cases) {
+            const QString expected = QString::fromLatin1(c.point).replace(u'.', sep);
+            const QString text = RoundedText(c.value, c.decimals);
+            EXPECT_EQ(text, expected) << c.value << " at " << c.decimals;
+            // Read back to the number it shows.
+            ASSERT_TRUE(NumberOfText(text).has_value()) << text.toStdString();
+            EXPECT_DOUBLE_EQ(*NumberOfText(text), QString::fromLatin1(c.point).toDouble());
+        }
+        for (const char* bad : {"", "  ", "abc", "1,2.3"})
+            EXPECT_FALSE(NumberOfText(QString::fromLatin1(bad)).has_value()) << bad;
+    }
+}
+
+class EstimatePanel : public IstoricContorWindow
+{
+protected:
+    static QString clip() { return QApplication::clipboard()->text(); }
+    static QString colour(QWidget* w) { return w->styleSheet(); }
+};
+
+TEST_F(EstimatePanel, EstimateCasesShowTheRegisterIndicesAndTheirHeat)
+{
+    frmIstoricContor* f = open();
+    load(s_meter[0]); // hot water: navy
+    struct Case {
+        const char* name;
+        EstimateInput in;
+        bool previous;
+        int reg;
+        const char *gcal, *index, *v3, *n3, *implied;
+    };
+    const Case cases[] = {
+        // The worked example: E 4.32, the new index 525.0 shown as 525.
+        {"example", {0.002, 720, 3, {520.7, 0, 0}, {510.2, 0, 0}, {1, 0, 0}}, false, 1, "4.32", "525", "520.7", "525", "4.3"},
+        {"previous index", {0.002, 720, 3, {520.7, 0, 0}, {510.2, 0, 0}, {1, 0, 0}}, true, 1, "4.32", "516.4", "516.4", "520.7", "4.3"},
+        // C3 and C1 with C2 zero: register 3 (GJ, two decimals).
+        {"register 3", {0.002, 720, 3, {520.7, 0, 2180.25}, {0, 0, 0}, {1, 0, 0.2388}}, false, 3, "4.32", "2198.34", "2180.25", "2198.34", "4.319892"},
+        // d = 0: a whole index; the heat keeps six decimals.
+        {"whole index", {0.0000137, 731, 1210, {48210, 0, 0}, {0, 0, 0}, {1, 0, 0}}, false, 1, "12.117787", "48222", "48210", "48222", "12"},
+        // H x U past 2^31 (a plant's square metres times hours).
+        {"64 bits", {0.00000002, 744, 3000000, {100, 0, 0}, {0, 0, 0}, {1, 0, 0}}, false, 1, "44.64", "145", "100", "145", "45"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f->chkIndex->setChecked(c.previous);
+        f->optAproximare[1]->setChecked(true);
+        f->ShowEstimate(c.in);
+        EXPECT_EQ(f->Register(), c.reg);
+        EXPECT_EQ(f->txtGcal->text(), QString::fromLatin1(c.gcal));
+        EXPECT_EQ(f->txtIndex->text(), QString::fromLatin1(c.index));
+        EXPECT_EQ(f->lblIndexV[3]->text(), QString::fromLatin1(c.v3));
+        EXPECT_EQ(f->lblIndexN[3]->text(), QString::fromLatin1(c.n3));
+        EXPECT_EQ(f->lblGcalCalculat->text(), QString::fromLatin1(c.implied));
+        EXPECT_EQ(clip(), f->txtGcal->text()); // "Memoreaza consum"
+        for (int i = 0; i < 3; ++i) {
+            const bool chosen = i == c.reg - 1;
+            EXPECT_EQ(colour(f->lblIndexN[i]), chosen ? QStringLiteral("color: #C00000") : QStringLiteral("color: #404040"));
+            EXPECT_EQ(colour(f->lblCoefTrs[i]), colour(f->lblIndexN[i]));
+            EXPECT_EQ(colour(f->lblIndexV[i]), QStringLiteral("color: #404040"));
+        }
+        EXPECT_EQ(colour(f->txtGcal), QStringLiteral("color: #000080"));
+        f->optAproximare[0]->setChecked(true);
+        f->ShowEstimate(c.in);
+        EXPECT_EQ(clip(), f->txtIndex->text()); // "Memoreaza Index"
+    }
+
+    // Recalculation: the heat of a typed index with the last register; the
+    // estimate's figure stays; the clipboard takes the option's box.
+    f->chkIndex->setChecked(false);
+    f->ShowEstimate(cases[0].in);
+    f->txtIndex->setText(QStringLiteral("530,5"));
+    QTest::keyClick(f->txtIndex, Qt::Key_Return);
+    EXPECT_EQ(f->lblGcalCalculat->text(), RoundedText(9.8, 6));
+    EXPECT_EQ(f->txtGcal->text(), QStringLiteral("4.32"));
+    EXPECT_EQ(clip(), QStringLiteral("530,5"));
+    f->optAproximare[1]->setChecked(true);
+    f->txtIndex->setText(QStringLiteral("521.7"));
+    f->cmdRecalculare->click();
+    EXPECT_EQ(f->lblGcalCalculat->text(), QStringLiteral("1"));
+    EXPECT_EQ(clip(), QStringLiteral("4.32"));
+    f->chkIndex->setChecked(true); // a previous index typed: the new one minus it
+    f->cmdRecalculare->click();
+    EXPECT_EQ(f->lblGcalCalculat->text(), QStringLiteral("3.3"));
+    // Not a number: nothing happens.
+    f->chkIndex->setChecked(false);
+    f->txtIndex->setText(QStringLiteral("abc"));
+    f->cmdRecalculare->click();
+    EXPECT_EQ(f->lblGcalCalculat->text(), QStringLiteral("3.3"));
+
+    // E = 0 (no hours) and all coefficients 0: group 3 cleared, register 0,
+    // nothing of the earlier estimate on the clipboard; recalculation does nothing.
+    const EstimateInput none[] = {{0.002, 0, 3, {520.7, 0, 0}, {510.2, 0, 0}, {1, 0, 0}},
+                                  {0.002, 720, 3, {520.7, 0, 0}, {510.2, 0, 0}, {0, 0, 0}},
+                                  {0, 720, 3, {520.7, 0, 0}, {510.2, 0, 0}, {1, 0, 0}}};
+    for (const EstimateInput& in : none) {
+        f->ShowEstimate(cases[0].in);
+        ASSERT_FALSE(clip().isEmpty());
+        f->ShowEstimate(in);
+        EXPECT_EQ(f->Register(), 0);
+        for (QLabel* l : {f->lblIndexN[3], f->lblIndexV[3], f->lblCoefTrs[3], f->lblGcalCalculat})
+            EXPECT_TRUE(l->text().isEmpty());
+        EXPECT_TRUE(f->txtGcal->text().isEmpty());
+        EXPECT_TRUE(f->txtIndex->text().isEmpty());
+        EXPECT_TRUE(clip().isEmpty());
+        EXPECT_EQ(f->lblIndexN[0]->text(), QStringLiteral("520.7")); // the inputs still show
+        f->txtIndex->setText(QStringLiteral("600"));
+        f->cmdRecalculare->click();
+        EXPECT_TRUE(f->lblGcalCalculat->text().isEmpty());
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(EstimatePanel, TheEstimateReadsTheCircuitsHoursAndUnitsOfItsMonths)
+{
+    for (const QDate today : {QDate(2026, 3, 15), QDate(2026, 1, 20)}) {
+        SCOPED_TRACE(today.toString().toStdString());
+        frmIstoricContor* f = open(today);
+        const MonthYear calc = f->CalcMonth(), ref = f->RefMonth();
+        for (int circuit : {0, 1}) {
+            SCOPED_TRACE(circuit);
+            load(s_meter[circuit]);
+            const int pt = int(CLng(ServerValue(QStringLiteral("SELECT PT FROM Contori WHERE COD=%1").arg(s_meter[circuit]))));
+            db::Recordset hours = LocalDb.OpenRecordset(
+                QStringLiteral("SELECT %1 FROM DateFacturare WHERE COD_PT=%2 AND An=%3 AND Luna=%4")
+                    .arg(circuit ? QStringLiteral("ORE_INC") : QStringLiteral("ORE_APA"))
+                    .arg(pt).arg(calc.year).arg(calc.month),
+                db::dbOpenSnapshot);
+            ASSERT_FALSE(hours.IsEOF());
+            ASSERT_FALSE(hours(0).Value().isNull()) << pt << " " << calc.month << "." << calc.year;
+            const int h = CLng(hours(0).Value());
+            const Variant units = ServerValue(QStringLiteral("SELECT %1 FROM Contori WHERE COD=%2 AND An=%3 AND Luna=%4")
+                                               .arg(circuit ? QStringLiteral("MP") : QStringLiteral("NR_PERS"))
+                                               .arg(s_meter[circuit]).arg(ref.year).arg(ref.month));
+            ASSERT_FALSE(units.isNull()) << ref.month << "." << ref.year;
+            const int u = CLng(units);
+            EXPECT_EQ(f->Label4[0]->text(), QString::number(h));
+            EXPECT_EQ(f->Label4[1]->text(), QString::number(u));
+            // M: the calculation month's row of the means, which stands selected.
+            EXPECT_EQ(f->GridMedieAni->Row(), calc.month);
+            const double m = CDbl(Variant(f->GridMedieAni->TextMatrix(calc.month, 1)));
+            EXPECT_NEAR(CDbl(Variant(f->Label4[2]->text())), m, std::abs(m) * 1e-4);
+            ASSERT_GT(f->Register(), 0);
+            EXPECT_NEAR(CDbl(Variant(f->txtGcal->text())), CDbl(Variant(f->Label4[2]->text())) * h * u, 1e-5);
+            EXPECT_EQ(f->txtGcal->styleSheet(), circuit ? QStringLiteral("color: #800000") : QStringLiteral("color: #000080"));
+            EXPECT_EQ(QApplication::clipboard()->text(), f->txtIndex->text()); // option 0 after the load
+        }
+        if (today.month() == 3) f->grab().save(GalleryPath("frmIstoricContor_estimate.png"));
+        TearDown();
+    }
+
+    // A meter whose registers have no coefficient, after one that has.
+    frmIstoricContor* f = open();
+    load(s_meter[0]);
+    ASSERT_GT(f->Register(), 0);
+    const QString bare = Text(ServerValue(QStringLiteral(
+        "SELECT COD FROM Contori WHERE An=2026 AND COEF_TRS1=0 AND COEF_TRS2=0 AND COEF_TRS3=0 ORDER BY COD")));
+    ASSERT_FALSE(bare.isEmpty());
+    load(bare);
+    EXPECT_EQ(f->Register(), 0);
+    EXPECT_TRUE(f->txtIndex->text().isEmpty());
+    EXPECT_TRUE(f->lblGcalCalculat->text().isEmpty());
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(IstoricContorWindow, TheCommandNeedsM3AndTheMainServer)
+{
+    Register();
+    const CommandEntry* c = FindCommand(20012);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->form, nullptr);
+    const RightsLookup rights = [](int n) { return UserRight(n); };
+    ASSERT_TRUE(Get_User(QStringLiteral("facturare"), QStringLiteral("factura")));
+    EXPECT_EQ(CommandEnabled(*c, rights, {true, true}), std::optional<bool>(true));
+    EXPECT_EQ(CommandEnabled(*c, rights, {false, true}), std::optional<bool>(false));
+    ui::KalvorForm* form = c->form();
+    EXPECT_NE(qobject_cast<frmIstoricContor*>(form), nullptr);
+    delete form;
+    ASSERT_TRUE(Get_User(QStringLiteral("incasari"), QStringLiteral("chitanta")));
+    EXPECT_EQ(CommandEnabled(*c, rights, {true, true}), std::optional<bool>(false));
+    SetCommandForm(20012, nullptr);
+}
+
+} // namespace
+} // namespace kalvor::test
