@@ -4,6 +4,7 @@
 #include "app/modGlobals.h"
 #include "app/modReport.h"
 #include "export/exportservice.h"
+#include "production/chartfile.h"
 #include "platform/report/recordsetsource.h"
 #include "platform/report/reportpreview.h"
 #include "platform/sys/programfolder.h"
@@ -193,7 +194,7 @@ void addLogo(Report& r, Section& s, const QString& name)
 // kept. Missing, the picture stays empty.
 void takeChartPicture(Report& r, const QString& control)
 {
-    const QString path = QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp"));
+    const QString path = ChartFilePath();
     r.control(control).picture = QImage(path);
     QFile::remove(path);
 }
@@ -691,6 +692,90 @@ SectorLossReport::SectorLossReport(SectorLossKind kind)
     pdfToolOnly(*this);
 }
 
+double ProductionLoss(double produced, double billed)
+{
+    return produced == 0 ? 0.0 : 100 - billed * 100 / produced;
+}
+
+ProductieAnuala::ProductieAnuala()
+{
+    setCaption(QStringLiteral("Productie Anuala"));
+    pageSetup().paper = Paper::A4;
+    pageSetup().orientation = Orientation::Portrait;
+    pageSetup().leftMargin = pageSetup().rightMargin = pageSetup().topMargin = pageSetup().bottomMargin = 567;
+    setProperty("kalvorOwnExport", true);
+    const int width = pageSetup().printWidth();
+    const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
+    const int left[] = {0, 1200, 2400, 5200, 8000};
+    const int widths[] = {1200, 1200, 2800, 2800, width - 8000};
+    const char* const amount = "# ### ##0.000000";
+    const char* const percent = "# ### ##0.00";
+
+    reportHeader().height = 1500 + 5216 + 120;
+    addLogo(*this, reportHeader(), QStringLiteral("Image1"));
+    reportHeader().add(cell(*this, "lblData", Lbl, width - 4000, 0, 4000, 300, "Arial 10 B", "L U N A", "",
+                            Align::Right));
+    Control& title = reportHeader().add(cell(*this, "lbltip", Lbl, 0, 800, width, 620, "Arial 13 B", ""));
+    title.wordWrap = true;
+    Control& chart = reportHeader().add(cell(*this, "Image2", ControlKind::Picture, (width - 10092) / 2, 1500,
+                                             10092, 5216, "", ""));
+    chart.sizing = PictureSizing::Stretch;
+    reportHeader().onBeforePrint = [this](Section&) {
+        control("lbltip").text = ReportTitle;
+        control("lblData").text = ReportSubtitle;
+        takeChartPicture(*this, QStringLiteral("Image2"));
+        control("lblLuna").visible = SelectedType != 1;
+    };
+
+    pageHeader().height = 300;
+    const char* const heads[] = {"Luna", "Anul", "Produs/Cumparat", "Facturat", "% Pierdere"};
+    const char* const headNames[] = {"lblLuna", "lblAnul", "lblProdus", "lblFacturat", "lblPierdere"};
+    for (int i = 0; i < 5; ++i)
+        frame(pageHeader().add(cell(*this, headNames[i], Lbl, left[i], 0, widths[i], 300, "Arial 9 B", heads[i])));
+
+    const char* const fieldNames[] = {"Luna", "An", "Gcal_Produs", "Gcal_Facturat", "%_Piedere"};
+    const char* const boxNames[] = {"txtLuna", "txtAn", "txtProdus", "txtFacturat", "txtPierdere"};
+    const char* const formats[] = {"", "", amount, amount, percent};
+    detail().height = 260;
+    for (int i = 0; i < 5; ++i)
+        detail().add(cell(*this, boxNames[i], Txt, left[i], 10, widths[i], 240, "Arial 9", fieldNames[i], formats[i],
+                          i < 2 ? Align::Center : Align::Right));
+    Control& rule = detail().add(cell(*this, "linRand", ControlKind::Line, 0, 255, width, 0, "", ""));
+    rule.lineWidth = 0.25;
+    // Yearly rows have no month: the box is bound to nothing and not shown.
+    onReportStart = [this] {
+        Control& month = control("txtLuna");
+        month.field = SelectedType == 1 ? QString() : QStringLiteral("Luna");
+        month.visible = SelectedType != 1;
+    };
+    // Without rows there is no header to take the chart: it goes all the same.
+    onReportEnd = [] { QFile::remove(ChartFilePath()); };
+    detail().onBeforePrint = [this](Section&) {
+        if (SelectedType != 1) return;
+        control("txtLuna").field.clear();
+        control("txtLuna").visible = false;
+    };
+
+    reportFooter().height = 420;
+    reportFooter().add(cell(*this, "lblTotal", Lbl, 0, 80, 2400, 280, "Arial 9 B", "TOTAL", "", Align::Left));
+    const char* const totals[] = {"txtTotalProdus", "txtTotalFacturat"};
+    for (int i : {2, 3}) {
+        Control& c = reportFooter().add(cell(*this, totals[i - 2], Txt, left[i], 80, widths[i], 280, "Arial 9 B",
+                                             fieldNames[i], amount, Align::Right));
+        c.border = {TopSide, 0.5, kRule};
+        c.summary = {SummaryFunc::Sum, SummaryScope::Report, {}};
+    }
+    Control& lost = reportFooter().add(cell(*this, "txtTotalPierdere", Txt, left[4], 80, widths[4], 280, "Arial 9 B",
+                                            "", percent, Align::Right));
+    lost.border = {TopSide, 0.5, kRule};
+    reportFooter().onBeforePrint = [this](Section&) {
+        control("txtTotalPierdere").value = ProductionLoss(CDbl(control("txtTotalProdus").value),
+                                                           CDbl(control("txtTotalFacturat").value));
+    };
+    addPageFooter(*this, width);
+    pdfToolOnly(*this);
+}
+
 LossReport& rapPierderi()
 {
     static auto* r = new LossReport(LossKind::Monthly); // lives for the whole run
@@ -736,6 +821,11 @@ SectorLossReport& rapPierderiTermo()
     static auto* r = new SectorLossReport(SectorLossKind::Loss); // lives for the whole run
     return *r;
 }
+ProductieAnuala& rapProductieAnuala()
+{
+    static auto* r = new ProductieAnuala; // lives for the whole run
+    return *r;
+}
 Pierderi& pierderi()
 {
     static auto* r = new Pierderi; // lives for the whole run
@@ -752,5 +842,6 @@ void ShowPierderiLunare(const db::Recordset& rs) { bind(pierderiLunare(), rs); }
 void ShowPierderiPTCT(const db::Recordset& rs) { bind(pierderiPTCT(), rs); }
 void ShowRapPierderiApaInc(const db::Recordset& rs) { bind(rapPierderiApaInc(), rs); }
 void ShowRapPierderiTermo(const db::Recordset& rs) { bind(rapPierderiTermo(), rs); }
+void ShowRapProductieAnuala(const db::Recordset& rs) { bind(rapProductieAnuala(), rs); }
 
 } // namespace kalvor::production
