@@ -2,6 +2,7 @@
 #include "app/modules.h"
 #include "production/frmOre.h"
 #include "production/frmPierderi.h"
+#include "production/frmProductie.h"
 
 namespace kalvor::production
 {
@@ -10,6 +11,7 @@ void Register()
 {
     SetCommandForm(10031, &FormOf<frmOre>);
     SetCommandForm(30011, &FormOf<frmPierderi>);
+    SetCommandForm(30012, &FormOf<frmProductie>);
 }
 
 } // namespace kalvor::production
