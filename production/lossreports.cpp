@@ -5,6 +5,7 @@
 #include "app/modReport.h"
 #include "export/exportservice.h"
 #include "production/chartfile.h"
+#include "production/frmIstoricVreme.h"
 #include "platform/report/recordsetsource.h"
 #include "platform/report/reportpreview.h"
 #include "platform/sys/programfolder.h"
@@ -776,6 +777,60 @@ ProductieAnuala::ProductieAnuala()
     pdfToolOnly(*this);
 }
 
+TemperatureReport::TemperatureReport(bool monthly, const QString& place, const QString& code)
+{
+    setCaption(monthly ? QStringLiteral("Medie istoric temperaturi") : QStringLiteral("Istoric zilnic Vreme"));
+    pageSetup().paper = Paper::A4;
+    pageSetup().orientation = Orientation::Portrait;
+    setProperty("kalvorOwnExport", true);
+    const int width = pageSetup().printWidth();
+    const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
+
+    const int chartTop = 2300;
+    reportHeader().height = chartTop + 4992 + 120;
+    addLogo(*this, reportHeader(), QStringLiteral("Image1"));
+    reportHeader().add(cell(*this, "lblTitlu", Lbl, 0, 850, width, 380, "Arial 14 B", "ISTORIC TEMPERATURI"));
+    const char* const captions[] = {"STATIE    : ", "LUNA      : ", "COD        : "};
+    const char* const names[] = {"lblStatie", "lblLuna", "lblCod"};
+    for (int i = 0; i < 3; ++i)
+        reportHeader().add(cell(*this, names[i], Lbl, 0, 1350 + i * 300, 1500, 280, "Arial 9 B", captions[i], "",
+                                Align::Left));
+    reportHeader().add(cell(*this, "txtStatie", Lbl, 1500, 1350, 5000, 280, "Arial 9", place, "", Align::Left));
+    reportHeader().add(cell(*this, "txtLuna", Txt, 1500, 1650, 5000, 280, "Arial 9", "DEN_C", "", Align::Left));
+    reportHeader().add(cell(*this, "txtCod", Lbl, 1500, 1950, 5000, 280, "Arial 9", code, "", Align::Left));
+    Control& chart = reportHeader().add(cell(*this, "Image2", ControlKind::Picture, (width - 10080) / 2, chartTop,
+                                             10080, 4992, "", ""));
+    chart.sizing = PictureSizing::Stretch;
+    reportHeader().onBeforePrint = [this](Section&) {
+        takeChartPicture(*this, QStringLiteral("Image2"));
+        control("lblTitlu").text = ReportTitle;
+    };
+    // Without rows there is no header to take the chart: it goes all the same.
+    onReportEnd = [] { QFile::remove(ChartFilePath()); };
+
+    const QStringList heads = monthly ? QStringList{"Data", "Medie"} : QStringList{"Data", "Minima", "Medie", "Maxima"};
+    const QStringList fields = monthly ? QStringList{"Data", "TempMedie"}
+                                       : QStringList{"Data", "TempMin", "TempMedie", "TempMax"};
+    const int colWidth = 2000;
+    const int tableLeft = (width - colWidth * int(heads.size())) / 2;
+    pageHeader().height = 560;
+    frame(pageHeader().add(cell(*this, "lblTemperatura", Lbl, tableLeft, 0, colWidth * int(heads.size()), 280,
+                                "Arial 9 B", "Temperatura")));
+    for (int i = 0; i < heads.size(); ++i)
+        frame(pageHeader().add(cell(*this, QStringLiteral("lblCap%1").arg(i), Lbl, tableLeft + i * colWidth, 280,
+                                    colWidth, 280, "Arial 9 B", heads[i])));
+    detail().height = 250;
+    for (int i = 0; i < fields.size(); ++i)
+        detail().add(cell(*this, QStringLiteral("txt%1").arg(fields[i]), Txt, tableLeft + i * colWidth, 10, colWidth,
+                          230, "Arial 9", fields[i], i == 0 ? "" : "#0.0", i == 0 ? Align::Center : Align::Right));
+    addPageFooter(*this, width);
+    reportFooter().height = 120;
+    Control& closing = reportFooter().add(cell(*this, "linSfarsit", ControlKind::Line, tableLeft, 60,
+                                               colWidth * int(heads.size()), 0, "", ""));
+    closing.foreColor = kRule;
+    pdfToolOnly(*this);
+}
+
 LossReport& rapPierderi()
 {
     static auto* r = new LossReport(LossKind::Monthly); // lives for the whole run
@@ -826,6 +881,16 @@ ProductieAnuala& rapProductieAnuala()
     static auto* r = new ProductieAnuala; // lives for the whole run
     return *r;
 }
+TemperatureReport& rapIstoricVremeZilnic()
+{
+    static auto* r = new TemperatureReport(false, WeatherStationPlace(), WeatherStationCode()); // whole run
+    return *r;
+}
+TemperatureReport& rapIstoricVremeMedie()
+{
+    static auto* r = new TemperatureReport(true, WeatherStationPlace(), WeatherStationCode()); // whole run
+    return *r;
+}
 Pierderi& pierderi()
 {
     static auto* r = new Pierderi; // lives for the whole run
@@ -843,5 +908,7 @@ void ShowPierderiPTCT(const db::Recordset& rs) { bind(pierderiPTCT(), rs); }
 void ShowRapPierderiApaInc(const db::Recordset& rs) { bind(rapPierderiApaInc(), rs); }
 void ShowRapPierderiTermo(const db::Recordset& rs) { bind(rapPierderiTermo(), rs); }
 void ShowRapProductieAnuala(const db::Recordset& rs) { bind(rapProductieAnuala(), rs); }
+void ShowRapIstoricVremeZilnic(const db::Recordset& rs) { bind(rapIstoricVremeZilnic(), rs); }
+void ShowRapIstoricVremeMedie(const db::Recordset& rs) { bind(rapIstoricVremeMedie(), rs); }
 
 } // namespace kalvor::production

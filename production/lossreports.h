@@ -91,6 +91,15 @@ public:
 // nothing was produced.
 double ProductionLoss(double produced, double billed);
 
+// The weather station's history under its chart: the days with minimum,
+// mean and maximum (rapIstoricVremeZilnic) or the monthly means
+// (rapIstoricVremeMedie).
+class TemperatureReport : public report::Report
+{
+public:
+    TemperatureReport(bool monthly, const QString& place, const QString& code);
+};
+
 // The loss window's current result set, read when "Export" is clicked; the
 // window sets it while open and clears it when it closes.
 void SetLossWindowRecordset(std::function<db::Recordset()> hook);
@@ -118,6 +127,10 @@ void ShowPierderiPTCT(const db::Recordset& rs);
 void ShowRapPierderiApaInc(const db::Recordset& rs);
 void ShowRapPierderiTermo(const db::Recordset& rs);
 ProductieAnuala& rapProductieAnuala();
+TemperatureReport& rapIstoricVremeZilnic();
+TemperatureReport& rapIstoricVremeMedie();
+void ShowRapIstoricVremeZilnic(const db::Recordset& rs);
+void ShowRapIstoricVremeMedie(const db::Recordset& rs);
 void ShowRapProductieAnuala(const db::Recordset& rs);
 
 } // namespace kalvor::production

@@ -204,6 +204,9 @@ TEST_F(Production, StatementsKeepTheirRows)
     EXPECT_EQ(rowsOf(ProductionTableSql(false, ProductionUnitFilter(1, 0), p)), 2); // unit 1 is "PT ..."
     EXPECT_EQ(rowsOf(ProductionTableSql(false, ProductionUnitFilter(2, 0), p)), 1); // unit 5 is "CT ..."
     EXPECT_EQ(rowsOf(ProductionTableSql(false, ProductionUnitFilter(3, 999), p)), 0);
+    // The demo's plant no longer in NomPTCT has a row of January 2010.
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Diferente WHERE cod_pt=9999")), 1);
+    EXPECT_EQ(rowsOf(ProductionTableSql(false, {}, QStringLiteral("AND Diferente.cod_pt=9999 "))), 0);
     // The module named neither P nor C shows under all units only.
     const QString module = QStringLiteral("AND Diferente.an=2025 AND Diferente.cod_pt=39 ");
     EXPECT_GT(rowsOf(ProductionTableSql(false, {}, module)), 0);
