@@ -714,15 +714,18 @@ ProductieAnuala::ProductieAnuala()
 
     reportHeader().height = 1500 + 5216 + 120;
     addLogo(*this, reportHeader(), QStringLiteral("Image1"));
-    reportHeader().add(cell(*this, "lblData", Lbl, width - 4000, 0, 4000, 300, "Arial 10 B", "L U N A", "",
-                            Align::Right));
+    // The period of a range takes two lines.
+    Control& period = reportHeader().add(cell(*this, "lblData", Lbl, width - 4000, 0, 4000, 560, "Arial 10 B",
+                                              "L U N A", "", Align::Right));
+    period.wordWrap = true;
     Control& title = reportHeader().add(cell(*this, "lbltip", Lbl, 0, 800, width, 620, "Arial 13 B", ""));
     title.wordWrap = true;
     Control& chart = reportHeader().add(cell(*this, "Image2", ControlKind::Picture, (width - 10092) / 2, 1500,
                                              10092, 5216, "", ""));
     chart.sizing = PictureSizing::Stretch;
     reportHeader().onBeforePrint = [this](Section&) {
-        control("lbltip").text = ReportTitle;
+        // One unit's title breaks its line before the name.
+        control("lbltip").text = QString(ReportTitle).remove(u'\r');
         control("lblData").text = ReportSubtitle;
         takeChartPicture(*this, QStringLiteral("Image2"));
         control("lblLuna").visible = SelectedType != 1;

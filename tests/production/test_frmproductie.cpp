@@ -247,10 +247,15 @@ TEST_F(Production, ChartViewDrawsEachGroupingAndOpensTheReport)
     EXPECT_EQ(SelectedType, 0);
     EXPECT_FALSE(QFile::exists(chartFile()));
     EXPECT_TRUE(PageTexts(rapProductieAnuala().document(), 0).contains(QStringLiteral("Luna")));
+    report::RenderPageImage(rapProductieAnuala().document(), 0, 110)
+        .save(QStringLiteral(KALVOR_GALLERY_DIR "/rapProductieAnuala_unitate.png"));
 
     // Per year on the demo: produced in red, billed in green.
     pick(f->cmbSelectiePTCT, 0);
-    f->optPerioada[0]->click();
+    f->optPerioada[2]->click();
+    pick(f->cmdPerioada[1], 0);
+    pick(f->cmdPerioada[2], 11);
+    pick(f->cmdPerioada[3], 2026 - 2004);
     f->chkSuma->setChecked(true);
     f->cmbGrafic->click();
     settle();
@@ -260,7 +265,7 @@ TEST_F(Production, ChartViewDrawsEachGroupingAndOpensTheReport)
     EXPECT_EQ(f->TChart1->Series(0).Label(0), f->TChart1->Series(1).Label(0));
     EXPECT_EQ(SelectedType, 1);
     EXPECT_EQ(ReportTitle, QStringLiteral("Bilant energetic PT/CT"));
-    EXPECT_EQ(ReportSubtitle, QStringLiteral("10.12.2026"));
+    EXPECT_EQ(ReportSubtitle, QStringLiteral("01.2004\n12.2026"));
     EXPECT_FALSE(PageTexts(rapProductieAnuala().document(), 0).contains(QStringLiteral("Luna")));
     snap(f, QStringLiteral("frmProductie_grafic"));
     QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
