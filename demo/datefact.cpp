@@ -126,6 +126,9 @@ private:
                           p.sector});
             }
         }
+        // A plant no longer listed in NomPTCT still has its last winter month.
+        rows.add({2010, 1, kUnknownTenantPlant, 1, 1, Variant::Null(), 812.4, 800.1, 705.3, 94.8, 2.1, 707.4, 212.2,
+                  495.2, 12.92, 1});
     }
 
     // The approved loss percentage of a unit; some units have none.

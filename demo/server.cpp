@@ -135,6 +135,25 @@ void WriteAids(DemoContext& ctx, Connection& conn)
 
 } // namespace
 
+// The weather station's days from August 2009 to the demo's last day: a
+// seasonal mean (about -3 degrees in January, 22 in July) with a day's
+// spread around it; now and then a day the station missed.
+void WriteTemperatures(DemoContext& ctx, Connection& conn)
+{
+    DemoRandom rng = DemoRandom::Stream("temperatures");
+    ServerRows days(conn, QStringLiteral("TemperaturiZilnice"), {"Data", "TempMin", "TempMedie", "TempMax"});
+    const double pi = 3.14159265358979323846;
+    for (QDate d(2009, 8, 1); d <= ctx.refDate; d = d.addDays(1)) {
+        if (rng.chance(0.01)) continue;
+        // Coldest around 15 January, warmest half a year later.
+        const double season = 9.5 - 12.5 * std::cos(2 * pi * (d.dayOfYear() - 15) / 365.25);
+        const double mean = std::round((season + rng.uniform(-4, 4)) * 10) / 10;
+        const double low = std::round((mean - rng.uniform(2, 7)) * 10) / 10;
+        const double high = std::round((mean + rng.uniform(2, 8)) * 10) / 10;
+        days.add({isoDate(d), low, mean, high});
+    }
+}
+
 void WriteServer(DemoContext& ctx)
 {
     const Town& town = ctx.town;
@@ -295,6 +314,7 @@ void WriteServer(DemoContext& ctx)
         points.add({p.cod, p.latlng(), p.denumire, p.adresa});
 
     WriteAids(ctx, conn);
+    WriteTemperatures(ctx, conn);
 
     // The linked servers over the nomenclature folder, two Jet files and the
     // billing folders.

@@ -16,11 +16,13 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/listcontrol.h"
+#include "production/chartfile.h"
 #include "production/lossqueries.h"
 #include "production/lossreports.h"
 #include "production/pictures.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
@@ -31,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kalvor::production
 {
 
@@ -40,11 +44,6 @@ namespace
 constexpr int kFirstYear = 2004;
 const QColor kBar(0, 202, 0);
 const QString kForm = QStringLiteral("frmPierderi");
-
-QString chartPath()
-{
-    return QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp"));
-}
 
 void fillKinds(ui::ComboBox* list)
 {
@@ -216,6 +215,9 @@ frmPierderi::frmPierderi() : KalvorForm(12600, 8640)
         w->setFixedWidth(250);
     ctListMenu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ctFrame[6]->setVisible(false);
+    // Nothing is loaded yet: the chart prints wait for their view.
+    cmdPierderiPTCT->setEnabled(false);
+    cmdRaport->setEnabled(false);
 
     const QString me = objectName();
     auto trap = [me](const char* procedure, std::function<void()> f) {
@@ -223,10 +225,26 @@ frmPierderi::frmPierderi() : KalvorForm(12600, 8640)
     };
     connect(ctListMenu, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { ctListMenu_Click(ctListMenu->indexOfTopLevelItem(item)); });
-    connect(cmbLuna, &QComboBox::activated, this, trap("cmbLuna_Click", [this] { monthChosen(); }));
-    connect(cmbAnul, &QComboBox::activated, this, trap("cmbAnul_Click", [this] { yearChosen(); }));
-    connect(cmbMaistru, &QComboBox::activated, this, [this] { m_foreman = itemData(cmbMaistru); });
-    connect(cmbPTCT, &QComboBox::activated, this, [this] { m_unit = itemData(cmbPTCT); });
+    connect(cmbLuna, &QComboBox::activated, this, trap("cmbLuna_Click", [this] {
+                monthChosen();
+                if (m_view == 2) afiseazaPierderiMaistru();
+            }));
+    connect(cmbAnul, &QComboBox::activated, this, trap("cmbAnul_Click", [this] {
+                yearChosen();
+                if (m_view == 2) afiseazaPierderiMaistru();
+            }));
+    connect(cmbMaistru, &QComboBox::activated, this, trap("cmbMaistru_Click", [this] { foremanChosen(); }));
+    connect(cmbPTCT, &QComboBox::activated, this, trap("cmbPTCT_Click", [this] { unitChosen(); }));
+    connect(msGrid, &ui::DataGrid::AfterDataRefresh, this, [this] { msGrid_AfterDataRefresh(); });
+    connect(TChart1, &chart::Chart::PointHovered, this,
+            [this](int series, int index) { TChart1_OnMouseEnterSeries(series, index); });
+    connect(cmdPierderiPTCT, &QToolButton::clicked, this,
+            trap("cmdPierderiPTCT_Click", [this] { cmdPierderiPTCT_Click(); }));
+    connect(cmdRaport, &QToolButton::clicked, this, trap("cmdRaport_Click", [this] { cmdRaport_Click(); }));
+    connect(cmdRaportTermo, &QToolButton::clicked, this,
+            trap("cmdRaportTermo_Click", [this] { cmdRaportTermo_Click(); }));
+    connect(cmdRaportIncApa, &QToolButton::clicked, this,
+            trap("cmdRaportIncApa_Click", [this] { cmdRaportIncApa_Click(); }));
     connect(cmbSelectiePTCT, &QComboBox::activated, this, [this] { m_balanceKind = cmbSelectiePTCT->ListIndex(); });
     connect(ctPTCT, &QComboBox::activated, this, [this] { m_historyKind = ctPTCT->ListIndex(); });
     // A failed query or chart is a box through the error report; the window goes on.
@@ -393,7 +411,132 @@ void frmPierderi::ctListMenu_Click(int entry)
         if (entry == 3 || entry == 5) cmbLuna->setEnabled(false);
         msGrid->setVisible(entry == 0 || entry == 2);
         if (entry == 1 || entry >= 3) pregatesteGrafic(true);
+        if (entry == 0) afiseazaEvolutiePTCT();
+        if (entry == 2) afiseazaPierderiMaistru();
     });
+}
+
+void frmPierderi::unitChosen()
+{
+    m_unit = itemData(cmbPTCT);
+    if (m_view == 0) afiseazaEvolutiePTCT();
+}
+
+void frmPierderi::foremanChosen()
+{
+    m_foreman = itemData(cmbMaistru);
+    if (m_view == 2) afiseazaPierderiMaistru();
+}
+
+bool frmPierderi::loadGridView(const QString& sql, const QString& labelOf)
+{
+    {
+        ui::WaitCursor wait;
+        DataControl->SetRecordSource(sql);
+        DataControl->Refresh();
+        pregatesteGrafic(true);
+    }
+    db::Recordset rs = DataControl->Recordset();
+    if (!rs || (rs.IsBOF() && rs.IsEOF())) {
+        noData();
+        return false;
+    }
+    ui::WaitCursor wait;
+    chart::ChartSeries& bars = TChart1->AddSeries(chart::SeriesKind::Bar);
+    bars.SetMarksVisible(false);
+    const bool unitCodes = labelOf.isEmpty();
+    db::Recordset walk = rs.Clone();
+    for (walk.MoveFirst(); !walk.IsEOF(); walk.MoveNext()) {
+        const QString label = unitCodes ? CStr(walk(QStringLiteral("Cod")).Value())
+                                        : CStr(walk(QStringLiteral("luna")).Value()) + labelOf +
+                                              CStr(walk(QStringLiteral("an")).Value());
+        bars.Add(CDbl(Nz(walk(QStringLiteral("Procent_Pierdere")).Value(), 0.0)), label, kBar);
+    }
+    walk.Close();
+    rs.MoveFirst();
+    return true;
+}
+
+void frmPierderi::afiseazaEvolutiePTCT()
+{
+    const QString first = PeriodBound(itemData(cmdPerioada[0]), itemData(cmdPerioada[1]));
+    const QString last = PeriodBound(itemData(cmdPerioada[2]), itemData(cmdPerioada[3]));
+    m_periodFilter = PeriodFilter(first, last);
+    cmdPierderiPTCT->setEnabled(loadGridView(EvolutionSql(m_unit, m_periodFilter), QStringLiteral("-")));
+}
+
+void frmPierderi::afiseazaPierderiMaistru()
+{
+    cmdRaport->setEnabled(loadGridView(ForemanMonthSql(m_month, m_year, m_foreman), QString()));
+}
+
+void frmPierderi::msGrid_AfterDataRefresh()
+{
+    msGrid->setFont(QFont(QStringLiteral("Arial"), 8));
+    struct Layout {
+        std::initializer_list<int> hidden, amounts, percent;
+    };
+    static const Layout evolution{{2, 3, 4, 5}, {6, 7}, {8}};
+    static const Layout foreman{{2, 3, 4}, {7, 8}, {9}};
+    if (m_view != 0 && m_view != 2) {
+        msGrid->setVisible(false);
+        return;
+    }
+    const Layout& l = m_view == 0 ? evolution : foreman;
+    for (int c = 0; c < msGrid->Cols(); ++c)
+        msGrid->SetColHidden(c, std::find(l.hidden.begin(), l.hidden.end(), c) != l.hidden.end());
+    for (int c : l.amounts)
+        if (c < msGrid->Cols()) msGrid->SetColFormat(c, QStringLiteral("##0.#####0"));
+    for (int c : l.percent)
+        if (c < msGrid->Cols()) msGrid->SetColFormat(c, QStringLiteral("##0.#0"));
+}
+
+void frmPierderi::TChart1_OnMouseEnterSeries(int series, int index)
+{
+    if (series < 0 || index < 0) return;
+    ui::Trap(objectName(), QStringLiteral("TChart1_OnMouseEnterSeries()"), [this, series, index] {
+        if (series >= TChart1->SeriesCount()) return;
+        const QString label = TChart1->Series(series).Label(index);
+        const int row = msGrid->FindRow(label, -1, 5);
+        if (row > 0) {
+            msGrid->SetTopRow(row);
+            msGrid->SetRow(row);
+        }
+    });
+}
+
+void frmPierderi::cmdPierderiPTCT_Click()
+{
+    ui::WaitCursor wait;
+    m_firstActivation = false;
+    salveazaGrafic();
+    db::Recordset rs = DataControl->Recordset();
+    if (!rs) return;
+    rs.MoveFirst();
+    QApplication::processEvents();
+    ShowPierderiPTCT(rs);
+}
+
+void frmPierderi::cmdRaport_Click()
+{
+    ui::WaitCursor wait;
+    m_firstActivation = false;
+    salveazaGrafic();
+    db::Recordset rs = DataControl->Recordset();
+    if (!rs) return;
+    rs.MoveFirst();
+    QApplication::processEvents();
+    ShowPierderiLunare(rs);
+}
+
+void frmPierderi::cmdRaportTermo_Click()
+{
+    if (runPrintQuery(SectorMonthSql(false, m_month, m_year))) ShowRapPierderiTermo(DataControlDate->Recordset());
+}
+
+void frmPierderi::cmdRaportIncApa_Click()
+{
+    if (runPrintQuery(SectorMonthSql(true, m_month, m_year))) ShowRapPierderiApaInc(DataControlDate->Recordset());
 }
 
 void frmPierderi::pregatesteGrafic(bool clear)
@@ -408,12 +551,7 @@ void frmPierderi::pregatesteGrafic(bool clear)
 
 void frmPierderi::salveazaGrafic()
 {
-    ui::WaitCursor wait;
-    const bool gradient = TChart1->GradientVisible();
-    TChart1->SetGradientVisible(false);
-    const bool saved = TChart1->SaveBitmap(chartPath(), 700, 300);
-    TChart1->SetGradientVisible(gradient);
-    if (!saved) throw VbError(vberr::PathFileAccessError, QStringLiteral("Graficul nu a putut fi salvat in ") + chartPath());
+    SaveChartFile(*TChart1);
 }
 
 void frmPierderi::noData()
@@ -444,16 +582,10 @@ void frmPierderi::cmdPrintPierderi_Click()
     BalanceTitle = BalanceTitleFor(m_balanceKind, annual);
     if (annual) {
         GetMonthRange(QStringLiteral("Luna"), QStringLiteral("Diferente"), QStringLiteral("An=%1").arg(m_year));
-        if (!runPrintQuery(AnnualBalanceSql(m_balanceKind, m_year))) {
-            cmdPierderiPTCT->setEnabled(false);
-            return;
-        }
+        if (!runPrintQuery(AnnualBalanceSql(m_balanceKind, m_year))) return;
         ShowRapPierderiPTCTAnual(DataControlDate->Recordset());
     } else {
-        if (!runPrintQuery(MonthlyBalanceSql(m_balanceKind, m_month, m_year))) {
-            cmdPierderiPTCT->setEnabled(false);
-            return;
-        }
+        if (!runPrintQuery(MonthlyBalanceSql(m_balanceKind, m_month, m_year))) return;
         ShowRapPierderi(DataControlDate->Recordset());
     }
 }
@@ -467,10 +599,7 @@ void frmPierderi::cmdExportBalLunar_Click()
 void frmPierderi::cmbTotalMaistri_Click()
 {
     GetMonthRange(QStringLiteral("Luna"), QStringLiteral("Diferente"), QStringLiteral("An=%1").arg(m_year));
-    if (!runPrintQuery(ForemenTotalsSql(m_year))) {
-        cmdPierderiPTCT->setEnabled(false);
-        return;
-    }
+    if (!runPrintQuery(ForemenTotalsSql(m_year))) return;
     ShowRapPierderiMaistri(DataControlDate->Recordset());
 }
 

@@ -69,6 +69,17 @@ public:
     void cmdExportBalLunar_Click();
     void cmbTotalMaistri_Click();
     void cmdTotalPierderi_Click();
+    void cmdPierderiPTCT_Click();
+    void cmdRaport_Click();
+    void cmdRaportTermo_Click();
+    void cmdRaportIncApa_Click();
+    // View 0: the chosen unit over the period; view 2: the chosen foreman's
+    // units in the chosen month.
+    void afiseazaEvolutiePTCT();
+    void afiseazaPierderiMaistru();
+    void msGrid_AfterDataRefresh();
+    // The mouse came onto point `index` of series `series`.
+    void TChart1_OnMouseEnterSeries(int series, int index);
     void pregatesteGrafic(bool clear);
     void salveazaGrafic();
 
@@ -94,6 +105,10 @@ private:
     // Runs `sql` in DataControlDate; false (after the no-data box) when it
     // yields no row.
     bool runPrintQuery(const QString& sql);
+    // Loads DataControl and draws one bar per row; false when it is empty.
+    bool loadGridView(const QString& sql, const QString& labelOf);
+    void unitChosen();
+    void foremanChosen();
     void noData();
     void monthChosen();
     void yearChosen();
@@ -102,6 +117,7 @@ private:
     int m_view = 0;
     int m_balanceKind = 0, m_historyKind = 0;
     bool m_firstActivation = false;
+    QString m_periodFilter;
 };
 
 } // namespace kalvor::production

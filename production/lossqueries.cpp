@@ -133,6 +133,52 @@ QString HistorySql(int kind, bool summed, const QString& first, const QString& l
            HistoryKindFilter(kind) + PeriodFilter(first, last) + group + order;
 }
 
+QString EvolutionSql(int unit, const QString& filter)
+{
+    return QStringLiteral("SELECT [Diferente].[luna], [Diferente].[an], [Diferente].[sector], [Diferente].[cod_m], "
+                          "[NomPTCT].[cod], [NomPTCT].[denumire],[Diferente].[GCAL_PRIMAR] AS [Gcal_Produs],"
+                          "[Diferente].[GCAL_FACTURAT_EFECTIV] AS [Gcal_Facturat],[Diferente].[Procent_Pierdere] "
+                          "FROM Diferente,NomPTCT "
+                          "WHERE [Diferente].[cod_pt]=[NomPTCT].[cod] "
+                          "AND [Diferente].[cod_pt]=") +
+           QString::number(unit) + u' ' + filter + QStringLiteral("ORDER BY [Diferente].[an],[Diferente].[luna];");
+}
+
+QString ForemanMonthSql(int month, int year, int foreman)
+{
+    return QStringLiteral("SELECT [Diferente].[luna], [Diferente].[an], [Diferente].[sector], [Diferente].[cod_m],"
+                          "[NomMaist].[denumire] AS Maistru, [NomPTCT].[Cod], [NomPTCT].[denumire] AS Denumire,"
+                          "[Diferente].[GCAL_PRIMAR] AS [Gcal_Produs],"
+                          "[Diferente].[GCAL_FACTURAT_EFECTIV] AS [Gcal_Facturat],[Diferente].[Procent_Pierdere] "
+                          "FROM Diferente,NomPTCT,NomMaist "
+                          "WHERE [Diferente].[cod_pt]=[NomPTCT].[cod] "
+                          "AND [Diferente].[cod_m]=[NomMaist].[cod] "
+                          "AND [Diferente].[luna]=%1 "
+                          "AND [Diferente].[an]=%2 "
+                          "AND [Diferente].[cod_m]=%3 "
+                          "ORDER BY [NomPTCT].[cod];")
+        .arg(month)
+        .arg(year)
+        .arg(foreman);
+}
+
+QString SectorMonthSql(bool waterHeating, int month, int year)
+{
+    QString columns = QStringLiteral(
+        "SELECT [diferente].[luna], [diferente].[an], [diferente].[sector], [diferente].[cod_m], [NomPTCT].[cod], "
+        "[NomPTCT].[denumire], [diferente].[procent_pierdere],[diferente].[GCAL_FACTURAT_EFECTIV],"
+        "[diferente].[GCAL_PRIMAR]");
+    if (waterHeating) columns += QStringLiteral(",[diferente].[GCAL_FACTURAT_APA],[diferente].[GCAL_FACTURAT_INC]");
+    return columns + QStringLiteral(" FROM diferente,NomPTCT "
+                                    "WHERE [diferente].[cod_pt]=[NomPTCT].[cod] "
+                                    "AND [Diferente].[luna]=%1 "
+                                    "AND [Diferente].[an]=%2 "
+                                    "ORDER BY [diferente.sector], [diferente].[cod_m], [NomPTCT].[cod], "
+                                    "[diferente].[an],[diferente].[luna];")
+                         .arg(month)
+                         .arg(year);
+}
+
 QString BalanceTitleFor(int kind, bool annual)
 {
     static const char* const titles[2][3] = {

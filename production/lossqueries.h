@@ -27,6 +27,16 @@ QString PeriodFilter(const QString& first, const QString& last);
 QString PeriodSubtitle(const QString& first, const QString& last);
 QString HistorySql(int kind, bool summed, const QString& first, const QString& last);
 
+// One unit month by month over a period (`filter` from PeriodFilter), in
+// year and month order.
+QString EvolutionSql(int unit, const QString& filter);
+// One foreman's units in a month, the foreman as Diferente records it, in
+// unit code order.
+QString ForemanMonthSql(int month, int year, int foreman);
+// Every unit with rows in a month, by sector, foreman and unit; with the hot
+// water and heating split for the primary-secondary report.
+QString SectorMonthSql(bool waterHeating, int month, int year);
+
 QString BalanceTitleFor(int kind, bool annual);
 QString HistoryTitle(int kind);
 

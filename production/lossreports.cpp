@@ -4,6 +4,8 @@
 #include "app/modGlobals.h"
 #include "app/modReport.h"
 #include "export/exportservice.h"
+#include "production/chartfile.h"
+#include "production/frmIstoricVreme.h"
 #include "platform/report/recordsetsource.h"
 #include "platform/report/reportpreview.h"
 #include "platform/sys/programfolder.h"
@@ -193,7 +195,7 @@ void addLogo(Report& r, Section& s, const QString& name)
 // kept. Missing, the picture stays empty.
 void takeChartPicture(Report& r, const QString& control)
 {
-    const QString path = QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp"));
+    const QString path = ChartFilePath();
     r.control(control).picture = QImage(path);
     QFile::remove(path);
 }
@@ -691,6 +693,147 @@ SectorLossReport::SectorLossReport(SectorLossKind kind)
     pdfToolOnly(*this);
 }
 
+double ProductionLoss(double produced, double billed)
+{
+    return produced == 0 ? 0.0 : 100 - billed * 100 / produced;
+}
+
+ProductieAnuala::ProductieAnuala()
+{
+    setCaption(QStringLiteral("Productie Anuala"));
+    pageSetup().paper = Paper::A4;
+    pageSetup().orientation = Orientation::Portrait;
+    pageSetup().leftMargin = pageSetup().rightMargin = pageSetup().topMargin = pageSetup().bottomMargin = 567;
+    setProperty("kalvorOwnExport", true);
+    const int width = pageSetup().printWidth();
+    const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
+    const int left[] = {0, 1200, 2400, 5200, 8000};
+    const int widths[] = {1200, 1200, 2800, 2800, width - 8000};
+    const char* const amount = "# ### ##0.000000";
+    const char* const percent = "# ### ##0.00";
+
+    reportHeader().height = 1500 + 5216 + 120;
+    addLogo(*this, reportHeader(), QStringLiteral("Image1"));
+    // The period of a range takes two lines.
+    Control& period = reportHeader().add(cell(*this, "lblData", Lbl, width - 4000, 0, 4000, 560, "Arial 10 B",
+                                              "L U N A", "", Align::Right));
+    period.wordWrap = true;
+    Control& title = reportHeader().add(cell(*this, "lbltip", Lbl, 0, 800, width, 620, "Arial 13 B", ""));
+    title.wordWrap = true;
+    Control& chart = reportHeader().add(cell(*this, "Image2", ControlKind::Picture, (width - 10092) / 2, 1500,
+                                             10092, 5216, "", ""));
+    chart.sizing = PictureSizing::Stretch;
+    reportHeader().onBeforePrint = [this](Section&) {
+        // One unit's title breaks its line before the name.
+        control("lbltip").text = QString(ReportTitle).remove(u'\r');
+        control("lblData").text = ReportSubtitle;
+        takeChartPicture(*this, QStringLiteral("Image2"));
+        control("lblLuna").visible = SelectedType != 1;
+    };
+
+    pageHeader().height = 300;
+    const char* const heads[] = {"Luna", "Anul", "Produs/Cumparat", "Facturat", "% Pierdere"};
+    const char* const headNames[] = {"lblLuna", "lblAnul", "lblProdus", "lblFacturat", "lblPierdere"};
+    for (int i = 0; i < 5; ++i)
+        frame(pageHeader().add(cell(*this, headNames[i], Lbl, left[i], 0, widths[i], 300, "Arial 9 B", heads[i])));
+
+    const char* const fieldNames[] = {"Luna", "An", "Gcal_Produs", "Gcal_Facturat", "%_Piedere"};
+    const char* const boxNames[] = {"txtLuna", "txtAn", "txtProdus", "txtFacturat", "txtPierdere"};
+    const char* const formats[] = {"", "", amount, amount, percent};
+    detail().height = 260;
+    for (int i = 0; i < 5; ++i)
+        detail().add(cell(*this, boxNames[i], Txt, left[i], 10, widths[i], 240, "Arial 9", fieldNames[i], formats[i],
+                          i < 2 ? Align::Center : Align::Right));
+    Control& rule = detail().add(cell(*this, "linRand", ControlKind::Line, 0, 255, width, 0, "", ""));
+    rule.lineWidth = 0.25;
+    // Yearly rows have no month: the box is bound to nothing and not shown.
+    onReportStart = [this] {
+        Control& month = control("txtLuna");
+        month.field = SelectedType == 1 ? QString() : QStringLiteral("Luna");
+        month.visible = SelectedType != 1;
+    };
+    // Without rows there is no header to take the chart: it goes all the same.
+    onReportEnd = [] { QFile::remove(ChartFilePath()); };
+    detail().onBeforePrint = [this](Section&) {
+        if (SelectedType != 1) return;
+        control("txtLuna").field.clear();
+        control("txtLuna").visible = false;
+    };
+
+    reportFooter().height = 420;
+    reportFooter().add(cell(*this, "lblTotal", Lbl, 0, 80, 2400, 280, "Arial 9 B", "TOTAL", "", Align::Left));
+    const char* const totals[] = {"txtTotalProdus", "txtTotalFacturat"};
+    for (int i : {2, 3}) {
+        Control& c = reportFooter().add(cell(*this, totals[i - 2], Txt, left[i], 80, widths[i], 280, "Arial 9 B",
+                                             fieldNames[i], amount, Align::Right));
+        c.border = {TopSide, 0.5, kRule};
+        c.summary = {SummaryFunc::Sum, SummaryScope::Report, {}};
+    }
+    Control& lost = reportFooter().add(cell(*this, "txtTotalPierdere", Txt, left[4], 80, widths[4], 280, "Arial 9 B",
+                                            "", percent, Align::Right));
+    lost.border = {TopSide, 0.5, kRule};
+    reportFooter().onBeforePrint = [this](Section&) {
+        control("txtTotalPierdere").value = ProductionLoss(CDbl(control("txtTotalProdus").value),
+                                                           CDbl(control("txtTotalFacturat").value));
+    };
+    addPageFooter(*this, width);
+    pdfToolOnly(*this);
+}
+
+TemperatureReport::TemperatureReport(bool monthly, const QString& place, const QString& code)
+{
+    setCaption(monthly ? QStringLiteral("Medie istoric temperaturi") : QStringLiteral("Istoric zilnic Vreme"));
+    pageSetup().paper = Paper::A4;
+    pageSetup().orientation = Orientation::Portrait;
+    setProperty("kalvorOwnExport", true);
+    const int width = pageSetup().printWidth();
+    const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
+
+    const int chartTop = 2300;
+    reportHeader().height = chartTop + 4992 + 120;
+    addLogo(*this, reportHeader(), QStringLiteral("Image1"));
+    reportHeader().add(cell(*this, "lblTitlu", Lbl, 0, 850, width, 380, "Arial 14 B", "ISTORIC TEMPERATURI"));
+    const char* const captions[] = {"STATIE    : ", "LUNA      : ", "COD        : "};
+    const char* const names[] = {"lblStatie", "lblLuna", "lblCod"};
+    for (int i = 0; i < 3; ++i)
+        reportHeader().add(cell(*this, names[i], Lbl, 0, 1350 + i * 300, 1500, 280, "Arial 9 B", captions[i], "",
+                                Align::Left));
+    reportHeader().add(cell(*this, "txtStatie", Lbl, 1500, 1350, 5000, 280, "Arial 9", place, "", Align::Left));
+    reportHeader().add(cell(*this, "txtLuna", Txt, 1500, 1650, 5000, 280, "Arial 9", "DEN_C", "", Align::Left));
+    reportHeader().add(cell(*this, "txtCod", Lbl, 1500, 1950, 5000, 280, "Arial 9", code, "", Align::Left));
+    Control& chart = reportHeader().add(cell(*this, "Image2", ControlKind::Picture, (width - 10080) / 2, chartTop,
+                                             10080, 4992, "", ""));
+    chart.sizing = PictureSizing::Stretch;
+    reportHeader().onBeforePrint = [this](Section&) {
+        takeChartPicture(*this, QStringLiteral("Image2"));
+        control("lblTitlu").text = ReportTitle;
+    };
+    // Without rows there is no header to take the chart: it goes all the same.
+    onReportEnd = [] { QFile::remove(ChartFilePath()); };
+
+    const QStringList heads = monthly ? QStringList{"Data", "Medie"} : QStringList{"Data", "Minima", "Medie", "Maxima"};
+    const QStringList fields = monthly ? QStringList{"Data", "TempMedie"}
+                                       : QStringList{"Data", "TempMin", "TempMedie", "TempMax"};
+    const int colWidth = 2000;
+    const int tableLeft = (width - colWidth * int(heads.size())) / 2;
+    pageHeader().height = 560;
+    frame(pageHeader().add(cell(*this, "lblTemperatura", Lbl, tableLeft, 0, colWidth * int(heads.size()), 280,
+                                "Arial 9 B", "Temperatura")));
+    for (int i = 0; i < heads.size(); ++i)
+        frame(pageHeader().add(cell(*this, QStringLiteral("lblCap%1").arg(i), Lbl, tableLeft + i * colWidth, 280,
+                                    colWidth, 280, "Arial 9 B", heads[i])));
+    detail().height = 250;
+    for (int i = 0; i < fields.size(); ++i)
+        detail().add(cell(*this, QStringLiteral("txt%1").arg(fields[i]), Txt, tableLeft + i * colWidth, 10, colWidth,
+                          230, "Arial 9", fields[i], i == 0 ? "" : "#0.0", i == 0 ? Align::Center : Align::Right));
+    addPageFooter(*this, width);
+    reportFooter().height = 120;
+    Control& closing = reportFooter().add(cell(*this, "linSfarsit", ControlKind::Line, tableLeft, 60,
+                                               colWidth * int(heads.size()), 0, "", ""));
+    closing.foreColor = kRule;
+    pdfToolOnly(*this);
+}
+
 LossReport& rapPierderi()
 {
     static auto* r = new LossReport(LossKind::Monthly); // lives for the whole run
@@ -736,6 +879,21 @@ SectorLossReport& rapPierderiTermo()
     static auto* r = new SectorLossReport(SectorLossKind::Loss); // lives for the whole run
     return *r;
 }
+ProductieAnuala& rapProductieAnuala()
+{
+    static auto* r = new ProductieAnuala; // lives for the whole run
+    return *r;
+}
+TemperatureReport& rapIstoricVremeZilnic()
+{
+    static auto* r = new TemperatureReport(false, WeatherStationPlace(), WeatherStationCode()); // whole run
+    return *r;
+}
+TemperatureReport& rapIstoricVremeMedie()
+{
+    static auto* r = new TemperatureReport(true, WeatherStationPlace(), WeatherStationCode()); // whole run
+    return *r;
+}
 Pierderi& pierderi()
 {
     static auto* r = new Pierderi; // lives for the whole run
@@ -752,5 +910,8 @@ void ShowPierderiLunare(const db::Recordset& rs) { bind(pierderiLunare(), rs); }
 void ShowPierderiPTCT(const db::Recordset& rs) { bind(pierderiPTCT(), rs); }
 void ShowRapPierderiApaInc(const db::Recordset& rs) { bind(rapPierderiApaInc(), rs); }
 void ShowRapPierderiTermo(const db::Recordset& rs) { bind(rapPierderiTermo(), rs); }
+void ShowRapProductieAnuala(const db::Recordset& rs) { bind(rapProductieAnuala(), rs); }
+void ShowRapIstoricVremeZilnic(const db::Recordset& rs) { bind(rapIstoricVremeZilnic(), rs); }
+void ShowRapIstoricVremeMedie(const db::Recordset& rs) { bind(rapIstoricVremeMedie(), rs); }
 
 } // namespace kalvor::production

@@ -80,6 +80,26 @@ LossBar HistoryBarFor(const Variant& percent, int middle, int w);
 // The loss of two totals: 0 when either is 0.
 double LossOfTotals(double produced, double billed);
 
+// The production window's years or months: heat produced against heat
+// billed under its chart. SelectedType 1 means rows per year (no month).
+class ProductieAnuala : public report::Report
+{
+public:
+    ProductieAnuala();
+};
+// The loss of a production total: 100 - billed x 100 / produced, 0 when
+// nothing was produced.
+double ProductionLoss(double produced, double billed);
+
+// The weather station's history under its chart: the days with minimum,
+// mean and maximum (rapIstoricVremeZilnic) or the monthly means
+// (rapIstoricVremeMedie).
+class TemperatureReport : public report::Report
+{
+public:
+    TemperatureReport(bool monthly, const QString& place, const QString& code);
+};
+
 // The loss window's current result set, read when "Export" is clicked; the
 // window sets it while open and clears it when it closes.
 void SetLossWindowRecordset(std::function<db::Recordset()> hook);
@@ -106,5 +126,11 @@ void ShowPierderiLunare(const db::Recordset& rs);
 void ShowPierderiPTCT(const db::Recordset& rs);
 void ShowRapPierderiApaInc(const db::Recordset& rs);
 void ShowRapPierderiTermo(const db::Recordset& rs);
+ProductieAnuala& rapProductieAnuala();
+TemperatureReport& rapIstoricVremeZilnic();
+TemperatureReport& rapIstoricVremeMedie();
+void ShowRapIstoricVremeZilnic(const db::Recordset& rs);
+void ShowRapIstoricVremeMedie(const db::Recordset& rs);
+void ShowRapProductieAnuala(const db::Recordset& rs);
 
 } // namespace kalvor::production

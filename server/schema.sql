@@ -246,3 +246,12 @@ CREATE TABLE IF NOT EXISTS Ajutoare(
 );
 CREATE INDEX IF NOT EXISTS Ajutoare_asoc ON Ajutoare(DenLuna, Cod);
 CREATE INDEX IF NOT EXISTS Ajutoare_cnp ON Ajutoare(DenLuna, CNP);
+
+-- The outdoor weather station's days: minimum, mean and maximum of each day
+-- (degrees Celsius); a day the station missed has no row.
+CREATE TABLE IF NOT EXISTS TemperaturiZilnice(
+    Data DATE PRIMARY KEY,
+    TempMin DOUBLE,
+    TempMedie DOUBLE,
+    TempMax DOUBLE
+);

@@ -403,6 +403,9 @@ void Chart::rebuild()
     m_canvas.clear();
     m_chart->removeAllSeries();
     for (QAbstractAxis* a : m_chart->axes()) {
+        // Qt deletes the axis' drawing later: hidden now, it leaves no trace
+        // in a picture taken before the event loop runs again.
+        a->hide();
         m_chart->removeAxis(a);
         delete a;
     }

@@ -355,6 +355,30 @@ TEST(ChartPicture, BitmapOfTheAskedSizeWhateverTheWidgetSize)
     EXPECT_EQ(chart.Picture(100, 80).size(), QSize(100, 80));
 }
 
+TEST(ChartPicture, RefilledChartLeavesNoTraceOfTheOldAxes)
+{
+    // Filled again within one handler, as windows do before saving it: the
+    // picture is that of a chart that only ever held the new bars.
+    auto fill = [](Chart& c, double a, double b, const char* la, const char* lb) {
+        ChartSeries& s = c.AddSeries(SeriesKind::Bar);
+        s.Add(a, la, kColors[0]);
+        s.Add(b, lb, kColors[1]);
+    };
+    Chart refilled, fresh;
+    for (Chart* c : {&refilled, &fresh}) {
+        c->resize(420, 260);
+        c->SetView3D(true);
+        c->show();
+    }
+    QApplication::processEvents();
+    fill(refilled, 5, 9, "first", "second");
+    EXPECT_EQ(refilled.Picture(420, 260).size(), QSize(420, 260));
+    refilled.RemoveAllSeries();
+    fill(refilled, -150, 40, "x", "y");
+    fill(fresh, -150, 40, "x", "y");
+    EXPECT_EQ(refilled.Picture(420, 260), fresh.Picture(420, 260));
+}
+
 TEST(ChartDrawing, AfterDrawAndCanvasReachScreenAndPicture)
 {
     ShownChart sc;

@@ -16,6 +16,7 @@
 #include "production/frmPierderi.h"
 #include "production/lossqueries.h"
 #include "production/lossreports.h"
+#include "tests/report/reporttestutil.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -336,6 +337,242 @@ TEST_F(EnergyBalance, SummedHistorySavesItsChartForTheReport)
     f->cmdTotalPierderi_Click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(f->TChart1->SeriesCount(), 0);
+    f->close();
+    settle();
+}
+
+// A year the demo leaves empty, filled for the grid views: unit 1 in every
+// month under foreman 1; unit 10 (another sector's unit) billed under
+// foreman 1 in March; the unnamed module and the closed plant in March
+// under foreman 2; unit 2 has no row at all.
+class LossViews : public EnergyBalance
+{
+protected:
+    static constexpr int kYear = 2005;
+    void SetUp() override
+    {
+        EnergyBalance::SetUp();
+        auto add = [](int month, int unit, int sector, int foreman, double produced, double billed) {
+            LocalDb.Execute(QStringLiteral("INSERT INTO Diferente (an, luna, cod_pt, sector, cod_m, GCAL_PRIMAR, "
+                                           "GCAL_FACTURAT_EFECTIV, GCAL_FACTURAT_APA, GCAL_FACTURAT_INC, "
+                                           "procent_pierdere) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10)")
+                                .arg(kYear)
+                                .arg(month)
+                                .arg(unit)
+                                .arg(sector)
+                                .arg(foreman)
+                                .arg(produced)
+                                .arg(billed)
+                                .arg(billed / 2)
+                                .arg(billed / 2)
+                                .arg(100 - billed * 100 / produced));
+        };
+        for (int m = 1; m <= 12; ++m)
+            add(m, 1, 1, 1, 100, 100 - m);
+        add(3, 10, 2, 1, 200, 150);
+        add(3, 39, 3, 2, 50, 45);
+        add(3, 40, 4, 2, 80, 60);
+    }
+    void TearDown() override
+    {
+        EnergyBalance::TearDown();
+        LocalDb.Execute(QStringLiteral("DELETE FROM Diferente WHERE an=%1").arg(kYear));
+    }
+    // Chooses the entry whose item data is `data`, as a click does.
+    static void pickData(ui::ComboBox* list, int data)
+    {
+        for (int i = 0; i < list->ListCount(); ++i) {
+            if (list->ItemData(i).toInt() == data) {
+                pick(list, i);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no entry " << data;
+    }
+    static void period(frmPierderi* f, int m1, int y1, int m2, int y2)
+    {
+        pick(f->cmdPerioada[0], m1 - 1);
+        pick(f->cmdPerioada[1], y1 - 2004);
+        pick(f->cmdPerioada[2], m2 - 1);
+        pick(f->cmdPerioada[3], y2 - 2004);
+    }
+    static QStringList labels(frmPierderi* f)
+    {
+        QStringList out;
+        if (f->TChart1->SeriesCount() == 0) return out;
+        for (int i = 0; i < f->TChart1->Series(0).Count(); ++i)
+            out << f->TChart1->Series(0).Label(i);
+        return out;
+    }
+};
+
+TEST_F(LossViews, EvolutionLoadsOnTheViewAndTheUnitNotOnThePeriod)
+{
+    frmPierderi* f = openBalance();
+    EXPECT_FALSE(f->cmdPierderiPTCT->isEnabled());
+    pickData(f->cmbPTCT, 1); // view 0 is current from the start
+    boxes.clear();
+    // The period defaults to January 2004: nothing, the box, no print.
+    f->ctListMenu_Click(0);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Nu exista date pentru perioada selectata."));
+    EXPECT_FALSE(f->cmdPierderiPTCT->isEnabled());
+    EXPECT_EQ(f->TChart1->SeriesCount(), 0);
+    EXPECT_TRUE(f->msGrid->isVisibleTo(f));
+    boxes.clear();
+
+    // The period combos reload nothing; choosing the unit again does.
+    period(f, 3, kYear, 3, kYear);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(f->TChart1->SeriesCount(), 0);
+    pickData(f->cmbPTCT, 1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(labels(f), QStringList{QStringLiteral("3-2005")});
+    EXPECT_TRUE(f->cmdPierderiPTCT->isEnabled());
+
+    // A period over the year's end: year and month order, the months kept.
+    period(f, 11, kYear, 2, kYear + 1);
+    f->ctListMenu_Click(0);
+    EXPECT_EQ(labels(f), (QStringList{"11-2005", "12-2005"}));
+    period(f, 1, kYear, 12, kYear);
+    f->ctListMenu_Click(0);
+    ASSERT_EQ(labels(f).size(), 12);
+    EXPECT_EQ(labels(f).first(), QStringLiteral("1-2005"));
+    EXPECT_EQ(labels(f).last(), QStringLiteral("12-2005"));
+    EXPECT_DOUBLE_EQ(f->TChart1->Series(0).YValue(9), 10.0);
+    // Month, year, produced, billed and loss shown, formatted.
+    for (int c = 0; c < 9; ++c)
+        EXPECT_EQ(f->msGrid->ColHidden(c), c >= 2 && c <= 5) << c;
+    EXPECT_EQ(f->msGrid->ColFormat(6), QStringLiteral("##0.#####0"));
+    EXPECT_EQ(f->msGrid->ColFormat(8), QStringLiteral("##0.#0"));
+    // Month-year labels never match the unit's name: the grid stays.
+    const int row = f->msGrid->Row(), top = f->msGrid->TopRow();
+    Q_EMIT f->TChart1->PointHovered(0, 7);
+    EXPECT_EQ(f->msGrid->Row(), row);
+    EXPECT_EQ(f->msGrid->TopRow(), top);
+
+    // A unit without rows in the period: the box and no print.
+    pickData(f->cmbPTCT, 2);
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_FALSE(f->cmdPierderiPTCT->isEnabled());
+    EXPECT_EQ(f->TChart1->SeriesCount(), 0);
+    f->close();
+    settle();
+}
+
+TEST_F(LossViews, ForemanMonthFollowsDiferenteAndTheChartLeadsTheGrid)
+{
+    frmPierderi* f = openBalance();
+    f->ctListMenu_Click(2);
+    boxes.clear();
+    pick(f->cmbLuna, 2);
+    pick(f->cmbAnul, kYear - 2004);
+    boxes.clear();
+    pickData(f->cmbMaistru, 1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    // Unit 10 belongs to another sector's foreman in the nomenclature; in
+    // March it was billed under foreman 1.
+    EXPECT_EQ(labels(f), (QStringList{"1", "10"}));
+    EXPECT_TRUE(f->cmdRaport->isEnabled());
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(f->msGrid->ColHidden(c), c >= 2 && c <= 4) << c;
+    EXPECT_EQ(f->msGrid->ColFormat(7), QStringLiteral("##0.#####0"));
+    EXPECT_EQ(f->msGrid->ColFormat(9), QStringLiteral("##0.#0"));
+    EXPECT_EQ(f->msGrid->TextMatrix(2, 5), QStringLiteral("10"));
+
+    // The bar under the mouse selects its unit; "1" finds unit 1, not 10.
+    Q_EMIT f->TChart1->PointHovered(0, 1);
+    EXPECT_EQ(f->msGrid->Row(), 2);
+    Q_EMIT f->TChart1->PointHovered(0, 0);
+    EXPECT_EQ(f->msGrid->Row(), 1);
+    EXPECT_EQ(f->msGrid->TopRow(), 1);
+    Q_EMIT f->TChart1->PointHovered(-1, -1); // leaving the chart changes nothing
+    EXPECT_EQ(f->msGrid->Row(), 1);
+
+    // The year, the month and the foreman reload the view.
+    pick(f->cmbAnul, kYear + 1 - 2004);
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_FALSE(f->cmdRaport->isEnabled());
+    EXPECT_EQ(f->TChart1->SeriesCount(), 0);
+    pick(f->cmbAnul, kYear - 2004);
+    EXPECT_EQ(labels(f), (QStringList{"1", "10"}));
+    pick(f->cmbLuna, 3);
+    EXPECT_EQ(labels(f), QStringList{QStringLiteral("1")});
+    pick(f->cmbLuna, 2);
+    pickData(f->cmbMaistru, 3);
+    EXPECT_EQ(boxes.boxes().size(), 2);
+    EXPECT_FALSE(f->cmdRaport->isEnabled());
+
+    // The month reports take every unit with rows in March, in use or not,
+    // named PT, CT or otherwise; in sector order.
+    boxes.clear();
+    f->cmdRaportTermo_Click();
+    settle();
+    EXPECT_EQ(f->DataControlDate->Recordset().RecordCount(), 4);
+    EXPECT_GE(rapPierderiTermo().document().pageCount(), 4); // a page per sector
+    f->cmdRaportIncApa_Click();
+    db::Recordset rs = f->DataControlDate->Recordset();
+    EXPECT_EQ(rs.Fields().Count(), 11);
+    QList<int> units;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+        units << CInt(rs(QStringLiteral("cod")).Value());
+    EXPECT_EQ(units, (QList<int>{1, 10, 39, 40}));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    // A month without rows: the box and no report.
+    pick(f->cmbLuna, 0);
+    pick(f->cmbAnul, 0);
+    boxes.clear();
+    f->cmdRaportTermo_Click();
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    f->close();
+    settle();
+}
+
+TEST_F(EnergyBalance, ChartPrintsTakeTheViewsRowsAndTheChart)
+{
+    FixedClock may(QDate(2026, 5, 14));
+    frmPierderi* f = openBalance();
+    // View 2 on the demo: April 2026, the first foreman.
+    f->ctListMenu_Click(2);
+    ASSERT_TRUE(boxes.boxes().isEmpty());
+    ASSERT_TRUE(f->cmdRaport->isEnabled());
+    const int units = f->TChart1->Series(0).Count();
+    snap(f, QStringLiteral("frmPierderi_maistri"));
+    QFile::remove(chartFile());
+    f->cmdRaport->click();
+    settle();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_FALSE(QFile::exists(chartFile()));
+    EXPECT_FALSE(pierderiLunare().control("Image2").picture.isNull());
+    const QStringList page = PageTexts(pierderiLunare().document(), 0);
+    EXPECT_TRUE(page.contains(QStringLiteral("IN LUNA 4/2026")));
+    EXPECT_EQ(f->DataControl->Recordset().RecordCount(), units);
+    report::RenderPageImage(pierderiLunare().document(), 0, 110)
+        .save(QStringLiteral(KALVOR_GALLERY_DIR "/PierderiLunare_demo.png"));
+
+    // View 0 on the demo: the first unit over 2025 and 2026.
+    pick(f->cmdPerioada[1], 2025 - 2004);
+    pick(f->cmdPerioada[2], 9);
+    pick(f->cmdPerioada[3], 2026 - 2004);
+    f->ctListMenu_Click(0);
+    ASSERT_TRUE(f->cmdPierderiPTCT->isEnabled());
+    EXPECT_EQ(f->TChart1->Series(0).Count(), 22);
+    snap(f, QStringLiteral("frmPierderi_evolutie"));
+    f->cmdPierderiPTCT->click();
+    settle();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_FALSE(QFile::exists(chartFile()));
+    EXPECT_FALSE(pierderiPTCT().control("Image2").picture.isNull());
+    EXPECT_TRUE(PageTexts(pierderiPTCT().document(), 0).contains(QStringLiteral("Total perioada")) ||
+                pierderiPTCT().document().pageCount() > 1);
+    report::RenderPageImage(pierderiPTCT().document(), 0, 110)
+        .save(QStringLiteral(KALVOR_GALLERY_DIR "/PierderiPTCT_demo.png"));
+
+    // The prints ended the defaults: coming back keeps the choices.
+    pick(f->cmbAnul, 2024 - 2004);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(f, &activate);
+    EXPECT_EQ(f->chosenYear(), 2024);
     f->close();
     settle();
 }

@@ -198,5 +198,69 @@ TEST(UnitLossReports, ChartReportsTakeTheFirstRowAndTheChartOnce)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+TEST(ProductionReport, MonthColumnFollowsTheRowKindAndTotalsGuardAZeroProduction)
+{
+    ProgramFolderFixture pf;
+    MessageRecorder boxes;
+    ReportTitle = QStringLiteral("Bilant energetic PT/CT");
+    ReportSubtitle = QStringLiteral("Perioada: 01.2024 - 02.2024");
+    struct Case {
+        std::int16_t type;
+        const char* reference;
+        double produced1, billed1, produced2, billed2;
+        const char* totalLoss;
+    };
+    // 30 + 50 billed against 40 + 60 produced: a loss of 20; nothing produced: 0.
+    const Case cases[] = {{0, "rapProductieAnuala_months", 40, 30, 60, 50, "20.00"},
+                          {1, "rapProductieAnuala_years", 40, 30, 60, 50, "20.00"},
+                          {1, "rapProductieAnuala_zero", 0, 5, 0, 0, "0.00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        SelectedType = c.type;
+        saveChart(pf);
+        const bool monthly = c.type == 0;
+        auto rows = std::make_shared<MemoryRowSource>(
+            monthly ? QStringList{"An", "Luna", "Gcal_Produs", "Gcal_Facturat", "Gcal_Apa", "Gcal_Inc", "Gcal_Reg",
+                                  "%_Piedere"}
+                    : QStringList{"An", "Gcal_Produs", "Gcal_Facturat", "Gcal_Apa", "Gcal_Inc", "Gcal_Reg",
+                                  "%_Piedere"});
+        auto add = [&](int year, int month, double produced, double billed) {
+            const Variant loss = produced == 0 ? 0.0 : 100 - billed * 100 / produced;
+            if (monthly)
+                rows->addRow({year, month, produced, billed, billed / 2, billed / 2, 0.0, loss});
+            else
+                rows->addRow({year, produced, billed, billed / 2, billed / 2, 0.0, loss});
+        };
+        add(2024, 1, c.produced1, c.billed1);
+        add(monthly ? 2024 : 2025, 2, c.produced2, c.billed2);
+        ProductieAnuala& r = rapProductieAnuala();
+        r.setRowSource(rows);
+        r.run();
+        expectReference(r, QString::fromLatin1(c.reference));
+        const QStringList texts = PageTexts(r.document(), 0);
+        EXPECT_EQ(texts.contains(QStringLiteral("Luna")), monthly);
+        EXPECT_TRUE(texts.contains(QStringLiteral("Anul")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Bilant energetic PT/CT")));
+        const int total = texts.indexOf(QStringLiteral("TOTAL"));
+        ASSERT_GE(total, 0);
+        EXPECT_TRUE(texts.mid(total).contains(QString::fromLatin1(c.totalLoss)));
+        // The chart was taken into the header and its file removed.
+        EXPECT_FALSE(QFile::exists(pf.file(QStringLiteral("Grafic.bmp"))));
+        bool picture = false;
+        for (const report::PageItem& item : r.document().pages().front().items)
+            picture |= item.kind == report::PageItem::Kind::Picture && item.rect.height() > 4000;
+        EXPECT_TRUE(picture);
+    }
+    // Without the file the header prints with an empty picture.
+    {
+        rapProductieAnuala().run();
+        EXPECT_GE(rapProductieAnuala().document().pageCount(), 1);
+    }
+    EXPECT_DOUBLE_EQ(ProductionLoss(100, 80), 20);
+    EXPECT_DOUBLE_EQ(ProductionLoss(0, 80), 0);
+    EXPECT_DOUBLE_EQ(ProductionLoss(100, 0), 100);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
 } // namespace
 } // namespace kalvor::test
