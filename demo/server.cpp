@@ -213,16 +213,26 @@ void WriteServer(DemoContext& ctx)
     }
 
     // The town's monthly mean temperatures over the meters' months, each
-    // year milder or harsher; the weather service left a few months out.
+    // year milder or harsher; the weather service left a few months out. The
+    // months the station's days cover take the mean of those days, so that
+    // the meter history and the weather history tell the same month alike.
+    WriteTemperatures(ctx, conn);
     {
+        Statement daysOfMonth = conn.prepare(QStringLiteral(
+            "SELECT COUNT(*), ROUND(AVG(TempMedie), 1) FROM TemperaturiZilnice WHERE Data >= ?1 AND Data < ?2"));
         static const double normal[12] = {-3.0, -1.2, 4.1, 10.8, 16.4, 19.9, 22.0, 21.3, 16.8, 10.9, 4.6, -0.8};
         DemoRandom rng = DemoRandom::Stream("temperatures");
         ServerRows temps(conn, QStringLiteral("TemperaturiLunare"), {"An", "Luna", "TEMP_MEDIE"});
         double yearSwing = 0;
         for (QDate m = meterMonths.firstMonth(); m <= ctx.ledgers.lastMonth; m = m.addMonths(1)) {
             if (m.month() == 1 || m == meterMonths.firstMonth()) yearSwing = rng.uniform(-1.5, 1.5);
-            const double t = std::round((normal[m.month() - 1] + yearSwing + rng.uniform(-1.8, 1.8)) * 10) / 10;
+            double t = std::round((normal[m.month() - 1] + yearSwing + rng.uniform(-1.8, 1.8)) * 10) / 10;
             if (rng.chance(0.04)) continue;
+            daysOfMonth.bind(1, isoDate(m));
+            daysOfMonth.bind(2, isoDate(m.addMonths(1)));
+            if (daysOfMonth.step() && sqlite3_column_int(daysOfMonth.get(), 0) >= 20)
+                t = sqlite3_column_double(daysOfMonth.get(), 1);
+            sqlite3_reset(daysOfMonth.get());
             temps.add({m.year(), m.month(), t});
         }
     }
@@ -314,7 +324,6 @@ void WriteServer(DemoContext& ctx)
         points.add({p.cod, p.latlng(), p.denumire, p.adresa});
 
     WriteAids(ctx, conn);
-    WriteTemperatures(ctx, conn);
 
     // The linked servers over the nomenclature folder, two Jet files and the
     // billing folders.
