@@ -16,6 +16,7 @@
 #include "platform/db/engine.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "tests/common/scratchdir.h"
 
