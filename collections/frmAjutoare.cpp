@@ -15,6 +15,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
@@ -83,7 +84,7 @@ frmAjutoare::frmAjutoare() : KalvorForm(13920, 7635)
 
     auto* grpTip = new QGroupBox(QStringLiteral("Selectati tipul si data "), this);
     grpTip->setGeometry(4, 4, 250, 96);
-    cmbLuna = new QComboBox(this);
+    cmbLuna = new ui::ComboBox(this);
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
     cmbAnul = new QComboBox(this);
     cmbAnul->setObjectName(QStringLiteral("cmbAnul"));
@@ -210,11 +211,13 @@ void frmAjutoare::Form_Load()
     optTip[0]->setChecked(true);
     m_tipAjutor = QStringLiteral("c");
     FillMonthList(cmbLuna);
+    // Number and name side by side in the list, the name in the box.
+    cmbLuna->SetTextColumn(1);
     FillNumberList(cmbAnul, kFirstYear, std::int16_t(Today().year()));
     cmbTipCent->addItem(QStringLiteral("Toate (PT+CT)"), 0);
     cmbTipCent->addItem(QStringLiteral("Puncte Termice"), 1);
     cmbTipCent->addItem(QStringLiteral("Centrale Termice"), 2);
-    for (QComboBox* c : {cmbLuna, cmbAnul, cmbTipCent})
+    for (QComboBox* c : {static_cast<QComboBox*>(cmbLuna), cmbAnul, cmbTipCent})
         c->setCurrentIndex(-1);
     m_tipPTCT.clear();
     activated();

@@ -20,6 +20,7 @@ class QToolButton;
 
 namespace kalvor::ui
 {
+class ComboBox;
 class DataControl;
 class DataGrid;
 class ToolBar;
@@ -47,7 +48,7 @@ public:
     ~frmAjutoare() override;
 
     QRadioButton* optTip[2];
-    QComboBox* cmbLuna;
+    ui::ComboBox* cmbLuna;
     QComboBox* cmbAnul;
     CustomerSelection* Selection; // txtCod, cmdCaut (F12), associations only
     QLineEdit* txtCod;

@@ -12,6 +12,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -117,7 +118,7 @@ frmIncasari::frmIncasari() : KalvorForm(10905, 6990)
 
     auto* grpData = new QGroupBox(QStringLiteral("Selectati data "), this);
     grpData->setGeometry(4, 160, 230, 128);
-    cmbLuna = new QComboBox(this);
+    cmbLuna = new ui::ComboBox(this);
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
     cmbAnul = new QComboBox(this);
     cmbAnul->setObjectName(QStringLiteral("cmbAnul"));
@@ -225,6 +226,8 @@ void frmIncasari::Form_Load()
         dc->SetDatabaseName({});
     }
     FillMonthList(cmbLuna);
+    // Number and name side by side in the list, the name in the box.
+    cmbLuna->SetTextColumn(1);
     FillNumberList(cmbAnul, kFirstYear, std::int16_t(Today().year()));
     cmbLuna->setCurrentIndex(-1);
     cmbAnul->setCurrentIndex(-1);

@@ -20,6 +20,7 @@ class QToolButton;
 
 namespace kalvor::ui
 {
+class ComboBox;
 class DataControl;
 class DataGrid;
 class DropDate;
@@ -43,7 +44,7 @@ public:
     QToolButton* cmdCod;
     ui::ToolBar* ctToolBar1;
     QRadioButton* optPerioada[3];
-    QComboBox* cmbLuna;
+    ui::ComboBox* cmbLuna;
     QComboBox* cmbAnul;
     ui::DropDate* cmbStart;
     ui::DropDate* cmbStop;

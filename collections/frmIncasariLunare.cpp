@@ -10,6 +10,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -86,7 +87,7 @@ frmIncasariLunare::frmIncasariLunare() : KalvorForm(12600, 9105)
 
     auto* grpLuna = new QGroupBox(QStringLiteral("Selectati luna "), this);
     grpLuna->setGeometry(108, 4, 258, 112);
-    cmbLuna = new QComboBox(this);
+    cmbLuna = new ui::ComboBox(this);
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
     cmbAnul = new QComboBox(this);
     cmbAnul->setObjectName(QStringLiteral("cmbAnul"));
@@ -207,6 +208,8 @@ void frmIncasariLunare::Form_Load()
     DataControl->SetConnect(QStringLiteral("Access 2000;PWD=") + LocalDbPassword);
     DataControl->SetDatabaseName({});
     FillMonthList(cmbLuna);
+    // Number and name side by side in the list, the name in the box.
+    cmbLuna->SetTextColumn(1);
     FillNumberList(cmbAnul, kFirstYear, std::int16_t(Today().year()));
     cmbLuna->setCurrentIndex(-1);
     cmbAnul->setCurrentIndex(-1);

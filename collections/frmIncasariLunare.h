@@ -22,6 +22,7 @@ class QToolButton;
 
 namespace kalvor::ui
 {
+class ComboBox;
 class DataControl;
 class DataGrid;
 class DropDate;
@@ -45,7 +46,7 @@ public:
 
     QRadioButton* optTipFactura[2];
     QRadioButton* optPerioada[2];
-    QComboBox* cmbLuna;
+    ui::ComboBox* cmbLuna;
     QComboBox* cmbAnul;
     ui::DropDate* cmbStart;
     ui::DropDate* cmbStop;

@@ -9,6 +9,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
 #include "platform/sys/winpath.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
@@ -135,7 +136,7 @@ frmArhivaFacturi::frmArhivaFacturi() : KalvorForm(14235, 9795)
 
     fraLuna = new QGroupBox(QStringLiteral("Selectati luna si anul "), this);
     fraLuna->setObjectName(QStringLiteral("fraLuna"));
-    cmbLuna = new QComboBox(fraLuna);
+    cmbLuna = new ui::ComboBox(fraLuna);
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
     cmbAnul = new QComboBox(fraLuna);
     cmbAnul->setObjectName(QStringLiteral("cmbAnul"));
@@ -241,6 +242,8 @@ void frmArhivaFacturi::Form_Load()
     try {
         FillNumberList(cmbAnul, 2020, std::int16_t(Today().year()));
         FillMonthList(cmbLuna);
+        // Number and name side by side in the list, the name in the box.
+        cmbLuna->SetTextColumn(1);
         // No period chosen yet: the activation proposes one.
         cmbAnul->setCurrentIndex(-1);
         cmbLuna->setCurrentIndex(-1);

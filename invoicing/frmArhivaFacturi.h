@@ -17,6 +17,7 @@ class QToolButton;
 
 namespace kalvor::ui
 {
+class ComboBox;
 class DataGrid;
 class ToolBar;
 } // namespace kalvor::ui
@@ -79,7 +80,7 @@ public:
     QGroupBox* fraDoc;
     QRadioButton* optDoc[3];
     QGroupBox* fraLuna;
-    QComboBox* cmbLuna;
+    ui::ComboBox* cmbLuna;
     QComboBox* cmbAnul;
     ui::DataGrid* msGrid;
     ui::ToolBar* ToolBar;

@@ -13,6 +13,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dropdate.h"
@@ -125,7 +126,7 @@ frmFacturi::frmFacturi() : KalvorForm(12705, 7515)
         optPerioada[i]->setObjectName(QStringLiteral("optPerioada_%1").arg(i));
         grpPerioada->addButton(optPerioada[i], i);
     }
-    cmbLuna = new QComboBox(fraPerioada);
+    cmbLuna = new ui::ComboBox(fraPerioada);
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
     cmbAnul = new QComboBox(fraPerioada);
     cmbAnul->setObjectName(QStringLiteral("cmbAnul"));
@@ -267,7 +268,11 @@ void frmFacturi::Form_Load()
             d->SetRecordsetType(ui::vbRSTypeSnapShot);
         }
         FillMonthList(cmbLuna);
+        // Number and name side by side in the list, the name in the box.
+        cmbLuna->SetTextColumn(1);
         FillNumberList(cmbAnul, 1999, std::int16_t(Today().year()));
+        // No year chosen yet: the activation proposes the current one.
+        cmbAnul->setCurrentIndex(-1);
         chkPlati->setChecked(false);
         optTipFactura[FacturaEnergie]->setChecked(true);
         optTipFactura_Click(FacturaEnergie);

@@ -22,6 +22,7 @@ class QToolButton;
 
 namespace kalvor::ui
 {
+class ComboBox;
 class DataControl;
 class DataGrid;
 class DropDate;
@@ -53,7 +54,7 @@ public:
     QLabel* lblTip;
     QLabel* lblNume;
     QComboBox* cmbAnul;
-    QComboBox* cmbLuna;
+    ui::ComboBox* cmbLuna;
     ui::DropDate* cmbStart;
     ui::DropDate* cmbStop;
     QLineEdit* txtNumar;

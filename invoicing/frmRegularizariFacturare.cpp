@@ -211,8 +211,7 @@ void frmRegularizariFacturare::Form_Load()
     DataRaport->SetConnect(QStringLiteral("Access 2000;") + LocalDbConnect());
     DataRaport->SetRecordsetType(ui::vbRSTypeSnapShot);
     // The lists' items carry the month and the year as their data.
-    for (int m = 1; m <= 12; ++m)
-        cmbLuna->AddItem(QString::number(m) + u'\n' + MonthNameRo(std::int16_t(m), false), m);
+    FillMonthList(cmbLuna);
     for (int y = kFirstYear; y <= Today().year(); ++y)
         cmbAnul->AddItem(QString::number(y), y);
     SelectedType = 0;

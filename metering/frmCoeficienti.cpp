@@ -208,8 +208,7 @@ void frmCoeficienti::Form_Load()
     gridPTCT->SetColWidth(0, 600);
     gridPTCT->SetColWidth(2, 600);
     // The lists' items carry the month and the year as their data.
-    for (int m = 1; m <= 12; ++m)
-        cmbLuna->AddItem(QString::number(m) + u'\n' + MonthNameRo(std::int16_t(m), false), m);
+    FillMonthList(cmbLuna);
     for (int y = kFirstYear; y <= Today().year(); ++y)
         cmbAnul->AddItem(QString::number(y), y);
     cmbLuna->setEnabled(true);

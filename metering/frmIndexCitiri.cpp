@@ -89,14 +89,6 @@ bool NumericCol(int col)
            col == frmIndexCitiri::ColIndexNou;
 }
 
-// Copies the items of a filled list into the control pack's list (which
-// splits the columns and keeps its own item data).
-void CopyItems(const QComboBox& from, ui::ComboBox* to)
-{
-    for (int i = 0; i < from.count(); ++i)
-        to->AddItem(from.itemText(i), from.itemData(i));
-}
-
 QGroupBox* Frame(QWidget* parent, std::initializer_list<std::pair<QString, QWidget*>> boxes)
 {
     auto* frame = new QGroupBox(parent);
@@ -222,12 +214,9 @@ void frmIndexCitiri::Form_Load()
     m_db = db::DBEngine::OpenDatabase(file, false, false, connect);
     FiltruTip = FiltruBloc = QStringLiteral("*");
 
-    QComboBox months, years;
-    FillMonthList(&months);
-    FillNumberList(&years, kFirstYear, std::int16_t(Today().year()));
-    CopyItems(months, cmbLuna);
+    FillMonthList(cmbLuna);
     cmbLuna->SetTextColumn(1);
-    CopyItems(years, cmbAnul);
+    FillNumberList(cmbAnul, kFirstYear, std::int16_t(Today().year()));
     fillCircuitList();
     fillStaircaseList();
     // Activation picks the month once the window is up.

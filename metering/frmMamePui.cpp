@@ -319,8 +319,7 @@ void frmMamePui::Form_Load()
     for (ui::DataControl* c : {DataControl, DataControlInfo, DataControlIndex})
         c->SetRecordsetType(ui::vbRSTypeSnapShot);
     // The lists' items carry the month and the year as their data.
-    for (int m = 1; m <= 12; ++m)
-        cmbLuna->AddItem(QString::number(m) + u'\n' + MonthNameRo(std::int16_t(m), false), m);
+    FillMonthList(cmbLuna);
     for (int y = kFirstYear; y <= Today().year(); ++y)
         cmbAnul->AddItem(QString::number(y), y);
     cmbLuna->setEnabled(true);

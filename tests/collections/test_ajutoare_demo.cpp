@@ -14,6 +14,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"

@@ -5,6 +5,7 @@
 #include "collections/rapIncasari.h"
 #include "platform/report/reportpreview.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dropdate.h"
@@ -113,6 +114,7 @@ TEST_F(Receipts, LoadAndActivationDefaults)
 {
     EXPECT_EQ(form->windowTitle(), "Chitante abonati");
     EXPECT_EQ(form->cmbLuna->currentData().toInt(), 3);
+    EXPECT_EQ(form->cmbLuna->currentText(), "Martie");
     EXPECT_EQ(form->cmbAnul->currentData().toInt(), 2024);
     EXPECT_EQ(form->cmbAnul->itemData(0).toInt(), 2002);
     EXPECT_EQ(form->cmbStart->Text(), "01.03.2024");

@@ -12,6 +12,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dropdate.h"
@@ -148,6 +149,7 @@ TEST_F(DailyReceipts, LoadDefaultsAndButtonsWaitForTheFirstRun)
 {
     EXPECT_EQ(form->windowTitle(), "Incasari zilnice in luna pentru asociatii");
     EXPECT_EQ(form->cmbLuna->currentData().toInt(), 5);
+    EXPECT_EQ(form->cmbLuna->currentText(), "Mai");
     EXPECT_EQ(form->cmbAnul->currentData().toInt(), 2024);
     EXPECT_EQ(SelectedMonth, 5);
     EXPECT_EQ(SelectedYear, 2024);

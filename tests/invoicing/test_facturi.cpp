@@ -2,6 +2,7 @@
 // searches return (old currency, payments, penalties, invoice numbers), the
 // receipts of one invoice, the boxes, print and export guards, a failing
 // query, and both reports' first pages.
+#include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
 #include "app/modIni.h"
@@ -17,15 +18,18 @@
 #include "platform/db/schema.h"
 #include "platform/report/render.h"
 #include "platform/report/reportpreview.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/sys/winpath.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
 #include "tests/demo/demofixture.h"
 #include "tests/report/reporttestutil.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -339,6 +343,24 @@ TEST_F(InvoiceLookup, PeriodsChooseTheirInvoices)
             EXPECT_TRUE(rowsOf(nr).isEmpty()) << what.toStdString() << " " << nr;
     }
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// The filled month list chooses none, so opening proposes the current month,
+// shown by its name; an activation keeps the user's choice.
+TEST_F(InvoiceLookup, OpeningProposesTheCurrentMonthByName)
+{
+    const QDate today = Today();
+    EXPECT_EQ(f->cmbLuna->currentData().toInt(), today.month());
+    EXPECT_EQ(f->cmbLuna->currentText(), MonthNameRo(std::int16_t(today.month()), false));
+    EXPECT_EQ(f->cmbAnul->currentData().toInt(), today.year());
+
+    const int march = f->cmbLuna->findData(3);
+    f->cmbLuna->setCurrentIndex(march);
+    emit f->cmbLuna->activated(march);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(f, &activate);
+    EXPECT_EQ(f->cmbLuna->currentData().toInt(), 3);
+    EXPECT_EQ(f->cmbLuna->currentText(), "Martie");
 }
 
 TEST_F(InvoiceLookup, LookUpDialogAndExportOpenOnTheirRows)
