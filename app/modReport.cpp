@@ -2,6 +2,7 @@
 
 #include "app/modFiles.h"
 #include "app/modIni.h"
+#include "platform/chart/chart.h"
 #include "platform/report/export.h"
 #include "platform/report/report.h"
 #include "platform/sys/msgbox.h"
@@ -217,6 +218,20 @@ QString RightsNotice()
 QString ProgramNameVersion()
 {
     return QStringLiteral("Kalvor 16.4.1");
+}
+
+QString ChartFilePath()
+{
+    return QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp"));
+}
+
+bool SaveChartPicture(chart::Chart& chart)
+{
+    const bool gradient = chart.GradientVisible();
+    chart.SetGradientVisible(false);
+    const bool saved = chart.SaveBitmap(ChartFilePath(), 700, 300);
+    chart.SetGradientVisible(gradient);
+    return saved;
 }
 
 } // namespace kalvor

@@ -10,6 +10,17 @@ namespace kalvor {
 namespace report {
 class Report;
 }
+namespace chart {
+class Chart;
+}
+
+// "Grafic.bmp" in the program folder: the chart picture a window hands to
+// its report just before the report opens; the report loads it into its
+// header and deletes it.
+QString ChartFilePath();
+// Writes the chart there as a 700 x 300 bitmap without its panel gradient,
+// replacing an earlier file; false when it cannot be written.
+bool SaveChartPicture(chart::Chart& chart);
 
 // Identifiers of the tools the program adds to the viewer's toolbar.
 inline constexpr int ToolPDF = 5001;

@@ -209,7 +209,7 @@ void frmLocatari::PrintReport()
     // No tenant shown, or one without billed months: nothing to print.
     if (!hasMonths()) return;
     ui::WaitCursor wait;
-    TChart1->SaveBitmap(QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp")), 700, 300);
+    SaveChartPicture(*TChart1);
     db::Recordset rs = DataLocatari->Recordset();
     rs.MoveFirst();
     rapLocatari& r = RapLocatari();

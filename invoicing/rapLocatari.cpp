@@ -3,10 +3,8 @@
 #include "app/modGlobals.h"
 #include "app/modReport.h"
 #include "invoicing/rapFacturi.h"
-#include "platform/sys/programfolder.h"
 #include "platform/sys/vbruntime.h"
 
-#include <QDir>
 #include <QFile>
 #include <QPointer>
 
@@ -74,7 +72,7 @@ rapLocatari::rapLocatari()
         control(QStringLiteral("lblSector")).text = nume.isNull() ? QString() : CStr(nume);
         // The window's chart, handed over once: the file goes as it is read
         // (a later layout of the same print keeps the picture).
-        const QString path = QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp"));
+        const QString path = ChartFilePath();
         if (!QFile::exists(path)) return;
         control(QStringLiteral("imgGrafic")).picture = QImage(path);
         QFile::remove(path);

@@ -13,7 +13,6 @@
 #include "platform/db/dao.h"
 #include "platform/report/recordsetsource.h"
 #include "platform/sys/clock.h"
-#include "platform/sys/programfolder.h"
 #include "platform/sys/vberror.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/combobox.h"
@@ -23,7 +22,6 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -388,10 +386,7 @@ void frmCoeficienti::PrintReport()
 {
     if (!hasRows()) return;
     ui::WaitCursor wait;
-    const bool gradient = TChart1->GradientVisible();
-    TChart1->SetGradientVisible(false);
-    TChart1->SaveBitmap(QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp")), 700, 300);
-    TChart1->SetGradientVisible(gradient);
+    SaveChartPicture(*TChart1);
     db::Recordset rs = DataControl->Recordset();
     rs.MoveFirst();
     rapCoeficienti* r = DefaultReport<rapCoeficienti>();

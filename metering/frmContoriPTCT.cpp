@@ -13,7 +13,6 @@
 #include "platform/report/recordsetsource.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
-#include "platform/sys/programfolder.h"
 #include "platform/sys/vberror.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/combobox.h"
@@ -22,7 +21,6 @@
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -462,10 +460,7 @@ void frmContoriPTCT::PrintReport()
 {
     if (!hasRows()) return;
     ui::WaitCursor wait;
-    const bool gradient = TChart1->GradientVisible();
-    TChart1->SetGradientVisible(false);
-    TChart1->SaveBitmap(QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp")), 700, 300);
-    TChart1->SetGradientVisible(gradient);
+    SaveChartPicture(*TChart1);
     db::Recordset rs = DataControl->Recordset();
     rs.MoveFirst();
     rapPT* r = ui::SharedForm<rapPT>();

@@ -17,7 +17,6 @@
 #include "platform/report/recordsetsource.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
-#include "platform/sys/programfolder.h"
 #include "platform/sys/vberror.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/combobox.h"
@@ -30,7 +29,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -695,10 +693,7 @@ void frmIstoricContor::printHistory()
     // An empty history has nothing to print.
     if (!hasHistory()) return;
     ui::WaitCursor wait;
-    const bool gradient = TChart1->GradientVisible();
-    TChart1->SetGradientVisible(false);
-    TChart1->SaveBitmap(QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp")), 700, 300);
-    TChart1->SetGradientVisible(gradient);
+    SaveChartPicture(*TChart1);
     db::Recordset rs = DataControl->Recordset();
     rs.MoveFirst();
     rapIstoric* r = ui::SharedForm<rapIstoric>();

@@ -3,7 +3,6 @@
 #include "app/modDateNumber.h"
 #include "app/modGlobals.h"
 #include "app/modReport.h"
-#include "platform/sys/programfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,11 +28,6 @@ const char* const Coef = "0.000000000";
 constexpr int kWidth = 15900; // the printed columns
 const QColor kHeading(0xE4, 0xEC, 0xF4);
 const QColor kRule(0x33, 0x4E, 0x6E);
-
-QString GraficPath()
-{
-    return QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp"));
-}
 
 // The supplier's mark at the head of the first page.
 QImage Logo()
@@ -159,7 +153,7 @@ rapCoeficienti::rapCoeficienti()
     };
     reportHeader().onBeforePrint = [this](Section&) {
         // The chart of the window that opened the report, handed over once.
-        const QString path = GraficPath();
+        const QString path = ChartFilePath();
         if (!QFile::exists(path)) return;
         control(QStringLiteral("imgGrafic")).picture = QImage(path);
         QFile::remove(path);

@@ -3,10 +3,9 @@
 #include "app/modDateNumber.h"
 #include "app/modGlobals.h"
 #include "app/modReport.h"
-#include "platform/sys/programfolder.h"
 
-#include <QDir>
 #include <QFile>
+#include <QVariant>
 
 namespace kalvor::metering
 {
@@ -93,7 +92,7 @@ rapPT::rapPT()
             MonthNameRo(SelectedMonth, false) + u' ' + QString::number(SelectedYear);
         // The chart of this print, handed over once: every print writes it
         // anew, and a second layout of the same print (its PDF) keeps it.
-        const QString path = QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp"));
+        const QString path = ChartFilePath();
         if (QFile::exists(path)) control(QStringLiteral("Image2")).picture = QImage(path);
         control(QStringLiteral("lblDenumire")).text = SelectedPTCT;
         control(QStringLiteral("lblTitlu")).text = QStringLiteral("Grafic  ") + ReportTitle;
@@ -245,7 +244,7 @@ rapIstoric::rapIstoric()
     reportHeader().onFormat = [this](Section&) {
         control(QStringLiteral("Label104")).text = SelectedKind == 1 ? QStringLiteral("INC") : QStringLiteral("ACM");
         // The chart of this print, handed over once (see rapPT).
-        const QString path = QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp"));
+        const QString path = ChartFilePath();
         if (QFile::exists(path)) control(QStringLiteral("Image2")).picture = QImage(path);
         control(QStringLiteral("lblTitlu")).text = QStringLiteral("Grafic ") + ReportTitle;
         QFile::remove(path);

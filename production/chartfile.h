@@ -1,9 +1,6 @@
-// The chart picture the production windows hand to their reports: saved as
-// "Grafic.bmp" in the program folder just before a report opens; the report
-// loads it into its header and deletes it.
+// The chart picture the production windows hand to their reports (see
+// ChartFilePath in app/modReport.h).
 #pragma once
-
-#include <QString>
 
 namespace kalvor::chart
 {
@@ -13,9 +10,7 @@ class Chart;
 namespace kalvor::production
 {
 
-QString ChartFilePath();
-// Writes the chart as a 700 x 300 bitmap without its panel gradient,
-// replacing an earlier file; a file that cannot be written is an error.
+// Saves the chart picture; a file that cannot be written is an error.
 void SaveChartFile(chart::Chart& chart);
 
 } // namespace kalvor::production

@@ -11,7 +11,6 @@
 #include "platform/sys/programfolder.h"
 #include "platform/sys/vbruntime.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <array>
