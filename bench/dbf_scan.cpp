@@ -4,9 +4,9 @@
 // Prints records per second for each and their ratio.
 //
 //   dbf_scan [records] [folder]
-#include "export/dbf/clsDBF.h"
-#include "export/dbf/dbfcursor.h"
-#include "export/dbf/dbflayout.h"
+#include "platform/dbf/clsDBF.h"
+#include "platform/dbf/dbfcursor.h"
+#include "platform/dbf/dbflayout.h"
 #include "tests/common/scratchdir.h"
 
 #include <QCoreApplication>

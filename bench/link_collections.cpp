@@ -13,7 +13,7 @@
 // functions that queries call per row.
 //
 //   link_collections [records] [folder]
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"

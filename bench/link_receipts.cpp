@@ -12,7 +12,7 @@
 //
 //   link_receipts [records] [folder]
 #include "app/CJetLinkedTables.h"
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"

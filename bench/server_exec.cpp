@@ -3,7 +3,7 @@
 // a plain statement, and beside them the same query run on SQLite directly,
 // so that the server's own share (reading the call, checking the names,
 // the recordset) is the difference.
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"

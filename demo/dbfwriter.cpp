@@ -1,7 +1,7 @@
 #include "demo/dbfwriter.h"
 
-#include "export/dbf/clsDBF.h"
-#include "export/dbf/dbflayout.h"
+#include "platform/dbf/clsDBF.h"
+#include "platform/dbf/dbflayout.h"
 #include "platform/sys/variant.h"
 #include "platform/sys/winpath.h"
 

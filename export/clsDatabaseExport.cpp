@@ -1,6 +1,6 @@
 #include "export/clsDatabaseExport.h"
 
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 #include "export/exportfile.h"
 #include "platform/db/dao.h"
 #include "platform/sys/codepage.h"

@@ -7,7 +7,7 @@
 #include "app/modDateNumber.h"
 #include "app/modGlobals.h"
 #include "app/modIni.h"
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 #include "platform/db/recordset.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"

@@ -2,8 +2,8 @@
 // procedures, and the tables of its linked servers.
 #include "platform/db/builtinserver.h"
 
-#include "export/dbf/clsDBF.h"
-#include "export/dbf/dbfcursor.h"
+#include "platform/dbf/clsDBF.h"
+#include "platform/dbf/dbfcursor.h"
 #include "platform/db/impl.h"
 #include "platform/db/serverfragment.h"
 #include "platform/db/sqlvalue.h"

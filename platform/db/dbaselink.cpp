@@ -1,5 +1,5 @@
 // dBase links: the virtual-table module "kalvor_dbase" over the DBF engine
-// of export/dbf, and the driver that makes such tables for TableDefs.
+// of platform/dbf, and the driver that makes such tables for TableDefs.
 //
 // The driver writes, when a link is appended or refreshed:
 //
@@ -29,9 +29,9 @@
 //   DELETE marks the record deleted; its bytes stay until the file is packed.
 // A memo value is written to the memo file when its column is set. There are
 // no transactions: rolling back the database does not undo a file write.
-#include "export/dbf/clsDBF.h"
-#include "export/dbf/dbfcursor.h"
-#include "export/dbf/dbflayout.h"
+#include "platform/dbf/clsDBF.h"
+#include "platform/dbf/dbfcursor.h"
+#include "platform/dbf/dbflayout.h"
 #include "platform/db/impl.h"
 #include "platform/db/linkvtab.h"
 #include "platform/db/sqlvalue.h"

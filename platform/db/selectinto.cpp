@@ -1,6 +1,6 @@
 // SELECT ... INTO a table outside the database: a new dBase table written
 // through the DBF engine from a query's rows.
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 #include "platform/db/dbaselink.h"
 #include "platform/db/impl.h"
 #include "platform/db/linkvtab.h"

@@ -2,7 +2,7 @@
 // message recorder that answers every box with its default button.
 #pragma once
 
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 #include "platform/sys/msgbox.h"
 
 #include <QFile>

@@ -5,8 +5,8 @@
 // is tests/fuzz/fuzz_dbf.cpp (KALVOR_FUZZ_SEEDS=<folder> writes the seed
 // inputs there); in the normal tests the same body runs over the fixtures
 // and their mutations.
-#include "export/dbf/clsDBF.h"
-#include "export/dbf/dbfcursor.h"
+#include "platform/dbf/clsDBF.h"
+#include "platform/dbf/dbfcursor.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
 #include "platform/db/recordset.h"

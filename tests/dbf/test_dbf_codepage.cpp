@@ -2,7 +2,7 @@
 // tables.
 #include "dbftest.h"
 
-#include "export/dbf/dbfcodepage.h"
+#include "platform/dbf/dbfcodepage.h"
 
 using namespace kalvor;
 using namespace kalvor::test;

@@ -2,8 +2,8 @@
 // or a read outside the file.
 #include "dbftest.h"
 
-#include "export/dbf/dbfcursor.h"
-#include "export/dbf/dbflayout.h"
+#include "platform/dbf/dbfcursor.h"
+#include "platform/dbf/dbflayout.h"
 
 #include <QRandomGenerator>
 

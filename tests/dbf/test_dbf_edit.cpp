@@ -2,7 +2,7 @@
 // compaction.
 #include "dbftest.h"
 
-#include "export/dbf/dbflayout.h"
+#include "platform/dbf/dbflayout.h"
 
 #include <QDate>
 

@@ -2,7 +2,7 @@
 // saved type byte of each kind, and number formatting.
 #include "dbftest.h"
 
-#include "export/dbf/dbflayout.h"
+#include "platform/dbf/dbflayout.h"
 
 #include <QDate>
 

@@ -2,7 +2,7 @@
 // reading and writing, binary blocks.
 #include "dbftest.h"
 
-#include "export/dbf/dbflayout.h"
+#include "platform/dbf/dbflayout.h"
 
 using namespace kalvor;
 using namespace kalvor::test;

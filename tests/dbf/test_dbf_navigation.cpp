@@ -1,7 +1,7 @@
 // Opening, the cursor and its moves, field look-up and searching.
 #include "dbftest.h"
 
-#include "export/dbf/dbflayout.h"
+#include "platform/dbf/dbflayout.h"
 
 using namespace kalvor;
 using namespace kalvor::test;

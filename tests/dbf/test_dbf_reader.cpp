@@ -5,8 +5,8 @@
 #include "dbfread.h"
 #include "foreigntable.h"
 
-#include "export/dbf/dbfcursor.h"
-#include "export/dbf/dbflayout.h"
+#include "platform/dbf/dbfcursor.h"
+#include "platform/dbf/dbflayout.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

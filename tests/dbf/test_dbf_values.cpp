@@ -2,7 +2,7 @@
 // of SetFieldValue with their texts.
 #include "dbftest.h"
 
-#include "export/dbf/dbflayout.h"
+#include "platform/dbf/dbflayout.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 //   DB.mdb               the local database, with Sectoare(CodAsoc, Sector)
 #pragma once
 
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"

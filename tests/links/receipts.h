@@ -1,7 +1,7 @@
 // The fields of a receipts table as the billing system writes it.
 #pragma once
 
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 
 namespace kalvor::test
 {

@@ -8,7 +8,7 @@
 #include "app/modGlobals.h"
 #include "app/modIni.h"
 #include "app/modRelink.h"
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"

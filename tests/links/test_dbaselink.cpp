@@ -1,6 +1,6 @@
 // dBase links: reading, joining, writing, and sources that are missing or
 // change under the link.
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 #include "platform/db/dao.h"
 #include "tests/dbf/foreigntable.h"
 #include "tests/links/linkfixture.h"

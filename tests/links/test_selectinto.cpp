@@ -1,5 +1,5 @@
 // A query's rows written into a new dBase table.
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 #include "platform/db/dbaselink.h"
 #include "tests/links/linkfixture.h"
 

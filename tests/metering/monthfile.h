@@ -2,7 +2,7 @@
 // engine, field names in lower case.
 #pragma once
 
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 #include "platform/sys/variant.h"
 
 #include <QString>

@@ -15,7 +15,7 @@
 #include "app/modUsers.h"
 #include "app/ribbonCommands.h"
 #include "demo/town.h"
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 #include "export/frmDatabaseExport.h"
 #include "platform/chart/chart.h"
 #include "platform/db/engine.h"

@@ -8,7 +8,7 @@
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
 #include "app/modIni.h"
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 #include "platform/db/dao.h"
 #include "platform/db/schema.h"
 #include "platform/db/engine.h"

@@ -1,7 +1,7 @@
 // clsDBF: field values from record bytes and back, and memo data.
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 
-#include "export/dbf/dbfvalue.h"
+#include "platform/dbf/dbfvalue.h"
 #include "platform/sys/msgbox.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 // clsDBF: reporting, opening, the structure check, field look-up, the cursor
 // and its moves, and searching.
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 
-#include "export/dbf/dbfcodepage.h"
-#include "export/dbf/dbfvalue.h"
+#include "platform/dbf/dbfcodepage.h"
+#include "platform/dbf/dbfvalue.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/winpath.h"

@@ -17,7 +17,7 @@
 // out stale bytes.
 #pragma once
 
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 
 #include <QByteArray>
 

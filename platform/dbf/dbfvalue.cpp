@@ -1,5 +1,5 @@
 // Basic-style conversions of the DBF engine.
-#include "export/dbf/dbfvalue.h"
+#include "platform/dbf/dbfvalue.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

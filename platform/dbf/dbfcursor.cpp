@@ -1,5 +1,5 @@
 // Block-wise sequential reading of a table.
-#include "export/dbf/dbfcursor.h"
+#include "platform/dbf/dbfcursor.h"
 
 namespace kalvor {
 

@@ -30,8 +30,8 @@
 // written by SetFieldValue itself.
 #pragma once
 
-#include "export/dbf/dbflayout.h"
-#include "export/dbf/dbfmemo.h"
+#include "platform/dbf/dbflayout.h"
+#include "platform/dbf/dbfmemo.h"
 #include "platform/sys/variant.h"
 
 #include <QByteArray>

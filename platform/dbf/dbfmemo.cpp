@@ -1,5 +1,5 @@
 // Memo files of the DBF engine.
-#include "export/dbf/dbfmemo.h"
+#include "platform/dbf/dbfmemo.h"
 
 #include <cstring>
 #include <vector>

@@ -1,7 +1,7 @@
 // Decoders, encoders and file access of the DBF engine.
-#include "export/dbf/dbflayout.h"
+#include "platform/dbf/dbflayout.h"
 
-#include "export/dbf/dbfcodepage.h"
+#include "platform/dbf/dbfcodepage.h"
 #include "platform/sys/codepage.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 // The DOS Cyrillic conversions of the DBF engine and the I/i, C/c repair.
-#include "export/dbf/dbfcodepage.h"
+#include "platform/dbf/dbfcodepage.h"
 
 #include "platform/sys/codepage.h"
 

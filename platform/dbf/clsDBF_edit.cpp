@@ -1,8 +1,8 @@
 // clsDBF: new tables and their fields, editing, appending and deleting
 // records, the header date, and compaction.
-#include "export/dbf/clsDBF.h"
+#include "platform/dbf/clsDBF.h"
 
-#include "export/dbf/dbfvalue.h"
+#include "platform/dbf/dbfvalue.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/winpath.h"
 

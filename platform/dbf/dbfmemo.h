@@ -4,7 +4,7 @@
 // of the file: a pointer or a length that lies gives no data.
 #pragma once
 
-#include "export/dbf/dbflayout.h"
+#include "platform/dbf/dbflayout.h"
 
 #include <QByteArray>
 #include <QString>
