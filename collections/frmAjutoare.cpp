@@ -42,11 +42,6 @@ namespace
 constexpr int kFirstYear = 2006;
 const QString kRunTip = QStringLiteral("Apasati aici sau tasta [ENTER] pentru rulare");
 
-int Px(int twips)
-{
-    return twips / 15;
-}
-
 QToolButton* RunButton(QWidget* parent, const char* name)
 {
     auto* b = new QToolButton(parent);

@@ -33,11 +33,6 @@ namespace kalvor::collections
 namespace
 {
 
-int Px(int twips)
-{
-    return twips / 15;
-}
-
 // Tenants' statements are kept in the associations' file.
 QString StatementTable(int clasa)
 {

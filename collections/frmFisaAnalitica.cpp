@@ -73,11 +73,6 @@ QString ServerDate(int day)
     return QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month()).arg(d.day());
 }
 
-int Px(int twips)
-{
-    return twips / 15;
-}
-
 } // namespace
 
 int FisaFirstDay()

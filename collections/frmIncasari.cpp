@@ -59,11 +59,6 @@ ReceiptTables TablesOf(int clasa)
     }
 }
 
-int Px(int twips)
-{
-    return twips / 15;
-}
-
 QToolButton* RunButton(QWidget* parent, const char* name)
 {
     auto* b = new QToolButton(parent);

@@ -39,11 +39,6 @@ namespace
 
 constexpr int kFirstYear = 2002;
 
-int Px(int twips)
-{
-    return twips / 15;
-}
-
 int DayNumber(const QDate& d)
 {
     return ui::DayNumberOf(d.year(), d.month(), d.day());

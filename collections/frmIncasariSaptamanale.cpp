@@ -33,11 +33,6 @@ namespace
 
 constexpr int kFirstYear = 2002;
 
-int Px(int twips)
-{
-    return twips / 15;
-}
-
 } // namespace
 
 int WeekOfYearFromMonday(const QDate& day)

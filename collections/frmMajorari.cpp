@@ -42,11 +42,6 @@ constexpr int kGridShort = 4325; // ends above GridCH
 const char* const kInvoices[] = {"MajorariAsoc", "MajorariPriv", "MajorariLoca"};
 const char* const kReceipts[] = {"ChitanteMajorariAsoc", "ChitanteMajorariPriv", "ChitanteMajorariLoca"};
 
-int Px(int twips)
-{
-    return twips / 15;
-}
-
 QToolButton* Button(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& tip)
 {
     auto* b = new QToolButton(parent);
@@ -62,7 +57,8 @@ ui::DataGrid* Grid(QWidget* parent, const char* name, ui::DataControl* source, i
     g->setObjectName(QString::fromLatin1(name));
     g->SetFixedCols(0);
     g->SetDataSource(source);
-    g->setGeometry(Px(3570), Px(topTwips), Px(6135), Px(heightTwips));
+    g->setGeometry(ui::KalvorForm::Px(3570), ui::KalvorForm::Px(topTwips), ui::KalvorForm::Px(6135),
+                   ui::KalvorForm::Px(heightTwips));
     return g;
 }
 

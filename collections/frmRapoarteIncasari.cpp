@@ -35,11 +35,6 @@ namespace
 
 constexpr int kFirstYear = 2002;
 
-int Px(int twips)
-{
-    return twips / 15;
-}
-
 QDate DateOf(int dayNumber)
 {
     return QDate(1899, 12, 30).addDays(dayNumber);

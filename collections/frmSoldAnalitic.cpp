@@ -93,11 +93,6 @@ QString AmountColumns(int clasa)
 const QString kDue = QStringLiteral("DateAdd('d',45,A.data_emit) AS Scadenta, "
                                     "DateDiff('d', Now(), DateAdd('d',45,A.data_emit)) AS Zile, ");
 
-int Px(int twips)
-{
-    return twips / 15;
-}
-
 struct ColumnLook {
     const char* name;
     int width; // twips; 0 keeps the grid's default

@@ -108,7 +108,7 @@ frmTitularAjutor::frmTitularAjutor() : KalvorForm(8460, 6465)
     picture->setPixmap(SheetPicture(40, 400));
 
     auto* frame = new QGroupBox(this);
-    frame->setGeometry(48, 2, 8460 / 15 - 52, 6465 / 15 - 8);
+    frame->setGeometry(48, 2, Px(8460) - 52, Px(6465) - 8);
     auto* outer = new QGridLayout(frame);
     outer->setContentsMargins(6, 4, 6, 4);
     outer->setVerticalSpacing(3);

@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QStyle>
@@ -257,34 +256,6 @@ void frmArhivaFacturi::Form_Load()
     } catch (const std::exception& e) {
         MsgBox(QString::fromLocal8Bit(e.what()), vbCritical, QStringLiteral("Eroare"));
     }
-    // The window shows before it loads: its first activation follows the load.
-    QMetaObject::invokeMethod(this, &frmArhivaFacturi::Form_Activate, Qt::QueuedConnection);
-}
-
-// The window is activated when it shows, when it becomes the active window
-// and, inside the main window, when its sub-window becomes the active one.
-bool frmArhivaFacturi::event(QEvent* e)
-{
-    const bool done = KalvorForm::event(e);
-    switch (e->type()) {
-    case QEvent::Show:
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !m_watchesSubWindow) {
-            m_watchesSubWindow = true;
-            connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                    [this](Qt::WindowStates was, Qt::WindowStates now) {
-                        if (now.testFlag(Qt::WindowActive) && !was.testFlag(Qt::WindowActive) &&
-                            isLoaded())
-                            Form_Activate();
-                    });
-        }
-        [[fallthrough]];
-    case QEvent::WindowActivate:
-        if (isLoaded() && isVisible()) Form_Activate();
-        break;
-    default:
-        break;
-    }
-    return done;
 }
 
 void frmArhivaFacturi::Form_Activate()

@@ -63,7 +63,7 @@ public:
     void ActiveazaButoane();
 
     // The handlers, public for the shell's tests as the controls are.
-    void Form_Activate();
+    void Form_Activate() override;
     void cmdCod_Click();
     void cmdCaut_Click();
     void msGrid_DblClick();
@@ -98,15 +98,12 @@ public:
 
 protected:
     void Form_Load() override;
-    bool event(QEvent* e) override;
 
 private:
     int selectedDoc() const;
     void pageChanged();
     void showZoom();
     void copyDocument();
-
-    bool m_watchesSubWindow = false;
 };
 
 } // namespace kalvor::invoicing

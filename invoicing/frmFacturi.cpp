@@ -189,7 +189,7 @@ frmFacturi::frmFacturi() : KalvorForm(12705, 7515)
     msGrid = new ui::DataGrid(this);
     msGrid->setObjectName(QStringLiteral("msGrid"));
     msGrid->SetDataSource(DataControl);
-    msGrid->setFixedHeight(kGridTall / 15);
+    msGrid->setFixedHeight(Px(kGridTall));
     GridCH = new ui::DataGrid(this);
     GridCH->setObjectName(QStringLiteral("GridCH"));
     GridCH->SetDataSource(DataChitanta);
@@ -285,7 +285,6 @@ void frmFacturi::Form_Load()
     } catch (const VbError& e) {
         ReportError(kForm, QStringLiteral("Form_Load()"), e.number(), e.description());
     }
-    Form_Activate();
 }
 
 void frmFacturi::Form_Activate()
@@ -302,12 +301,6 @@ void frmFacturi::Form_Activate()
     if (cmbStop->Value() == ui::DropDate::kInitial) cmbStop->SetValue(int(LastDayOfMonth(now).serial));
     QApplication::processEvents();
     txtCod->setFocus();
-}
-
-bool frmFacturi::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate && isLoaded()) Form_Activate();
-    return KalvorForm::event(e);
 }
 
 bool frmFacturi::eventFilter(QObject* watched, QEvent* e)
@@ -455,7 +448,7 @@ void frmFacturi::msGrid_DblClick()
     m_tables.receipts = TablesOf(m_clasa, m_tipFactura).receipts;
     if (!openSource(DataChitanta, sql, QStringLiteral("msGrid_DblClick"))) return;
     UpdateTotalsChitante();
-    msGrid->setFixedHeight(kGridShort / 15);
+    msGrid->setFixedHeight(Px(kGridShort));
     GridCH->show();
     UnloadWaitWindow();
     QApplication::processEvents();
@@ -465,7 +458,7 @@ void frmFacturi::hideReceipts()
 {
     if (GridCH->isHidden()) return;
     GridCH->hide();
-    msGrid->setFixedHeight(kGridTall / 15);
+    msGrid->setFixedHeight(Px(kGridTall));
 }
 
 void frmFacturi::formatInvoices()

@@ -87,11 +87,10 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload() override;
-    bool event(QEvent* e) override;
+    void Form_Activate() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void Form_Activate();
     void optTip_Click(int index);
     void optTipFactura_Click(int index);
     void optPerioada_Click(int index);

@@ -217,13 +217,6 @@ void frmRegularizari::Form_Load()
     } catch (const VbError& e) {
         ReportError(kForm, QStringLiteral("Form_Load()"), e.number(), e.description());
     }
-    Form_Activate();
-}
-
-bool frmRegularizari::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate && isLoaded()) Form_Activate();
-    return KalvorForm::event(e);
 }
 
 void frmRegularizari::Form_Activate()

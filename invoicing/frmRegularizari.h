@@ -57,7 +57,7 @@ public:
     void optTip_Click(int index);
     // What an activation does: the previous month the first time, then the
     // month and year chosen.
-    void Form_Activate();
+    void Form_Activate() override;
 
     QString MonthText() const { return m_month; }
     QString YearText() const { return m_year; }
@@ -68,7 +68,6 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload() override;
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

@@ -26,8 +26,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -218,21 +216,6 @@ void frmRegularizariFacturare::Form_Load()
     for (int b = btnAdauga; b <= btnExport; ++b)
         ctToolBar2->SetButtonEnabled(b, false);
     m_loading = false;
-
-    // Inside the main window the form is activated when its frame becomes
-    // the active child window.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        if (QMdiArea* area = frame->mdiArea())
-            connect(area, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* w) {
-                if (w == frame) Form_Activate();
-            });
-    Form_Activate();
-}
-
-bool frmRegularizariFacturare::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate && isWindow() && isLoaded()) Form_Activate();
-    return KalvorForm::event(e);
 }
 
 void frmRegularizariFacturare::Form_Activate()

@@ -128,12 +128,11 @@ public:
     void ToolbarClick(int button);
     // What an activation does: selects the previous month the first time,
     // then reads the month and year chosen.
-    void Form_Activate();
+    void Form_Activate() override;
 
 protected:
     void Form_Load() override;
     bool QueryUnload() override;
-    bool event(QEvent* e) override;
 
 private:
     void chooseKind(std::int16_t kind);

@@ -69,7 +69,7 @@ frmBlocuriArondate::frmBlocuriArondate(const QString& name, const QString& capti
     msGrid = new ui::DataGrid(this);
     msGrid->setObjectName(QStringLiteral("msGrid"));
     msGrid->SetDataSource(DataControl);
-    msGrid->setMinimumHeight(4335 / 15);
+    msGrid->setMinimumHeight(Px(4335));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);

@@ -95,7 +95,6 @@ bool BarForRow(int chartKind, const Variant& tip, const Variant& coefApa, const 
 
 frmCoeficienti::frmCoeficienti() : KalvorForm(16500, 9825)
 {
-    m_activation = new FormActivation(this, [this] { Form_Activate(); });
     setObjectName(kForm);
     setWindowTitle(QStringLiteral("Coeficienti facturare"));
 
@@ -214,14 +213,11 @@ void frmCoeficienti::Form_Load()
     m_linkName = QStringLiteral("coef");
     optGrafic[ckAcmInc]->setChecked(true);
     chartKindClicked(ckAcmInc);
-
-    m_activation->followFrame([this] { return m_activations > 0; });
 }
 
 void frmCoeficienti::Form_Activate()
 {
     if (cmbLuna->ListCount() == 0) return; // not loaded
-    ++m_activations;
     if (cmbLuna->ListIndex() < 0) {
         const QDate today = Today();
         if (today.month() == 1) {

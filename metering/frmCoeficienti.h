@@ -7,7 +7,6 @@
 #pragma once
 
 #include "platform/sys/variant.h"
-#include "metering/formactivation.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QColor>
@@ -81,7 +80,7 @@ public:
 
     // What an activation of the window does: reads the month and year
     // (choosing the previous month the first time) and links the month.
-    void Form_Activate();
+    void Form_Activate() override;
     // Loads the coefficients of the PT/CT list's current row (Enter,
     // double-click).
     void LoadCoefficients();
@@ -112,8 +111,6 @@ private:
     std::int16_t m_year = 0;
     std::int16_t m_chartKind = ckAcmInc;
     bool m_loading = false;
-    int m_activations = 0;
-    FormActivation* m_activation;
     QString m_linkName = QStringLiteral("coef");
     QString m_folder;
 };

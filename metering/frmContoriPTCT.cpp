@@ -108,7 +108,6 @@ QString ConsumReportTitle(int circuit, int chartKind)
 
 frmContoriPTCT::frmContoriPTCT() : KalvorForm(11325, 8385)
 {
-    m_activation = new FormActivation(this, [this] { Form_Activate(); });
     setObjectName(kForm);
     setWindowTitle(QStringLiteral("Consumuri lunare contori PT/CT"));
 
@@ -261,14 +260,11 @@ void frmContoriPTCT::Form_Load()
     m_chartKind = ccCoeficienti;
     SelectedKind = m_circuit;
     ReportTitle = ConsumReportTitle(m_circuit, m_chartKind);
-    m_loaded = true;
-    m_activation->followFrame([this] { return m_activations > 0; });
-}
+    m_loaded = true;}
 
 void frmContoriPTCT::Form_Activate()
 {
     if (!m_loaded || cmbLuna->ListCount() == 0) return;
-    ++m_activations;
     {
         // Preselecting is no choice: no query runs until the user chooses.
         const QSignalBlocker b1(cmbLuna), b2(cmbAnul), b3(cmbPTCT);

@@ -7,7 +7,6 @@
 // shown.
 #pragma once
 
-#include "metering/formactivation.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/kalvorform.h"
 
@@ -81,7 +80,7 @@ public:
     std::int16_t ChartKindChosen() const { return m_chartKind; }
 
     // What an activation of the window does: preselects what is not chosen yet.
-    void Form_Activate();
+    void Form_Activate() override;
     // Runs procConsumPTCT for the values chosen and shows its rows.
     void RunQuery();
     // Opens the meter information for the grid's current row.
@@ -113,8 +112,6 @@ private:
     std::int16_t m_circuit = ciAcm;
     std::int16_t m_chartKind = ccCoeficienti;
     bool m_loaded = false;
-    int m_activations = 0;
-    FormActivation* m_activation;
 };
 
 } // namespace kalvor::metering

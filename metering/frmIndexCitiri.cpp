@@ -19,12 +19,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QTimer>
 
 #include <utility>
 #include <QVBoxLayout>
@@ -219,8 +217,6 @@ void frmIndexCitiri::Form_Load()
     FillNumberList(cmbAnul, kFirstYear, std::int16_t(Today().year()));
     fillCircuitList();
     fillStaircaseList();
-    // Activation picks the month once the window is up.
-    QTimer::singleShot(0, this, [this] { activate(); });
 }
 
 void frmIndexCitiri::fillCircuitList()
@@ -258,15 +254,9 @@ void frmIndexCitiri::fillStaircaseList()
     }
 }
 
-bool frmIndexCitiri::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate && isLoaded()) activate();
-    return KalvorForm::event(e);
-}
-
 // The previous month by default (December of last year in January); the
 // lists' choices load the grid.
-void frmIndexCitiri::activate()
+void frmIndexCitiri::Form_Activate()
 {
     if (cmbLuna->ListIndex() >= 0 || cmbLuna->ListCount() == 0) return;
     const QDate today = Today();

@@ -83,12 +83,11 @@ public:
 protected:
     void Form_Load() override;
     bool QueryUnload() override;
-    bool event(QEvent* e) override;
+    void Form_Activate() override;
 
 private:
     void fillCircuitList();
     void fillStaircaseList();
-    void activate();
     void loadReadings();
     void formatGrid();
     bool computeRow(int row);

@@ -42,7 +42,7 @@ public:
     QPushButton* cmdExport;
 
     // Fills the readings panel from the current row of DataControlIndex.
-    void Form_Activate();
+    void Form_Activate() override;
     void PrintCustomers();
     void ExportCustomers();
 

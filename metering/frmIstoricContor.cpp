@@ -161,7 +161,6 @@ EstimateResult Estimate(const EstimateInput& in)
 
 frmIstoricContor::frmIstoricContor() : KalvorForm(13020, 8595)
 {
-    m_activation = new FormActivation(this, [this] { Form_Activate(); });
     setObjectName(kForm);
     setWindowTitle(QStringLiteral("Istoric consumuri lunare contori PT/CT"));
 
@@ -398,14 +397,11 @@ void frmIstoricContor::Form_Load()
                                  n);
     }
     loadMeterList();
-    m_loaded = true;
-    m_activation->followFrame([this] { return m_activations > 0; });
-}
+    m_loaded = true;}
 
 void frmIstoricContor::Form_Activate()
 {
     if (!m_loaded) return;
-    ++m_activations;
     const QDate today = Today();
     m_calc = CalculationMonth(today.month(), today.year());
     m_ref = ReferenceMonth(today.month(), today.year());

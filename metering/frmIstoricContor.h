@@ -8,7 +8,6 @@
 // the index of the month to bill, and puts the figure on the clipboard.
 #pragma once
 
-#include "metering/formactivation.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QString>
@@ -126,7 +125,7 @@ public:
     std::int16_t Register() const { return m_register; }
     std::int16_t CopyOption() const { return m_copyOption; }
 
-    void Form_Activate();
+    void Form_Activate() override;
     // The history of the list's current meter (IncarcaIstoric).
     void IncarcaIstoric();
     // The search button.
@@ -173,9 +172,7 @@ private:
     double m_registerCoef = 0;
     std::int16_t m_copyOption = 0;
     bool m_loaded = false;
-    int m_activations = 0;
     ui::FindBox* m_find = nullptr;
-    FormActivation* m_activation;
 };
 
 } // namespace kalvor::metering

@@ -119,7 +119,6 @@ QString MeterLabel(int meter, const QString& meterCode, const QString& server)
 
 frmMamePui::frmMamePui() : KalvorForm(12600, 8310)
 {
-    m_activation = new FormActivation(this, [this] { Form_Activate(); });
     setObjectName(kForm);
     setWindowTitle(QStringLiteral("Consumuri abonati mame/pui"));
 
@@ -328,14 +327,11 @@ void frmMamePui::Form_Load()
     m_coefTable = QStringLiteral("coef");
     optTip[0]->setChecked(true);
     classClicked(0);
-
-    m_activation->followFrame([this] { return m_activations > 0; });
 }
 
 void frmMamePui::Form_Activate()
 {
     if (cmbLuna->ListCount() == 0) return; // not loaded
-    ++m_activations;
     const QDate today = Today();
     if (cmbLuna->ListIndex() < 0) {
         if (today.month() == 1) {

@@ -11,7 +11,6 @@
 #pragma once
 
 #include "platform/db/recordset.h"
-#include "metering/formactivation.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QColor>
@@ -91,7 +90,7 @@ public:
     std::int16_t CustomerClass() const { return m_class; }
     QString LinkedServerName() const { return m_server; }
 
-    void Form_Activate();
+    void Form_Activate() override;
     // The run button and Enter in the code box.
     void cmdCod_Click();
     void cmdCaut_Click();
@@ -120,8 +119,6 @@ private:
     std::int16_t m_class = 0;
     std::int16_t m_lastMeter = 0;
     bool m_loading = false;
-    int m_activations = 0;
-    FormActivation* m_activation;
     QString m_server;       // the month linked server of the last server-mode run
     QString m_serverFolder;
     // How the rows shown were read: the detail and meter lists follow them.

@@ -159,7 +159,7 @@ frmProductie::frmProductie() : KalvorForm(14850, 8760)
     msGrid = new ui::DataGrid(this);
     msGrid->setObjectName(QStringLiteral("msGrid"));
     msGrid->SetDataSource(DataControl);
-    msGrid->setFixedHeight(kTableGrid / ui::TwipsPerPixel);
+    msGrid->setFixedHeight(Px(kTableGrid));
     TChart1 = new chart::Chart(this);
     TChart1->setObjectName(QStringLiteral("TChart1"));
     TChart1->SetView3D(true);
@@ -302,7 +302,7 @@ void frmProductie::runStatement(const QString& sql)
 void frmProductie::cmdPrelucrare_Click()
 {
     ui::WaitCursor wait;
-    msGrid->setFixedHeight(kTableGrid / ui::TwipsPerPixel);
+    msGrid->setFixedHeight(Px(kTableGrid));
     TChart1->setVisible(false);
     runStatement(ProductionTableSql(chkSuma->isChecked(), unitFilter(), periodFilter()));
 }
@@ -310,7 +310,7 @@ void frmProductie::cmdPrelucrare_Click()
 void frmProductie::cmbGrafic_Click()
 {
     ui::WaitCursor wait;
-    msGrid->setFixedHeight(kChartGrid / ui::TwipsPerPixel);
+    msGrid->setFixedHeight(Px(kChartGrid));
     if (m_kind == 3) {
         const Variant name = DLookup(QStringLiteral("Denumire"), QStringLiteral("NomPTCT"),
                                      QStringLiteral("Cod=") + QString::number(m_unit));

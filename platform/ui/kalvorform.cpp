@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMetaObject>
 
 #include <exception>
 
@@ -44,6 +46,8 @@ KalvorForm::KalvorForm(int widthTwips, int heightTwips, QWidget* parent)
 
 KalvorForm::~KalvorForm() = default;
 
+int KalvorForm::Px(int twips) { return twips / TwipsPerPixel; }
+
 void KalvorForm::Run()
 {
     MdiHost* host = MdiHost::instance();
@@ -64,14 +68,57 @@ void KalvorForm::Run()
     }
 }
 
+QString KalvorForm::procedureModule() const
+{
+    return objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
+}
+
 void KalvorForm::load()
 {
     m_loaded = true;
     MdiHost* host = MdiHost::instance();
     if (host) host->ChildModal(this, true, true, false);
     SizeAndCenterForm(m_widthTwips, m_heightTwips, this, host);
-    Trap(objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName(),
-         QStringLiteral("Form_Load()"), [this] { Form_Load(); });
+    Trap(procedureModule(), QStringLiteral("Form_Load()"), [this] { Form_Load(); });
+    followFrame();
+}
+
+void KalvorForm::followFrame()
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (!area) return;
+    connect(area, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* w) {
+        if (w == frame) activate();
+    });
+    // The frame may have become active before the load ended.
+    QMetaObject::invokeMethod(
+        this,
+        [this, frame, area] {
+            if (m_activations == 0 && area->activeSubWindow() == frame) activate();
+        },
+        Qt::QueuedConnection);
+}
+
+void KalvorForm::activate()
+{
+    ++m_activations;
+    Trap(procedureModule(), QStringLiteral("Form_Activate()"), [this] { Form_Activate(); });
+}
+
+bool KalvorForm::event(QEvent* e)
+{
+    if (isWindow()) {
+        if (e->type() == QEvent::WindowDeactivate) {
+            m_lostToBox = QApplication::activeModalWidget() != nullptr;
+        } else if (e->type() == QEvent::WindowActivate) {
+            if (m_lostToBox)
+                m_lostToBox = false;
+            else if (m_loaded)
+                activate();
+        }
+    }
+    return QWidget::event(e);
 }
 
 void KalvorForm::closeEvent(QCloseEvent* e)

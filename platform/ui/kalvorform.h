@@ -5,7 +5,8 @@
 // of its load handler goes to the one error report and the program goes on.
 //
 // A module form states only what is its own: its controls in the
-// constructor, its data in Form_Load, its checks in QueryUnload.
+// constructor, its data in Form_Load, what it does on activation in
+// Form_Activate, its checks in QueryUnload.
 #pragma once
 
 #include <QPointer>
@@ -44,9 +45,19 @@ public:
     int designWidth() const { return m_widthTwips; }
     int designHeight() const { return m_heightTwips; }
 
+    // A length of the design, in twips, in pixels on the screen: the one
+    // conversion the forms place and size their controls with.
+    static int Px(int twips);
+
 protected:
     // The form's own load; errors are trapped and reported as "Form_Load()".
     virtual void Form_Load() {}
+    // The form's activation, once loaded; errors are trapped and reported as
+    // "Form_Activate()". Inside the main window the form is activated when
+    // its frame becomes the active child window (also when it already is as
+    // the load ends); as a window of its own, when it becomes active again
+    // other than by a message box closing over it.
+    virtual void Form_Activate() {}
     // Answers false to keep the form open.
     virtual bool QueryUnload() { return true; }
     virtual void Form_Unload() {}
@@ -56,17 +67,24 @@ protected:
     // Esc closes the form (on by default).
     void setEscCloses(bool on) { m_escCloses = on; }
 
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The module name its trapped errors are reported under.
+    QString procedureModule() const;
     void load();
+    void followFrame();
+    void activate();
 
     int m_widthTwips;
     int m_heightTwips;
     bool m_loaded = false;
     bool m_enterAsTab = false;
     bool m_escCloses = true;
+    int m_activations = 0;
+    bool m_lostToBox = false; // deactivated by a box: its closing is no activation
 };
 
 // The shared instance of a form class, created on first use and gone when the

@@ -1,5 +1,7 @@
 #include "platform/ui/mdihost.h"
 
+#include "platform/ui/kalvorform.h"
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -90,8 +92,8 @@ void SizeAndCenterForm(int widthTwips, int heightTwips, QWidget* form, MdiHost* 
         if (QMdiSubWindow* sub = main->subWindowOf(form)) frame = sub;
         client = main->mdiArea()->viewport()->size();
     }
-    const int w = widthTwips / TwipsPerPixel;
-    const int h = heightTwips / TwipsPerPixel;
+    const int w = KalvorForm::Px(widthTwips);
+    const int h = KalvorForm::Px(heightTwips);
     frame->resize(w, h);
     const int top = int(float(client.height()) / 2.0f - float(frame->height()) / 2.0f);
     const int left = int(float(client.width()) / 2.0f - float(frame->width()) / 2.0f);
