@@ -225,6 +225,23 @@ QString ChartFilePath()
     return QDir(sys::ProgramFolder()).filePath(QStringLiteral("Grafic.bmp"));
 }
 
+void TakeChartPicture(report::Report& report, const QString& control)
+{
+    const QString path = ChartFilePath();
+    if (!QFile::exists(path)) return;
+    report.control(control).picture = QImage(path);
+    QFile::remove(path);
+}
+
+void ShadeHeadings(report::Section& section, const QColor& back, int top)
+{
+    for (report::Control& c : section.controls())
+        if (c.kind == report::ControlKind::Label && c.top >= top) {
+            c.backColor = back;
+            c.border = {report::AllSides, 0.5, QColor(0x33, 0x4E, 0x6E)};
+        }
+}
+
 bool SaveChartPicture(chart::Chart& chart)
 {
     const bool gradient = chart.GradientVisible();

@@ -3,12 +3,14 @@
 // written into the export folder of the options file, and the confirmation.
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 namespace kalvor {
 
 namespace report {
 class Report;
+class Section;
 }
 namespace chart {
 class Chart;
@@ -21,6 +23,14 @@ QString ChartFilePath();
 // Writes the chart there as a 700 x 300 bitmap without its panel gradient,
 // replacing an earlier file; false when it cannot be written.
 bool SaveChartPicture(chart::Chart& chart);
+// Loads that picture into the report's picture control and deletes the file;
+// with no file the control keeps what it shows (a second layout of the same
+// print keeps its chart).
+void TakeChartPicture(report::Report& report, const QString& control);
+
+// The heading cells of a report: the labels of the section from `top` down,
+// shaded with `back` and framed by a thin rule.
+void ShadeHeadings(report::Section& section, const QColor& back, int top = 0);
 
 // Identifiers of the tools the program adds to the viewer's toolbar.
 inline constexpr int ToolPDF = 5001;

@@ -219,26 +219,4 @@ void FrameCells(Section& band)
         c.border = {AllSides, 0.5, Qt::black};
 }
 
-QImage Letterhead()
-{
-    QImage img(900, 96, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0xC6, 0x28, 0x28));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRect(8, 12, 64, 72));
-    p.setPen(QColor(0x1F, 0x2A, 0x44));
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(38);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(90, 4, 800, 50), Qt::AlignVCenter, QStringLiteral("NORDALIS DRAVENA SRL"));
-    f.setPixelSize(22);
-    f.setBold(false);
-    p.setFont(f);
-    p.drawText(QRect(92, 52, 800, 36), Qt::AlignVCenter, QStringLiteral("furnizor de energie termica"));
-    return img;
-}
-
 } // namespace kalvor::collections

@@ -73,9 +73,6 @@ void LayWholeMonthA3(DayCentraliser& r);
 // The page footer's label lblName: "Kalvor 16.4.1".
 void AddVersionFooter(report::Report& r);
 
-// The firm's letterhead of the wide reports.
-QImage Letterhead();
-
 // Thin black borders around every control of a band.
 void FrameCells(report::Section& band);
 

@@ -2,6 +2,7 @@
 
 #include "app/modDateNumber.h"
 #include "app/modGlobals.h"
+#include "app/modReport.h"
 #include "collections/reporttools.h"
 
 #include <QVariant>

@@ -37,6 +37,7 @@ rapFisaAnalitica::rapFisaAnalitica(const QString& customer)
         {"lblInfo", Lbl, 7560, 240, 3210, 900, "Arial 14 B", "", "", C},
         {"lblNume", Lbl, 0, 1695, 10770, 330, "Arial 11 B", ""},
     });
+    control("imgSigla").picture = Letterhead();
     control("lblInfo").wordWrap = true;
     reportHeader().onFormat = [this](Section&) {
         control("lblInfo").text = SheetKind != 0 ? QStringLiteral("FISĂ ANALITICĂ MAJORĂRI")

@@ -1,5 +1,6 @@
 #include "collections/rapIncasari.h"
 
+#include "app/modReport.h"
 #include "collections/frmIncasari.h"
 #include "collections/reporttools.h"
 
@@ -28,6 +29,7 @@ rapIncasari::rapIncasari(QObject* window, QLabel* customer) : m_customer(custome
         {"lblInfo",  Lbl, 6660,  240, 4110, 480, "Arial 20 B", " I N C A S A R I"},
         {"lblNume",  Lbl,    0, 1695, 10770, 330, "Arial 11 B", ""},
     });
+    control("imgSigla").picture = Letterhead();
     reportHeader().onFormat = [this](Section&) {
         control("lblNume").text = m_customer ? m_customer->text() : QString();
     };

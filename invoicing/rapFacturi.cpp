@@ -3,9 +3,6 @@
 #include "app/modReport.h"
 #include "platform/report/recordsetsource.h"
 
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 
 namespace kalvor::invoicing
@@ -21,39 +18,6 @@ const char* const kDate = "dd.mm.yyyy";
 const QColor kRule(0x33, 0x4E, 0x6E);
 const QColor kHeading(0xE4, 0xEA, 0xF2);
 
-} // namespace
-
-QImage Banner()
-{
-    QImage img(666, 90, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath flame;
-    flame.moveTo(40, 84);
-    flame.cubicTo(6, 74, 10, 36, 36, 6);
-    flame.cubicTo(36, 36, 58, 38, 54, 16);
-    flame.cubicTo(78, 42, 76, 78, 40, 84);
-    QLinearGradient g(0, 0, 0, 90);
-    g.setColorAt(0, QColor(0xF5, 0x9E, 0x0B));
-    g.setColorAt(1, QColor(0xC6, 0x28, 0x28));
-    p.fillPath(flame, g);
-    p.setPen(kRule);
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(34);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(92, 6, 560, 44), Qt::AlignVCenter, QStringLiteral("KALVOR"));
-    f.setPixelSize(17);
-    f.setBold(false);
-    p.setFont(f);
-    p.drawText(QRect(94, 50, 560, 30), Qt::AlignVCenter, QStringLiteral("Furnizare energie termica"));
-    return img;
-}
-
-namespace
-{
-
 // The title, the customer line and the page footer, alike in both reports.
 void AddFrame(Report& r, int titleWidth)
 {
@@ -64,7 +28,7 @@ void AddFrame(Report& r, int titleWidth)
         {"lblInfo",   Lbl, 6660,  300, titleWidth, 400, "Arial 14 B", "", "", Align::Right},
         {"lblNume",   Lbl,    0, 1000,      10770, 300, "Arial 11 B", ""},
     });
-    r.control("imgBanner").picture = Banner();
+    r.control("imgBanner").picture = Letterhead();
 
     r.pageFooter().height = 340;
     r.addControls(r.pageFooter(), {

@@ -10,9 +10,6 @@
 namespace kalvor::invoicing
 {
 
-// The supplier's banner at the head of the module's reports (6660 x 900 twips).
-QImage Banner();
-
 class rapFacturi : public report::Report
 {
 public:

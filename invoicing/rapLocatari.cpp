@@ -3,24 +3,21 @@
 #include "app/modGlobals.h"
 #include "app/modReport.h"
 #include "invoicing/rapFacturi.h"
+#include "invoicing/reportparts.h"
+#include "platform/report/shorthand.h"
 #include "platform/sys/vbruntime.h"
 
-#include <QFile>
 #include <QPointer>
 
 namespace kalvor::invoicing
 {
 
 using namespace report;
+using namespace report::shorthand;
 
 namespace
 {
 
-const auto Lbl = ControlKind::Label;
-const auto Txt = ControlKind::TextBox;
-const auto Pic = ControlKind::Picture;
-const auto Lin = ControlKind::Line;
-const Align L = Align::Left, C = Align::Center, R = Align::Right;
 const char* const kGcal = "#,##0.000000";
 const char* const kLei = "#,##0.00";
 constexpr int kWidth = 10400;
@@ -31,11 +28,7 @@ const QColor kHeading(0xE4, 0xEA, 0xF2);
 
 rapLocatari::rapLocatari()
 {
-    setObjectName(QStringLiteral("rapLocatari"));
-    setCaption(QStringLiteral("Consumuri locatari"));
-    QFont base(QStringLiteral("Arial"));
-    base.setPointSize(8);
-    setDefaultFont(base);
+    BeginList(*this, "rapLocatari", "Consumuri locatari");
 
     reportHeader().height = 7650;
     const int h = 280, top = 7000, t2 = top + h;
@@ -58,24 +51,16 @@ rapLocatari::rapLocatari()
         {"lblLeiInc",    Lbl,  7700,  t2,   1300, h,     "Arial 8 B", "INC", "", C},
         {"lblTotal",     Lbl,  9000,  top,  1400, 2 * h, "Arial 8 B", "Valoare factura (lei)", "", C},
     });
-    control(QStringLiteral("imgBanner")).picture = Banner();
+    control(QStringLiteral("imgBanner")).picture = Letterhead();
     control(QStringLiteral("lblSector")).wordWrap = true;
     control(QStringLiteral("lblSector")).foreColor = kRule;
     control(QStringLiteral("lblTotal")).wordWrap = true;
-    for (Control& c : reportHeader().controls())
-        if (c.kind == Lbl && c.top >= top) {
-            c.backColor = kHeading;
-            c.border = {AllSides, 0.5, kRule};
-        }
+    ShadeHeadings(reportHeader(), kHeading, top);
     reportHeader().onFormat = [this](Section&) {
         const Variant nume = fields()[QStringLiteral("nume")];
         control(QStringLiteral("lblSector")).text = nume.isNull() ? QString() : CStr(nume);
-        // The window's chart, handed over once: the file goes as it is read
-        // (a later layout of the same print keeps the picture).
-        const QString path = ChartFilePath();
-        if (!QFile::exists(path)) return;
-        control(QStringLiteral("imgGrafic")).picture = QImage(path);
-        QFile::remove(path);
+        // The window's chart, handed over once.
+        TakeChartPicture(*this, QStringLiteral("imgGrafic"));
     };
 
     detail().height = 250;

@@ -1,8 +1,10 @@
 #include "invoicing/rapRegularizari.h"
 
 #include "app/modGlobals.h"
+#include "app/modReport.h"
 #include "invoicing/rapFacturi.h"
 #include "invoicing/reportparts.h"
+#include "platform/report/shorthand.h"
 #include "platform/sys/vbformat.h"
 
 #include <QPointer>
@@ -11,14 +13,11 @@ namespace kalvor::invoicing
 {
 
 using namespace report;
+using namespace report::shorthand;
 
 namespace
 {
 
-const auto Lbl = ControlKind::Label;
-const auto Txt = ControlKind::TextBox;
-const auto Pic = ControlKind::Picture;
-const Align L = Align::Left, C = Align::Center, R = Align::Right;
 const char* const kQty = "0.000000";
 constexpr int kWidth = kReportWidth;
 
@@ -33,7 +32,7 @@ void AddTitleBlock(Report& r, Section& s)
         {"lblData",    Lbl,    0, 1160, 5300,  300, "Arial 10 B",  "", "", L},
         {"lblInfo",    Lbl, 5470, 1160, 5300,  300, "Arial 10 B",  "", "", R},
     });
-    r.control(QStringLiteral("imgBanner")).picture = Banner();
+    r.control(QStringLiteral("imgBanner")).picture = Letterhead();
 }
 
 void FillTitleBlock(Report& r)
@@ -83,11 +82,7 @@ QString RegularisationLayoutSql(int layout, const QString& T, const QString& N, 
 
 rapRegularizari::rapRegularizari()
 {
-    setObjectName(QStringLiteral("rapRegularizari"));
-    setCaption(QStringLiteral("Regularizari"));
-    QFont base(QStringLiteral("Arial"));
-    base.setPointSize(8);
-    setDefaultFont(base);
+    BeginList(*this, "rapRegularizari", "Regularizari");
 
     // The rows handed over carry no sector: the group spans the whole list.
     Group& sector = addGroup(QStringLiteral("ghSector"), QStringLiteral("sector"));
@@ -125,11 +120,7 @@ rapRegularizari::rapRegularizari()
 
 rapRegularizariPTCT::rapRegularizariPTCT()
 {
-    setObjectName(QStringLiteral("rapRegularizariPTCT"));
-    setCaption(QStringLiteral("Regularizari pe PT/CT"));
-    QFont base(QStringLiteral("Arial"));
-    base.setPointSize(8);
-    setDefaultFont(base);
+    BeginList(*this, "rapRegularizariPTCT", "Regularizari pe PT/CT");
 
     // Only the sector layout carries a sector; the others form one group.
     Group& sector = addGroup(QStringLiteral("ghSector"), QStringLiteral("sector"));
@@ -176,7 +167,6 @@ rapRegularizariPTCT::rapRegularizariPTCT()
         {"sumPTApa",   Txt, 7170, 20, 1800, 260, "Arial 8 B", "dif_a", kQty, R},
         {"sumPTInc",   Txt, 8970, 20, 1800, 260, "Arial 8 B", "dif_i", kQty, R},
     });
-    RuleAbove(*this, {"lblTotalPT", "sumPTApa", "sumPTInc"});
 
     sector.footer.height = 420;
     addControls(sector.footer, {
@@ -184,14 +174,7 @@ rapRegularizariPTCT::rapRegularizariPTCT()
         {"sumSectorApa",   Txt, 7170, 60, 1800, 280, "Arial 9 B", "dif_a", kQty, R},
         {"sumSectorInc",   Txt, 8970, 60, 1800, 280, "Arial 9 B", "dif_i", kQty, R},
     });
-    Shade(*this, {"lblTotalSector", "sumSectorApa", "sumSectorInc"});
-
-    setSummaries({
-        {"sumPTApa",     SummaryFunc::Sum, SummaryScope::Group, "ghPT"},
-        {"sumPTInc",     SummaryFunc::Sum, SummaryScope::Group, "ghPT"},
-        {"sumSectorApa", SummaryFunc::Sum, SummaryScope::Group, "ghSector"},
-        {"sumSectorInc", SummaryFunc::Sum, SummaryScope::Group, "ghSector"},
-    });
+    FramePTAndSectorTotals(*this);
     AddPageFooter(*this);
 }
 

@@ -5,6 +5,7 @@
 #include "app/modReport.h"
 #include "invoicing/rapFacturi.h"
 #include "invoicing/reportparts.h"
+#include "platform/report/shorthand.h"
 #include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 
@@ -12,14 +13,11 @@ namespace kalvor::invoicing
 {
 
 using namespace report;
+using namespace report::shorthand;
 
 namespace
 {
 
-const auto Lbl = ControlKind::Label;
-const auto Txt = ControlKind::TextBox;
-const auto Pic = ControlKind::Picture;
-const Align L = Align::Left, C = Align::Center, R = Align::Right;
 const char* const kGcal = "0.000000";
 constexpr int kWidth = kReportWidth;
 
@@ -45,11 +43,7 @@ QString TenantAllocatorReportSql(int month, int year)
 
 rapRepartitoare::rapRepartitoare()
 {
-    setObjectName(QStringLiteral("rapRepartitoare"));
-    setCaption(QStringLiteral("Centralizator consumuri repartitoare"));
-    QFont base(QStringLiteral("Arial"));
-    base.setPointSize(8);
-    setDefaultFont(base);
+    BeginList(*this, "rapRepartitoare", "Centralizator consumuri repartitoare");
 
     Group& sector = addGroup(QStringLiteral("ghSector"), QStringLiteral("sector"));
     sector.header.height = 1500;
@@ -60,7 +54,7 @@ rapRepartitoare::rapRepartitoare()
         {"txtSector",  Txt, 6800,  500,  3970,  320, "Arial 10 B",  "", "", R},
         {"lblTitlu",   Lbl,    0, 1020, kWidth, 400, "Arial 13 B",  "CONSUMURI PE REPARTITOARE", "", C},
     });
-    control(QStringLiteral("imgBanner")).picture = Banner();
+    control(QStringLiteral("imgBanner")).picture = Letterhead();
     sector.header.onFormat = [this](Section&) {
         // Each sector takes its month from its own first row.
         control(QStringLiteral("lblData")).text = MonthLabel(*this);
@@ -96,7 +90,6 @@ rapRepartitoare::rapRepartitoare()
         {"sumPTApa",     Txt, 7970, 20, 1400, 260, "Arial 8 B", "consum_apa", "#,##0.000000", R},
         {"sumPTInc",     Txt, 9370, 20, 1400, 260, "Arial 8 B", "consum_inc", kGcal, R},
     });
-    RuleAbove(*this, {"lblTotalPT", "sumPTApa", "sumPTInc"});
 
     sector.footer.height = 420;
     addControls(sector.footer, {
@@ -104,24 +97,13 @@ rapRepartitoare::rapRepartitoare()
         {"sumSectorApa",   Txt, 7970, 60, 1400, 280, "Arial 9 B", "CONSUM_APA", kGcal, R},
         {"sumSectorInc",   Txt, 9370, 60, 1400, 280, "Arial 9 B", "CONSUM_INC", kGcal, R},
     });
-    Shade(*this, {"lblTotalSector", "sumSectorApa", "sumSectorInc"});
-
-    setSummaries({
-        {"sumPTApa",     SummaryFunc::Sum, SummaryScope::Group, "ghPT"},
-        {"sumPTInc",     SummaryFunc::Sum, SummaryScope::Group, "ghPT"},
-        {"sumSectorApa", SummaryFunc::Sum, SummaryScope::Group, "ghSector"},
-        {"sumSectorInc", SummaryFunc::Sum, SummaryScope::Group, "ghSector"},
-    });
+    FramePTAndSectorTotals(*this);
     AddPageFooter(*this);
 }
 
 rapConsumLocatari::rapConsumLocatari()
 {
-    setObjectName(QStringLiteral("rapConsumLocatari"));
-    setCaption(QStringLiteral("Consumuri Locatari"));
-    QFont base(QStringLiteral("Arial"));
-    base.setPointSize(8);
-    setDefaultFont(base);
+    BeginList(*this, "rapConsumLocatari", "Consumuri Locatari");
 
     reportHeader().height = 1500;
     addControls(reportHeader(), {
@@ -129,7 +111,7 @@ rapConsumLocatari::rapConsumLocatari()
         {"lblData",   Lbl, 6800,  100,  3970, 360, "Arial 12 B", "L U N A", "", R},
         {"lblTitlu",  Lbl,    0, 1020, kWidth, 400, "Arial 13 B", "CONSUMURI LOCATARI PE REPARTITOARE", "", C},
     });
-    control(QStringLiteral("imgBanner")).picture = Banner();
+    control(QStringLiteral("imgBanner")).picture = Letterhead();
     reportHeader().onFormat = [this](Section&) { control(QStringLiteral("lblData")).text = MonthLabel(*this); };
 
     Group& bloc = addGroup(QStringLiteral("ghBloc"), QStringLiteral("BLOC"));

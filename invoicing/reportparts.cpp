@@ -19,6 +19,15 @@ const QColor kHeading(0xE4, 0xEA, 0xF2);
 
 } // namespace
 
+void BeginList(Report& r, const char* name, const char* caption)
+{
+    r.setObjectName(QString::fromLatin1(name));
+    r.setCaption(QString::fromLatin1(caption));
+    QFont base(QStringLiteral("Arial"));
+    base.setPointSize(8);
+    r.setDefaultFont(base);
+}
+
 QString MonthLabel(Report& r)
 {
     const Variant luna = r.fields()[QStringLiteral("luna")];
@@ -39,6 +48,18 @@ void RuleAbove(Report& r, std::initializer_list<const char*> names)
 {
     for (const char* n : names)
         r.control(QString::fromLatin1(n)).border = {TopSide, 0.75, kRule};
+}
+
+void FramePTAndSectorTotals(Report& r)
+{
+    RuleAbove(r, {"lblTotalPT", "sumPTApa", "sumPTInc"});
+    Shade(r, {"lblTotalSector", "sumSectorApa", "sumSectorInc"});
+    r.setSummaries({
+        {"sumPTApa",     SummaryFunc::Sum, SummaryScope::Group, "ghPT"},
+        {"sumPTInc",     SummaryFunc::Sum, SummaryScope::Group, "ghPT"},
+        {"sumSectorApa", SummaryFunc::Sum, SummaryScope::Group, "ghSector"},
+        {"sumSectorInc", SummaryFunc::Sum, SummaryScope::Group, "ghSector"},
+    });
 }
 
 void AddPageFooter(Report& r)

@@ -3,6 +3,7 @@
 #include "app/modDB.h"
 #include "app/modReport.h"
 #include "platform/report/rowsource.h"
+#include "platform/report/shorthand.h"
 #include "platform/sys/vbdate.h"
 #include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
@@ -11,14 +12,11 @@ namespace kalvor::masterdata
 {
 
 using namespace report;
+using namespace report::shorthand;
 
 namespace
 {
 
-const auto Lbl = ControlKind::Label;
-const auto Txt = ControlKind::TextBox;
-const auto Pic = ControlKind::Picture;
-const Align L = Align::Left, C = Align::Center, R = Align::Right;
 constexpr int kWidth = 10700;
 const QColor kRule(0x33, 0x4E, 0x6E);
 const QColor kHeading(0xE4, 0xEC, 0xF4);

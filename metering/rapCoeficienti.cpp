@@ -3,61 +3,24 @@
 #include "app/modDateNumber.h"
 #include "app/modGlobals.h"
 #include "app/modReport.h"
-
-#include <QDir>
-#include <QFile>
-#include <QPainter>
-#include <QPainterPath>
+#include "metering/reportparts.h"
+#include "platform/report/shorthand.h"
 
 namespace kalvor::metering
 {
 
 using namespace report;
+using namespace report::shorthand;
 
 namespace
 {
 
-const auto Lbl = ControlKind::Label;
-const auto Txt = ControlKind::TextBox;
-const auto Pic = ControlKind::Picture;
-const auto Lin = ControlKind::Line;
-const Align L = Align::Left, C = Align::Center, R = Align::Right;
 const char* const Gcal = "0.000000";
 const char* const Coef = "0.000000000";
 
 constexpr int kWidth = 15900; // the printed columns
 const QColor kHeading(0xE4, 0xEC, 0xF4);
 const QColor kRule(0x33, 0x4E, 0x6E);
-
-// The supplier's mark at the head of the first page.
-QImage Logo()
-{
-    QImage img(888, 120, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath flame;
-    flame.moveTo(60, 112);
-    flame.cubicTo(10, 100, 14, 50, 52, 8);
-    flame.cubicTo(50, 48, 84, 52, 78, 22);
-    flame.cubicTo(112, 56, 110, 104, 60, 112);
-    QLinearGradient g(0, 0, 0, 120);
-    g.setColorAt(0, QColor(0xF5, 0x9E, 0x0B));
-    g.setColorAt(1, QColor(0xC6, 0x28, 0x28));
-    p.fillPath(flame, g);
-    p.setPen(kRule);
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(52);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(130, 4, 740, 64), Qt::AlignVCenter, QStringLiteral("KALVOR"));
-    f.setPixelSize(24);
-    f.setBold(false);
-    p.setFont(f);
-    p.drawText(QRect(132, 70, 740, 40), Qt::AlignVCenter,
-               QStringLiteral("Coeficienti lunari de facturare a energiei termice"));
-    return img;
-}
 
 void LandscapePage(Report& r)
 {
@@ -96,34 +59,7 @@ void AddHeadings(Section& s, int top, const QFont& font)
         {"lblIncAs",    Lbl, 14000, t2,    950, h,     "Arial 7 B", "Gcal Asoc.", "", C},
         {"lblIncAg",    Lbl, 14950, t2,    950, h,     "Arial 7 B", "Gcal Ag.",   "", C},
     }, font);
-    for (Control& c : s.controls())
-        if (c.kind == Lbl && c.top >= top) {
-            c.backColor = kHeading;
-            c.border = {AllSides, 0.5, kRule};
-        }
-}
-
-void AddPageFooter(Report& r)
-{
-    r.pageFooter().height = 360;
-    r.addControls(r.pageFooter(), {
-        {"linSubsol",  Lin,    0,  40, kWidth,   0, "",        ""},
-        {"lblProgram", Lbl,    0, 100,   5000, 220, "Arial 8", "Kalvor 16.4.1"},
-        {"lblPagina",  Lbl, 10900, 100,  5000, 220, "Arial 8", "Pagina {PageNumber} din {PageCount}", "", R},
-    });
-    r.control(QStringLiteral("linSubsol")).foreColor = kRule;
-}
-
-// The total line between rules.
-void RuleAbove(Section& s)
-{
-    for (Control& c : s.controls())
-        c.border = {TopSide | BottomSide, 0.75, kRule};
-}
-
-void ExportPdf(Report& r, int tool)
-{
-    if (tool == ToolPDF && ExportReport(r, QStringLiteral("PDF"))) ConfirmReportExport();
+    ShadeHeadings(s, kHeading, top);
 }
 
 } // namespace
@@ -142,7 +78,7 @@ rapCoeficienti::rapCoeficienti()
         {"lblPTCT",    Lbl, 11138,    0,  4762, 5556, "Arial 22 B",  "", "", C},
         {"imgGrafic",  Pic,     0, 1000, 10710, 5220, "",            ""},
     });
-    control(QStringLiteral("imgLogo")).picture = Logo();
+    control(QStringLiteral("imgLogo")).picture = Letterhead();
     control(QStringLiteral("lblPTCT")).wordWrap = true;
     control(QStringLiteral("lblPTCT")).foreColor = kRule;
     AddHeadings(reportHeader(), 6300, defaultFont());
@@ -151,13 +87,8 @@ rapCoeficienti::rapCoeficienti()
             MonthNameRo(SelectedMonth, false) + u' ' + QString::number(SelectedYear);
         control(QStringLiteral("lblPTCT")).text = SelectedPTCT;
     };
-    reportHeader().onBeforePrint = [this](Section&) {
-        // The chart of the window that opened the report, handed over once.
-        const QString path = ChartFilePath();
-        if (!QFile::exists(path)) return;
-        control(QStringLiteral("imgGrafic")).picture = QImage(path);
-        QFile::remove(path);
-    };
+    // The chart of the window that opened the report, handed over once.
+    reportHeader().onBeforePrint = [this](Section&) { TakeChartPicture(*this, QStringLiteral("imgGrafic")); };
 
     detail().height = 240;
     addControls(detail(), {
@@ -191,7 +122,7 @@ rapCoeficienti::rapCoeficienti()
         {"sumIncAs",    Txt, 14000, 60,  950, 260, "Arial 7 B", "inc_as",      Gcal, R},
         {"sumIncAg",    Txt, 14950, 60,  950, 260, "Arial 7 B", "inc_ag",      Gcal, R},
     });
-    RuleAbove(reportFooter());
+    RulesAround(reportFooter());
     setSummaries({
         {"sumConsum",   SummaryFunc::Sum, SummaryScope::Report},
         {"sumApaAs",    SummaryFunc::Sum, SummaryScope::Report},
@@ -201,7 +132,7 @@ rapCoeficienti::rapCoeficienti()
         {"sumIncAs",    SummaryFunc::Sum, SummaryScope::Report},
         {"sumIncAg",    SummaryFunc::Sum, SummaryScope::Report},
     });
-    AddPageFooter(*this);
+    AddPageFooter(*this, kWidth);
     connect(this, &Report::toolbarClick, this, &rapCoeficienti::toolbarClicked);
 }
 
@@ -241,7 +172,7 @@ rapCoeficientiTotal::rapCoeficientiTotal()
         {"imgLogo",  Pic,    0,   0, 6660, 900, "",           ""},
         {"lblTitlu", Lbl, 6800, 250, 9100, 450, "Arial 14 B", "", "", R},
     });
-    control(QStringLiteral("imgLogo")).picture = Logo();
+    control(QStringLiteral("imgLogo")).picture = Letterhead();
     reportHeader().onFormat = [this](Section&) {
         control(QStringLiteral("lblTitlu")).text = MonthReportTitle(SelectedKind, SelectedMonth, SelectedYear);
     };
@@ -292,7 +223,7 @@ rapCoeficientiTotal::rapCoeficientiTotal()
         {"sumIncAs",    Txt, 14000, 60,  950, 260, "Arial 7 B", "inc_as",      Gcal, R},
         {"sumIncAg",    Txt, 14950, 60,  950, 260, "Arial 7 B", "inc_ag",      Gcal, R},
     });
-    RuleAbove(pt.footer);
+    RulesAround(pt.footer);
     setSummaries({
         {"sumConsum",   SummaryFunc::Sum, SummaryScope::Group, "ghPT"},
         {"sumApaAs",    SummaryFunc::Sum, SummaryScope::Group, "ghPT"},
@@ -302,7 +233,7 @@ rapCoeficientiTotal::rapCoeficientiTotal()
         {"sumIncAs",    SummaryFunc::Sum, SummaryScope::Group, "ghPT"},
         {"sumIncAg",    SummaryFunc::Sum, SummaryScope::Group, "ghPT"},
     });
-    AddPageFooter(*this);
+    AddPageFooter(*this, kWidth);
     connect(this, &Report::toolbarClick, this, &rapCoeficientiTotal::toolbarClicked);
 }
 

@@ -3,23 +3,19 @@
 #include "app/modDateNumber.h"
 #include "app/modGlobals.h"
 #include "app/modReport.h"
+#include "metering/reportparts.h"
+#include "platform/report/shorthand.h"
 
-#include <QFile>
 #include <QVariant>
 
 namespace kalvor::metering
 {
 
 using namespace report;
+using namespace report::shorthand;
 
 namespace
 {
-
-const auto Lbl = ControlKind::Label;
-const auto Txt = ControlKind::TextBox;
-const auto Pic = ControlKind::Picture;
-const auto Lin = ControlKind::Line;
-const Align L = Align::Left, C = Align::Center, R = Align::Right;
 
 constexpr int kWidth = 10800; // portrait page inside its margins
 const QColor kRule(0x33, 0x4E, 0x6E);
@@ -34,34 +30,6 @@ void PortraitPage(Report& r)
     r.setDefaultFont(f);
     // The preview's Export and XLS tools do nothing here.
     r.setProperty("kalvorOwnExport", true);
-}
-
-void AddPageFooter(Report& r)
-{
-    r.pageFooter().height = 360;
-    r.addControls(r.pageFooter(), {
-        {"linSubsol",  Lin,    0,  40, kWidth,   0, "",        ""},
-        {"lblProgram", Lbl,    0, 100,   5000, 220, "Arial 8", ""},
-        {"lblPagina",  Lbl, 5800, 100,   5000, 220, "Arial 8", "Pagina {PageNumber} din {PageCount}", "", R},
-    });
-    r.control(QStringLiteral("linSubsol")).foreColor = kRule;
-    r.pageFooter().onFormat = [&r](Section&) {
-        r.control(QStringLiteral("lblProgram")).text = ProgramNameVersion();
-    };
-}
-
-void Headings(Section& s)
-{
-    for (Control& c : s.controls())
-        if (c.kind == Lbl) {
-            c.backColor = kHeading;
-            c.border = {AllSides, 0.5, kRule};
-        }
-}
-
-void ExportPdf(Report& r, int tool)
-{
-    if (tool == ToolPDF && ExportReport(r, QStringLiteral("PDF"))) ConfirmReportExport();
 }
 
 } // namespace
@@ -92,13 +60,11 @@ rapPT::rapPT()
             MonthNameRo(SelectedMonth, false) + u' ' + QString::number(SelectedYear);
         // The chart of this print, handed over once: every print writes it
         // anew, and a second layout of the same print (its PDF) keeps it.
-        const QString path = ChartFilePath();
-        if (QFile::exists(path)) control(QStringLiteral("Image2")).picture = QImage(path);
+        TakeChartPicture(*this, QStringLiteral("Image2"));
         control(QStringLiteral("lblDenumire")).text = SelectedPTCT;
         control(QStringLiteral("lblTitlu")).text = QStringLiteral("Grafic  ") + ReportTitle;
         control(QStringLiteral("lblCoef")).text =
             SelectedKind == 1 ? QStringLiteral("Gcal/ore/mp") : QStringLiteral("Gcal/ore/pers");
-        QFile::remove(path);
     };
 
     pageHeader().height = 300;
@@ -111,7 +77,7 @@ rapPT::rapPT()
         {"lblGcal",  Lbl, 7200, 0, 1500, 300, "Arial 8 B", "Gcal",       "", C},
         {"lblCoef",  Lbl, 8700, 0, 2100, 300, "Arial 8 B", "Gcal/ore/pers", "", C},
     });
-    Headings(pageHeader());
+    ShadeHeadings(pageHeader(), kHeading);
 
     detail().height = 250;
     addControls(detail(), {
@@ -123,7 +89,7 @@ rapPT::rapPT()
         {"txtGcal",  Txt, 7200, 0, 1500, 250, "", "CONSUM_ABO", "", R},
         {"txtCoef",  Txt, 8700, 0, 2100, 250, "", "COEF_GCH",   "", R},
     });
-    AddPageFooter(*this);
+    AddPageFooter(*this, kWidth);
     connect(this, &Report::toolbarClick, this, &rapPT::toolbarClicked);
 }
 
@@ -170,7 +136,7 @@ rapInfoContor::rapInfoContor()
         {"lblConsApa", Lbl, 8400, h, 1200, h, "Arial 8 B", "APA",      "", C},
         {"lblConsInc", Lbl, 9600, h, 1200, h, "Arial 8 B", "INC",      "", C},
     });
-    Headings(pageHeader());
+    ShadeHeadings(pageHeader(), kHeading);
 
     detail().height = 250;
     addControls(detail(), {
@@ -194,8 +160,7 @@ rapInfoContor::rapInfoContor()
         {"sumConsApa", Txt, 8400, 60, 1200, 280, "Arial 8 B", "consum_apa", "",          R},
         {"sumConsInc", Txt, 9600, 60, 1200, 280, "Arial 8 B", "consum_inc", "",          R},
     });
-    for (Control& c : reportFooter().controls())
-        c.border = {TopSide | BottomSide, 0.75, kRule};
+    RulesAround(reportFooter());
     setSummaries({
         {"sumPers",    SummaryFunc::Sum, SummaryScope::Report},
         {"sumRob",     SummaryFunc::Sum, SummaryScope::Report},
@@ -203,7 +168,7 @@ rapInfoContor::rapInfoContor()
         {"sumConsApa", SummaryFunc::Sum, SummaryScope::Report},
         {"sumConsInc", SummaryFunc::Sum, SummaryScope::Report},
     });
-    AddPageFooter(*this);
+    AddPageFooter(*this, kWidth);
     connect(this, &Report::toolbarClick, this, &rapInfoContor::toolbarClicked);
 }
 
@@ -244,10 +209,8 @@ rapIstoric::rapIstoric()
     reportHeader().onFormat = [this](Section&) {
         control(QStringLiteral("Label104")).text = SelectedKind == 1 ? QStringLiteral("INC") : QStringLiteral("ACM");
         // The chart of this print, handed over once (see rapPT).
-        const QString path = ChartFilePath();
-        if (QFile::exists(path)) control(QStringLiteral("Image2")).picture = QImage(path);
+        TakeChartPicture(*this, QStringLiteral("Image2"));
         control(QStringLiteral("lblTitlu")).text = QStringLiteral("Grafic ") + ReportTitle;
-        QFile::remove(path);
     };
 
     pageHeader().height = 300;
@@ -260,7 +223,7 @@ rapIstoric::rapIstoric()
         {"lblGcal",     Lbl, 6100, 0, 2000, 300, "Arial 8 B", "Gcal",       "", C},
         {"lblCoef",     Lbl, 8100, 0, 2700, 300, "Arial 8 B", "Gcal/ore/pers", "", C},
     });
-    Headings(pageHeader());
+    ShadeHeadings(pageHeader(), kHeading);
 
     detail().height = 250;
     addControls(detail(), {
@@ -273,7 +236,7 @@ rapIstoric::rapIstoric()
         {"txtGcal", Txt, 6100, 0, 2000, 250, "", "CONSUM_ABO", "0.#####0",         R},
         {"txtCoef", Txt, 8100, 0, 2700, 250, "", "COEF_GCH",   "0.###########0",   R},
     });
-    AddPageFooter(*this);
+    AddPageFooter(*this, kWidth);
     connect(this, &Report::toolbarClick, this, &rapIstoric::toolbarClicked);
 }
 
