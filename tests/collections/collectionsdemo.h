@@ -7,7 +7,9 @@
 #include "app/modRelink.h"
 #include "app/modUsers.h"
 #include "app/ribbonCommands.h"
+#include "platform/db/recordset.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/vbruntime.h"
 #include "tests/app/ribbonfixture.h"
 #include "tests/demo/demofixture.h"
 
@@ -27,12 +29,8 @@ protected:
     static void SetUpTestSuite()
     {
         DemoEnvironment::SetUpTestSuite();
-        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
-        RelinkAtStartup(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), true, true,
-                        [](const QString&) {})
-            .Close();
-        LocalDb = db::DBEngine::OpenDatabase(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), false,
-                                             false, QStringLiteral(";PWD=") + kDemoPassword);
+        startUp().Close();
+        LocalDb = openLocal();
     }
     static void TearDownTestSuite()
     {
@@ -79,6 +77,20 @@ protected:
         SetCommandForm(command, nullptr);
         CurrentUserName.clear();
         CurrentUserPassword.clear();
+    }
+
+    // The rows of a statement on the local database, every value as text.
+    static QList<QStringList> rows(const QString& sql)
+    {
+        QList<QStringList> out;
+        db::Recordset rs = LocalDb.OpenRecordset(sql, db::dbOpenSnapshot);
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList r;
+            for (int i = 0; i < rs.Fields().Count(); ++i)
+                r << CStr(rs.Fields()[i].Value());
+            out << r;
+        }
+        return out;
     }
 
     MessageRecorder boxes;

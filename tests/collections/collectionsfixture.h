@@ -9,17 +9,27 @@
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
 #include "platform/sys/clock.h"
+#include "platform/report/report.h"
+#include "platform/report/reportpreview.h"
 #include "platform/sys/msgbox.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
 #include "tests/common/testutil.h"
+#include "tests/report/reporttestutil.h"
 
+#include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
 namespace kalvor::test
 {
 
-class ReceiptsFixture : public ::testing::Test
+// A program folder of a window's own: the options file naming the export
+// folder "C:\Export\" (made), and an empty "BazeDate\DB.mdb" open as LocalDb.
+class CollectionsFolder : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -30,7 +40,19 @@ protected:
         QDir().mkpath(folder.file(QStringLiteral("unitati/C/Export")));
         QDir().mkpath(folder.file(QStringLiteral("BazeDate")));
         LocalDb = db::DBEngine::CreateDatabase(folder.file(QStringLiteral("BazeDate/DB.mdb")),
-                                               QString::fromLatin1(db::dbLangGeneral) + QStringLiteral(";pwd=") + LocalDbPassword);
+                                               QString::fromLatin1(db::dbLangGeneral) + QStringLiteral(";pwd=") +
+                                                   LocalDbPassword);
+    }
+
+    ProgramFolderFixture folder;
+};
+
+class ReceiptsFixture : public CollectionsFolder
+{
+protected:
+    void SetUp() override
+    {
+        CollectionsFolder::SetUp();
         const char* energy = "(codpart DOUBLE, data_doc DATETIME, nr_doc DOUBLE, tip_doc TEXT(2) COLLATE NOCASE,"
                              " s_deb DOUBLE, nrpart DOUBLE, datapart DATETIME, Casier TEXT(20) COLLATE NOCASE,"
                              " Borderou DOUBLE)";
@@ -72,9 +94,50 @@ protected:
         LocalDb = db::Database();
     }
 
-    ProgramFolderFixture folder;
     FixedClock clock{QDate(2024, 3, 15)};
     MessageRecorder boxes;
 };
+
+// A pivot grid as text: "Total|columns..." from column 5 on, then
+// "Cod|Denumire|cells..." for each row that is not a subtotal.
+inline QStringList PivotGridText(ui::DataGrid& g)
+{
+    QStringList out, head;
+    for (int c = 5; c < g.Cols(); ++c)
+        head << g.TextMatrix(0, c);
+    out << head.join(u'|');
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (g.IsSubtotal(r)) continue;
+        QStringList cells{g.TextMatrix(r, 0), g.TextMatrix(r, 2)};
+        for (int c = 5; c < g.Cols(); ++c)
+            cells << g.TextMatrix(r, c);
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+// The report written as `pdf` by the PDF tool of its preview, read back
+// with its lines trimmed (empty without pdftotext); the file is removed.
+inline QString PdfToolText(report::Report& r, report::ReportPreview& preview, const QString& pdf)
+{
+    r.finish();
+    for (QAction* a : preview.toolBar()->actions())
+        if (a->data().toInt() == 5001) a->trigger();
+    const QStringList pages = PdfPages(pdf);
+    QString got;
+    for (const QString& line : pages.join(u'\f').split(u'\n'))
+        got += line.trimmed() + u'\n';
+    QFile::remove(pdf);
+    return pages.isEmpty() ? QString() : got;
+}
+
+// The text matches tests/collections/<name>; a differing one is written to
+// the gallery folder.
+inline void ExpectCollectionsReference(const QString& got, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
+    EXPECT_TRUE(MatchesReference(got.trimmed(), QStringLiteral(KALVOR_SOURCE_DIR "/tests/collections/") + name,
+                                 QStringLiteral(KALVOR_GALLERY_DIR "/") + name));
+}
 
 } // namespace kalvor::test

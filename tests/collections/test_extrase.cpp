@@ -20,6 +20,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
+#include "tests/collections/collectionsfixture.h"
 #include "tests/common/testutil.h"
 #include "tests/report/reporttestutil.h"
 
@@ -41,19 +42,12 @@ using collections::frmExtrasCont;
 namespace
 {
 
-class Statements : public ::testing::Test
+class Statements : public test::CollectionsFolder
 {
 protected:
     void SetUp() override
     {
-        OptionsFilePath = folder.path() + QStringLiteral("\\Optiuni.ini");
-        EnsureOptionsFile();
-        WriteIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport"), QStringLiteral("C:\\Export\\"));
-        QDir().mkpath(folder.file(QStringLiteral("unitati/C/Export")));
-        QDir().mkpath(folder.file(QStringLiteral("BazeDate")));
-        LocalDb = db::DBEngine::CreateDatabase(folder.file(QStringLiteral("BazeDate/DB.mdb")),
-                                               QString::fromLatin1(db::dbLangGeneral) + QStringLiteral(";pwd=") +
-                                                   LocalDbPassword);
+        CollectionsFolder::SetUp();
         // The billing files as the window reads them: by position.
         const char* statements = "(NR_EXTRAS DOUBLE, DENUMIRE TEXT(40) COLLATE NOCASE, COD DOUBLE,"
                                  " ADRESA TEXT(60) COLLATE NOCASE, ENERGIE DOUBLE, PENALITATI DOUBLE, TOTAL DOUBLE,"
@@ -150,7 +144,6 @@ protected:
         return int(form->Report()->document().pages().size());
     }
 
-    test::ProgramFolderFixture folder;
     FixedClock clock{QDate(2024, 4, 15)};
     MessageRecorder boxes;
     report::FormatFunction previousFormat;

@@ -1,7 +1,9 @@
 // The receipts window on a small three-class fixture: the searches, the
 // TOTAL row, the invoices a receipt paid, the boxes and the report.
+#include "app/modReport.h"
 #include "collections/customerselection.h"
 #include "collections/frmIncasari.h"
+#include "collections/rapFisaAnalitica.h"
 #include "collections/rapIncasari.h"
 #include "platform/report/reportpreview.h"
 #include "platform/sys/vbruntime.h"
@@ -389,6 +391,22 @@ TEST_F(ReceiptsReport, AnExportThatFailsShowsNoSuccessBox)
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].icon(), vbCritical);
     EXPECT_NE(boxes.boxes()[0].text.left(28), "Raportul a fost exportat in:");
+}
+
+// The receipts report and the account sheet head their first page with the
+// supplier's letterhead.
+TEST(CollectionsLetterhead, TheReceiptsAndTheAccountSheetShowIt)
+{
+    QObject window;
+    collections::rapIncasari receipts(&window);
+    collections::rapFisaAnalitica sheet(QStringLiteral("101 - Primaverii 3"));
+    const QImage letterhead = Letterhead().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(letterhead.isNull());
+    for (report::Report* r : std::initializer_list<report::Report*>{&receipts, &sheet}) {
+        SCOPED_TRACE(r->objectName().toStdString() + " " + r->metaObject()->className());
+        const report::Control& logo = r->control(QStringLiteral("imgSigla"));
+        EXPECT_EQ(logo.picture.convertToFormat(QImage::Format_ARGB32), letterhead);
+    }
 }
 
 } // namespace

@@ -265,23 +265,12 @@ protected:
     // Writes the shown report as PDF and answers its text, lines trimmed.
     QString pdfText()
     {
-        form->Report()->finish();
-        for (QAction* a : previews.back()->toolBar()->actions())
-            if (a->data().toInt() == 5001) a->trigger();
-        const QString pdf = folder.file("unitati/C/Export/Raport.pdf");
-        const QStringList pages = test::PdfPages(pdf);
-        QString got;
-        for (const QString& line : pages.join(u'\f').split(u'\n'))
-            got += line.trimmed() + u'\n';
-        QFile::remove(pdf);
-        return pages.isEmpty() ? QString() : got;
+        return test::PdfToolText(*form->Report(), *previews.back(), folder.file("unitati/C/Export/Raport.pdf"));
     }
     void expectReference(const QString& got, const QString& name)
     {
         if (got.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
-        QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
-        EXPECT_TRUE(test::MatchesReference(got.trimmed(), QStringLiteral(KALVOR_SOURCE_DIR "/tests/collections/") + name,
-                                           QStringLiteral(KALVOR_GALLERY_DIR "/") + name));
+        test::ExpectCollectionsReference(got, name);
     }
 
     report::PreviewHost previous;

@@ -18,6 +18,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dropdate.h"
 #include "platform/ui/toolbar.h"
+#include "tests/collections/collectionsfixture.h"
 #include "tests/common/testutil.h"
 #include "tests/report/reporttestutil.h"
 
@@ -41,19 +42,12 @@ namespace
 
 const QColor kGrey(0xE0, 0xE0, 0xE0);
 
-class Centralisers : public ::testing::Test
+class Centralisers : public test::CollectionsFolder
 {
 protected:
     void SetUp() override
     {
-        OptionsFilePath = folder.path() + QStringLiteral("\\Optiuni.ini");
-        EnsureOptionsFile();
-        WriteIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport"), QStringLiteral("C:\\Export\\"));
-        QDir().mkpath(folder.file(QStringLiteral("unitati/C/Export")));
-        QDir().mkpath(folder.file(QStringLiteral("BazeDate")));
-        LocalDb = db::DBEngine::CreateDatabase(folder.file(QStringLiteral("BazeDate/DB.mdb")),
-                                               QString::fromLatin1(db::dbLangGeneral) + QStringLiteral(";pwd=") +
-                                                   LocalDbPassword);
+        CollectionsFolder::SetUp();
         LocalDb.connection().exec(QStringLiteral(
             "CREATE TABLE RulajAsoc (codpart DOUBLE, data_doc DATETIME, tip_doc TEXT(2) COLLATE NOCASE,"
             " s_deb DOUBLE);"
@@ -121,18 +115,7 @@ protected:
     // "Total|pivot columns..." then "Cod|Denumire|Total|pivot cells" per row.
     QStringList grid() const
     {
-        QStringList out, head;
-        for (int c = 5; c < form->msGrid->Cols(); ++c)
-            head << form->msGrid->TextMatrix(0, c);
-        out << head.join(u'|');
-        for (int r = 1; r < form->msGrid->Rows(); ++r) {
-            if (form->msGrid->IsSubtotal(r)) continue;
-            QStringList cells{form->msGrid->TextMatrix(r, 0), form->msGrid->TextMatrix(r, 2)};
-            for (int c = 5; c < form->msGrid->Cols(); ++c)
-                cells << form->msGrid->TextMatrix(r, c);
-            out << cells.join(u'|');
-        }
-        return out;
+        return test::PivotGridText(*form->msGrid);
     }
     // The TOTAL row, columns 0 to the last.
     QString totalRow() const
@@ -145,7 +128,6 @@ protected:
         return cells.join(u'|');
     }
 
-    test::ProgramFolderFixture folder;
     FixedClock clock{QDate(2024, 2, 20)};
     MessageRecorder boxes;
     QPointer<frmRapoarteIncasari> form;

@@ -20,6 +20,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
+#include "tests/collections/collectionsfixture.h"
 #include "tests/common/testutil.h"
 #include "tests/report/reporttestutil.h"
 
@@ -94,19 +95,12 @@ TEST(WeeklyQueries, InvoicesOfTheMonthBeforeAndTheFilterPatterns)
 }
 
 // A program folder whose DB.mdb holds the window's tables as its own.
-class Weekly : public ::testing::Test
+class Weekly : public test::CollectionsFolder
 {
 protected:
     void SetUp() override
     {
-        OptionsFilePath = folder.path() + QStringLiteral("\\Optiuni.ini");
-        EnsureOptionsFile();
-        WriteIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport"), QStringLiteral("C:\\Export\\"));
-        QDir().mkpath(folder.file(QStringLiteral("unitati/C/Export")));
-        QDir().mkpath(folder.file(QStringLiteral("BazeDate")));
-        LocalDb = db::DBEngine::CreateDatabase(folder.file(QStringLiteral("BazeDate/DB.mdb")),
-                                               QString::fromLatin1(db::dbLangGeneral) + QStringLiteral(";pwd=") +
-                                                   LocalDbPassword);
+        CollectionsFolder::SetUp();
         LocalDb.connection().exec(QStringLiteral(
             "CREATE TABLE NomAsoc (Cod DOUBLE, Tip TEXT(12) COLLATE NOCASE, Denumire TEXT(40) COLLATE NOCASE,"
             " PTCT TEXT(1) COLLATE NOCASE, PT1 DOUBLE, Den_PT1 TEXT(30) COLLATE NOCASE, Valabil BIT);"
@@ -205,7 +199,6 @@ protected:
         return false;
     }
 
-    test::ProgramFolderFixture folder;
     FixedClock clock{QDateTime(QDate(2024, 5, 6), QTime(9, 5))};
     MessageRecorder boxes;
     QPointer<frmIncasariSaptamanale> form;
@@ -322,24 +315,12 @@ protected:
     // The report's PDF ("Raport.pdf" in the export folder), lines trimmed.
     QString pdfText(report::Report& r)
     {
-        r.finish();
-        for (QAction* a : previews.back()->toolBar()->actions())
-            if (a->data().toInt() == 5001) a->trigger();
-        const QString pdf = folder.file("unitati/C/Export/Raport.pdf");
-        const QStringList pages = test::PdfPages(pdf);
-        QString got;
-        for (const QString& line : pages.join(u'\f').split(u'\n'))
-            got += line.trimmed() + u'\n';
-        QFile::remove(pdf);
-        return pages.isEmpty() ? QString() : got;
+        return test::PdfToolText(r, *previews.back(), folder.file("unitati/C/Export/Raport.pdf"));
     }
     void expectReference(const QString& got, const QString& name)
     {
         if (got.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
-        QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
-        EXPECT_TRUE(test::MatchesReference(got.trimmed(),
-                                           QStringLiteral(KALVOR_SOURCE_DIR "/tests/collections/") + name,
-                                           QStringLiteral(KALVOR_GALLERY_DIR "/") + name));
+        test::ExpectCollectionsReference(got, name);
     }
 
     report::PreviewHost previous;

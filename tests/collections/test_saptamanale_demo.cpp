@@ -28,22 +28,7 @@ using collections::frmIncasariSaptamanale;
 namespace
 {
 
-class WeeklyOnDemo : public test::CollectionsOnDemo
-{
-protected:
-    static QList<QStringList> rows(const QString& sql)
-    {
-        QList<QStringList> out;
-        db::Recordset rs = LocalDb.OpenRecordset(sql, db::dbOpenSnapshot);
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            QStringList r;
-            for (int i = 0; i < rs.Fields().Count(); ++i)
-                r << CStr(rs.Fields()[i].Value());
-            out << r;
-        }
-        return out;
-    }
-};
+class WeeklyOnDemo : public test::CollectionsOnDemo {};
 
 TEST_F(WeeklyOnDemo, CommandOpensTheWindowForItsUsersWithTheServerUp)
 {

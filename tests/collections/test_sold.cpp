@@ -19,6 +19,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datagridmodel.h"
 #include "platform/ui/toolbar.h"
+#include "tests/collections/collectionsfixture.h"
 #include "tests/common/testutil.h"
 #include "tests/report/reporttestutil.h"
 
@@ -43,19 +44,12 @@ using collections::frmSoldAnalitic;
 namespace
 {
 
-class Balances : public ::testing::Test
+class Balances : public test::CollectionsFolder
 {
 protected:
     void SetUp() override
     {
-        OptionsFilePath = folder.path() + QStringLiteral("\\Optiuni.ini");
-        EnsureOptionsFile();
-        WriteIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport"), QStringLiteral("C:\\Export\\"));
-        QDir().mkpath(folder.file(QStringLiteral("unitati/C/Export")));
-        QDir().mkpath(folder.file(QStringLiteral("BazeDate")));
-        LocalDb = db::DBEngine::CreateDatabase(folder.file(QStringLiteral("BazeDate/DB.mdb")),
-                                               QString::fromLatin1(db::dbLangGeneral) + QStringLiteral(";pwd=") +
-                                                   LocalDbPassword);
+        CollectionsFolder::SetUp();
         const char* invoices = "(cod_abo_rn DOUBLE, nr_fc_rn DOUBLE, data_fact DATETIME, data_emit DATETIME,"
                                " total DOUBLE, total_rn DOUBLE, achit DOUBLE, sacord DOUBLE, svirat DOUBLE,"
                                " suplim DOUBLE, rst DOUBLE, majorari DOUBLE)";
@@ -173,7 +167,6 @@ protected:
         return out;
     }
 
-    test::ProgramFolderFixture folder;
     FixedClock clock{QDateTime(QDate(2024, 3, 15), QTime(10, 30))};
     MessageRecorder boxes;
     QPointer<frmSoldAnalitic> form;

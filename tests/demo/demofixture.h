@@ -3,8 +3,11 @@
 // long as the tests run).
 #pragma once
 
+#include "app/modGlobals.h"
+#include "app/modRelink.h"
 #include "demo/demo.h"
 #include "platform/db/database.h"
+#include "platform/db/engine.h"
 #include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +31,19 @@ protected:
     }
 
     static const ProgramFolderFixture& folder() { return *s_folder; }
+    static QString localPath() { return folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"); }
     // The local database, opened as the start-up opens it.
-    static db::Database openLocal();
+    static db::Database openLocal()
+    {
+        return db::DBEngine::OpenDatabase(localPath(), false, false, QStringLiteral(";PWD=") + kDemoPassword);
+    }
+    // The start-up on the folder: its options file read from now on and the
+    // links of the local database made; answers that database, open.
+    static db::Database startUp()
+    {
+        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
+        return RelinkAtStartup(localPath(), true, true, [](const QString&) {});
+    }
 
     static inline std::unique_ptr<ProgramFolderFixture> s_folder;
 };

@@ -23,12 +23,6 @@
 
 namespace kalvor::test {
 
-db::Database DemoEnvironment::openLocal()
-{
-    return db::DBEngine::OpenDatabase(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), false, false,
-                                      QStringLiteral(";PWD=") + kDemoPassword);
-}
-
 QStringList JetFileRows(const QString& path, const QString& password)
 {
     db::Database db = db::DBEngine::OpenDatabase(path, false, true, QStringLiteral(";PWD=") + password);

@@ -442,8 +442,7 @@ protected:
     static void SetUpTestSuite()
     {
         LookupDialogs::SetUpTestSuite();
-        LocalDb = db::DBEngine::OpenDatabase(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"),
-                                             false, false, QStringLiteral(";PWD=") + kDemoPassword);
+        LocalDb = openLocal();
     }
     static void TearDownTestSuite()
     {

@@ -49,9 +49,7 @@ protected:
     static void SetUpTestSuite()
     {
         DemoEnvironment::SetUpTestSuite();
-        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
-        LocalDb = RelinkAtStartup(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), true, true,
-                                  [](const QString&) {});
+        LocalDb = startUp();
         CJetLinkedTables links;
         links.SetDatabase(LocalDb);
         s_dateFact = db::DBEngine::OpenDatabase(

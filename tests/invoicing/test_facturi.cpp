@@ -62,9 +62,7 @@ protected:
     static void SetUpTestSuite()
     {
         DemoEnvironment::SetUpTestSuite();
-        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
-        LocalDb = RelinkAtStartup(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), true, true,
-                                  [](const QString&) {});
+        LocalDb = startUp();
         const demo::DemoOptions o;
         const demo::Town town = demo::Town::Build(1, o.month);
         const demo::Ledgers ledgers = demo::Ledgers::Build(town, demo::ReferenceDate(o.month));

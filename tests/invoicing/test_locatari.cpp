@@ -53,8 +53,7 @@ protected:
     static void SetUpTestSuite()
     {
         LookupDialogs::SetUpTestSuite();
-        LocalDb = db::DBEngine::OpenDatabase(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), false, false,
-                                             QStringLiteral(";PWD=") + kDemoPassword);
+        LocalDb = openLocal();
         report::SetPreviewHost([](report::ReportPreview* p) { s_previews << p; });
         const demo::DemoOptions o;
         s_town = demo::Town::Build(1, o.month);

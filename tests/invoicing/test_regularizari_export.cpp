@@ -143,9 +143,7 @@ protected:
     static void SetUpTestSuite()
     {
         DemoEnvironment::SetUpTestSuite();
-        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
-        LocalDb = RelinkAtStartup(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), true, true,
-                                  [](const QString&) {});
+        LocalDb = startUp();
         CJetLinkedTables links;
         links.SetDatabase(LocalDb);
         db::Database dateFact = db::DBEngine::OpenDatabase(

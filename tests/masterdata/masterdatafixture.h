@@ -23,10 +23,7 @@ protected:
     static void SetUpTestSuite()
     {
         DemoEnvironment::SetUpTestSuite();
-        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
-        RelinkAtStartup(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), true, true,
-                        [](const QString&) {})
-            .Close();
+        startUp().Close();
         OpenServer();
     }
     static void TearDownTestSuite()

@@ -107,8 +107,7 @@ protected:
     static void SetUpTestSuite()
     {
         LookupDialogs::SetUpTestSuite();
-        LocalDb = db::DBEngine::OpenDatabase(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), false, false,
-                                             QStringLiteral(";PWD=") + kDemoPassword);
+        LocalDb = openLocal();
         report::SetPreviewHost([](report::ReportPreview* p) { s_previews << p; });
         s_town = demo::Town::Build(1, demo::DemoOptions().month);
     }

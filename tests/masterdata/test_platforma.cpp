@@ -70,8 +70,7 @@ protected:
     static void SetUpTestSuite()
     {
         LookupDialogs::SetUpTestSuite();
-        LocalDb = db::DBEngine::OpenDatabase(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), false, false,
-                                             QStringLiteral(";PWD=") + kDemoPassword);
+        LocalDb = openLocal();
         qputenv("ODBCSYSINI", KALVOR_PLATFORM_DIR "/odbc");
         WriteIniValue(QStringLiteral("Platforma"), QStringLiteral("Port"), kPort);
         // INSERT IGNORE: every test process adds the same rows, some at once.

@@ -77,8 +77,7 @@ protected:
     static void SetUpTestSuite()
     {
         LookupDialogs::SetUpTestSuite();
-        LocalDb = db::DBEngine::OpenDatabase(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), false, false,
-                                             QStringLiteral(";PWD=") + kDemoPassword);
+        LocalDb = openLocal();
         s_town = demo::Town::Build(1, demo::DemoOptions().month);
     }
     static void TearDownTestSuite()

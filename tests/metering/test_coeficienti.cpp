@@ -32,6 +32,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/mdihost.h"
 #include "tests/demo/demofixture.h"
+#include "tests/metering/meteringfixture.h"
 #include "tests/metering/monthfile.h"
 #include "tests/report/reporttestutil.h"
 
@@ -78,62 +79,16 @@ double Num(const Variant& v)
     return v.isNull() || v.isEmpty() ? 0.0 : CDbl(v);
 }
 
-class Coefficients : public DemoEnvironment
+class Coefficients : public MeteringWindow<frmCoeficienti>
 {
 protected:
     static void SetUpTestSuite()
     {
-        DemoEnvironment::SetUpTestSuite();
-        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
-        LocalDb = RelinkAtStartup(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), true, true,
-                                  [](const QString&) {});
-        DbfServerDb = db::DBEngine::OpenDatabase(
-            {}, db::dbDriverNoPrompt, false,
-            QStringLiteral("ODBC;driver={Kalvor};server=localhost\\KALVOR;uid=vorm;pwd=583926;"
-                           "database=Kalvor;APP=Kalvor;CATALOGOPTIONS=8;"));
-        report::SetPreviewHost([](report::ReportPreview* p) { s_previews << p; });
+        StartOnDemo(DbfServerDb);
         const demo::Town town = demo::Town::Build(1, demo::DemoOptions().month);
         s_plant = town.plants.front();
     }
-    static void TearDownTestSuite()
-    {
-        for (auto& p : s_previews)
-            delete p.data();
-        if (DbfServerDb) DbfServerDb.Close();
-        DbfServerDb = db::Database();
-        LinkedTables.reset();
-        if (LocalDb) LocalDb.Close();
-        LocalDb = db::Database();
-    }
-    void TearDown() override
-    {
-        if (m_form) {
-            m_form->close();
-            delete m_form.data();
-        }
-    }
-
-    frmCoeficienti* open(QDate today)
-    {
-        m_clock.reset();
-        m_clock = std::make_unique<FixedClock>(today);
-        m_form = new frmCoeficienti;
-        m_form->Run();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_form));
-        activate();
-        return m_form;
-    }
-    // Another window takes the focus, then the form has it again.
-    void activate()
-    {
-        if (!m_other) m_other = std::make_unique<QWidget>();
-        m_other->show();
-        m_other->activateWindow();
-        QTest::qWaitForWindowActive(m_other.get(), 2000);
-        m_form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_form, 2000));
-        QApplication::processEvents();
-    }
+    static void TearDownTestSuite() { StopOnDemo(DbfServerDb); }
     // Makes the plant of that name the list's current row and presses Enter.
     void load(const QString& plantName)
     {
@@ -160,18 +115,8 @@ protected:
             if (!m_form->msGrid->IsSubtotal(r)) out << m_form->msGrid->TextMatrix(r, col);
         return out;
     }
-    static QString galleryPath(const char* name)
-    {
-        QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
-        return QStringLiteral(KALVOR_GALLERY_DIR "/") + QString::fromLatin1(name);
-    }
 
     static inline demo::Plant s_plant;
-    static inline QList<QPointer<report::ReportPreview>> s_previews;
-    std::unique_ptr<FixedClock> m_clock;
-    QPointer<frmCoeficienti> m_form;
-    std::unique_ptr<QWidget> m_other;
-    MessageRecorder boxes;
 };
 
 TEST_F(Coefficients, OpensOnThePreviousMonthAndLinksItAtEveryActivation)
@@ -278,7 +223,7 @@ TEST_F(Coefficients, TheTotalRowAddsUpTheMonthFile)
     for (int c : {6, 7, 10, 15, 16})
         EXPECT_TRUE(g->TextMatrix(last, c).isEmpty()) << c;
     EXPECT_TRUE(g->TextMatrix(last, 5).toDouble() == std::floor(g->TextMatrix(last, 5).toDouble()));
-    f->grab().save(galleryPath("frmCoeficienti.png"));
+    f->grab().save(GalleryPath("frmCoeficienti.png"));
 
     // The export dialog gets the rows shown, without the TOTAL row.
     f->cmdExport->click();
@@ -477,27 +422,6 @@ TEST_F(Coefficients, BarsFollowTheChartKindAndTheCircuit)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
-QString FirstPageText(report::Report& r)
-{
-    r.finish();
-    return PageTexts(r.document(), 0).join(u'\n');
-}
-
-QString Reference(const char* name)
-{
-    QFile f(QStringLiteral(KALVOR_METERING_DATA "/") + QString::fromLatin1(name));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QStringLiteral("<missing>");
-}
-
-void CompareWithReference(const QString& actual, const char* name)
-{
-    if (actual != Reference(name)) {
-        QFile out(QStringLiteral(KALVOR_GALLERY_DIR "/") + QString::fromLatin1(name));
-        if (out.open(QIODevice::WriteOnly)) out.write(actual.toUtf8() + '\n');
-    }
-    EXPECT_EQ(actual, Reference(name));
-}
-
 TEST_F(Coefficients, TheReportsPrintTheRowsAndHandTheChartOver)
 {
     frmCoeficienti* f = open(QDate(2026, 11, 15));
@@ -516,7 +440,7 @@ TEST_F(Coefficients, TheReportsPrintTheRowsAndHandTheChartOver)
     const int lastPage = r->document().pageCount() - 1;
     EXPECT_TRUE(PageTexts(r->document(), lastPage).join(u'\n').contains(QStringLiteral("TOTAL PT/CT")));
     CompareWithReference(text, "rapCoeficienti.txt");
-    RenderPageImage(r->document(), 0, 110).save(galleryPath("rapCoeficienti_page1.png"));
+    RenderPageImage(r->document(), 0, 110).save(GalleryPath("rapCoeficienti_page1.png"));
     // The headings only once: a second page (if any) starts with rows.
     if (r->document().pageCount() > 1)
         EXPECT_FALSE(PageTexts(r->document(), 1).join(u'\n').contains(QStringLiteral("Apa Calda asociatii")));
@@ -543,7 +467,7 @@ TEST_F(Coefficients, TheReportsPrintTheRowsAndHandTheChartOver)
     EXPECT_TRUE(all.contains(QStringLiteral("Coeficienti ACM in luna Octombrie 2026")));
     EXPECT_FALSE(all.contains(QStringLiteral(" INC ")));
     CompareWithReference(all, "rapCoeficientiTotal.txt");
-    RenderPageImage(total->document(), 0, 110).save(galleryPath("rapCoeficientiTotal_page1.png"));
+    RenderPageImage(total->document(), 0, 110).save(GalleryPath("rapCoeficientiTotal_page1.png"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 

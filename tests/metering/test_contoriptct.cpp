@@ -29,6 +29,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/mdihost.h"
 #include "tests/demo/demofixture.h"
+#include "tests/metering/meteringfixture.h"
 #include "tests/metering/monthfile.h"
 #include "tests/report/reporttestutil.h"
 
@@ -56,52 +57,7 @@ namespace
 
 using namespace kalvor::metering;
 
-db::Database OpenServer()
-{
-    return db::DBEngine::OpenDatabase({}, db::dbDriverNoPrompt, false,
-                                      QStringLiteral("ODBC;driver={Kalvor};server=localhost\\KALVOR;uid=vorm;"
-                                                     "pwd=583926;database=Kalvor;APP=Kalvor;CATALOGOPTIONS=8;"));
-}
-
 // The first column of the first row of a statement on the server.
-Variant ServerValue(const QString& sql)
-{
-    db::Recordset rs = SqlDb.OpenRecordset(sql, db::dbOpenSnapshot, db::dbSQLPassThrough);
-    return rs.IsEOF() ? Variant::Null() : rs(0).Value();
-}
-
-QString Text(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
-}
-
-QString GalleryPath(const char* name)
-{
-    QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
-    return QStringLiteral(KALVOR_GALLERY_DIR "/") + QString::fromLatin1(name);
-}
-
-QString Reference(const char* name)
-{
-    QFile f(QStringLiteral(KALVOR_METERING_DATA "/") + QString::fromLatin1(name));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QStringLiteral("<missing>");
-}
-
-void CompareWithReference(const QString& actual, const char* name)
-{
-    if (actual != Reference(name)) {
-        QFile out(QStringLiteral(KALVOR_GALLERY_DIR "/") + QString::fromLatin1(name));
-        if (out.open(QIODevice::WriteOnly)) out.write(actual.toUtf8() + '\n');
-    }
-    EXPECT_EQ(actual, Reference(name));
-}
-
-QString FirstPageText(report::Report& r)
-{
-    r.finish();
-    return PageTexts(r.document(), 0).join(u'\n');
-}
-
 TEST(ConsumPTCT, TheStatementQuotesOnlyTheCircuit)
 {
     const struct {
@@ -119,61 +75,17 @@ TEST(ConsumPTCT, TheStatementQuotesOnlyTheCircuit)
     EXPECT_EQ(ConsumReportTitle(ciInc, ccGcal), QStringLiteral("INC-Gcal inregistrate"));
 }
 
-class ContoriPTCT : public DemoEnvironment
+class ContoriPTCT : public MeteringWindow<frmContoriPTCT>
 {
 protected:
     static void SetUpTestSuite()
     {
-        DemoEnvironment::SetUpTestSuite();
-        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
-        LocalDb = RelinkAtStartup(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), true, true,
-                                  [](const QString&) {});
-        SqlDb = OpenServer();
-        report::SetPreviewHost([](report::ReportPreview* p) { s_previews << p; });
+        StartOnDemo(SqlDb);
         // The PT/CT with the most meters in October 2026.
         s_pt = int(CLng(ServerValue(QStringLiteral(
             "SELECT PT FROM Contori WHERE An=2026 AND Luna=10 GROUP BY PT ORDER BY COUNT(*) DESC, PT"))));
     }
-    static void TearDownTestSuite()
-    {
-        for (auto& p : s_previews)
-            delete p.data();
-        delete ui::ExistingForm<frmInfo>();
-        if (SqlDb) SqlDb.Close();
-        SqlDb = db::Database();
-        LinkedTables.reset();
-        if (LocalDb) LocalDb.Close();
-        LocalDb = db::Database();
-    }
-    void TearDown() override
-    {
-        if (frmInfo* info = ui::ExistingForm<frmInfo>()) info->close();
-        if (m_form) {
-            m_form->close();
-            delete m_form.data();
-        }
-    }
-
-    frmContoriPTCT* open(QDate today)
-    {
-        m_clock.reset();
-        m_clock = std::make_unique<FixedClock>(today);
-        m_form = new frmContoriPTCT;
-        m_form->Run();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_form));
-        activate();
-        return m_form;
-    }
-    void activate()
-    {
-        if (!m_other) m_other = std::make_unique<QWidget>();
-        m_other->show();
-        m_other->activateWindow();
-        QTest::qWaitForWindowActive(m_other.get(), 2000);
-        m_form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_form, 2000));
-        QApplication::processEvents();
-    }
+    static void TearDownTestSuite() { StopOnDemo(SqlDb); }
     int ptIndex(int cod) const
     {
         for (int i = 0; i < m_form->cmbPTCT->ListCount(); ++i)
@@ -215,11 +127,6 @@ protected:
     }
 
     static inline int s_pt = 0;
-    static inline QList<QPointer<report::ReportPreview>> s_previews;
-    std::unique_ptr<FixedClock> m_clock;
-    QPointer<frmContoriPTCT> m_form;
-    std::unique_ptr<QWidget> m_other;
-    MessageRecorder boxes;
 };
 
 TEST_F(ContoriPTCT, PreselectsThePreviousMonthWithoutAQueryAndKeepsTheUsersChoice)
@@ -652,20 +559,7 @@ TEST_F(ContoriPTCT, TheExportButtonsHandTheRowsShown)
 
 TEST_F(ContoriPTCT, TheCommandNeedsM3AndTheMainServer)
 {
-    Register();
-    const CommandEntry* c = FindCommand(20011);
-    ASSERT_NE(c, nullptr);
-    ASSERT_NE(c->form, nullptr);
-    const RightsLookup rights = [](int n) { return UserRight(n); };
-    ASSERT_TRUE(Get_User(QStringLiteral("facturare"), QStringLiteral("factura")));
-    EXPECT_EQ(CommandEnabled(*c, rights, {true, true}), std::optional<bool>(true));
-    EXPECT_EQ(CommandEnabled(*c, rights, {false, true}), std::optional<bool>(false));
-    ui::KalvorForm* form = c->form();
-    EXPECT_NE(qobject_cast<frmContoriPTCT*>(form), nullptr);
-    delete form;
-    ASSERT_TRUE(Get_User(QStringLiteral("incasari"), QStringLiteral("chitanta")));
-    EXPECT_EQ(CommandEnabled(*c, rights, {true, true}), std::optional<bool>(false));
-    SetCommandForm(20011, nullptr);
+    ExpectCommandNeedsM3AndTheMainServer<frmContoriPTCT>(20011);
 }
 
 } // namespace

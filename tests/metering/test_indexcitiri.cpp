@@ -68,10 +68,7 @@ protected:
     static void SetUpTestSuite()
     {
         DemoEnvironment::SetUpTestSuite();
-        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
-        RelinkAtStartup(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), true, true,
-                        [](const QString&) {})
-            .Close();
+        startUp().Close();
         ui::SetErrorReporter(&ReportError);
         QDirIterator it(folder().path(), {QStringLiteral("DateFact.mdb")}, QDir::Files,
                         QDirIterator::Subdirectories);

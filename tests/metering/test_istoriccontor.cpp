@@ -30,6 +30,7 @@
 #include "app/modDateNumber.h"
 #include "tests/common/testutil.h"
 #include "tests/demo/demofixture.h"
+#include "tests/metering/meteringfixture.h"
 #include "tests/report/reporttestutil.h"
 
 #include <QApplication>
@@ -54,38 +55,6 @@ namespace
 {
 
 using namespace kalvor::metering;
-
-QString Text(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
-}
-
-Variant ServerValue(const QString& sql)
-{
-    db::Recordset rs = SqlDb.OpenRecordset(sql, db::dbOpenSnapshot, db::dbSQLPassThrough);
-    return rs.IsEOF() ? Variant::Null() : rs(0).Value();
-}
-
-QString GalleryPath(const char* name)
-{
-    QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
-    return QStringLiteral(KALVOR_GALLERY_DIR "/") + QString::fromLatin1(name);
-}
-
-QString Reference(const char* name)
-{
-    QFile f(QStringLiteral(KALVOR_METERING_DATA "/") + QString::fromLatin1(name));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QStringLiteral("<missing>");
-}
-
-void CompareWithReference(const QString& actual, const char* name)
-{
-    if (actual != Reference(name)) {
-        QFile out(QStringLiteral(KALVOR_GALLERY_DIR "/") + QString::fromLatin1(name));
-        if (out.open(QIODevice::WriteOnly)) out.write(actual.toUtf8() + '\n');
-    }
-    EXPECT_EQ(actual, Reference(name));
-}
 
 TEST(IstoricContor, MonthsPeriodsColumnsAndStatements)
 {
@@ -129,19 +98,12 @@ TEST(IstoricContor, MonthsPeriodsColumnsAndStatements)
     EXPECT_EQ(MeanCoefficientsSql(QStringLiteral("504"), 3), QStringLiteral("EXEC procConsumMediuAni @codKET=504,@Ani=3"));
 }
 
-class IstoricContorWindow : public DemoEnvironment
+class IstoricContorWindow : public MeteringWindow<frmIstoricContor>
 {
 protected:
     static void SetUpTestSuite()
     {
-        DemoEnvironment::SetUpTestSuite();
-        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
-        LocalDb = RelinkAtStartup(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), true, true,
-                                  [](const QString&) {});
-        SqlDb = db::DBEngine::OpenDatabase({}, db::dbDriverNoPrompt, false,
-                                           QStringLiteral("ODBC;driver={Kalvor};server=localhost\\KALVOR;uid=vorm;"
-                                                          "pwd=583926;database=Kalvor;APP=Kalvor;CATALOGOPTIONS=8;"));
-        report::SetPreviewHost([](report::ReportPreview* p) { s_previews << p; });
+        StartOnDemo(SqlDb);
         // The oldest hot-water and heating meters that still run.
         for (const char* tip : {"ACM", "INC"})
             s_meter[tip[0] == 'I'] = Text(ServerValue(
@@ -149,46 +111,7 @@ protected:
                                "ORDER BY MIN(An*12+Luna), COD")
                     .arg(QString::fromLatin1(tip))));
     }
-    static void TearDownTestSuite()
-    {
-        for (auto& p : s_previews)
-            delete p.data();
-        delete ui::ExistingForm<frmInfo>();
-        if (SqlDb) SqlDb.Close();
-        SqlDb = db::Database();
-        LinkedTables.reset();
-        if (LocalDb) LocalDb.Close();
-        LocalDb = db::Database();
-    }
-    void TearDown() override
-    {
-        if (frmInfo* info = ui::ExistingForm<frmInfo>()) info->close();
-        if (m_form) {
-            m_form->close();
-            delete m_form.data();
-        }
-    }
-
-    frmIstoricContor* open(QDate today = QDate(2026, 11, 15))
-    {
-        m_clock.reset();
-        m_clock = std::make_unique<FixedClock>(today);
-        m_form = new frmIstoricContor;
-        m_form->Run();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_form));
-        activate();
-        return m_form;
-    }
-    void activate()
-    {
-        if (!m_other) m_other = std::make_unique<QWidget>();
-        m_other->show();
-        m_other->activateWindow();
-        QTest::qWaitForWindowActive(m_other.get(), 2000);
-        m_form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_form, 2000));
-        QApplication::processEvents();
-    }
+    static void TearDownTestSuite() { StopOnDemo(SqlDb); }
     // Makes a meter the list's current one, as a click on its row does.
     void pick(const QString& code)
     {
@@ -215,11 +138,6 @@ protected:
     }
 
     static inline QString s_meter[2];
-    static inline QList<QPointer<report::ReportPreview>> s_previews;
-    std::unique_ptr<FixedClock> m_clock;
-    QPointer<frmIstoricContor> m_form;
-    std::unique_ptr<QWidget> m_other;
-    MessageRecorder boxes;
 };
 
 TEST_F(IstoricContorWindow, TheProceduresGiveTheLayoutTheWindowReads)
@@ -786,20 +704,7 @@ TEST_F(EstimatePanel, TheEstimateReadsTheCircuitsHoursAndUnitsOfItsMonths)
 
 TEST_F(IstoricContorWindow, TheCommandNeedsM3AndTheMainServer)
 {
-    Register();
-    const CommandEntry* c = FindCommand(20012);
-    ASSERT_NE(c, nullptr);
-    ASSERT_NE(c->form, nullptr);
-    const RightsLookup rights = [](int n) { return UserRight(n); };
-    ASSERT_TRUE(Get_User(QStringLiteral("facturare"), QStringLiteral("factura")));
-    EXPECT_EQ(CommandEnabled(*c, rights, {true, true}), std::optional<bool>(true));
-    EXPECT_EQ(CommandEnabled(*c, rights, {false, true}), std::optional<bool>(false));
-    ui::KalvorForm* form = c->form();
-    EXPECT_NE(qobject_cast<frmIstoricContor*>(form), nullptr);
-    delete form;
-    ASSERT_TRUE(Get_User(QStringLiteral("incasari"), QStringLiteral("chitanta")));
-    EXPECT_EQ(CommandEnabled(*c, rights, {true, true}), std::optional<bool>(false));
-    SetCommandForm(20012, nullptr);
+    ExpectCommandNeedsM3AndTheMainServer<frmIstoricContor>(20012);
 }
 
 } // namespace

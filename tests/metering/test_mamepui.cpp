@@ -101,9 +101,7 @@ protected:
     static void SetUpTestSuite()
     {
         DemoEnvironment::SetUpTestSuite();
-        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
-        LocalDb = RelinkAtStartup(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), true, true,
-                                  [](const QString&) {});
+        LocalDb = startUp();
         const QString connect = QStringLiteral("ODBC;driver={Kalvor};server=localhost\\KALVOR;uid=vorm;pwd=583926;"
                                                "database=Kalvor;APP=Kalvor;CATALOGOPTIONS=8;");
         DbfServerDb = db::DBEngine::OpenDatabase({}, db::dbDriverNoPrompt, false, connect);

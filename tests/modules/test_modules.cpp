@@ -75,22 +75,28 @@ TEST(Modules, RegistrationWiresTheRibbonAndThePane)
     EXPECT_NE(OpenSample(w.host), nullptr);
 }
 
+// Every include points down: the platform reaches nothing above it, and the
+// shell neither the export service nor a module (only the program does).
 TEST(Modules, TheShellNamesNoModule)
 {
     const QStringList modules = {"masterdata", "metering",     "invoicing",      "collections",
                                  "production", "meterdevices", "disconnections", "technical",
                                  "documents",  "personnel",    "statistics"};
-    const QRegularExpression include(QStringLiteral("#include\\s+\"(%1)/").arg(modules.join(u'|')));
+    const QRegularExpression aboveApp(
+        QStringLiteral("#include\\s+\"(%1)/").arg((modules + QStringList{"export"}).join(u'|')));
+    const QRegularExpression outsidePlatform(QStringLiteral("#include\\s+\"(?!platform/)[^\"]*/"));
     int files = 0;
     for (const char* folder : {"app", "platform"}) {
+        const QRegularExpression& forbidden = qstrcmp(folder, "app") == 0 ? aboveApp : outsidePlatform;
         QDirIterator it(QStringLiteral(KALVOR_SOURCE_DIR "/") + folder, {"*.h", "*.cpp"},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile f(it.next());
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             ++files;
-            EXPECT_FALSE(include.match(QString::fromUtf8(f.readAll())).hasMatch())
-                << it.filePath().toStdString();
+            const QRegularExpressionMatch m = forbidden.match(QString::fromUtf8(f.readAll()));
+            EXPECT_FALSE(m.hasMatch()) << it.filePath().toStdString() << ": "
+                                       << m.captured().toStdString();
         }
     }
     EXPECT_GT(files, 50);

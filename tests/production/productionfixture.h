@@ -40,11 +40,8 @@ protected:
     static void SetUpTestSuite()
     {
         DemoEnvironment::SetUpTestSuite();
-        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
-        RelinkAtStartup(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), true, true, [](const QString&) {})
-            .Close();
-        LocalDb = db::DBEngine::OpenDatabase(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"), false, false,
-                                             QStringLiteral(";PWD=") + kDemoPassword);
+        startUp().Close();
+        LocalDb = openLocal();
     }
     static void TearDownTestSuite()
     {
