@@ -82,6 +82,7 @@ frmExtrasCont::frmExtrasCont() : KalvorForm(12225, 5955)
     cmdCod->setObjectName(QStringLiteral("cmdCod"));
     cmdCod->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     cmdCod->setToolTip(QStringLiteral("Apasati aici sau tasta [ENTER] pentru rulare"));
+    Selection->cmdCaut->setToolTip(cmdCod->toolTip());
     {
         auto* g = new QGridLayout(grpAbonat);
         g->setContentsMargins(6, 4, 6, 4);

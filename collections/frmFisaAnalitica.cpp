@@ -303,15 +303,11 @@ void frmFisaAnalitica::activated()
 void frmFisaAnalitica::cmdCod_Click()
 {
     ui::WaitCursor wait;
-    if (Selection->txtCod->text().isEmpty()) {
-        MsgBox(QStringLiteral("Nu ati introdus codul abonatului"), vbCritical, QStringLiteral("Eroare"));
-        Selection->txtCod->setFocus();
-        return;
-    }
-    const double code = CodeValue(Selection->txtCod->text());
-    // A code no customer has shows only the code and " - ".
-    lblInfo->setText(PlainNumber(code) + QStringLiteral(" - ") +
-                     Selection->NameOf(Selection->Clasa(), code).value_or(QString()));
+    // An empty box or a code no customer has: its box, and no sheet.
+    const std::optional<ChosenCustomer> customer = Selection->Check();
+    if (!customer) return;
+    const double code = customer->code;
+    lblInfo->setText(customer->caption());
     if (cmbStart->Value() < FisaFirstDay()) {
         MsgBox(QStringLiteral("Se pot vizualiza numai fisa analitice dupa denominare."), vbCritical,
                QStringLiteral("Eroare data"));
@@ -408,10 +404,13 @@ void frmFisaAnalitica::Print()
     db::Recordset rs = DataControl->Recordset();
     rs.MoveFirst();
     const double code = CodeValue(Selection->txtCod->text());
+    // The file stays in the export folder: the code as a number, and a name
+    // such as "Bl. 3/A" without its separators.
+    QString name = Selection->NameOf(Selection->Clasa(), code).value_or(QString());
+    name.replace(u'\\', u'-').replace(u'/', u'-');
     ExportFileName = QStringLiteral("FisaAnalitica_") +
                      (SheetKind == 0 ? QStringLiteral("Energie_") : QStringLiteral("Penalitati_")) +
-                     Selection->txtCod->text() + u'_' +
-                     Selection->NameOf(Selection->Clasa(), code).value_or(QString());
+                     PlainNumber(code) + u'_' + name;
     delete m_report;
     m_report = new rapFisaAnalitica(lblInfo->text());
     m_report->setRowSource(std::make_shared<report::RecordsetSource>(rs));

@@ -289,7 +289,7 @@ void frmIncasari::SearchByCustomer()
     }
     m_searchMode = 0;
     m_ncFilter = chkPlati->isChecked() ? QString() : QStringLiteral("AND tip_doc<>'NC' ");
-    GridCH->hide();
+    restoreGrid();
     const std::optional<ChosenCustomer> customer = Selection->Check();
     if (!customer) return;
     lblNume->setText(customer->caption());
@@ -331,7 +331,7 @@ void frmIncasari::SearchByNumber()
     m_gridKind = m_receiptKind;
     const ReceiptTables t = TablesOf(m_gridClass);
     lblNume->clear();
-    GridCH->hide();
+    restoreGrid();
     const QString sql =
         QStringLiteral("SELECT nr_doc, data_doc, Sum(s_deb) AS Suma, "
                        "IIF(data_doc<=#06/30/2005#,ROUND(Suma/10000,2),Suma) AS SumaDenominata, "
@@ -371,7 +371,8 @@ void frmIncasari::rowClicked()
 
 void frmIncasari::restoreGrid()
 {
-    if (GridCH->isHidden()) return;
+    // A search hides GridCH too, so the height is given back whatever
+    // GridCH's state.
     GridCH->hide();
     msGrid->resize(msGrid->width(), Px(kGridFull));
 }

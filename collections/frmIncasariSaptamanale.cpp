@@ -82,16 +82,21 @@ std::vector<SavedQuery> WeeklyQueries(int month, int year)
                           QStringLiteral(" ") + QStringLiteral("AND Year(RulajAsoc.data_doc) =") + y +
                           QStringLiteral(" ") + QStringLiteral("GROUP BY ") + R + QStringLiteral(".CodPart ") +
                           QStringLiteral("PIVOT DatePart('ww',") + R + QStringLiteral(".Data_Doc,2); ");
-    // One row per association: two invoices of the month would otherwise
-    // list it twice and count its balance and receipts twice in every total.
-    const QString facturi = QStringLiteral("SELECT ") + F + QStringLiteral(".cod_abo_rn AS Cod, Max(") + F +
-                            QStringLiteral(".nr_fc_rn) AS NrFact, Max(") + F +
-                            QStringLiteral(".data_fact) AS DataFact, Sum(") + F +
-                            QStringLiteral(".total_rn) AS ValoareFact ") + QStringLiteral("FROM FacturiAsoc ") +
-                            QStringLiteral("WHERE Month(FacturiAsoc.data_fact)=") + QString::number(invoiceMonth) +
-                            QStringLiteral(" ") + QStringLiteral("AND Year(FacturiAsoc.data_fact)=") +
-                            QString::number(invoiceYear) + QStringLiteral(" ") + QStringLiteral("GROUP BY ") + F +
-                            QStringLiteral(".cod_abo_rn;");
+    // One row per association, and the number, date and value of one and the
+    // same invoice: the month's last (latest date, then highest number). Two
+    // invoices of the month would otherwise list the association twice and
+    // count its balance and receipts twice in every total.
+    const QString inMonth = QStringLiteral("Month(%1.data_fact)=") + QString::number(invoiceMonth) +
+                            QStringLiteral(" AND Year(%1.data_fact)=") + QString::number(invoiceYear);
+    const QString facturi =
+        QStringLiteral("SELECT ") + F + QStringLiteral(".cod_abo_rn AS Cod, ") + F + QStringLiteral(".nr_fc_rn AS NrFact, ") +
+        F + QStringLiteral(".data_fact AS DataFact, Sum(") + F + QStringLiteral(".total_rn) AS ValoareFact ") +
+        QStringLiteral("FROM FacturiAsoc ") + QStringLiteral("WHERE ") + inMonth.arg(F) + u' ' +
+        QStringLiteral("AND NOT EXISTS (SELECT * FROM FacturiAsoc AS G WHERE G.cod_abo_rn=") + F +
+        QStringLiteral(".cod_abo_rn AND ") + inMonth.arg(QStringLiteral("G")) + QStringLiteral(" AND (G.data_fact>") + F +
+        QStringLiteral(".data_fact OR (G.data_fact=") + F + QStringLiteral(".data_fact AND G.nr_fc_rn>") + F +
+        QStringLiteral(".nr_fc_rn))) ") + QStringLiteral("GROUP BY ") + F + QStringLiteral(".cod_abo_rn, ") + F +
+        QStringLiteral(".nr_fc_rn, ") + F + QStringLiteral(".data_fact;");
     const QString centralizator =
         QStringLiteral("SELECT iSapNom.*, iSapRulaj.*, iSapFacturi.NrFact, iSapFacturi.DataFact, ") +
         QStringLiteral("iSapFacturi.ValoareFact ") +

@@ -493,6 +493,12 @@ void frmSoldAnalitic::Print()
 {
     // Nothing run yet, or a run that found nothing: nothing to print.
     if (m_tipSold == 0 || !DataControl->HasCurrentRecord()) return;
+    // The individual report's file is named after the code in the box; an
+    // empty box names no file.
+    if (m_tipSold == 1 && Selection->txtCod->text().isEmpty()) {
+        Selection->Check(); // the empty-code box
+        return;
+    }
     ui::WaitCursor wait;
     db::Recordset rs = DataControl->Recordset();
     rs.MoveFirst();
@@ -500,7 +506,7 @@ void frmSoldAnalitic::Print()
     delete m_report;
     switch (m_tipSold) {
     case 1:
-        ExportFileName = QStringLiteral("SoldAnalitic_") + Selection->txtCod->text() + u'_' + today;
+        ExportFileName = QStringLiteral("SoldAnalitic_") + PlainNumber(CodeValue(Selection->txtCod->text())) + u'_' + today;
         m_report = new rapSoldAnaliticIndividual(lblData);
         break;
     case 2:

@@ -1,6 +1,7 @@
 #include "demo/demo.h"
 
 #include "demo/context.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/winpath.h"
 
 #include <QDir>
@@ -15,6 +16,12 @@ namespace kalvor::demo {
 QDate ReferenceDate(QDate month)
 {
     return QDate(month.year(), month.month(), std::min(20, month.daysInMonth()));
+}
+
+QDate ClockReferenceMonth()
+{
+    const QDate today = Today();
+    return QDate(today.year(), today.month(), 1);
 }
 
 QString DemoContext::caleValue(const QString& key) const

@@ -17,6 +17,10 @@ struct DemoOptions {
 // The reference day of a reference month: the data stop on that day.
 QDate ReferenceDate(QDate month);
 
+// The reference month of a demo built without --month: the clock's month, so
+// that the billing runs through the last closed month before it.
+QDate ClockReferenceMonth();
+
 // Builds the environment; throws std::runtime_error (or the database layer's
 // VbError) when a file cannot be written.
 void BuildDemo(const DemoOptions& options);

@@ -1,5 +1,6 @@
 // kalvor-demo <folder> [--scale N] [--month YYYY-MM]: builds the demo
-// environment in folder (see demo.h).
+// environment in folder (see demo.h); without --month its data run through
+// the month before the clock's.
 #include "demo/demo.h"
 
 #include <QGuiApplication>
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     kalvor::demo::DemoOptions options;
+    options.month = kalvor::demo::ClockReferenceMonth();
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];

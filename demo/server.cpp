@@ -19,6 +19,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kalvor::demo {
@@ -272,27 +274,65 @@ void WriteServer(DemoContext& ctx)
     }
 
     // Archived account statements: the last three years, month by month, of
-    // every fifth customer of each class while its contract runs.
+    // every fifth customer of each class while its contract runs. Each states
+    // what the customer owed on its calculation day: the invoices billed up
+    // to the balance date less what was paid by then, energy and penalties
+    // apart. The last month's is the statement of the billing's own file
+    // (Extrase.dbf), worked out at the reference date.
     {
         ServerRows statements(conn, QStringLiteral("ExtraseIstoric"),
                               {"Id", "Cod", "Nr_Extras", "Data_Calc", "Energie", "Penalitati", "Total", "Data_Sold",
                                "Luna", "An"});
         DemoRandom rng = DemoRandom::Stream("statement-archive");
+        struct Account {
+            std::vector<double> energy, penalties;
+            std::size_t invoices = 0, settlements = 0;
+        };
+        std::array<Account, 3> accounts;
+        for (const Clasa clasa : {ClasaAsoc, ClasaPriv, ClasaLoca}) {
+            const std::size_t n = ctx.ledgers.byClass[clasa].customers.size();
+            accounts[clasa].energy.assign(n, 0.0);
+        }
         int id = 0;
         const QDate last = ctx.ledgers.lastMonth;
         for (QDate m = last.addMonths(-35); m <= last; m = m.addMonths(1)) {
             const QDate sold = m.addMonths(1).addDays(-1);
+            const QDate calc = m == last ? ctx.refDate.addDays(-3) : sold.addDays(rng.between(3, 9));
+            const QDate paidBy = m == last ? ctx.refDate : calc;
             int nr = 0;
             for (const Clasa clasa : {ClasaAsoc, ClasaPriv, ClasaLoca}) {
                 const Ledger& l = ctx.ledgers.byClass[clasa];
-                const double scale = clasa == ClasaAsoc ? 9000 : clasa == ClasaPriv ? 2500 : 180;
+                Account& a = accounts[clasa];
+                // Invoices come in billing order, settlements in payment
+                // date order: each month carries on where the last stopped.
+                for (; a.invoices < l.invoices.size() && l.invoices[a.invoices].fact <= sold; ++a.invoices) {
+                    const Invoice& inv = l.invoices[a.invoices];
+                    a.energy[std::size_t(inv.customer)] += inv.total - inv.subsidy;
+                }
+                for (; a.settlements < l.settlements.size() &&
+                       l.payments[std::size_t(l.settlements[a.settlements].payment)].date <= paidBy;
+                     ++a.settlements) {
+                    const Settlement& st = l.settlements[a.settlements];
+                    a.energy[std::size_t(l.invoices[std::size_t(st.invoice)].customer)] -= st.amount;
+                }
+                a.penalties.assign(l.customers.size(), 0.0);
+                const auto customerOf = [&l](int cod) {
+                    const auto it = std::lower_bound(l.customers.begin(), l.customers.end(), cod,
+                                                     [](const Customer& c, int code) { return c.cod < code; });
+                    return it != l.customers.end() && it->cod == cod ? int(it - l.customers.begin()) : -1;
+                };
+                for (const PenaltyInvoice& p : l.penalties)
+                    if (p.fact <= sold)
+                        if (const int c = customerOf(p.cod); c >= 0) a.penalties[std::size_t(c)] += p.penalit;
+                for (const PenaltyPayment& pp : l.penaltyPayments)
+                    if (pp.date <= paidBy && l.penalties[std::size_t(pp.penalty)].fact <= sold)
+                        if (const int c = customerOf(pp.cod); c >= 0) a.penalties[std::size_t(c)] -= pp.amount;
                 for (std::size_t i = 0; i < l.customers.size(); i += 5) {
                     const Customer& c = l.customers[i];
                     if (c.start > sold || (c.end.isValid() && c.end < m)) continue;
-                    const double winter = (m.month() <= 3 || m.month() >= 11) ? 1.0 : 0.35;
-                    const double energie = std::round(rng.around(scale * c.size * winter, 0.4) * 100) / 100;
-                    const double penalitati = rng.chance(0.3) ? std::round(energie * rng.uniform(0.01, 0.08) * 100) / 100 : 0.0;
-                    statements.add({++id, c.cod, ++nr, isoDate(sold.addDays(rng.between(3, 9))), energie, penalitati,
+                    const double energie = std::round(a.energy[i] * 100) / 100;
+                    const double penalitati = std::round(a.penalties[i] * 100) / 100;
+                    statements.add({++id, c.cod, ++nr, isoDate(calc), energie, penalitati,
                                     std::round((energie + penalitati) * 100) / 100, isoDate(sold), m.month(), m.year()});
                 }
             }

@@ -624,6 +624,8 @@ void frmIstoricContor::loadMeanCoefficients()
     db::Recordset old = DataMedieAn->Recordset();
     DataMedieAn->SetRecordset(rs);
     if (old) old.Close();
+    // Coefficients are small: written out in full, never as 3.1E-05.
+    if (GridMedieAni->Cols() > 1) GridMedieAni->SetColFormat(1, QStringLiteral("0.#########"));
     QApplication::processEvents();
     if (m_calc.month < GridMedieAni->Rows()) {
         GridMedieAni->SetRow(m_calc.month);

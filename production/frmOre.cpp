@@ -333,6 +333,15 @@ void frmOre::GridFormat()
                        QStringLiteral("SECTOR %s"));
     }
     grid->AutoSize(1, grid->Cols() - 1);
+    // The group rows move the current cell; typing goes to the view's value
+    // of the first unit.
+    if (m_indexRS == 0) return;
+    for (int r = 1; r < grid->Rows(); ++r) {
+        if (grid->IsSubtotal(r)) continue;
+        grid->SetRow(r);
+        grid->SetCol(ViewColumn(m_indexRS));
+        break;
+    }
 }
 
 void frmOre::beforeEdit(int row, int col, bool* cancel)

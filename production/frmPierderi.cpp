@@ -321,21 +321,21 @@ bool frmPierderi::QueryUnload()
     return true;
 }
 
-// The defaults go in once: coming back from a report keeps the choices.
+// The defaults go in at every activation, coming back from a report
+// included, until a chart print clears the flag.
 void frmPierderi::firstActivation()
 {
     if (!m_firstActivation) return;
-    m_firstActivation = false;
     const QDate today = Today();
-    if (cmbLuna->ListIndex() < 0) {
-        if (today.month() == 1) {
-            cmbLuna->SetListIndex(11);
-            if (cmbAnul->ListIndex() < 0) cmbAnul->SetListIndex(today.year() - kFirstYear - 1);
-        } else {
-            cmbLuna->SetListIndex(today.month() - 2);
-        }
+    if (cmbLuna->ListIndex() < 0 && today.month() == 1) {
+        // December of the year before; a year already chosen stays.
+        cmbLuna->SetListIndex(11);
+        if (cmbAnul->ListIndex() < 0) cmbAnul->SetListIndex(today.year() - kFirstYear - 1);
+    } else {
+        if (cmbLuna->ListIndex() < 0) cmbLuna->SetListIndex(today.month() - 2);
+        // The month stays the user's; the year goes back to the current one.
+        cmbAnul->SetListIndex(today.year() - kFirstYear);
     }
-    if (cmbAnul->ListIndex() < 0) cmbAnul->SetListIndex(today.year() - kFirstYear);
     monthChosen();
     yearChosen();
     if (cmbMaistru->ListCount() > 0) cmbMaistru->SetListIndex(0);

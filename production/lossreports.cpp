@@ -237,7 +237,9 @@ LossBar LossBarFor(const Variant& percent, int left, int w)
     if (p > 100) width = w / 2.0;
     else if (p < -100) width = -w / 2.0;
     const int iw = int(std::lround(width));
-    return iw < 0 ? LossBar{true, left + iw, -iw} : LossBar{true, left, iw};
+    // A negative loss grows from the column's right edge, so that it stays
+    // in its column and off the year and month printed before it.
+    return iw < 0 ? LossBar{true, left + w + iw, -iw} : LossBar{true, left, iw};
 }
 
 LossBar HistoryBarFor(const Variant& percent, int middle, int w)

@@ -9,7 +9,9 @@
 # too), never the system's service; it creates the database and the account
 # of section [Platforma] of the program folder's "Optiuni.ini" (the built-in
 # defaults otherwise) and loads server/platform/ and, with a program folder,
-# the demo's data "Platforma/platforma.sql". stop ends the server by its
+# the demo's data "Platforma/platforma.sql". A server of <folder> that is
+# already running belongs to another copy of the program: start leaves it
+# and its data alone and exits with status 3. stop ends the server by its
 # process id.
 set -euo pipefail
 
@@ -45,12 +47,18 @@ ini() {
   echo "${value:-$2}"
 }
 
+running() { [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; }
+
 case "$action" in
 stop) stop; exit 0 ;;
 start) ;;
 *) usage ;;
 esac
 
+if running; then
+  echo "Platform server already running on 127.0.0.1:$port (process $(cat "$pidfile")); left as it is"
+  exit 3
+fi
 stop
 me=$(id -un)
 if [ ! -d "$dir/data/mysql" ]; then

@@ -33,6 +33,8 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,19 @@ protected:
     std::vector<std::unique_ptr<report::ReportPreview>> previews;
     frmExtrasCont* form = nullptr;
 };
+
+// The tips a user reads on hovering the code box's two buttons.
+TEST_F(Statements, ButtonTips)
+{
+    form->show();
+    for (QWidget* button : {static_cast<QWidget*>(form->cmdCod), static_cast<QWidget*>(form->Selection->cmdCaut)}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(button, &hover);
+        EXPECT_EQ(QToolTip::text(), "Apasati aici sau tasta [ENTER] pentru rulare");
+        QToolTip::hideText();
+    }
+}
 
 TEST_F(Statements, ArchiveListsTheCustomersStatementsOrSaysItHasNone)
 {

@@ -17,6 +17,7 @@
 #include "tests/collections/collectionsdemo.h"
 
 #include <QDir>
+#include <cmath>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -116,6 +117,60 @@ TEST_F(StatementsOnDemo, BothSourcesAndTheLetterOfACustomerWithTwoStatements)
     ASSERT_EQ(form->Report()->document().pages().size(), 2u);
     EXPECT_TRUE(report::RenderPageImage(form->Report()->document(), 0, 110)
                     .save(QStringLiteral(KALVOR_GALLERY_DIR "/rapExtraseCont_demo.png")));
+}
+
+// The statement of the last billed month says the same in the archive, in
+// the billing's own file (real time) and in the balances window, for the
+// associations of the archive that owe (the first statements of the file,
+// which show the letter's cases, left aside).
+TEST_F(StatementsOnDemo, TheLastMonthAgreesInTheArchiveInRealTimeAndInTheBalances)
+{
+    // Statements 1 to 4 of the file show the letter's cases.
+    const auto plain = [&](const QString& code) {
+        return first(LocalDb, QStringLiteral("SELECT Count(*) FROM ExtrasAsoc WHERE nr_extras > 4 AND cod = ") + code) ==
+                   u"1" &&
+               first(LocalDb, QStringLiteral("SELECT Count(*) FROM ExtrasAsoc WHERE cod = ") + code) == u"1";
+    };
+    QStringList codes;
+    if (plain(QStringLiteral("5000016"))) codes << QStringLiteral("5000016");
+    db::Recordset rs = SqlDb.OpenRecordset(
+        QStringLiteral("SELECT Cod FROM ExtraseIstoric WHERE An = 2026 AND Luna = 10 AND Total > 0 "
+                       "AND Cod < 8000000 ORDER BY Cod"),
+        db::dbOpenSnapshot, db::dbSQLPassThrough);
+    for (; !rs.IsEOF() && codes.size() < 5; rs.MoveNext()) {
+        const QString code = PlainNumberText(rs.Fields(0).Value());
+        if (!codes.contains(code) && plain(code)) codes << code;
+    }
+    rs.Close();
+    ASSERT_GE(codes.size(), 3);
+
+    open();
+    const auto money = [](const Variant& v) { return v.isNull() ? -1.0 : std::round(CDbl(v) * 100) / 100; };
+    for (const QString& code : codes) {
+        SCOPED_TRACE(code.toStdString());
+        db::Recordset debit = LocalDb.OpenRecordset(
+            QStringLiteral("SELECT rst + penalit FROM Debit WHERE cod_abo_rn = ") + code, db::dbOpenSnapshot);
+        ASSERT_FALSE(debit.IsEOF());
+        const double balance = money(debit.Fields(0).Value());
+        debit.Close();
+
+        run(0, code);
+        double archived = -1;
+        db::Recordset a = form->DataControlInfo->Recordset();
+        for (a.MoveFirst(); !a.IsEOF(); a.MoveNext())
+            if (FormatText(a(QStringLiteral("Data_Sold")).Value(), QStringLiteral("dd.mm.yyyy")) == u"31.10.2026")
+                archived = money(a(QStringLiteral("Total")).Value());
+
+        run(1, code);
+        db::Recordset r = form->DataControl->Recordset();
+        ASSERT_FALSE(r.IsEOF());
+        r.MoveFirst();
+        const double realTime = money(r(QStringLiteral("Total")).Value());
+
+        EXPECT_NEAR(archived, balance, 0.001);
+        EXPECT_NEAR(realTime, balance, 0.001);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -157,16 +158,39 @@ TEST_F(Sheet, SoldRowFirstAndOneCreditPerReceipt)
                       }));
 }
 
-TEST_F(Sheet, NoEarlierMovementsLeaveTheOpeningEmptyAndAnUnknownCodeGivesNoBox)
+TEST_F(Sheet, NoEarlierMovementsLeaveTheOpeningEmpty)
 {
     run(2, "301", Day(2024, 1, 1));
     ASSERT_FALSE(rows().isEmpty());
     EXPECT_EQ(rows().first(), "01.01.2024|SOLD|0||");
     EXPECT_EQ(form->lblInfo->text(), "301 - Popescu Ion");
-
-    run(2, "  999", Day(2024, 1, 1));
-    EXPECT_EQ(form->lblInfo->text(), "999 - ");
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// A code no customer of the class has is refused with the box the other
+// account windows give; no sheet and no balance are shown for it.
+TEST_F(Sheet, AnUnknownCodeSaysSoAndShowsNoSheet)
+{
+    form->show();
+    for (const char* typed : {"abc", "9999999", "  999"}) {
+        SCOPED_TRACE(typed);
+        run(0, "101", Day(2024, 1, 1));
+        const QStringList before = rows();
+        const QString balance = form->lblSold->text(), info = form->lblInfo->text();
+        boxes.clear();
+        form->Selection->txtCod->setFocus();
+        form->Selection->txtCod->selectAll();
+        QTest::keyClicks(form->Selection->txtCod, QString::fromLatin1(typed));
+        QTest::keyClick(form->Selection->txtCod, Qt::Key_Return);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.boxes()[0].text, "Codul tastat nu exista");
+        EXPECT_EQ(boxes.boxes()[0].title, "Eroare");
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(form->lblSold->text(), balance);
+        EXPECT_EQ(form->lblInfo->text(), info);
+        const QString text = QString::fromLatin1(typed);
+        EXPECT_EQ(form->Selection->txtCod->selectedText(), text.left(text.trimmed().size()));
+    }
 }
 
 TEST_F(Sheet, PenaltiesSheetReadsThePenaltyTables)
@@ -303,7 +327,7 @@ TEST_F(SheetReport, OneMonthTwoMonthsAndAnEmptyOpening)
     const Case cases[] = {
         {0, "101", Day(2024, 3, 1), Day(2024, 3, 31), "FisaAnalitica_Energie_101_Primaverii 3", "rapFisaAnalitica_luna.txt"},
         {0, "101", Day(2024, 1, 1), Day(2024, 2, 29), "FisaAnalitica_Energie_101_Primaverii 3", "rapFisaAnalitica_cumulat.txt"},
-        {2, " 301", Day(2024, 1, 1), Day(2024, 3, 31), "FisaAnalitica_Energie_ 301_Popescu Ion", "rapFisaAnalitica_fara_sold.txt"},
+        {2, " 301", Day(2024, 1, 1), Day(2024, 3, 31), "FisaAnalitica_Energie_301_Popescu Ion", "rapFisaAnalitica_fara_sold.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
@@ -319,7 +343,7 @@ TEST_F(SheetReport, OneMonthTwoMonthsAndAnEmptyOpening)
     }
 }
 
-TEST_F(SheetReport, TitleFollowsTheSheetKindAndAnUnknownNameEndsTheFileName)
+TEST_F(SheetReport, TitleFollowsTheSheetKindAndTypedTextNamesNoFile)
 {
     run(0, "101", Day(2024, 3, 1), Day(2024, 3, 31), 1);
     form->ctToolBar1->Click(1);
@@ -331,9 +355,13 @@ TEST_F(SheetReport, TitleFollowsTheSheetKindAndAnUnknownNameEndsTheFileName)
     form->Report()->run();
     EXPECT_TRUE(test::PageTexts(form->Report()->document(), 0).contains("FISĂ ANALITICĂ ENERGIE TERMICĂ"));
 
-    run(0, "999", Day(2024, 3, 1), Day(2024, 3, 31));
+    // Text typed after the run reaches the file name only as its number.
+    run(0, "101", Day(2024, 3, 1), Day(2024, 3, 31));
+    form->Selection->txtCod->setFocus();
+    form->Selection->txtCod->selectAll();
+    QTest::keyClicks(form->Selection->txtCod, "..\\..\\x");
     form->ctToolBar1->Click(1);
-    EXPECT_EQ(ExportFileName, "FisaAnalitica_Energie_999_");
+    EXPECT_EQ(ExportFileName, "FisaAnalitica_Energie_0_");
 }
 
 TEST_F(SheetReport, AFileThatCannotBeWrittenGivesNoSuccessBox)

@@ -271,6 +271,36 @@ TEST_F(Receipts, InvoicesPaidByAReceipt)
     EXPECT_EQ(invoiceRows(), (QStringList{shortList, "CH|12.3|7001|29.02.2024"}));
 }
 
+// After any number of look-ups, a new current cell hides GridCH and gives the
+// receipts grid its full height, also when a search hid GridCH first.
+TEST_F(Receipts, GridHeightAfterRepeatedLookUps)
+{
+    form->show();
+    const auto cellCentre = [&](int row) {
+        return form->msGrid->visualRect(form->msGrid->model()->index(row - 1, 0)).center();
+    };
+    const auto runSearch = [&] {
+        form->Selection->txtCod->setFocus();
+        form->Selection->txtCod->setText("101");
+        QTest::keyClick(form->Selection->txtCod, Qt::Key_Return);
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        runSearch();
+        EXPECT_TRUE(form->GridCH->isHidden());
+        EXPECT_EQ(form->msGrid->height(), 5625 / 15);
+        QTest::mouseDClick(form->msGrid->viewport(), Qt::LeftButton, {}, cellCentre(1));
+        ASSERT_FALSE(form->GridCH->isHidden());
+        EXPECT_EQ(form->msGrid->height(), 3315 / 15);
+        QTest::mouseClick(form->msGrid->viewport(), Qt::LeftButton, {}, cellCentre(2));
+        EXPECT_TRUE(form->GridCH->isHidden());
+        EXPECT_EQ(form->msGrid->height(), 5625 / 15);
+        // A receipt left open when the next search runs.
+        QTest::mouseDClick(form->msGrid->viewport(), Qt::LeftButton, {}, cellCentre(1));
+        ASSERT_FALSE(form->GridCH->isHidden());
+    }
+}
+
 TEST_F(Receipts, BoxesOfTheSearches)
 {
     searchCustomer(0, "101");

@@ -139,10 +139,12 @@ protected:
                  "INSERT INTO RulajAsoc VALUES (1004, #4/3/2024#, 5, 'CH', 99, 'RUS ANA')",
                  "INSERT INTO RulajAsoc VALUES (1001, #3/28/2024#, 6, 'CH', 33, 'RUS ANA')",
                  "INSERT INTO RulajAsoc VALUES (1002, #1/8/2024#, 7, 'CH', 15, 'RUS ANA')",
-                 // March: two invoices of 1002 (a regularisation after the invoice)
+                 // March: three invoices of 1002, the last dated one with a
+                 // lower number than a correction made earlier
                  "INSERT INTO FacturiAsoc VALUES (1001, 5001, #3/31/2024#, 120)",
                  "INSERT INTO FacturiAsoc VALUES (1002, 5002, #3/31/2024#, 180)",
-                 "INSERT INTO FacturiAsoc VALUES (1002, 5003, #3/31/2024#, -20)",
+                 "INSERT INTO FacturiAsoc VALUES (1002, 5003, #3/15/2024#, -20)",
+                 "INSERT INTO FacturiAsoc VALUES (1002, 4999, #3/31/2024#, 7)",
                  "INSERT INTO FacturiAsoc VALUES (1003, 5004, #3/31/2024#, 90)",
                  "INSERT INTO FacturiAsoc VALUES (1001, 4001, #12/31/2023#, 111)",
                  "INSERT INTO FacturiAsoc VALUES (1001, 5101, #4/30/2024#, 130)",
@@ -231,12 +233,12 @@ TEST_F(Weekly, WeekColumnsInvoiceOfTheMonthBeforeAndTheLoadedDates)
     EXPECT_EQ(header(), QStringList({"PT1", "Den_PT1", "PTCT", "Cod", "Tip", "Denumire", "Sold", "CodPart",
                                      "TotalLuna", "14", "17", "18", "NrFact", "DataFact", "ValoareFact"}));
     // Valid associations with debts only (1004 is no longer valid, 1005 owes
-    // nothing); 1002's two March invoices make one row; 1003 paid nothing.
+    // nothing); 1002's March invoices make one row, that of its last invoice; 1003 paid nothing.
     const QStringList columns = {"PT1", "Cod", "Sold", "TotalLuna", "14", "17", "18", "NrFact", "DataFact",
                                  "ValoareFact"};
     const QStringList expected = {
         "101|1001|150.5|110|50|60||5001|31.03.2024|120",
-        "101|1002|200|70|||70|5003|31.03.2024|160",
+        "101|1002|200|70|||70|5002|31.03.2024|180",
         "205|1003|300|||||5004|31.03.2024|90",
     };
     EXPECT_EQ(rows(columns), expected);

@@ -420,6 +420,47 @@ TEST_F(BalanceReports, IndividualReportAndItsTwoExportBoxes)
     EXPECT_EQ(boxes.boxes()[1].text, "Raportul a fost exportat in:\nC:\\Export\\\nSoldAnalitic_101_15.03.2024");
 }
 
+// The individual report's file takes the number the box's text starts with,
+// so no typed text reaches the path; an empty box writes no file.
+TEST_F(BalanceReports, IndividualFileNameFromTheCodeInTheBox)
+{
+    struct Case {
+        const char* typed;
+        const char* file;
+    };
+    const Case cases[] = {
+        {" 101", "SoldAnalitic_101_15.03.2024"},
+        {"101 abc", "SoldAnalitic_101_15.03.2024"},
+        {"\\..\\..\\x", "SoldAnalitic_0_15.03.2024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        individual(0, "101");
+        form->Selection->txtCod->setFocus();
+        form->Selection->txtCod->selectAll();
+        QTest::keyClicks(form->Selection->txtCod, QString::fromLatin1(c.typed));
+        form->ctToolBar1->Click(1);
+        EXPECT_EQ(ExportFileName, QString::fromLatin1(c.file));
+        form->Report()->finish();
+        press(5001);
+        EXPECT_TRUE(QFile::exists(folder.file("unitati/C/Export/" + QString::fromLatin1(c.file) + ".pdf")));
+    }
+
+    individual(0, "101");
+    const std::size_t shown = previews.size();
+    ExportFileName.clear();
+    form->Selection->txtCod->setFocus();
+    form->Selection->txtCod->selectAll();
+    QTest::keyClick(form->Selection->txtCod, Qt::Key_Delete);
+    boxes.clear();
+    form->ctToolBar1->Click(1);
+    EXPECT_EQ(previews.size(), shown);
+    EXPECT_TRUE(ExportFileName.isEmpty());
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, "Nu ati introdus codul abonatului");
+    EXPECT_EQ(boxes.boxes()[0].icon(), vbCritical);
+}
+
 TEST_F(BalanceReports, CentraliserAndSyntheticReports)
 {
     analytic(0);

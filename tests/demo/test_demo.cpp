@@ -6,6 +6,10 @@
 #include "app/modIni.h"
 #include "app/modUsers.h"
 #include "app/ribbonCommands.h"
+#include "demo/context.h"
+#include "platform/db/builtinserver.h"
+#include "platform/db/connection.h"
+#include "platform/sys/clock.h"
 #include "platform/db/engine.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema.h"
@@ -93,6 +97,43 @@ TEST_F(DemoEnvironment, BuildsTwiceToTheSameBytes)
             EXPECT_EQ(sha256(it.value()), sha256(b.value(it.key()))) << it.key().toStdString();
         }
     }
+}
+
+// Built without a month, the demo follows the clock: on 12.12.2026 every
+// subsystem has its data through November, the last closed billing month,
+// and two builds on the same day give the same files.
+TEST_F(DemoEnvironment, WithoutAMonthTheDataRunThroughTheMonthBeforeTheClocks)
+{
+    const QByteArray home = qgetenv("KALVOR_HOME");
+    const FixedClock clock(QDate(2026, 12, 12));
+    ProgramFolderFixture built;
+    demo::DemoOptions o;
+    o.folder = built.path();
+    o.month = demo::ClockReferenceMonth();
+    EXPECT_EQ(o.month, QDate(2026, 12, 1));
+    demo::BuildDemo(o);
+
+    // The billing month folders with their coefficients.
+    QStringList months;
+    QDirIterator it(built.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (QFileInfo(it.next()).fileName().compare(QStringLiteral("coef.dbf"), Qt::CaseInsensitive) == 0)
+            months << QFileInfo(it.filePath()).dir().dirName();
+    EXPECT_TRUE(months.contains(QStringLiteral("Noi2026"))) << months.join(u' ').toStdString();
+    EXPECT_FALSE(months.contains(QStringLiteral("Dec2026")));
+
+    // The meters and the archived statements.
+    {
+        auto server = db::BuiltinServer::open(QString::fromLatin1(demo::kHost), QStringLiteral("Kalvor"));
+        const auto last = [&](const char* sql) {
+            db::Statement st = server->rowConnection()->prepare(QString::fromLatin1(sql));
+            return st.step() ? CLng(st.value(0)) : 0;
+        };
+        EXPECT_EQ(last("SELECT MAX(An * 100 + Luna) FROM Contori"), 202611);
+        EXPECT_EQ(last("SELECT MAX(An * 100 + Luna) FROM ExtraseIstoric"), 202611);
+    }
+
+    qputenv("KALVOR_HOME", home);
 }
 
 TEST_F(DemoEnvironment, DbfHeadersCarryTheReferenceDate)

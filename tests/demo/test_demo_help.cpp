@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
+#include <QMainWindow>
 #include <QFile>
 #include <QMenu>
 #include <QTabWidget>
@@ -153,6 +155,31 @@ TEST_F(DemoHelp, F1OpensTheContents)
     viewer->grab().save(QStringLiteral(KALVOR_GALLERY_DIR "/help.png"));
     viewer->showTopic("bun_venit.htm");
     viewer->grab().save(QStringLiteral(KALVOR_GALLERY_DIR "/help_start.png"));
+}
+
+// The help puts the information pane where the main window shows it.
+TEST_F(DemoHelp, TheInformationPaneIsWhereTheHelpSays)
+{
+    DemoMain w;
+    MessageRecorder boxes;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.main.get()));
+    auto* pane = w.main->findChild<QDockWidget*>("Info");
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(w.main->dockWidgetArea(pane), Qt::LeftDockWidgetArea);
+    EXPECT_LT(pane->geometry().center().x(), w.main->centralWidget()->geometry().center().x());
+
+    QTest::keyClick(w.main.get(), Qt::Key_F1);
+    Flush();
+    ASSERT_EQ(ui::HelpViewer::OpenViewers().size(), 1);
+    ui::HelpViewer* viewer = ui::HelpViewer::OpenViewers().first();
+    const QString start = viewer->topicPane()->toPlainText();
+    EXPECT_TRUE(start.contains("Panoul de informatii din stanga ferestrei")) << start.toStdString();
+    viewer->showTopic("panou_informatii.htm");
+    Flush();
+    const QString topic = viewer->topicPane()->toPlainText();
+    EXPECT_TRUE(topic.contains("din stanga ferestrei")) << topic.toStdString();
+    EXPECT_FALSE(topic.contains("dreapta")) << topic.toStdString();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(DemoHelp, MissingFileGivesTheWarningAndNoViewer)

@@ -407,6 +407,33 @@ TEST_F(IstoricContorWindow, TheHistoryFollowsCircuitAndViewAndTheChartItsChecks)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+// The means grid writes each month's coefficient out in full, as the
+// procedure gives it, never in E-notation.
+TEST_F(IstoricContorWindow, TheMeanCoefficientsShowAsPlainDecimals)
+{
+    frmIstoricContor* f = open();
+    for (int circuit : {0, 1}) {
+        SCOPED_TRACE(circuit);
+        load(s_meter[circuit]);
+        db::Recordset rs = f->DataMedieAn->Recordset();
+        ASSERT_EQ(f->GridMedieAni->Rows(), 13);
+        int shown = 0;
+        for (int r = 1; r < f->GridMedieAni->Rows(); ++r) {
+            const QString text = f->GridMedieAni->TextMatrix(r, 1);
+            rs.SetAbsolutePosition(r - 1);
+            const Variant v = rs(1).Value();
+            if (v.isNull()) {
+                EXPECT_EQ(text, QString());
+                continue;
+            }
+            ++shown;
+            EXPECT_FALSE(text.contains(u'E', Qt::CaseInsensitive)) << text.toStdString();
+            EXPECT_NEAR(CDbl(Variant(text)), CDbl(v), 1e-12) << text.toStdString();
+        }
+        EXPECT_GT(shown, 0);
+    }
+}
+
 TEST_F(IstoricContorWindow, ARowOrAPointOpensTheMeterInformationOfItsMonth)
 {
     frmIstoricContor* f = open();

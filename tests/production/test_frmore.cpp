@@ -187,6 +187,31 @@ TEST_F(OperatingData, TypedValuesAreCheckedAndStamped)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+// A view chosen with the mouse puts the current cell on the first unit's
+// value, so that the user types the figure straight away.
+TEST_F(OperatingData, TypingAfterChoosingAViewLandsInItsValueColumn)
+{
+    frmOre* f = open();
+    choose(f, 10, 2026);
+    for (int entry : {0, 1, 2, 4}) {
+        SCOPED_TRACE(entry);
+        QTreeWidgetItem* item = f->lstMenu->topLevelItem(entry);
+        QTest::mouseClick(f->lstMenu->viewport(), Qt::LeftButton, {}, f->lstMenu->visualItemRect(item).center());
+        ui::DataGrid* g = f->grid;
+        const int row = g->IsSubtotal(1) ? 2 : 1;
+        EXPECT_EQ(g->Row(), row);
+        EXPECT_EQ(g->Col(), ViewColumn(entry + 1));
+        const int cod = g->TextMatrix(row, 6).toInt();
+        g->setFocus();
+        QTest::keyClicks(g, QStringLiteral("1"));
+        ASSERT_TRUE(g->IsEditing());
+        QTest::keyClick(g->indexWidget(g->currentIndex()), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(CDbl(stored(g->TextMatrix(0, ViewColumn(entry + 1)), cod, 10, 2026)), 1);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
 TEST_F(OperatingData, EditingMovesDownAndKeepsTheGasTotal)
 {
     frmOre* f = open();

@@ -199,7 +199,7 @@ TEST_F(EnergyBalance, PeriodFilterAndTitles)
     EXPECT_EQ(HistoryTitle(1), QStringLiteral("ISTORIC PIERDERI PT"));
 }
 
-TEST_F(EnergyBalance, DefaultsGoInAtTheFirstActivationOnly)
+TEST_F(EnergyBalance, DefaultsComeBackAtEveryActivationUntilAChartPrint)
 {
     {
         FixedClock may(QDate(2026, 5, 14));
@@ -207,21 +207,28 @@ TEST_F(EnergyBalance, DefaultsGoInAtTheFirstActivationOnly)
         EXPECT_EQ(f->chosenMonth(), 4);
         EXPECT_EQ(f->chosenYear(), 2026);
         EXPECT_EQ(f->chosenForeman(), 1);
-        EXPECT_GT(f->chosenUnit(), 0);
+        const int firstUnit = f->chosenUnit();
+        EXPECT_GT(firstUnit, 0);
         EXPECT_EQ(f->ctListMenu->ListCount(), 6);
         EXPECT_EQ(f->ctListMenu->ItemText(5, 2), QStringLiteral("Bilant energetic anual"));
-        // The user's choices survive a report window coming and going.
+        // Back from a balance report: the year, the foreman and the unit are
+        // the defaults again, the month stays the user's.
+        pick(f->cmbLuna, 1);
         pick(f->cmbAnul, 2024 - 2004);
         pick(f->cmbMaistru, 2);
+        pick(f->cmbPTCT, 1);
         f->ctListMenu_Click(4);
         f->cmdPrintPierderi_Click();
         settle();
         host.mdiArea()->setActiveSubWindow(host.subWindowOf(f));
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(f, &activate);
-        EXPECT_EQ(f->chosenYear(), 2024);
-        EXPECT_EQ(f->chosenForeman(), 3);
-        EXPECT_EQ(SelectedYear, 2024);
+        EXPECT_EQ(f->chosenMonth(), 2);
+        EXPECT_EQ(f->chosenYear(), 2026);
+        EXPECT_EQ(SelectedYear, 2026);
+        EXPECT_EQ(f->chosenForeman(), 1);
+        EXPECT_EQ(f->chosenUnit(), firstUnit);
+        EXPECT_EQ(f->cmbMaistru->ListIndex(), 0);
         f->close();
         settle();
     }

@@ -218,7 +218,8 @@ TEST(LossReports, LossBarWidthAndPosition)
     };
     const Case cases[] = {
         {50.0, true, left, 1361},           {100.0, true, left, w},          {100.5, true, left, 1361},
-        {-100.0, true, left - w, w},        {-100.5, true, left - 1361, 1361}, {Variant::Null(), false, 0, 0},
+        {-100.0, true, left, w},            {-100.5, true, left + w - 1361, 1361}, {-50.0, true, left + w - 1361, 1361},
+        {Variant::Null(), false, 0, 0},
     };
     for (const Case& c : cases) {
         const LossBar b = LossBarFor(c.pct, left, w);
@@ -242,6 +243,35 @@ TEST(LossReports, LossBarWidthAndPosition)
         EXPECT_GE(item.rect.left(), r.pageSetup().leftMargin + 1500);
     }
     EXPECT_EQ(bars, 3); // the three rows of sector 1 with a non-zero loss
+
+    // Gains down to -100 % and beyond stay in the bar's column, clear of the
+    // year and month before it.
+    QStringList names;
+    for (int i = 0; i < rows->fieldCount(); ++i)
+        names << rows->fieldName(i);
+    rows->moveFirst();
+    QList<Variant> first;
+    for (int i = 0; i < rows->fieldCount(); ++i)
+        first << rows->value(i);
+    auto gains = std::make_shared<MemoryRowSource>(names);
+    int month = 0;
+    for (double loss : {-10.0, -50.0, -100.0, -250.0}) {
+        QList<Variant> v = first;
+        v[1] = ++month;
+        v[rows->indexOf(QStringLiteral("PROCENT_PIERDERE"))] = loss;
+        gains->addRow(v);
+    }
+    r.setRowSource(gains);
+    r.run();
+    bars = 0;
+    const int column = r.pageSetup().leftMargin + 1500;
+    for (const report::PageItem& item : r.document().pages().front().items) {
+        if (item.kind != report::PageItem::Kind::Box || item.band != report::SectionKind::Detail) continue;
+        ++bars;
+        EXPECT_GE(item.rect.left(), column);
+        EXPECT_LE(item.rect.right(), column + 2721);
+    }
+    EXPECT_EQ(bars, 4);
 }
 
 // The summed history: sums, the total loss, and the chart file taken once.
