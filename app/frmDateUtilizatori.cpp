@@ -202,11 +202,54 @@ void frmDateUtilizatori::LoadUser()
     }
 }
 
+bool frmDateUtilizatori::nameAccepted()
+{
+    const QString name = txtDate[1]->text();
+    const QString code = txtDate[0]->text();
+    QString firstCode;
+    bool stored = false;
+    bool taken = false;
+    // The login tells users apart by name (letter case aside): a name is
+    // taken by any other row.
+    db::Recordset all = LocalDb.OpenRecordset(QStringLiteral("SELECT cod, Denumire FROM Utilizatori"),
+                                              db::dbOpenSnapshot);
+    for (; !all.IsEOF(); all.MoveNext()) {
+        const QString rowCode = FormatText(all(QStringLiteral("cod")).Value());
+        if (!stored) firstCode = rowCode;
+        stored = true;
+        const bool self = m_mode == 2 && rowCode == code;
+        if (!self && FormatText(all(QStringLiteral("Denumire")).Value()).compare(name, Qt::CaseInsensitive) == 0)
+            taken = true;
+    }
+    all.Close();
+    if (name.isEmpty()) {
+        // Only the first stored user may go without a name and password: the
+        // program then starts without the login.
+        const bool firstUser = m_mode == 1 ? !stored : firstCode == code;
+        if (firstUser && txtDate[2]->text().isEmpty()) return true;
+        MsgBox(QStringLiteral("Completati numele utilizatorului."), vbExclamation, QStringLiteral("Utilizatori"));
+        txtDate[1]->setFocus();
+        return false;
+    }
+    if (taken) {
+        MsgBox(QStringLiteral("Exista deja un utilizator cu numele \"%1\".").arg(name), vbExclamation,
+               QStringLiteral("Utilizatori"));
+        txtDate[1]->setFocus();
+        return false;
+    }
+    return true;
+}
+
 bool frmDateUtilizatori::SaveUser()
 {
     db::Recordset rs = registerRecordset();
-    return ui::Trap(objectName(), QStringLiteral("SaveUser()"), [&] {
+    bool refused = false;
+    const bool ran = ui::Trap(objectName(), QStringLiteral("SaveUser()"), [&] {
         if (!rs) throw VbError(91, QStringLiteral("Lista de utilizatori nu este deschisa."));
+        if (!nameAccepted()) {
+            refused = true;
+            return;
+        }
         try {
             if (m_mode == 1)
                 rs.AddNew();
@@ -233,6 +276,7 @@ bool frmDateUtilizatori::SaveUser()
             throw;
         }
     });
+    return ran && !refused;
 }
 
 void frmDateUtilizatori::ctToolBar1_ButtonClick(int position)

@@ -59,6 +59,9 @@ private:
     void cmdLoad_Click();
     void cmdDelete_Click();
     void newUser();
+    // Refuses, with a box, a name another user has and an empty name other
+    // than the first stored user's with an empty password.
+    bool nameAccepted();
     void showPicture(const QImage& image);
 
     int m_mode = 0;

@@ -239,14 +239,20 @@ QWidget* frmOptiuni::buildPage(int index)
                                    QStringLiteral("Activeaza meniul lateral"));
         chkRibon = checkBox(body, QStringLiteral("chkRibon"),
                             QStringLiteral("Porneste cu Ribon minimizat"));
+        // The note stands beside the box, on its line, wrapping where the page is narrow.
+        chkMaximizare->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        note->setWordWrap(true);
+        auto* maximise = new QHBoxLayout;
+        maximise->setSpacing(0);
+        maximise->addWidget(chkMaximizare);
+        maximise->addWidget(note, 1);
         auto* grid = new QGridLayout;
         grid->setColumnMinimumWidth(0, 14);
-        grid->addWidget(chkMaximizare, 0, 0, 1, 2);
-        grid->addWidget(note, 1, 1);
-        grid->addWidget(chkTotEcran, 2, 1);
-        grid->addWidget(chkBaraTitlu, 3, 1);
-        grid->addWidget(chkMeniuLateral, 4, 0, 1, 2);
-        grid->addWidget(chkRibon, 5, 0, 1, 2);
+        grid->addLayout(maximise, 0, 0, 1, 2);
+        grid->addWidget(chkTotEcran, 1, 1);
+        grid->addWidget(chkBaraTitlu, 2, 1);
+        grid->addWidget(chkMeniuLateral, 3, 0, 1, 2);
+        grid->addWidget(chkRibon, 4, 0, 1, 2);
         grid->setVerticalSpacing(8);
         outer->addLayout(grid);
         break;
@@ -363,13 +369,19 @@ void frmOptiuni::IncarcaOptiuni()
     }
 }
 
-void frmOptiuni::SalveazaOptiuni()
+bool frmOptiuni::SalveazaOptiuni()
 {
-    // Each write stands alone: a refused value keeps its old one and the
-    // others are still written.
+    // A value the file cannot hold stops the save before anything is
+    // written, so the file never keeps half of the user's changes.
+    for (const Entry& e : m_entries)
+        if (!e.check && !IniValueFits(QString::fromLatin1(e.keyWritten), e.text->text())) {
+            e.text->setFocus();
+            return false;
+        }
     for (const Entry& e : m_entries)
         WriteIniValue(QString::fromLatin1(e.section), QString::fromLatin1(e.keyWritten),
                       e.check ? (e.check->isChecked() ? Da : Nu) : e.text->text());
+    return true;
 }
 
 void frmOptiuni::chkMaximizare_Click(bool checked)
@@ -405,8 +417,7 @@ void frmOptiuni::cmdPath_Click()
 
 void frmOptiuni::cmdOK_Click()
 {
-    SalveazaOptiuni();
-    close();
+    if (SalveazaOptiuni()) close();
 }
 
 } // namespace kalvor

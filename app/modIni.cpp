@@ -19,14 +19,19 @@ QString ReadIniValue(const QString& section, const QString& key)
     return count <= 0 ? QString() : buffer.left(count);
 }
 
-int WriteIniValue(const QString& section, const QString& key, const QString& value)
+bool IniValueFits(const QString& key, const QString& value)
 {
-    if (key.size() <= 255 && value.size() <= 255)
-        return sys::WritePrivateProfileString(section, key, value, OptionsFilePath);
+    if (key.size() <= 255 && value.size() <= 255) return true;
     MsgBox(QStringLiteral("Nu se pot scrie mai mult de ") + QString::number(255) + u'\n' +
                QStringLiteral(" caractere pentru cheie sau valoare."),
            vbInformation, QStringLiteral("Fisier *.ini"));
-    return -1;
+    return false;
+}
+
+int WriteIniValue(const QString& section, const QString& key, const QString& value)
+{
+    if (!IniValueFits(key, value)) return -1;
+    return sys::WritePrivateProfileString(section, key, value, OptionsFilePath);
 }
 
 QByteArray DefaultOptionsFileText()

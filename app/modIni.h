@@ -14,6 +14,9 @@ QString ReadIniValue(const QString& section, const QString& key);
 // key or value of 256 characters or more is refused (with a box).
 int WriteIniValue(const QString& section, const QString& key, const QString& value);
 
+// Whether WriteIniValue takes the pair; when not, shows its refusal box.
+bool IniValueFits(const QString& key, const QString& value);
+
 // Writes the default options file when the program folder has none; otherwise
 // brings the version key up to date and changes nothing else.
 void EnsureOptionsFile();

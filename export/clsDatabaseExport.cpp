@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -29,7 +30,6 @@ namespace {
 
 // Error numbers of the steps that have no runtime error of their own.
 constexpr int kObjectNotSet = 91;     // no recordset
-constexpr int kCannotCreate = 429;    // no spreadsheet program
 constexpr int kSheetError = 1004;     // the workbook writer refused
 constexpr int kEngineRefusal = 5;     // the DBF engine refused
 
@@ -47,11 +47,17 @@ bool HasProgramFor(const QString& hostPath)
            !app.readAllStandardOutput().trimmed().isEmpty();
 }
 
+bool OpenWithProgram(const QString& hostPath)
+{
+    // xdg-open finds the desktop's program for the file, as xdg-mime did.
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!xdgOpen.isEmpty()) return QProcess::startDetached(xdgOpen, {hostPath});
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(hostPath));
+}
+
 DesktopOpener& Opener()
 {
-    static DesktopOpener opener{
-        &HasProgramFor,
-        [](const QString& hostPath) { return QDesktopServices::openUrl(QUrl::fromLocalFile(hostPath)); }};
+    static DesktopOpener opener{&HasProgramFor, &OpenWithProgram};
     return opener;
 }
 
@@ -543,6 +549,7 @@ void clsDatabaseExport::ExportToExcel(bool SaveFile, bool VisibleInstance, const
     Q_UNUSED(ReadOnlyRecommended);
     Workbook book;
     QString bookPath;
+    m_keptWorkbook.clear();
     try {
         ExportRun run(*this, FormatExcel, QStringLiteral("Export in XLS: "));
         Q_EMIT ExportStarted(FormatExcel);
@@ -553,15 +560,6 @@ void clsDatabaseExport::ExportToExcel(bool SaveFile, bool VisibleInstance, const
         });
         const int c = rs ? rs.Fields().Count() : 0;
 
-        // The spreadsheet program: one registered for the workbook's type.
-        bool program = false;
-        if (VisibleInstance) {
-            program = run.step([&] {
-                const DesktopOpener& opener = CurrentDesktopOpener();
-                if (!opener.canOpen || !opener.canOpen(QStringLiteral("Export.xlsx")))
-                    Raise(kCannotCreate, QStringLiteral("ActiveX component can't create object"));
-            });
-        }
         QString target;
         if (SaveFile) run.step([&] { target = ExportFile::HostTarget(m_filePath); });
         run.step([&] {
@@ -592,19 +590,32 @@ void clsDatabaseExport::ExportToExcel(bool SaveFile, bool VisibleInstance, const
             run.advance();
             if (!run.step([&] { rs.MoveNext(); })) break;
         }
+        bool written = false;
         if (book.isOpen()) {
             book.fitColumns(c);
-            run.step([&] { book.close(); });
+            written = run.step([&] { book.close(); });
         }
         if (!target.isEmpty() && !bookPath.isEmpty()) {
             run.step([&] { ExportFile::Replace(bookPath, target); });
             bookPath = target;
         }
-        if (program && !bookPath.isEmpty()) {
-            run.step([&] {
-                const DesktopOpener& opener = CurrentDesktopOpener();
-                if (!opener.open || !opener.open(bookPath)) Raise(kCannotCreate, QStringLiteral("ActiveX component can't create object"));
-            });
+        if (VisibleInstance && written) {
+            // The desktop is asked about the workbook written, by its type.
+            const DesktopOpener& opener = CurrentDesktopOpener();
+            const bool opened = opener.canOpen && opener.canOpen(bookPath) && opener.open && opener.open(bookPath);
+            if (!opened && !target.isEmpty()) {
+                m_keptWorkbook = m_filePath;
+            } else if (!opened) {
+                // No spreadsheet program: the workbook stays in the export folder.
+                const QString shown = bookPath;
+                run.step([&] {
+                    const QString keep = ExportFile::HostTarget(m_filePath);
+                    ExportFile::Replace(shown, keep);
+                    bookPath = keep;
+                    m_keptWorkbook = m_filePath;
+                });
+                if (m_keptWorkbook.isEmpty()) QFile::remove(shown);
+            }
         } else if (target.isEmpty() && !bookPath.isEmpty()) {
             QFile::remove(bookPath);
         }

@@ -81,13 +81,17 @@ public:
                       const QString& hexTableForeground, const QString& hexBorderColor);
     // SaveFile writes the workbook to FilePath; VisibleInstance hands it to
     // the desktop's spreadsheet program (a temporary file unless saved).
-    // The passwords and the read-only recommendation are accepted but the
-    // workbook writer cannot apply them.
+    // Without such a program the workbook is kept at FilePath instead, and
+    // KeptWorkbook names it. The passwords and the read-only recommendation
+    // are accepted but the workbook writer cannot apply them.
     void ExportToExcel(bool SaveFile, bool VisibleInstance, const QString& Password,
                        const QString& WriteResPassword, bool ReadOnlyRecommended,
                        const QString& HeaderFont, int HeaderFontSize);
     // A FoxPro 2.x table in DOS 866 (type 0x03 when it has no memo field).
     void ExportToDBF();
+    // FilePath when the last spreadsheet export found no program to show its
+    // workbook and kept it there; empty otherwise.
+    QString KeptWorkbook() const { return m_keptWorkbook; }
 
     // The text of a value in the CSV and HTML files: CStr under the regional
     // settings; Null is empty.
@@ -107,6 +111,7 @@ private:
     db::Recordset m_rs;
     QPointer<QProgressBar> m_bar;
     QString m_filePath;
+    QString m_keptWorkbook;
     bool m_running = false;
 };
 

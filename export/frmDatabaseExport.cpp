@@ -258,6 +258,16 @@ void frmDatabaseExport::ex_ExportComplete(bool success, int format)
             if (opener.open) opener.open(ExportFile::HostPath(m_ex->FilePath()));
         }
     }
+    if (format == clsDatabaseExport::FormatExcel && !m_ex->KeptWorkbook().isEmpty()) {
+        // The folder and the name meet with one separator, as the user types paths.
+        QString file = m_ex->KeptWorkbook();
+        const qsizetype from = file.startsWith(QStringLiteral("\\\\")) ? 2 : 0; // a share's leading pair stays
+        for (qsizetype i = file.indexOf(QStringLiteral("\\\\"), from); i >= 0; i = file.indexOf(QStringLiteral("\\\\"), from))
+            file.remove(i, 1);
+        MsgBox(QStringLiteral("Pe acest calculator nu exista un program pentru foi de calcul.") + u'\n' +
+                   QStringLiteral("Datele exportate au fost pastrate in fisierul:") + u'\n' + file,
+               vbInformation, kTitle);
+    }
     unsetCursor();
 }
 

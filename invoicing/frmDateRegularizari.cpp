@@ -324,14 +324,12 @@ void frmDateRegularizari::Incarca()
             LookupName(QStringLiteral("NomPTCT"), QStringLiteral("Denumire"), LeadingNumber(txtDate[0]->text())));
     const char* nom = m_kind == rkRegAsoc ? "NomAsoc" : m_kind == rkRegPriv ? "NomPriv" : m_kind == rkRegLoca ? "NomLoca"
                                                                                                                : nullptr;
-    if (nom) {
-        // A customer gone from the nomenclature keeps the name the row holds.
-        const QString name =
-            LookupName(QString::fromLatin1(nom), QStringLiteral("Denumire"), LeadingNumber(txtDate[2]->text()));
-        if (!name.isEmpty()) txtDate[3]->setText(name);
-    }
+    if (nom) // a customer gone from the nomenclature shows an empty name
+        txtDate[3]->setText(
+            LookupName(QString::fromLatin1(nom), QStringLiteral("Denumire"), LeadingNumber(txtDate[2]->text())));
     if (k->ziv) chkZIV->setChecked(!ValueText(rs(QString::fromLatin1(k->ziv)).Value()).isEmpty());
     if (k->ag) chkAgent->setChecked(!ValueText(rs(QString::fromLatin1(k->ag)).Value()).isEmpty());
+    for (int box : {0, 2, 6}) m_loaded[std::size_t(box)] = txtDate[std::size_t(box)]->text();
 }
 
 bool frmDateRegularizari::txtDate_Validate(int index)
@@ -430,9 +428,11 @@ bool frmDateRegularizari::Salveaza()
     const KindColumns* k = ColumnsOf(m_kind);
     if (!r || !k) return false;
     // A box never left was never checked: the kind's checks again, the first
-    // failing one told.
+    // failing one told. A stored row's unchanged codes are not checked again,
+    // so a row whose customer has left the nomenclature can still be changed.
     for (int box : {0, 2, 6}) {
         if (!usesBox(box)) continue;
+        if (m_mode == 2 && txtDate[std::size_t(box)]->text() == m_loaded[std::size_t(box)]) continue;
         const QStringList messages = check(box, false);
         if (!messages.isEmpty()) {
             Error(messages.front());
@@ -493,7 +493,6 @@ bool frmDateRegularizari::Salveaza()
         ReportError(kForm, QStringLiteral("Salvare"), e.number(), e.description());
         return false;
     }
-    r->Insumeaza();
     return true;
 }
 
@@ -508,6 +507,8 @@ void frmDateRegularizari::ToolbarClick(int button)
             } catch (const VbError& e) {
                 ReportError(kForm, QStringLiteral("Refresh"), e.number(), e.description());
             }
+            // Summed over the refreshed list, which holds the saved row.
+            r->Insumeaza();
             r->ActiveazaButoane();
         }
         QApplication::processEvents();

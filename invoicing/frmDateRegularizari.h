@@ -73,6 +73,9 @@ private:
     bool m_viewOnly = false;
     bool m_closing = false;
     bool m_checking = false;
+    // The boxes' texts as loaded for a change: codes left as they were are
+    // not checked again at the save.
+    std::array<QString, 9> m_loaded;
 };
 
 } // namespace kalvor::invoicing

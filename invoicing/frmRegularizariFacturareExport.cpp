@@ -1,7 +1,7 @@
 // The register's hand-over to the billing system: the Export button and
-// exportDBF. The billing system reads the file as it stands, so nothing is
-// written until every value of every row is known to fit its field, and the
-// file appears under its final name only once it is complete.
+// exportDBF. A value that does not fit its field leaves that field blank (a
+// month's hand-over is not held up by one row) and the user is told which;
+// the file appears under its final name only once it is complete.
 #include "invoicing/frmRegularizariFacturare.h"
 
 #include "app/modDateNumber.h"
@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -159,19 +160,20 @@ void frmRegularizariFacturare::exportDBF(const QString& numeDBF)
                vbCritical, title);
     };
 
-    // Every value of every row, checked before anything is written.
+    // Every value of every row; one that does not fit is written blank.
     std::vector<std::vector<Variant>> rows;
+    QStringList blanks;
     rs.MoveFirst();
     while (!rs.IsEOF()) {
         std::vector<Variant> row;
         row.reserve(kind->fields.size());
         for (const FileField& f : kind->fields) {
-            const Variant v = rs.Fields(QString::fromLatin1(f.source)).Value();
+            Variant v = rs.Fields(QString::fromLatin1(f.source)).Value();
             const QString why = Misfit(f, v);
             if (!why.isEmpty()) {
-                fail(QStringLiteral("Abonatul cu codul %1, campul %2: %3.")
-                         .arg(CStr(rs.Fields(QStringLiteral("cod")).Value()), QString::fromLatin1(f.name), why));
-                return;
+                blanks << QStringLiteral("Abonatul cu codul %1, campul %2: %3.")
+                              .arg(CStr(rs.Fields(QStringLiteral("cod")).Value()), QString::fromLatin1(f.name), why);
+                v = Variant::Null();
             }
             row.push_back(v);
         }
@@ -192,7 +194,7 @@ void frmRegularizariFacturare::exportDBF(const QString& numeDBF)
     }
 
     // Written whole under a temporary name beside the final one.
-    const int cut = int(numeDBF.lastIndexOf(u'\\')) + 1;
+    const int cut = int(std::max(numeDBF.lastIndexOf(u'\\'), numeDBF.lastIndexOf(u'/'))) + 1;
     const QString tempName = numeDBF.left(cut) + QStringLiteral("~") + numeDBF.mid(cut);
     const QString tempHost = sys::MapPath(tempName);
     QFile::remove(tempHost);
@@ -264,6 +266,16 @@ void frmRegularizariFacturare::exportDBF(const QString& numeDBF)
         const QString why = SystemReason();
         abandon(QStringLiteral("Fisierul nu a putut fi redenumit: ") + why);
         return;
+    }
+    if (!blanks.isEmpty()) {
+        constexpr int kListed = 20;
+        QString list = QStringList(blanks.mid(0, kListed)).join(u'\n');
+        if (blanks.size() > kListed)
+            list += QStringLiteral("\n... si inca %1 campuri.").arg(blanks.size() - kListed);
+        MsgBox(QStringLiteral("Fisierul: ") + numeDBF + QStringLiteral("\na fost scris, dar aceste valori nu incap in "
+                                                                     "campurile lor si au ramas goale:\n\n") +
+                   list,
+               vbExclamation, QStringLiteral("Export in format *.dbf"));
     }
 }
 

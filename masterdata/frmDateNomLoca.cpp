@@ -279,8 +279,10 @@ frmDateNomLoca::frmDateNomLoca() : KalvorForm(11745, 7680)
     put(row, 4, txtDate[22]);
     g1->setRowStretch(row + 1, 1);
     // Codes and numbers shown whole.
-    for (auto [i, w] : {std::pair{0, 60}, {2, 60}, {4, 24}, {5, 32}, {8, 60}, {9, 96}, {16, 32}, {17, 80}, {21, 32}, {22, 32}})
+    for (auto [i, w] : {std::pair{0, 60}, {2, 60}, {4, 24}, {5, 32}, {9, 96}, {16, 32}, {17, 80}, {21, 32}, {22, 32}})
         txtDate[std::size_t(i)]->setMinimumWidth(w);
+    // The tenant's code is bold: room for eight of its digits.
+    txtDate[8]->setMinimumWidth(txtDate[8]->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
     for (ui::DateEdit* d : txtData) d->setMinimumWidth(80);
     g1->setColumnStretch(2, 1);
     g1->setColumnStretch(4, 1);
@@ -598,6 +600,15 @@ bool frmDateNomLoca::SalveazaLocatar()
         ReportError(kModule, QStringLiteral("SalveazaLocatar"), e.number(), e.description());
         return false;
     }
+    if (m_mode == 2 && LocalDb.RecordsAffected() == 0) {
+        // Deleted from another workstation since the window opened: nothing
+        // was written, and the typed data stay in the window.
+        MsgBox(QStringLiteral("Locatarul cu codul %1 a fost sters intre timp de pe alt calculator.\n"
+                              "Datele nu au fost salvate.")
+                   .arg(txtDate[8]->text()),
+               vbCritical + vbOKOnly, QStringLiteral("Eroare"));
+        return false;
+    }
     m_savedCode = code;
     return true;
 }
@@ -678,12 +689,17 @@ bool frmDateNomLoca::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
-    if (box && e->type() == QEvent::FocusOut && !m_closing && isVisible() && (box == txtDate[0] || box == txtDate[2])) {
+    if (box && e->type() == QEvent::FocusOut && !m_closing && !m_validating && isVisible() &&
+        (box == txtDate[0] || box == txtDate[2])) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         // Leaving for another box of the window; not a box or another window taking the focus.
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
             reason == Qt::OtherFocusReason) {
+            // The focus sent back here leaves the other code box unchecked:
+            // two failing boxes would otherwise answer each other without end.
+            m_validating = true;
             if (!txtDate_Validate(box == txtDate[0] ? 0 : 2)) box->setFocus();
+            m_validating = false;
         }
     }
     return KalvorForm::eventFilter(watched, e);

@@ -83,6 +83,7 @@ private:
     std::int16_t m_mode = 0;
     double m_savedCode = 0;
     bool m_closing = false;
+    bool m_validating = false; // a code box's check and its focus return run
 };
 
 } // namespace kalvor::masterdata

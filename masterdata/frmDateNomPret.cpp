@@ -80,13 +80,13 @@ frmDateNomPret::frmDateNomPret() : KalvorForm(5070, 4800)
     QStyle* st = style();
     ctToolBar1 = new ui::ToolBar(this);
     ctToolBar1->setObjectName(QStringLiteral("ctToolBar1"));
-    ctToolBar1->AddButton(QStringLiteral("&Salvare"), QStringLiteral("Salveaza datele"),
+    ctToolBar1->AddButton(QStringLiteral("Salvare"), QStringLiteral("Salveaza datele"),
                           st->standardIcon(QStyle::SP_DialogSaveButton));
-    ctToolBar1->AddButton(QStringLiteral("&Reincarc"), QStringLiteral("Re-inprospateaza datele"),
+    ctToolBar1->AddButton(QStringLiteral("Reincarc"), QStringLiteral("Re-inprospateaza datele"),
                           st->standardIcon(QStyle::SP_BrowserReload));
     ctToolBar1->AddSeparator();
     ctToolBar1->AddButton(QStringLiteral("Imprimare"), QString(), st->standardIcon(QStyle::SP_FileIcon));
-    ctToolBar1->AddButton(QStringLiteral("&Iesire"), QStringLiteral("Paraseste aceasta forma"),
+    ctToolBar1->AddButton(QStringLiteral("Iesire"), QStringLiteral("Paraseste aceasta forma"),
                           st->standardIcon(QStyle::SP_DialogCloseButton));
     connect(ctToolBar1, &ui::ToolBar::ButtonClick, this, &frmDateNomPret::toolbarClicked);
     // A narrow window: captions under the icons, so that "Iesire" shows too.
@@ -215,6 +215,16 @@ void frmDateNomPret::IncarcaTipAbonat()
 
 bool frmDateNomPret::SalveazaPret()
 {
+    // A price without its customer class or its month is found by no look-up.
+    const auto refuse = [](const QString& box, QWidget* control) {
+        MsgBox(QStringLiteral("Nu ati completat caseta \"%1\".").arg(box), vbInformation + vbOKOnly,
+               QStringLiteral("Eroare"));
+        control->setFocus();
+        return false;
+    };
+    if (cmbDate_0->Text().trimmed().isEmpty()) return refuse(QStringLiteral("Abonat"), cmbDate_0);
+    if (txtData[1]->IsEmpty())
+        return refuse(QStringLiteral("Luna schimbare pret"), txtData[1]);
     db::Params params;
     QStringList names;
     names << QStringLiteral("abonat");

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -103,24 +104,39 @@ frmCoeficienti::frmCoeficienti() : KalvorForm(16500, 9825)
     DataControl = new ui::DataControl(this);
     DataControl->setObjectName(QStringLiteral("DataControl"));
 
-    lblLuna = new QLabel(QStringLiteral("Luna / Anul"), this);
-    cmbLuna = new ui::ComboBox(this);
+    // The left column: the month, the PT / CT list, the chart kind and the
+    // buttons, each in its frame.
+    auto* data = new QGroupBox(QStringLiteral("Selectati data "), this);
+    data->setObjectName(QStringLiteral("fraData"));
+    lblLuna = new QLabel(QStringLiteral("Luna :"), data);
+    cmbLuna = new ui::ComboBox(data);
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
     cmbLuna->SetColumns({QStringLiteral("Nr"), QStringLiteral("Luna")});
     cmbLuna->SetTextColumn(1);
-    cmbAnul = new ui::ComboBox(this);
+    auto* lblAnul = new QLabel(QStringLiteral("Anul :"), data);
+    cmbAnul = new ui::ComboBox(data);
     cmbAnul->setObjectName(QStringLiteral("cmbAnul"));
+    auto* dataLayout = new QFormLayout(data);
+    dataLayout->addRow(lblLuna, cmbLuna);
+    dataLayout->addRow(lblAnul, cmbAnul);
 
-    auto* lblFind = new QLabel(QStringLiteral("Cauta PT / CT ..."), this);
-    txtFind = new QLineEdit(this);
+    auto* plants = new QGroupBox(QStringLiteral("Selectati PT / CT "), this);
+    plants->setObjectName(QStringLiteral("fraPTCT"));
+    auto* lblFind = new QLabel(QStringLiteral("Cauta ..."), plants);
+    txtFind = new QLineEdit(plants);
     txtFind->setObjectName(QStringLiteral("txtFind"));
     txtFind->setToolTip(QStringLiteral("Enter incarca coeficientii PT / CT-ului selectat"));
     lblFind->setBuddy(txtFind);
-
-    gridPTCT = new ui::DataGrid(this);
+    gridPTCT = new ui::DataGrid(plants);
     gridPTCT->setObjectName(QStringLiteral("gridPTCT"));
     gridPTCT->SetDataSource(DataPTCT);
     gridPTCT->SetExtendLastCol(true);
+    auto* plantsLayout = new QVBoxLayout(plants);
+    auto* find = new QHBoxLayout;
+    find->addWidget(lblFind);
+    find->addWidget(txtFind, 1);
+    plantsLayout->addLayout(find);
+    plantsLayout->addWidget(gridPTCT, 1);
 
     msGrid = new ui::DataGrid(this);
     msGrid->setObjectName(QStringLiteral("msGrid"));
@@ -131,53 +147,44 @@ frmCoeficienti::frmCoeficienti() : KalvorForm(16500, 9825)
     TChart1->SetLegendVisible(false);
     TChart1->SetTitleVisible(false);
 
-    auto* grafic = new QGroupBox(QStringLiteral("Grafic"), this);
-    auto* graficLayout = new QVBoxLayout(grafic);
+    auto* grafic = new QGroupBox(QStringLiteral("Tip grafic - Export "), this);
+    grafic->setObjectName(QStringLiteral("fraGrafic"));
+    auto* graficLayout = new QHBoxLayout(grafic);
+    auto* options = new QVBoxLayout;
     auto* kinds = new QButtonGroup(this);
     const char* captions[] = {"ACM + INC", "ACM", "INC"};
     for (int i = 0; i < 3; ++i) {
         optGrafic[i] = new QRadioButton(QString::fromLatin1(captions[i]), grafic);
         optGrafic[i]->setObjectName(QStringLiteral("optGrafic_%1").arg(i));
         kinds->addButton(optGrafic[i], i);
-        graficLayout->addWidget(optGrafic[i]);
+        options->addWidget(optGrafic[i]);
     }
     connect(kinds, &QButtonGroup::idClicked, this, &frmCoeficienti::chartKindClicked);
 
-    cmbCoef = PictureButton(this, "cmbCoef", QStyle::SP_FileDialogListView,
+    cmbCoef = PictureButton(grafic, "cmbCoef", QStyle::SP_FileDialogListView,
                             QStringLiteral("Coeficienti lunari - toate PT / CT"));
-    cmdRaport = PictureButton(this, "cmdRaport", QStyle::SP_FileDialogDetailedView,
+    cmdRaport = PictureButton(grafic, "cmdRaport", QStyle::SP_FileDialogDetailedView,
                               QStringLiteral("Raport coeficienti PT / CT"));
-    cmdExport = PictureButton(this, "cmdExport", QStyle::SP_DialogSaveButton,
-                              QStringLiteral("Export date"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmbCoef);
-    buttons->addWidget(cmdRaport);
-    buttons->addWidget(cmdExport);
-    graficLayout->addStretch(1);
-    graficLayout->addLayout(buttons);
+    cmdExport = PictureButton(grafic, "cmdExport", QStyle::SP_DialogSaveButton,
+                              QStringLiteral("Exporta informatiile afisate"));
+    graficLayout->addLayout(options, 1);
+    for (QToolButton* b : {cmbCoef, cmdRaport, cmdExport}) graficLayout->addWidget(b, 0, Qt::AlignBottom);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(lblLuna);
-    auto* period = new QHBoxLayout;
-    period->addWidget(cmbLuna, 3);
-    period->addWidget(cmbAnul, 2);
-    left->addLayout(period);
-    left->addWidget(lblFind);
-    left->addWidget(txtFind);
-    left->addWidget(gridPTCT, 1);
+    left->addWidget(data);
+    left->addWidget(plants, 1);
+    left->addWidget(grafic);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(TChart1, 1);
-    bottom->addWidget(grafic);
-    auto* right = new QVBoxLayout;
-    right->addWidget(msGrid, 5);
-    right->addLayout(bottom, 4);
-
-    auto* layout = new QHBoxLayout(this);
+    // The chart at the top right; the grid across the whole width below.
+    auto* layout = new QGridLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addLayout(left, 0);
-    layout->addLayout(right, 1);
-    gridPTCT->setMinimumWidth(300);
+    layout->addLayout(left, 0, 0);
+    layout->addWidget(TChart1, 0, 1);
+    layout->addWidget(msGrid, 1, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(0, 3); // room for the PT / CT list
+    layout->setRowStretch(1, 2);
+    for (QGroupBox* frame : {data, plants, grafic}) frame->setFixedWidth(3465 / 15);
 
     m_find = new ui::FindBox(txtFind, gridPTCT, 1);
     connect(txtFind, &QLineEdit::returnPressed, this, &frmCoeficienti::LoadCoefficients);

@@ -360,7 +360,6 @@ void frmMamePui::classClicked(int customerClass)
 {
     m_class = std::int16_t(customerClass);
     showRows(DataControl, {});
-    m_shown = false;
     ClearDetail();
     const bool asoc = m_class == 0;
     lblDate[4]->setText(asoc ? QStringLiteral("Pers:") : QStringLiteral("Barem:"));
@@ -452,7 +451,6 @@ void frmMamePui::cmdCod_Click()
                 // The links are gone with the month: so are the rows read through them.
                 UnloadWaitWindow();
                 showRows(DataControl, {});
-                m_shown = false;
                 lblInfo->setText(QStringLiteral("Abonati"));
                 return;
             }
@@ -469,6 +467,7 @@ void frmMamePui::cmdCod_Click()
                                        {{QStringLiteral("de"), Variant(double(accounts->from))},
                                         {QStringLiteral("la"), Variant(double(accounts->to))}});
             m_shownLocal = true;
+            m_shownMonth = MonthKey(m_month, m_year);
         }
     } catch (const VbError& e) {
         UnloadWaitWindow();
@@ -476,7 +475,6 @@ void frmMamePui::cmdCod_Click()
         return;
     }
     lblInfo->setText(trimmed + QStringLiteral(" - ") + name);
-    m_shown = true;
     showRows(DataControl, rs);
     UnloadWaitWindow();
     QApplication::processEvents();
@@ -528,7 +526,7 @@ void frmMamePui::accountChanged()
 {
     if (!DataControl->HasCurrentRecord()) {
         ClearDetail();
-        if (!m_shown) lblInfo->setText(QString());
+        lblInfo->setText(QString());
         lblContor->clear();
         return;
     }
@@ -630,7 +628,7 @@ void frmMamePui::cmdAbonati_Click(int meter)
                                "M21, M22, COEF_TRS1, COEF_TRS2, COEF_TRS3, Cod, DEN_PT, DEN_C FROM ") +
                     m_coefTable + QStringLiteral(" WHERE Cod = :cod"),
                 db::dbOpenSnapshot, 0, p);
-            source = MonthKey(m_month, m_year);
+            source = m_shownMonth;
         } else {
             if (!PlainCode(text) || m_server.isEmpty()) return;
             const QString condition = column + QStringLiteral("=''") + text + QStringLiteral("''");

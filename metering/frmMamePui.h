@@ -123,7 +123,8 @@ private:
     QString m_serverFolder;
     // How the rows shown were read: the detail and meter lists follow them.
     bool m_shownLocal = false;
-    bool m_shown = false;
+    QString m_shownMonth; // the month of the rows read locally, as "Oct2026"
+
     QString m_coefTable = QStringLiteral("coef");
     QString m_folder;
 };

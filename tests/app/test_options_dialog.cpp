@@ -96,8 +96,19 @@ TEST(OptionsDialog, SideMenuPagesAndWhatTheyShow)
     EXPECT_TRUE(f->chkBaraTitlu->isChecked());
     EXPECT_TRUE(f->chkPlecati->isChecked());
     EXPECT_FALSE(f->chkRetea[0]->isChecked());
-    EXPECT_EQ(f->findChild<QLabel*>("lblRestart")->text(),
-              " -  Numai dupa restartarea programului");
+    // The restart note stands on the maximise box's line, after its caption.
+    f->ctList1->SetListIndex(1);
+    w.settle();
+    const QLabel* note = f->findChild<QLabel*>("lblRestart");
+    EXPECT_EQ(note->text(), " -  Numai dupa restartarea programului");
+    const QRect box(f->chkMaximizare->mapTo(f, QPoint()), f->chkMaximizare->size());
+    const QRect noteRect(note->mapTo(f, QPoint()), note->size());
+    EXPECT_NEAR(noteRect.center().y(), box.center().y(), 1);
+    EXPECT_GE(noteRect.left(), box.right());
+    EXPECT_LT(noteRect.top(), f->chkTotEcran->mapTo(f, QPoint()).y());
+    // Neither is cut.
+    EXPECT_GE(f->chkMaximizare->width(), f->chkMaximizare->sizeHint().width());
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
 
     // The side-menu box centres the dialog again.
     QWidget* frame = w.host.subWindowOf(f);
@@ -164,22 +175,39 @@ TEST(OptionsDialog, MaximiseEnablesTheTwoBoxesUnderIt)
     }
 }
 
-TEST(OptionsDialog, ATooLongValueIsRefusedAndTheOthersAreWritten)
+// A value the file cannot hold: the refusal box, nothing written, and the
+// dialog stays open on the box to mend.
+TEST(OptionsDialog, ATooLongValueKeepsTheDialogOpenAndWritesNothing)
 {
     OptionsWindow w;
+    const QByteArray before = w.options();
     frmOptiuni* f = w.open();
-    f->txtRetea[0]->setText(QString(256, u'x'));
-    f->txtRetea[1]->setText(QString(255, u'y'));
-    f->txtZileAdeverinta->setText("30");
+    f->ctList1->SetListIndex(4);
+    f->txtRetea[1]->setFocus();
+    f->txtRetea[1]->selectAll();
+    QTest::keyClicks(f->txtRetea[1], "altul");
+    f->ctList1->SetListIndex(0);
+    f->txtInfo[2]->setFocus();
+    f->txtInfo[2]->selectAll();
+    QTest::keyClicks(f->txtInfo[2], "http://www.kalvor.ro/" + QString(235, u'x'));
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
     w.settle();
     ASSERT_EQ(w.boxes.boxes().size(), 1);
     EXPECT_EQ(w.boxes.boxes()[0].title, "Fisier *.ini");
-    EXPECT_EQ(ReadIniValue("Retea", "NumeServer"), "serverfact");
-    EXPECT_EQ(ReadIniValue("Retea", "SQLServer"), QString(254, u'y')); // read back in 254
-    EXPECT_EQ(ReadIniValue("Optiuni", "ZileCovid"), "30");
-    EXPECT_EQ(ReadIniValue("Versiune", "URL"), "http://www.kalvor.ro");
+    EXPECT_EQ(w.boxes.boxes()[0].text,
+              "Nu se pot scrie mai mult de 255\n caractere pentru cheie sau valoare.");
+    EXPECT_EQ(w.options(), before);
+    ASSERT_EQ(ui::ExistingForm<frmOptiuni>(), f);
+    EXPECT_TRUE(f->txtInfo[2]->hasFocus());
+
+    // Shortened to 255, the save goes through.
+    QTest::keyClick(f->txtInfo[2], Qt::Key_Backspace);
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    w.settle();
+    EXPECT_EQ(w.boxes.boxes().size(), 1);
     EXPECT_EQ(ui::ExistingForm<frmOptiuni>(), nullptr);
+    EXPECT_EQ(ReadIniValue("Retea", "SQLServer"), "altul");
+    EXPECT_EQ(ReadIniValue("Versiune", "URL"), "http://www.kalvor.ro/" + QString(233, u'x')); // read back in 254
 }
 
 TEST(OptionsDialog, EscAndRevocareWriteNothing)

@@ -16,6 +16,7 @@
 #include "platform/ui/toolbar.h"
 #include "tests/app/adminfixture.h"
 #include "tests/app/usersfixture.h"
+#include "tests/common/userinput.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -185,15 +186,17 @@ TEST(UsersRegister, AddGivesTheNextCodeAndStoresWhatWasTyped)
     EXPECT_EQ(e->txtDate[0]->text(), "A000004");
     EXPECT_TRUE(e->txtDate[1]->text().isEmpty());
 
-    // An empty name and password are stored as they are; a checked right is True.
+    // A name and an empty password are stored as they are; a checked right is True.
     e->chkMenu[21]->setChecked(true);
-    e->ctToolBar1->Click(frmDateUtilizatori::btnSalvare);
+    e->txtDate[1]->setFocus();
+    QTest::keyClicks(e->txtDate[1], "dan");
+    ASSERT_TRUE(test::ClickToolButton(e->ctToolBar1, frmDateUtilizatori::btnSalvare));
     w.settle();
     EXPECT_EQ(UsersWindow::editor(), nullptr);
     EXPECT_TRUE(w.host.subWindowOf(f)->isEnabled());
     db::Recordset r = UsersWindow::row("A000004");
     ASSERT_FALSE(r.IsEOF());
-    EXPECT_EQ(r("Denumire").Value(), Variant(QString()));
+    EXPECT_EQ(r("Denumire").Value(), Variant("dan"));
     EXPECT_EQ(r("parola").Value(), Variant(QString()));
     EXPECT_TRUE(r("Poza").Value().isNull());
     EXPECT_EQ(r("M22").Value(), Variant(true));
@@ -202,6 +205,91 @@ TEST(UsersRegister, AddGivesTheNextCodeAndStoresWhatWasTyped)
     EXPECT_EQ(f->Recordset()("cod").Value(), Variant("A000004"));
     EXPECT_EQ(f->msGrid->Rows(), 5);
     EXPECT_TRUE(w.boxes.boxes().isEmpty());
+}
+
+// The login tells users apart by name: a name another user has (letter case
+// aside) is refused, and so is an empty name, except for the first stored
+// user with an empty password, who starts the program without the login.
+TEST(UsersRegister, ANameTakenOrEmptyIsRefusedExceptTheFirstUsersEmptyPair)
+{
+    UsersWindow w({{"", "", Every()}, {"carmen", "c'1", {1}}});
+    frmUtilizatori* f = w.open();
+    const auto save = [&](frmDateUtilizatori* e) {
+        ASSERT_TRUE(test::ClickToolButton(e->ctToolBar1, frmDateUtilizatori::btnSalvare));
+        w.settle();
+    };
+    const auto type = [](frmDateUtilizatori* e, const char* name, const char* password) {
+        for (int i : {1, 2}) {
+            e->txtDate[i]->setFocus();
+            e->txtDate[i]->selectAll();
+            QTest::keyClick(e->txtDate[i], Qt::Key_Delete);
+            QTest::keyClicks(e->txtDate[i], i == 1 ? name : password);
+        }
+    };
+    const struct {
+        const char* name;
+        const char* password;
+        const char* box; // empty: saved
+    } added[] = {
+        {"CARMEN", "alta", "Exista deja un utilizator cu numele \"CARMEN\"."},
+        {"", "", "Completati numele utilizatorului."},
+        {"", "parola", "Completati numele utilizatorului."},
+        {"Carmen2", "c", ""},
+    };
+    for (const auto& c : added) {
+        SCOPED_TRACE(c.name);
+        w.boxes.clear();
+        f->ctToolBar1->Click(frmUtilizatori::btnAdauga);
+        frmDateUtilizatori* e = UsersWindow::editor();
+        ASSERT_NE(e, nullptr);
+        type(e, c.name, c.password);
+        save(e);
+        if (*c.box) {
+            ASSERT_EQ(w.boxes.boxes().size(), 1);
+            EXPECT_EQ(w.boxes.boxes()[0].text, c.box);
+            EXPECT_EQ(UsersWindow::editor(), e);
+            EXPECT_EQ(QApplication::focusWidget(), e->txtDate[1]);
+            EXPECT_EQ(UsersWindow::count(), 2);
+            QTest::keyClick(e->txtDate[1], Qt::Key_Escape);
+            w.settle();
+        } else {
+            EXPECT_TRUE(w.boxes.boxes().isEmpty());
+            EXPECT_EQ(UsersWindow::editor(), nullptr);
+            EXPECT_EQ(UsersWindow::count(), 3);
+        }
+    }
+
+    // Modified: a user keeps his own name, the first one his empty pair,
+    // and nobody takes another's.
+    const struct {
+        int row; // in the list, sorted by name
+        const char* name;
+        const char* box;
+    } modified[] = {
+        {1, "", ""},
+        {2, "carmen", ""},
+        {2, "carmen2", "Exista deja un utilizator cu numele \"carmen2\"."},
+        {2, "", "Completati numele utilizatorului."},
+    };
+    for (const auto& c : modified) {
+        SCOPED_TRACE(std::to_string(c.row) + c.name);
+        w.boxes.clear();
+        f->msGrid->SetRow(c.row);
+        f->ctToolBar1->Click(frmUtilizatori::btnModifica);
+        frmDateUtilizatori* e = UsersWindow::editor();
+        ASSERT_NE(e, nullptr);
+        type(e, c.name, "");
+        save(e);
+        EXPECT_EQ(w.boxes.boxes().size(), *c.box ? 1 : 0);
+        if (*c.box) {
+            EXPECT_EQ(w.boxes.boxes().value(0).text, c.box);
+            QTest::keyClick(e->txtDate[1], Qt::Key_Escape);
+            w.settle();
+        }
+        EXPECT_EQ(UsersWindow::editor(), nullptr);
+    }
+    EXPECT_EQ(UsersWindow::row("A000001")("Denumire").Value(), Variant(QString()));
+    EXPECT_EQ(UsersWindow::row("A000002")("Denumire").Value(), Variant("carmen"));
 }
 
 TEST(UsersRegister, ModifyLoadsTheCurrentRowAndEscChangesNothing)

@@ -44,6 +44,8 @@ protected:
     db::Database m_db;
     QStringList m_opened;      // files handed to the desktop
     bool m_hasProgram = true;  // whether a spreadsheet program is "installed"
+    // The program's own opener in place of the recording one.
+    void useTheDesktop() { SetDesktopOpener(m_previousOpener); }
 
 private:
     DesktopOpener m_previousOpener;

@@ -13,6 +13,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/mdihost.h"
+#include "tests/report/reporttestutil.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -80,6 +82,96 @@ TEST_F(ExportDialog, OpensWithTheSpreadsheetChosenAndItsSize)
     ASSERT_EQ(m_opened.size(), 1);
     EXPECT_TRUE(m_opened[0].endsWith(".xlsx"));
     QFile::remove(m_opened[0]);
+    EXPECT_TRUE(QDir(exported("")).entryList(QDir::Files).isEmpty());
+}
+
+// "Excel" on a workstation without a spreadsheet program: the workbook
+// stays in the export folder and a box in Romanian names it.
+TEST_F(ExportDialog, WithoutASpreadsheetProgramTheWorkbookIsKeptAndNamed)
+{
+    m_hasProgram = false;
+    QPointer<frmDatabaseExport> d = ExportRecordset(probe());
+    QTest::mouseClick(d->findChild<QPushButton*>("cmdExportNow"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(d.isNull());
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    const MessageBoxRequest& box = m_boxes.boxes()[0];
+    EXPECT_EQ(box.title, "Kalvor - export date");
+    EXPECT_EQ(box.icon(), vbInformation);
+    EXPECT_EQ(box.text, "Pe acest calculator nu exista un program pentru foi de calcul.\n"
+                        "Datele exportate au fost pastrate in fisierul:\nC:\\Export\\Export.xlsx");
+    EXPECT_EQ(QDir(exported("")).entryList(QDir::Files), QStringList({"Export.xlsx"}));
+    EXPECT_EQ(ReadSheet(exported("Export.xlsx")).cells.value("A1"), "ID");
+    EXPECT_TRUE(m_opened.isEmpty());
+}
+
+// With xdg-utils and a default program for workbooks, "Exporta" hands the
+// workbook written to that program: here a handler of a private XDG data
+// folder that records what it was asked to open.
+TEST_F(ExportDialog, TheDesktopsSpreadsheetProgramOpensTheWorkbook)
+{
+    if (QStandardPaths::findExecutable("xdg-mime").isEmpty() || QStandardPaths::findExecutable("xdg-open").isEmpty())
+        GTEST_SKIP() << "xdg-utils is not installed";
+    ScratchDir xdg;
+    const QString record = xdg.filePath("opened.txt");
+    const QString handler = xdg.filePath("record.sh");
+    {
+        QFile script(handler);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(record) + "'\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        QDir().mkpath(xdg.filePath("data/applications"));
+        QDir().mkpath(xdg.filePath("config"));
+        QFile desktop(xdg.filePath("data/applications/kalvor-recorder.desktop"));
+        ASSERT_TRUE(desktop.open(QIODevice::WriteOnly));
+        desktop.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + QFile::encodeName(handler) +
+                      " %f\nMimeType=application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;\n");
+        desktop.close();
+        QFile apps(xdg.filePath("config/mimeapps.list"));
+        ASSERT_TRUE(apps.open(QIODevice::WriteOnly));
+        apps.write("[Default Applications]\n"
+                   "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet=kalvor-recorder.desktop\n");
+    }
+    // A plain desktop of this user alone; xdg-open wants a display to use
+    // desktop files, though the handler needs none.
+    struct Env {
+        QByteArray name, old;
+        bool had;
+    };
+    std::vector<Env> saved;
+    const auto set = [&](const char* name, const QByteArray& value) {
+        saved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+        if (value.isNull()) qunsetenv(name);
+        else qputenv(name, value);
+    };
+    set("XDG_DATA_HOME", QFile::encodeName(xdg.filePath("data")));
+    set("XDG_DATA_DIRS", QFile::encodeName(xdg.filePath("data")));
+    set("XDG_CONFIG_HOME", QFile::encodeName(xdg.filePath("config")));
+    set("XDG_CONFIG_DIRS", QFile::encodeName(xdg.filePath("config")));
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                             "MATE_DESKTOP_SESSION_ID", "BROWSER"})
+        set(name, QByteArray());
+    if (qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty()) set("DISPLAY", ":0");
+
+    useTheDesktop();
+    QPointer<frmDatabaseExport> d = ExportRecordset(probe());
+    QTest::mouseClick(d->findChild<QPushButton*>("cmdExportNow"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < 200 && !QFile::exists(record); ++i) QTest::qWait(50);
+    for (auto e = saved.rbegin(); e != saved.rend(); ++e) {
+        if (e->had) qputenv(e->name.constData(), e->old);
+        else qunsetenv(e->name.constData());
+    }
+
+    EXPECT_TRUE(d.isNull());
+    EXPECT_TRUE(m_boxes.boxes().isEmpty()) << m_boxes.boxes().value(0).text.toStdString();
+    QFile opened(record);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly)) << "the handler was not run";
+    const QString workbook = QString::fromLocal8Bit(opened.readAll()).trimmed();
+    EXPECT_TRUE(workbook.endsWith(".xlsx")) << workbook.toStdString();
+    EXPECT_EQ(ReadSheet(workbook).cells.value("J2"), "Ionescu, Ion");
+    QFile::remove(workbook);
     EXPECT_TRUE(QDir(exported("")).entryList(QDir::Files).isEmpty());
 }
 

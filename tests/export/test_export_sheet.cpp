@@ -133,13 +133,16 @@ TEST_F(ExportSheet, EveryRowOfALargeRecordset)
     EXPECT_FALSE(s.numbers.contains("A5002"));
 }
 
-TEST_F(ExportSheet, NoSpreadsheetProgramOrNoRows)
+// Without a spreadsheet program the workbook shown is kept at FilePath
+// instead, whole; with no rows nothing starts and nothing is left.
+TEST_F(ExportSheet, NoSpreadsheetProgramKeepsTheWorkbookAndNoRowsLeaveNothing)
 {
     m_hasProgram = false;
-    EXPECT_EQ(run(probe(), false, true), QStringList({"started 2", "error 429 2"}));
-    EXPECT_EQ(run(database().OpenRecordset("Probe", db::dbOpenSnapshot), false, true, true),
-              QStringList({"started 2", "error 429 2", "complete 0 2"}));
+    EXPECT_EQ(run(probe(), false, true), QStringList({"started 2", "complete 1 2"}));
     EXPECT_TRUE(m_opened.isEmpty());
+    EXPECT_EQ(QDir(exported("")).entryList(QDir::Files), QStringList({"Export.xlsx"}));
+    EXPECT_EQ(ReadSheet(exported("Export.xlsx")).cells.value("J2"), "Ionescu, Ion");
+    QFile::remove(exported("Export.xlsx"));
     m_hasProgram = true;
     EXPECT_EQ(run(database().OpenRecordset("SELECT * FROM Probe WHERE ID = 0", db::dbOpenSnapshot), false, true),
               QStringList({"started 2", "error 3021 2"}));

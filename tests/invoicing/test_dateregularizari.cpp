@@ -13,11 +13,13 @@
 #include "platform/db/engine.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/sys/winpath.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/toolbar.h"
+#include "tests/common/userinput.h"
 #include "tests/demo/demofixture.h"
 
 #include <QApplication>
@@ -445,18 +447,39 @@ TEST_F(EntryForm, TheSaveRefusesWhatTheChecksRefuse)
     EXPECT_TRUE(e->chkAgent->isChecked());
 }
 
-TEST_F(EntryForm, ModifyKeepsTheNameOfACustomerGoneFromTheNomenclature)
+// A row whose customer has left the nomenclature shows an empty name and
+// saves with it: its unchanged code is not checked again. The register's
+// totals then include the saved row.
+TEST_F(EntryForm, ModifyingARowOfACustomerGoneFromTheNomenclatureSavesWithAnEmptyName)
 {
     Reg* reg = openRegister(11);
     // The demo's dissolved association, in the last billed month.
-    reg->cmbLuna->SetListIndex(kMonth - 1);
     db::Recordset data = reg->Data->Recordset();
     data.FindFirst(QStringLiteral("cod=5999999"));
     ASSERT_FALSE(data.NoMatch());
     Entry* e = openEntry(11, 2);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->txtDate[3]->text(), QStringLiteral("ASOCIATIA DE PROPRIETARI NR. 999"));
+    EXPECT_EQ(e->txtDate[3]->text(), QString());
+    QTest::mouseClick(e->txtDate[5], Qt::LeftButton);
+    e->txtDate[5]->selectAll();
+    QTest::keyClicks(e->txtDate[5], "4321,5");
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, Entry::btnSalvare));
+    QApplication::processEvents();
     EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(ui::ExistingForm<Entry>(), nullptr);
+    db::Recordset r = Fact(QStringLiteral("SELECT nume, dif_i FROM RegularizariAsoc WHERE cod=5999999 AND Luna=%1 AND An=%2")
+                               .arg(kMonth)
+                               .arg(kYear));
+    ASSERT_FALSE(r.IsEOF());
+    EXPECT_EQ(Text(r(QStringLiteral("nume")).Value()), QString());
+    EXPECT_DOUBLE_EQ(CDbl(r(QStringLiteral("dif_i")).Value()), 4321.5);
+
+    const QString month = QStringLiteral(" FROM RegularizariAsoc WHERE Luna=%1 AND An=%2").arg(kMonth).arg(kYear);
+    const double heating = CDbl(Fact(QStringLiteral("SELECT Sum(dif_i)") + month).Fields().Item(0).Value());
+    const double water = CDbl(Fact(QStringLiteral("SELECT Sum(dif_a)") + month).Fields().Item(0).Value());
+    EXPECT_EQ(reg->lblTotal[0]->text(), FormatText(Variant(heating), kTotalFormat));
+    EXPECT_EQ(reg->lblTotal[1]->text(), FormatText(Variant(water), kTotalFormat));
+    EXPECT_NE(reg->lblTotal[0]->text(), FormatText(Variant(0.0), kTotalFormat));
 }
 
 TEST_F(EntryForm, ViewOnlyWithoutTheEditingRight)

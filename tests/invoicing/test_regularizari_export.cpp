@@ -16,6 +16,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "tests/common/testutil.h"
+#include "tests/common/userinput.h"
 #include "tests/dbf/dbfread.h"
 #include "tests/demo/demofixture.h"
 
@@ -383,6 +384,58 @@ TEST_F(RegisterExport, NoKindNoRowsAndNoAreSilentAboutTheFolder)
     EXPECT_EQ(Snapshot(s_exportDir), before);
 }
 
+// A sector of 10 does not fit SECT: the file is written with that field
+// blank, and one box lists what was left out. The export folder may be
+// written with "/" as its separator.
+TEST_F(RegisterExport, AValueThatDoesNotFitIsLeftBlankAndListed)
+{
+    const auto setSector = [](int sector) {
+        CJetLinkedTables links;
+        links.SetDatabase(LocalDb);
+        db::Database dateFact = db::DBEngine::OpenDatabase(
+            sys::MapPath(links.GetLinkedPath(QStringLiteral("RegularizariAsoc"))), false, false);
+        dateFact.Execute(QStringLiteral("UPDATE RegularizariPriv SET sector=%1 WHERE cod=42 AND Luna=%2 AND An=%3")
+                             .arg(sector)
+                             .arg(kMonth)
+                             .arg(kYear));
+        dateFact.Close();
+    };
+    setSector(10);
+    const QString folder = ReadIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport"));
+    QString slashed = folder.trimmed();
+    slashed.replace(u'\\', u'/');
+    WriteIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport"), slashed);
+    pick(12);
+    boxes.clear();
+    boxes.answer(vbYes);
+    ASSERT_TRUE(ClickToolButton(m_form->ctToolBar2, Form::btnExport));
+    WriteIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport"), folder);
+    setSector(9);
+
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    const MessageBoxRequest& told = boxes.boxes()[1];
+    EXPECT_EQ(told.title, QStringLiteral("Export in format *.dbf"));
+    EXPECT_EQ(told.style & vbExclamation, vbExclamation);
+    EXPECT_EQ(told.text, QStringLiteral("Fisierul: ") + slashed +
+                             QStringLiteral("rgPDec23.dbf\na fost scris, dar aceste valori nu incap in campurile lor si "
+                                            "au ramas goale:\n\nAbonatul cu codul 42, campul SECT: valoarea 10 nu "
+                                            "incape in 1 caractere."));
+    // Every row is there; the one of code 42 has a blank sector, its last byte.
+    const QByteArray bytes = ReadAll(path(QStringLiteral("rgPDec23.dbf")));
+    ASSERT_GT(bytes.size(), 321);
+    const long records = long(qFromLittleEndian<quint32>(bytes.constData() + 4));
+    EXPECT_EQ(records, m_form->Data->Recordset().RecordCount());
+    int found = 0;
+    for (long r = 0; r < records; ++r) {
+        const QByteArray record = bytes.mid(321 + r * 50, 50);
+        if (record.mid(1, 10) != "        42") continue;
+        ++found;
+        EXPECT_EQ(record.back(), ' ');
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("~rgPDec23.dbf"))));
+}
+
 TEST_F(RegisterExport, FailuresLeaveTheFolderAsItWas)
 {
     pick(11);
@@ -416,30 +469,6 @@ TEST_F(RegisterExport, FailuresLeaveTheFolderAsItWas)
     EXPECT_TRUE(boxes.boxes()[2].text.contains(name));
     EXPECT_EQ(Snapshot(s_exportDir), before);
     SetExportWriteSeam({});
-
-    // A sector of 10 is named with its customer, before anything is written.
-    {
-        CJetLinkedTables links;
-        links.SetDatabase(LocalDb);
-        db::Database dateFact = db::DBEngine::OpenDatabase(
-            sys::MapPath(links.GetLinkedPath(QStringLiteral("RegularizariAsoc"))), false, false);
-        dateFact.Execute(QStringLiteral("UPDATE RegularizariPriv SET sector=10 WHERE cod=42 AND Luna=%1 AND An=%2").arg(kMonth).arg(kYear));
-        dateFact.Close();
-    }
-    pick(12);
-    exportNow();
-    ASSERT_EQ(boxes.boxes().size(), 2);
-    EXPECT_TRUE(boxes.boxes()[1].text.contains(QStringLiteral("42"))) << boxes.boxes()[1].text.toStdString();
-    EXPECT_TRUE(boxes.boxes()[1].text.contains(QStringLiteral("SECT")));
-    EXPECT_EQ(Snapshot(s_exportDir), before);
-    {
-        CJetLinkedTables links;
-        links.SetDatabase(LocalDb);
-        db::Database dateFact = db::DBEngine::OpenDatabase(
-            sys::MapPath(links.GetLinkedPath(QStringLiteral("RegularizariAsoc"))), false, false);
-        dateFact.Execute(QStringLiteral("UPDATE RegularizariPriv SET sector=9 WHERE cod=42 AND Luna=%1 AND An=%2").arg(kMonth).arg(kYear));
-        dateFact.Close();
-    }
 
     // A missing folder is named in the box.
     pick(11);

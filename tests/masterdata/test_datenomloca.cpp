@@ -4,6 +4,7 @@
 #include "masterdata/frmDateNomLoca.h"
 #include "masterdata/frmNomenclator.h"
 #include "masterdata/rapNomLoca.h"
+#include "tests/common/userinput.h"
 #include "tests/masterdata/masterdatafixture.h"
 #include "tests/report/reporttestutil.h"
 
@@ -32,6 +33,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStyle>
 #include <QTest>
 
 namespace kalvor::masterdata
@@ -440,6 +442,76 @@ TEST_F(TenantEditor, CodeBoxesAreCheckedWhenLeftAndAgainAtSave)
     QFile f(m_table);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+// Two empty code boxes: leaving one for the other shows one box and keeps
+// the focus in the box left; the focus coming back does not check the other.
+TEST_F(TenantEditor, LeavingAFailingCodeBoxForTheOtherShowsOneBox)
+{
+    const struct {
+        int from, to;
+        const char* message;
+    } moves[] = {
+        {0, 2, "Codul PT\\CT trebuie introdus obligatoriu."},
+        {2, 0, "Codul de Asociatie(Privat) trebuie introdus obligatoriu."},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.from);
+        frmDateNomLoca* e = modify(s_town.tenants[5].cod);
+        ASSERT_NE(e, nullptr);
+        QLineEdit* from = e->txtDate[std::size_t(m.from)];
+        QLineEdit* to = e->txtDate[std::size_t(m.to)];
+        // Both codes emptied while the name box has the focus.
+        e->txtDate[7]->setFocus();
+        QApplication::processEvents();
+        type(e, 0, QString());
+        type(e, 2, QString());
+        QTest::mouseClick(from, Qt::LeftButton);
+        QApplication::processEvents();
+        boxes.clear();
+        QTest::mouseClick(to, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.boxes()[0].text, m.message);
+        EXPECT_EQ(QApplication::focusWidget(), from);
+        e->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A tenant deleted from another workstation while the editor was open: the
+// save is an error box, and the editor stays open with what was typed.
+TEST_F(TenantEditor, SavingATenantDeletedMeanwhileIsAnErrorAndKeepsTheInput)
+{
+    const demo::Tenant& t = s_town.tenants[7];
+    frmDateNomLoca* e = modify(t.cod);
+    ASSERT_NE(e, nullptr);
+    // The bold code shows whole.
+    const QLineEdit* code = e->txtDate[8];
+    EXPECT_EQ(code->text(), QString::number(t.cod));
+    EXPECT_TRUE(code->font().bold());
+    const int frame = code->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, code);
+    EXPECT_LE(code->fontMetrics().horizontalAdvance(code->text() + QStringLiteral("0")) + 2 * (frame + 2),
+              code->width());
+
+    LocalDb.Execute(QStringLiteral("DELETE FROM NomLoca WHERE cod=%1").arg(t.cod), db::dbFailOnError);
+    e->txtDate[7]->setFocus();
+    e->txtDate[7]->selectAll();
+    QTest::keyClicks(e->txtDate[7], "NUME NOU");
+    boxes.clear();
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, masterdata::btnSalvare));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text,
+              QStringLiteral("Locatarul cu codul %1 a fost sters intre timp de pe alt calculator.\n"
+                             "Datele nu au fost salvate.")
+                  .arg(t.cod));
+    EXPECT_EQ(boxes.boxes()[0].icon(), vbCritical);
+    ASSERT_EQ(ui::ExistingForm<frmDateNomLoca>(), e);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(box(e, 7), QStringLiteral("NUME NOU"));
+    EXPECT_TRUE(DLookup(QStringLiteral("denumire"), QStringLiteral("NomLoca"), QStringLiteral("cod=%1").arg(t.cod))
+                    .isNull());
 }
 
 TEST_F(TenantEditor, ACodeTakenMeanwhileGivesTheNextOne)

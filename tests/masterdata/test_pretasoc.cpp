@@ -7,6 +7,7 @@
 #include "masterdata/frmDateNomLoca.h"
 #include "masterdata/frmDateNomPret.h"
 #include "masterdata/frmNomenclator.h"
+#include "tests/common/userinput.h"
 #include "tests/masterdata/masterdatafixture.h"
 
 #include "app/modErrors.h"
@@ -249,6 +250,52 @@ TEST_F(PriceAndDetails, ModifyChangesOnlyOneOfTwoEqualRowsAndShowsGapsAndOddText
     EXPECT_TRUE(told.boxes()[0].text.contains(QStringLiteral("modificat intre timp")));
     EXPECT_EQ(RowsWhere(ReadPrices(m_table), "ABONAT", QStringLiteral("BUGETARI"))[0]["TIP_DOC"].toString(),
               QStringLiteral("ALTUL"));
+}
+
+// A price without its customer class or its month is refused with a box
+// naming the empty box; the toolbar's captions carry no access keys.
+TEST_F(PriceAndDetails, SavingRefusesAPriceWithoutItsCustomerOrMonth)
+{
+    if (!QFile::exists(QStringLiteral("/usr/bin/python3"))) GTEST_SKIP();
+    browser(masterdata::nomPreturi);
+    frmDateNomPret* e = opened<frmDateNomPret>(masterdata::btnAdauga);
+    ASSERT_NE(e, nullptr);
+    QStringList captions;
+    for (int p : {masterdata::btnSalvare, masterdata::btnReincarc, masterdata::btnImprimare, masterdata::btnIesire})
+        captions << e->ctToolBar1->Button(p)->text();
+    EXPECT_EQ(captions, QStringList({"Salvare", "Reincarc", "Imprimare", "Iesire"}));
+
+    e->txtDate[0]->setFocus();
+    QTest::keyClicks(e->txtDate[0], "HCL");
+    QTest::keyClick(e->txtDate[0], Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "FARA-CLASA");
+    const struct {
+        const char* box;
+        QWidget* focus;
+    } refusals[] = {{"Abonat", e->cmbDate_0}, {"Luna schimbare pret", e->txtData[1]}};
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.box);
+        MessageRecorder refused;
+        ASSERT_TRUE(ClickToolButton(e->ctToolBar1, masterdata::btnSalvare));
+        ASSERT_EQ(refused.boxes().size(), 1);
+        EXPECT_EQ(refused.boxes()[0].text, QStringLiteral("Nu ati completat caseta \"%1\".").arg(r.box));
+        EXPECT_EQ(refused.boxes()[0].title, "Eroare");
+        EXPECT_EQ(ui::ExistingForm<frmDateNomPret>(), e);
+        EXPECT_EQ(QApplication::focusWidget(), r.focus);
+        EXPECT_TRUE(RowsWhere(ReadPrices(m_table), "NR_DOC", "FARA-CLASA").isEmpty());
+        if (r.focus == e->cmbDate_0) QTest::keyClick(e->cmbDate_0, Qt::Key_Down); // the first class
+    }
+    QTest::keyClick(e->txtData[1], Qt::Key_Home);
+    QTest::keyClicks(e->txtData[1], "01122026");
+    MessageRecorder saved;
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, masterdata::btnSalvare));
+    EXPECT_TRUE(saved.boxes().isEmpty()) << saved.boxes().value(0).text.toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ui::ExistingForm<frmDateNomPret>(), nullptr);
+    const QList<QJsonObject> rows = RowsWhere(ReadPrices(m_table), "NR_DOC", "FARA-CLASA");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]["ABONAT"].toString(), "ASOCIATIE");
+    EXPECT_EQ(rows[0]["DATA_FACT"].toString(), "2026-12-01");
 }
 
 TEST_F(PriceAndDetails, WithoutTheRightSavingIsWithheld)

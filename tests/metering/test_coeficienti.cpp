@@ -39,6 +39,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -144,6 +146,30 @@ TEST_F(Coefficients, OpensOnThePreviousMonthAndLinksItAtEveryActivation)
         TearDown();
     }
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// The three frames and their labels in the left column, the chart at the
+// top right, the grid across the whole width below both.
+TEST_F(Coefficients, FramesLabelsAndTheGridAcrossTheWidth)
+{
+    frmCoeficienti* f = open(QDate(2026, 11, 15));
+    QStringList frames;
+    for (const QGroupBox* g : f->findChildren<QGroupBox*>()) frames << g->title();
+    EXPECT_EQ(frames, QStringList({"Selectati data ", "Selectati PT / CT ", "Tip grafic - Export "}));
+    QStringList labels;
+    for (const QLabel* l : f->findChildren<QLabel*>()) labels << l->text();
+    for (const char* text : {"Luna :", "Anul :", "Cauta ..."}) EXPECT_TRUE(labels.contains(text)) << text;
+    EXPECT_EQ(f->cmdExport->toolTip(), "Exporta informatiile afisate");
+
+    const auto area = [f](const QWidget* w) { return QRect(w->mapTo(f, QPoint()), w->size()); };
+    const QRect list = area(f->gridPTCT), chart = area(f->TChart1), grid = area(f->msGrid);
+    const QRect options = area(f->optGrafic[2]);
+    EXPECT_GT(chart.left(), list.right());
+    EXPECT_LT(chart.top(), list.bottom());
+    EXPECT_GT(grid.top(), chart.bottom());
+    EXPECT_GT(grid.top(), options.bottom());
+    EXPECT_LE(grid.left(), list.left());
+    EXPECT_GE(grid.right(), chart.right());
 }
 
 TEST_F(Coefficients, InsideTheMainWindowItsActivationLinksTheMonth)

@@ -397,6 +397,68 @@ TEST_F(MamePui, MeterListsTotalTheirColumnsInTheMetersColour)
     }
 }
 
+// The meter lists' difference columns against the month file: an
+// association's water difference is dif_a + dif_a22, its own heating one
+// dif_i and its agents' dif_i21 + dif_i22; a private customer's are dif_a, 0
+// and dif_i. The meter label names the month of the rows shown, and a run
+// that finds no account empties the title.
+TEST_F(MamePui, MeterListsTakeEachClassesDifferencesAndTheShownMonth)
+{
+    frmMamePui* f = open();
+    int checked = 0;
+    for (const demo::Association& a : s_town.associations) {
+        if ((a.cod + 3 * 10) % 7 != 0) continue; // October's differences
+        run(QString::number(a.cod), false);
+        if (f->msDataGrid->Rows() != 2 || f->txtDate[12]->text().isEmpty() || f->txtDate[15]->text().isEmpty())
+            continue;
+        // Another month chosen: nothing is read again, the label keeps October.
+        f->cmbLuna->setFocus();
+        QTest::keyClick(f->cmbLuna, Qt::Key_Up);
+        ASSERT_EQ(f->Month(), 9);
+        for (int meter = 0; meter < 2; ++meter) {
+            SCOPED_TRACE(meter);
+            QTest::mouseClick(f->cmdAbonati[meter], Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_TRUE(f->lblContor->text().endsWith(QStringLiteral(" (Oct2026)"))) << f->lblContor->text().toStdString();
+            ui::DataGrid* g = f->msGridInfo;
+            ASSERT_GT(g->Rows(), 2);
+            for (int r = 1; r < g->Rows() - 1; ++r) {
+                const QString cod = g->TextMatrix(r, 0);
+                bool asoc = true;
+                db::Recordset rs = LocalDb.OpenRecordset(
+                    QStringLiteral("SELECT dif_a, dif_a22, dif_i, dif_i21, dif_i22 FROM asoc WHERE cod_abon = ") + cod,
+                    db::dbOpenSnapshot);
+                if (rs.IsEOF()) {
+                    asoc = false;
+                    rs = LocalDb.OpenRecordset(
+                        QStringLiteral("SELECT dif_a, 0, dif_i, 0, 0 FROM privat WHERE cod_abon = ") + cod,
+                        db::dbOpenSnapshot);
+                }
+                ASSERT_FALSE(rs.IsEOF()) << cod.toStdString();
+                double d[5];
+                for (int i = 0; i < 5; ++i) d[i] = CDbl(rs.Fields().Item(i).Value());
+                if (meter == 0) {
+                    EXPECT_NEAR(CDbl(g->ValueMatrix(r, 3)), d[0] + d[1], 1e-9) << cod.toStdString();
+                } else {
+                    EXPECT_NEAR(CDbl(g->ValueMatrix(r, 3)), asoc ? d[2] : 0.0, 1e-9) << cod.toStdString();
+                    EXPECT_NEAR(CDbl(g->ValueMatrix(r, 4)), asoc ? d[3] + d[4] : d[2], 1e-9) << cod.toStdString();
+                }
+                if (cod.toInt() == a.cod) {
+                    EXPECT_NE(d[meter == 0 ? 1 : 4], 0.0); // the fixture's own second differences
+                    ++checked;
+                }
+            }
+        }
+        break;
+    }
+    EXPECT_EQ(checked, 2);
+
+    run(QStringLiteral("1234567"), false);
+    EXPECT_EQ(f->msDataGrid->Rows(), 1);
+    EXPECT_EQ(f->lblInfo->text(), QString());
+    EXPECT_EQ(f->lblContor->text(), QString());
+}
+
 TEST_F(MamePui, MarksPaintTheFirstIndexRow)
 {
     frmMamePui* f = open();
