@@ -141,9 +141,9 @@ bool frmMDI::eventFilter(QObject* watched, QEvent* e)
 
 void frmMDI::SetDefaultSize()
 {
-    // The work area holds the largest child window of the program (the
-    // balances window, 16995 by 9825 twips) with its frame; on a screen too
-    // small for that the window opens maximised.
+    // The work area holds the program's largest child windows whole (the
+    // widest, the balances, is 16995 twips; the tallest, the coefficients,
+    // 9825); on a screen too small for that the window opens maximised.
     const QSize work(16995 / ui::TwipsPerPixel + 8, 9825 / ui::TwipsPerPixel + 8);
     const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
     const QSize want(m_dock->sizeHint().width() + separator + work.width(),

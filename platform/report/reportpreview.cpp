@@ -436,7 +436,6 @@ void ReportPreview::keyPressEvent(QKeyEvent* event)
     }
 }
 
-
 ToolHandler SetToolHandler(ToolHandler handler)
 {
     std::swap(toolHandler(), handler);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <poll.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,18 +62,39 @@ bool waitFor(const QString& path, pid_t pid, int ms)
 
 XSession::XSession()
 {
-    // A display number of our own: none of the sockets already there.
-    int n = 200 + int(getpid() % 500);
-    for (int tries = 0; tries < 50 && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); ++tries) ++n;
-    const QByteArray display = ":" + QByteArray::number(n);
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-    m_xvfb = spawn({"Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"}, {});
-    if (m_xvfb <= 0 || !waitFor(socket, pid_t(m_xvfb), 10000)) {
+    // Xvfb picks a free display number itself and writes it to the pipe, so
+    // that test programs run side by side never share a display.
+    int fds[2];
+    if (pipe(fds) != 0) {
+        m_failure = QStringLiteral("no pipe");
+        return;
+    }
+    m_xvfb = spawn({"Xvfb", "-displayfd", QByteArray::number(fds[1]), "-screen", "0", "1920x1080x24", "-nolisten",
+                    "tcp", "-noreset"},
+                   {});
+    close(fds[1]);
+    QByteArray number;
+    QDeadlineTimer deadline(10000);
+    while (m_xvfb > 0 && !number.endsWith('\n') && !deadline.hasExpired()) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) {
+            if (!alive(pid_t(m_xvfb))) break;
+            continue;
+        }
+        char c;
+        if (read(fds[0], &c, 1) != 1) break;
+        number += c;
+    }
+    close(fds[0]);
+    bool ok = false;
+    const int n = number.trimmed().toInt(&ok);
+    if (!ok) {
         m_failure = QStringLiteral("Xvfb did not start");
         stop(pid_t(m_xvfb));
         m_xvfb = 0;
         return;
     }
+    const QByteArray display = ":" + QByteArray::number(n);
     // openbox runs the command once it manages the screen.
     const QString ready = QStringLiteral("/tmp/kalvor-wm-ready-%1").arg(n);
     QFile::remove(ready);
