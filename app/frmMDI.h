@@ -51,6 +51,7 @@ private:
     void CheckUsers();
     void SetupStatusBar();
     void SetupInfoPane();
+    void SetDefaultSize();
     void updateIndicators();
 
     ui::Ribbon* m_ribbon = nullptr;

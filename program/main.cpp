@@ -6,7 +6,6 @@
 #include "platform/report/format.h"
 #include "platform/report/report.h"
 #include "platform/report/reportpreview.h"
-#include "platform/ui/mdihost.h"
 #include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/kalvorform.h"
@@ -33,10 +32,7 @@ int main(int argc, char* argv[])
     kalvor::report::SetFormatFunction(
         [](const kalvor::Variant& v, const QString& f) { return kalvor::FormatText(v, f); });
     // Report previews open as child windows of the main window.
-    kalvor::report::SetPreviewHost([](kalvor::report::ReportPreview* preview) {
-        if (kalvor::ui::MdiHost* host = kalvor::ui::MdiHost::instance()) host->RunForm(preview);
-        else preview->show();
-    });
+    kalvor::report::SetPreviewHost(&kalvor::report::ShowInMainWindow);
     // The modules put their forms behind the ribbon and the pane first.
     kalvor::RegisterModules();
     // The report preview's "Export" tool opens the export dialog.

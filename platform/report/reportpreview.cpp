@@ -6,6 +6,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
 #include "platform/ui/kalvorform.h"
+#include "platform/ui/mdihost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrintDialog>
@@ -195,11 +197,14 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent) : QWidget(parent),
     layout->addWidget(m_scroll, 1);
     buildToolBar();
 
-    connect(&report, &QObject::destroyed, this, &QWidget::close);
+    // The preview goes with its report, frame and all.
+    connect(&report, &QObject::destroyed, this, &ReportPreview::closeWindow);
     connect(&report, &Report::closeRequested, this, &ReportPreview::closeWindow);
     // Keys typed while the pages or a tool have the focus reach the report too.
     m_scroll->installEventFilter(this);
     m_toolBar->installEventFilter(this);
+    // A fit setting follows the room the pages have, however it changes.
+    m_scroll->viewport()->installEventFilter(this);
     connect(&report, &Report::pagesAdded, this, &ReportPreview::refresh);
 
     m_pump = new QTimer(this);
@@ -393,6 +398,10 @@ bool ReportPreview::reportTookKey(QKeyEvent* event)
 
 bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_scroll->viewport()) {
+        if (event->type() == QEvent::Resize && m_zoom <= 0) m_view->setPage(m_current);
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress || m_delivering)
         return QWidget::eventFilter(watched, event);
     if (reportTookKey(static_cast<QKeyEvent*>(event))) return true;
@@ -427,12 +436,6 @@ void ReportPreview::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (m_zoom <= 0) m_view->setPage(m_current);
-}
-
 ToolHandler SetToolHandler(ToolHandler handler)
 {
     std::swap(toolHandler(), handler);
@@ -445,15 +448,35 @@ PreviewHost SetPreviewHost(PreviewHost h)
     return h;
 }
 
+namespace {
+void showOwnWindow(ReportPreview* preview)
+{
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->resize(900, 700);
+    preview->show();
+}
+} // namespace
+
+void ShowInMainWindow(ReportPreview* preview)
+{
+    ui::MdiHost* main = ui::MdiHost::instance();
+    if (!main) {
+        showOwnWindow(preview);
+        return;
+    }
+    main->RunForm(preview);
+    // The pages get the whole work area, not the strip the toolbar asks for.
+    if (QMdiSubWindow* frame = main->subWindowOf(preview))
+        frame->setGeometry(QRect(QPoint(0, 0), main->mdiArea()->viewport()->size()));
+}
+
 ReportPreview* ShowReport(Report& report)
 {
     auto* preview = new ReportPreview(report);
     if (host()) {
         host()(preview);
     } else {
-        preview->setAttribute(Qt::WA_DeleteOnClose);
-        preview->resize(900, 700);
-        preview->show();
+        showOwnWindow(preview);
     }
     return preview;
 }

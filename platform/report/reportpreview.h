@@ -46,7 +46,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildToolBar();
@@ -75,6 +74,10 @@ private:
 // default it opens as a window of its own, deleted when closed.
 using PreviewHost = std::function<void(ReportPreview*)>;
 PreviewHost SetPreviewHost(PreviewHost host);
+
+// The program's preview host: a child window of the main window over the
+// whole work area (a window of its own when there is no main window).
+void ShowInMainWindow(ReportPreview* preview);
 
 // The program's own answer to a tool of the preview, run after the report's
 // toolbarClick: the program wires the "Export" tool to the export service

@@ -5,17 +5,76 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 namespace kalvor::ui {
 namespace {
 QPointer<MdiHost> g_instance;
-}
+
+// The frame of a child window. Its title-bar buttons answer the first click
+// even when the frame came under a pointer that has not moved since a window
+// closed over it: the frame learns what is under the pointer only from its
+// motion, and a click right after the one that closed the other window
+// arrives as a double click.
+class ChildFrame : public QMdiSubWindow {
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton) {
+            QMouseEvent hover(QEvent::MouseMove, e->position(), e->scenePosition(), e->globalPosition(),
+                              Qt::NoButton, Qt::NoButton, e->modifiers());
+            QMdiSubWindow::mouseMoveEvent(&hover);
+        }
+        QMdiSubWindow::mousePressEvent(e);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && onButton(e->position().toPoint())) {
+            QMouseEvent press(QEvent::MouseButtonPress, e->position(), e->scenePosition(), e->globalPosition(),
+                              e->button(), e->buttons(), e->modifiers());
+            mousePressEvent(&press);
+            return;
+        }
+        QMdiSubWindow::mouseDoubleClickEvent(e);
+    }
+
+private:
+    bool onButton(QPoint at) const
+    {
+        QStyleOptionTitleBar opt;
+        opt.initFrom(this);
+        opt.subControls = QStyle::SC_All;
+        opt.titleBarFlags = windowFlags();
+        opt.titleBarState = windowState();
+        opt.rect = QRect(0, 0, width(), style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, this));
+        switch (style()->hitTestComplexControl(QStyle::CC_TitleBar, &opt, at, this)) {
+        case QStyle::SC_TitleBarCloseButton:
+        case QStyle::SC_TitleBarMaxButton:
+        case QStyle::SC_TitleBarMinButton:
+        case QStyle::SC_TitleBarNormalButton: return true;
+        default: return false;
+        }
+    }
+};
+} // namespace
 
 MdiHost::MdiHost(QWidget* parent) : QMainWindow(parent), m_area(new QMdiArea(this))
 {
     m_area->setObjectName(QStringLiteral("mdiArea"));
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A window that closes hands the focus back to the one active before it
+    // (in creation order the first window opened would come over the others).
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // Each window keeps its own state: a box opened over a maximised form
+    // neither takes the maximised state nor gives it back when it closes.
+    m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_area);
     g_instance = this;
 }
@@ -61,7 +120,9 @@ void MdiHost::RunForm(QWidget* form)
     if (!form) return;
     QMdiSubWindow* sub = subWindowOf(form);
     if (!sub) {
-        sub = m_area->addSubWindow(form);
+        sub = new ChildFrame;
+        sub->setWidget(form);
+        m_area->addSubWindow(sub);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(form->windowIcon());
         // A form that chooses its own frame buttons (no minimise or

@@ -1,0 +1,166 @@
+#include "tests/common/xsession.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+
+#include <csignal>
+#include <poll.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kalvor::test {
+namespace {
+
+XSession* g_current = nullptr;
+
+pid_t spawn(const QList<QByteArray>& argv, const QByteArray& display)
+{
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (!display.isEmpty()) setenv("DISPLAY", display.constData(), 1);
+    // Quiet children: the servers' chatter is no part of the test's output.
+    if (FILE* null = fopen("/dev/null", "w")) {
+        dup2(fileno(null), 1);
+        dup2(fileno(null), 2);
+    }
+    std::vector<char*> args;
+    for (const QByteArray& a : argv) args.push_back(const_cast<char*>(a.constData()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+bool alive(pid_t pid) { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+
+void stop(pid_t pid)
+{
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 50 && alive(pid); ++i) usleep(20000);
+    if (alive(pid)) kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// Waits until the file appears or the process ends.
+bool waitFor(const QString& path, pid_t pid, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (QFile::exists(path)) return true;
+        if (!alive(pid)) return false;
+        usleep(20000);
+    }
+    return false;
+}
+
+} // namespace
+
+XSession::XSession()
+{
+    // Xvfb picks a free display number itself and writes it to the pipe, so
+    // that test programs run side by side never share a display.
+    int fds[2];
+    if (pipe(fds) != 0) {
+        m_failure = QStringLiteral("no pipe");
+        return;
+    }
+    m_xvfb = spawn({"Xvfb", "-displayfd", QByteArray::number(fds[1]), "-screen", "0", "1920x1080x24", "-nolisten",
+                    "tcp", "-noreset"},
+                   {});
+    close(fds[1]);
+    QByteArray number;
+    QDeadlineTimer deadline(10000);
+    while (m_xvfb > 0 && !number.endsWith('\n') && !deadline.hasExpired()) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) {
+            if (!alive(pid_t(m_xvfb))) break;
+            continue;
+        }
+        char c;
+        if (read(fds[0], &c, 1) != 1) break;
+        number += c;
+    }
+    close(fds[0]);
+    bool ok = false;
+    const int n = number.trimmed().toInt(&ok);
+    if (!ok) {
+        m_failure = QStringLiteral("Xvfb did not start");
+        stop(pid_t(m_xvfb));
+        m_xvfb = 0;
+        return;
+    }
+    const QByteArray display = ":" + QByteArray::number(n);
+    // openbox runs the command once it manages the screen.
+    const QString ready = QStringLiteral("/tmp/kalvor-wm-ready-%1").arg(n);
+    QFile::remove(ready);
+    m_wm = spawn({"openbox", "--startup", ("touch " + ready).toLocal8Bit()}, display);
+    if (m_wm <= 0 || !waitFor(ready, pid_t(m_wm), 10000)) {
+        m_failure = QStringLiteral("the window manager did not start");
+        stop(pid_t(m_wm));
+        stop(pid_t(m_xvfb));
+        m_wm = m_xvfb = 0;
+        return;
+    }
+    QFile::remove(ready);
+    m_display = n;
+    g_current = this;
+}
+
+XSession::~XSession()
+{
+    if (g_current == this) g_current = nullptr;
+    stop(pid_t(m_wm));
+    stop(pid_t(m_xvfb));
+}
+
+XSession* XSession::current() { return g_current; }
+
+void XSession::xdotool(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    p.waitForFinished(10000);
+    settle();
+}
+
+void XSession::settle(int ms)
+{
+    QApplication::processEvents();
+    QTest::qWait(ms);
+    QApplication::processEvents();
+}
+
+void XSession::click(QWidget* w, QPoint at)
+{
+    moveTo(w, at);
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void XSession::click(QWidget* w) { click(w, w->rect().center()); }
+
+void XSession::doubleClick(QWidget* w, QPoint at)
+{
+    moveTo(w, at);
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+}
+
+void XSession::moveTo(QWidget* w, QPoint at)
+{
+    // The pointer's motion reaches the window first, as a user's hand does.
+    const QPoint g = w->mapToGlobal(at);
+    xdotool({QStringLiteral("mousemove"), QString::number(g.x()), QString::number(g.y())});
+}
+
+void XSession::type(const QString& text)
+{
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+}
+
+void XSession::key(const QString& keys) { xdotool({QStringLiteral("key"), keys}); }
+
+} // namespace kalvor::test
