@@ -446,8 +446,9 @@ private:
 class BlockCache
 {
 public:
-    static constexpr std::int64_t kBlock = 64 * 1024;
-    static constexpr size_t kSlots = 128; // 8 MiB at most
+    // Pages: a look-up that misses reads little more than its record.
+    static constexpr std::int64_t kBlock = 4096;
+    static constexpr size_t kSlots = 2048; // 8 MiB at most
 
     void clear() { m_slots.clear(); }
 
@@ -696,9 +697,14 @@ int dbaseBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
         info->needToFreeIdxStr = 1;
     }
     if (equality) {
-        // Each match is a record read on its own: a look-up that finds many
-        // costs more than its share of a scan, so a join may rather scan.
-        info->estimatedCost = 20 + std::log2(rows) + 3 * matches;
+        // Each match is a record read on its own: from a file the block
+        // cache holds it costs about what a scan pays for it; from a larger
+        // one it is a page read, so a look-up that finds many costs more than
+        // its share of a scan, and a join may rather scan.
+        const double bytes = t->opened ? double(t->file.HeaderLength()) + rows * double(t->file.RecordLength())
+                                       : 1e12;
+        const double perMatch = bytes <= double(BlockCache::kBlock * BlockCache::kSlots) ? 1 : 30;
+        info->estimatedCost = 1 + std::log2(rows) + perMatch * matches;
         info->estimatedRows = std::max<sqlite3_int64>(1, sqlite3_int64(matches));
     } else {
         info->estimatedCost = rows * (args ? 0.9 : 1.0);
