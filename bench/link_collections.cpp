@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -45,13 +46,19 @@ double seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-double residentMB()
+// A figure of /proc/self/status in MB: VmRSS (resident now), VmHWM (its peak).
+double statusMB(const char* key = "VmRSS:")
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
     return 0;
+}
+
+double residentMB()
+{
+    return statusMB();
 }
 
 void writeReceipts(const QString& file, int records)
@@ -227,6 +234,7 @@ int main(int argc, char** argv)
         const Run native = best(db, join ? sql.arg("RulajNativ", "NomPrivNativ") : sql.arg("RulajNativ"));
         print(q.name, link, lm, native, residentMB());
     }
+    std::printf("peak resident: %.0f MB for a receipts file of %.0f MB\n", statusMB("VmHWM:"), fileMB);
 
     // The dialect's functions per row, on the native rows: the time of a
     // million calls beyond reading the column itself.
