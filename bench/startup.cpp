@@ -7,9 +7,8 @@
 #include "app/frmMDI.h"
 #include "app/modGlobals.h"
 #include "app/modMain.h"
-#include "demo/demo.h"
+#include "bench/benchfolder.h"
 #include "platform/sys/msgbox.h"
-#include "tests/common/scratchdir.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,14 +47,7 @@ int main(int argc, char** argv)
         else folder = QString::fromLocal8Bit(a);
     }
     kalvor::test::ScratchDir dir;
-    if (folder.isEmpty()) {
-        folder = dir.path();
-        demo::DemoOptions o;
-        o.folder = folder;
-        o.scale = scale;
-        std::printf("building the demo at --scale %d ...\n", scale);
-        demo::BuildDemo(o);
-    }
+    folder = bench::ProgramFolder(folder, scale, dir);
     // The local database as it was: the run's links go with the run.
     const QString local = folder + QStringLiteral("/BazeDate/DB.mdb");
     const QString saved = dir.path() + QStringLiteral("/DB.mdb.before");

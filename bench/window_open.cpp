@@ -13,10 +13,9 @@
 #include "app/frmMDI.h"
 #include "app/modMain.h"
 #include "app/modules.h"
-#include "demo/demo.h"
+#include "bench/benchfolder.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/kalvorform.h"
-#include "tests/common/scratchdir.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,8 +24,8 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <utility>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 using namespace kalvor;
@@ -112,15 +111,7 @@ int main(int argc, char** argv)
         }
     }
     kalvor::test::ScratchDir dir;
-    if (folder.isEmpty()) {
-        folder = dir.path();
-        demo::DemoOptions o;
-        o.folder = folder;
-        o.scale = scale;
-        std::printf("building the demo at --scale %d ...\n", scale);
-        std::fflush(stdout);
-        demo::BuildDemo(o);
-    }
+    folder = bench::ProgramFolder(folder, scale, dir);
     qputenv("KALVOR_HOME", folder.toUtf8());
     qunsetenv("KALVOR_UNC_ROOT");
     qunsetenv("KALVOR_DRIVE_ROOT");
