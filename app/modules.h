@@ -32,6 +32,8 @@ FormFactory SetPaneForm(PaneButton button, FormFactory form);
 // when no module has it). Answers the form the name held.
 FormFactory SetNamedForm(const QString& name, FormFactory form);
 FormFactory NamedForm(const QString& name);
+// The names the modules have put a form in under, in no set order.
+QStringList NamedFormNames();
 
 // Calls every module's Register(). Each program defines it in a source the
 // build generates (cmake/KalvorModules.cmake).

@@ -133,6 +133,11 @@ FormFactory NamedForm(const QString& name)
     return NamedForms().value(name);
 }
 
+QStringList NamedFormNames()
+{
+    return NamedForms().keys();
+}
+
 bool HasRight(const Variant& value)
 {
     if (value.isIntegral()) return value.intValue() != 0;

@@ -3,8 +3,8 @@
 // built in a temporary one): with the links made, the search by customer
 // (month, year, 2002 to today) for twenty customers of each class in a row,
 // then the search by number, each through the window as the user runs it;
-// then the same SQL on native copies of the receipts tables indexed on
-// codpart. First, the balances window's analytic centraliser and synthetic
+// then each statement the window ran, as it ran, on native copies of the
+// receipts tables indexed on codpart. First, the balances window's analytic centraliser and synthetic
 // balance of the private customers, up to the grid drawn with its subtotals
 // and merged cells, beside the bare queries. Last, the penalty window's
 // invoices and receipts searches (all years, then this year) and the
@@ -90,15 +90,6 @@ std::vector<int> Customers(db::Database& db, int clasa, int count)
     return picked;
 }
 
-QString CustomerSql(const QString& energy, const QString& penalty, const QString& where, int code)
-{
-    const QString tail = where + QStringLiteral(" AND codpart=%1 GROUP BY data_doc, nr_doc, codpart,tip_doc").arg(code);
-    return QStringLiteral("SELECT nr_doc, data_doc, Sum(s_deb) AS Energie, 0.00 AS Majorari, codpart, tip_doc, "
-                          "COUNT(*) AS plati From ") + energy + u' ' + tail +
-           QStringLiteral(" UNION ALL SELECT nr_doc, data_doc, 0.00 AS Energie, Sum(s_deb) AS Majorari, codpart, "
-                          "tip_doc, COUNT(*) AS plati From ") + penalty + u' ' + tail;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -179,6 +170,8 @@ int main(int argc, char** argv)
     auto* form = new collections::frmIncasari;
     form->Run();
     const char* kinds[] = {"month", "year", "2002 to today"};
+    // The statement each search of the window ran, for the native copies.
+    std::vector<QString> windowSql[3][3];
     for (int kind = 0; kind < 3; ++kind) {
         form->optPerioada[kind]->click();
         if (kind == 2) form->cmbStart->SetText(QStringLiteral("01.01.2002"));
@@ -190,6 +183,7 @@ int main(int argc, char** argv)
                 t0 = Clock::now();
                 form->cmdCod->click();
                 times.push_back(Ms(t0));
+                windowSql[kind][c].push_back(form->DataControl->RecordSource());
                 std::printf("  %s class %d customer %d: %.1f ms\n", kinds[kind], c, code, times.back());
             }
             Summary(QStringLiteral("window %1, class %2").arg(kinds[kind]).arg(c).toLatin1().constData(), times);
@@ -312,17 +306,13 @@ int main(int argc, char** argv)
             native.connection().exec(QStringLiteral("CREATE INDEX ix_%1 ON %1(codpart)").arg(QLatin1String(t)));
         }
     }
-    const QString wheres[] = {QStringLiteral("Where Month(data_doc)=11 And Year(data_doc)=2026"),
-                              QStringLiteral("Where Year(data_doc)=2026"),
-                              QStringLiteral("WHERE data_doc BETWEEN #1/1/2002# AND #11/30/2026#")};
+    // The window's own statements, each as it ran, on the native copies.
     for (int kind = 0; kind < 3; ++kind) {
         for (int c = 0; c < 3; ++c) {
             std::vector<double> times;
-            for (int code : codes[std::size_t(c)]) {
+            for (const QString& sql : windowSql[kind][c]) {
                 t0 = Clock::now();
-                db::Recordset rs = native.OpenRecordset(
-                    CustomerSql(QLatin1String(kEnergy[c]), QLatin1String(kPenalty[c]), wheres[kind], code),
-                    db::dbOpenSnapshot);
+                db::Recordset rs = native.OpenRecordset(sql, db::dbOpenSnapshot);
                 if (!rs.IsEOF()) rs.MoveLast();
                 times.push_back(Ms(t0));
             }

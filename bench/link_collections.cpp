@@ -3,8 +3,9 @@
 //
 // Makes (or reuses, in a folder given on the command line) a receipts file of
 // 3,000,000 records from 2002 to November 2026 for 10,000 private customers,
-// links it, copies its rows into a native table without indexes, adds the
-// customers' table with their substations, and runs on both: one customer's
+// links it, copies its rows into a native table without indexes, links the
+// customers' file with their substations (as the demo links the private
+// customers; the native side joins a native copy), and runs on both: one customer's
 // receipts (the first, second and tenth search, each for another customer),
 // a month's sum by customer, a month's crosstab by day, a year's crosstab by
 // month and a centraliser by substation and year. Prints each time (the best
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -44,13 +46,19 @@ double seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-double residentMB()
+// A figure of /proc/self/status in MB: VmRSS (resident now), VmHWM (its peak).
+double statusMB(const char* key = "VmRSS:")
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
     return 0;
+}
+
+double residentMB()
+{
+    return statusMB();
 }
 
 void writeReceipts(const QString& file, int records)
@@ -76,6 +84,24 @@ void writeReceipts(const QString& file, int records)
         t.SetFieldValue(6, Variant(VbDate{day - 20}));
         t.SetFieldValue(7, QString::fromLatin1(r % 3 ? "-BANCA-" : "CASIER1"));
         t.SetFieldValue(8, int(i / 50));
+        t.Update();
+    }
+}
+
+// The private customers' nomenclature: code, name and substation.
+void writeCustomers(const QString& file)
+{
+    clsDBF t;
+    t.SetSilent(true);
+    t.CreateNewFile(file, clsDBF::xDBFType_dBASE_IV_V, 0, true);
+    t.CreateField("cod", 0, Variant("N"), 7, 0);
+    t.CreateField("Denumire", 0, Variant("C"), 40);
+    t.CreateField("PTCT", 0, Variant("C"), 10);
+    for (int i = 0; i < kCustomers; ++i) {
+        t.AddNew();
+        t.SetFieldValue(0, 1000001 + i);
+        t.SetFieldValue(1, QStringLiteral("Client %1").arg(i));
+        t.SetFieldValue(2, QStringLiteral("PT%1").arg(i % 40 + 1));
         t.Update();
     }
 }
@@ -148,11 +174,12 @@ int main(int argc, char** argv)
         "CREATE TABLE RulajNativ(codpart INTEGER, data_doc DATETIME, nr_doc INTEGER, "
         "tip_doc TEXT(2) COLLATE NOCASE, s_deb DOUBLE, nrpart INTEGER, datapart DATETIME, "
         "Casier TEXT(10) COLLATE NOCASE, Borderou INTEGER)");
-    db.connection().exec("CREATE TABLE NomPriv(cod INTEGER PRIMARY KEY, Denumire TEXT(40) COLLATE "
+    writeCustomers(folder + QStringLiteral("/NomPriv.dbf"));
+    db::TableDef customers = db.CreateTableDef("NomPriv", 0, "NomPriv", "dBASE IV;DATABASE=" + folder);
+    db.TableDefs().Append(customers);
+    db.connection().exec("CREATE TABLE NomPrivNativ(cod INTEGER PRIMARY KEY, Denumire TEXT(40) COLLATE "
                          "NOCASE, PTCT TEXT(10) COLLATE NOCASE)");
-    db.connection().exec(
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
-        "INSERT INTO NomPriv SELECT 1000001 + i, 'Client ' || i, 'PT' || (i % 40 + 1) FROM n");
+    db.Execute("INSERT INTO NomPrivNativ SELECT * FROM NomPriv");
     start = Clock::now();
     db.Execute("INSERT INTO RulajNativ SELECT * FROM RulajPriv");
     std::printf("file %.0f MB; copied into the native table in %.1f s; resident %.0f MB\n\n",
@@ -195,16 +222,19 @@ int main(int argc, char** argv)
          "TRANSFORM Sum(s_deb) AS Suma SELECT codpart, Sum(s_deb) AS TotalAn FROM %1 "
          "WHERE Year(data_doc) = 2024 GROUP BY codpart PIVOT Format(data_doc, \"mm\")"},
         {"centraliser by substation and year",
-         "TRANSFORM Sum(R.s_deb) AS Suma SELECT N.PTCT FROM %1 AS R INNER JOIN NomPriv AS N "
+         "TRANSFORM Sum(R.s_deb) AS Suma SELECT N.PTCT FROM %1 AS R INNER JOIN %2 AS N "
          "ON R.codpart = N.cod WHERE Year(R.data_doc) >= 2002 GROUP BY N.PTCT "
          "PIVOT Format(R.data_doc, \"yyyy\")"},
     };
     for (const auto& q : queries) {
-        const Run link = best(db, QString::fromLatin1(q.sql).arg("RulajPriv"));
+        const QString sql = QString::fromLatin1(q.sql);
+        const bool join = sql.contains(QLatin1String("%2"));
+        const Run link = best(db, join ? sql.arg("RulajPriv", "NomPriv") : sql.arg("RulajPriv"));
         const double lm = residentMB();
-        const Run native = best(db, QString::fromLatin1(q.sql).arg("RulajNativ"));
+        const Run native = best(db, join ? sql.arg("RulajNativ", "NomPrivNativ") : sql.arg("RulajNativ"));
         print(q.name, link, lm, native, residentMB());
     }
+    std::printf("peak resident: %.0f MB for a receipts file of %.0f MB\n", statusMB("VmHWM:"), fileMB);
 
     // The dialect's functions per row, on the native rows: the time of a
     // million calls beyond reading the column itself.

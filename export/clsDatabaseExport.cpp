@@ -374,15 +374,20 @@ void clsDatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& 
         line({});
         line(QStringLiteral("<!-- Database Records are are listed below -->"));
         line({});
+        // A record's lines go to the file in one write.
         while (rs && !rs.IsEOF()) {
-            line(QStringLiteral("  <TR>"));
+            bytes.clear();
+            bytes += "  <TR>\r\n";
             for (int i = 0; i < n; ++i) {
                 QString text;
                 // A value that fails, its error cleared, leaves its cell empty.
                 run.step([&] { text = HtmlEscaped(textOf(rs.Fields(i).Value())); });
-                line(QStringLiteral("    <TD>") + text + QStringLiteral("</TD>"));
+                bytes += "    <TD>";
+                AppendAnsi(bytes, text);
+                bytes += "</TD>\r\n";
             }
-            line(QStringLiteral("  </TR>"));
+            bytes += "  </TR>\r\n";
+            run.step([&] { file.write(bytes); });
             run.advance();
             if (!run.step([&] { rs.MoveNext(); })) break;
         }

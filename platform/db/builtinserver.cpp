@@ -3,8 +3,8 @@
 #include "platform/db/builtinserver.h"
 
 #include "platform/dbf/clsDBF.h"
-#include "platform/dbf/dbfcursor.h"
 #include "platform/db/impl.h"
+#include "platform/db/linkvtab.h"
 #include "platform/db/serverfragment.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/tsqltext.h"
@@ -621,23 +621,11 @@ QString BuiltinServer::linkedTable(const QString& server, const QString& table)
     return quoted(schema, name);
 }
 
-namespace
-{
-
-// Whether the decoded text is the record's bytes as they stand: plain ASCII,
-// which is its own UTF-8.
-bool SameAsBytes(const QString& text, const char* bytes)
-{
-    const char16_t* t = reinterpret_cast<const char16_t*>(text.utf16());
-    for (qsizetype i = 0, n = text.size(); i < n; ++i)
-        if (t[i] >= 0x80 || t[i] != static_cast<unsigned char>(bytes[i])) return false;
-    return true;
-}
-
-} // namespace
-
-// A dBase file of the linked server's folder as a table in memory, read again
-// when the file changed. The one place that reads dBase files for the server.
+// A dBase file of the linked server's folder as a table that reads the file
+// in place (the links' own table, with its index and its date decoding): a
+// procedure reads what it filters, and nothing of the file stays in memory.
+// The table is made again when the file changed, so that its columns follow
+// the file's. The one place that reads dBase files for the server.
 QString BuiltinServer::dbaseTable(Linked& l, const QString& table)
 {
     QString folder = l.source;
@@ -650,77 +638,18 @@ QString BuiltinServer::dbaseTable(Linked& l, const QString& table)
     if (auto it = l.tables.constFind(key); it != l.tables.constEnd() && it->second == stamp)
         return it->first;
 
-    clsDBF dbf;
-    dbf.SetSilent(true);
-    if (!dbf.OpenFile(file, 0, true))
-        throw ServerError(7399, QStringLiteral("The OLE DB provider \"%1\" for linked server "
-                                               "\"%2\" reported an error. %3")
-                                    .arg(kProvider, l.name, dbf.ErrorDescription()));
+    {
+        clsDBF dbf;
+        dbf.SetSilent(true);
+        if (!dbf.OpenFile(file, 0, true))
+            throw ServerError(7399, QStringLiteral("The OLE DB provider \"%1\" for linked server "
+                                                   "\"%2\" reported an error. %3")
+                                        .arg(kProvider, l.name, dbf.ErrorDescription()));
+    }
     const QString name = info.completeBaseName();
     const QString target = quoted(l.schema, name);
-    QStringList defs, marks;
-    const auto& fields = dbf.Fields();
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const dbf::DbfField& f = fields[i];
-        QString def = QuoteName(f.name) + u' ' + DeclaredType(f.dao, f.size);
-        if (f.dao == dbText || f.dao == dbMemo) def += QStringLiteral(" COLLATE NOCASE");
-        defs << def;
-        marks << QStringLiteral("?%1").arg(i + 1);
-    }
-    m_conn->exec(QStringLiteral("SAVEPOINT kalvor_dbase"));
-    try {
-        m_conn->exec(QStringLiteral("DROP TABLE IF EXISTS %1; CREATE TABLE %1(%2)")
-                         .arg(target, defs.join(u',')));
-        Statement insert = m_conn->prepare(
-            QStringLiteral("INSERT INTO %1 VALUES(%2)").arg(target, marks.join(u',')));
-        sqlite3_stmt* const row = insert.get();
-        const int charset = dbf.GetCharSet();
-        const std::uint8_t fileType = dbf.TypeByte();
-        QString text;
-        DbfCursor cursor(dbf);
-        while (cursor.next()) {
-            const char* const record = cursor.record();
-            for (size_t i = 0; i < fields.size(); ++i) {
-                const dbf::DbfField& f = fields[i];
-                const int column = int(i) + 1;
-                const char* const p = record + f.offset;
-                // Text and numbers, most of a wide file, go straight from the
-                // record's bytes to SQLite: the same values DecodeField gives,
-                // without a Variant or a UTF-16 copy each.
-                if (f.type == 'C') {
-                    if (!dbf::DecodeText(p, f.size, charset, fileType, text)) {
-                        sqlite3_bind_null(row, column);
-                    } else if (const qsizetype n = text.size(); SameAsBytes(text, p)) {
-                        // The record stays in place until the row is stepped.
-                        sqlite3_bind_text(row, column, p, int(n), SQLITE_STATIC);
-                    } else {
-                        sqlite3_bind_text16(row, column, text.utf16(), int(n * 2), SQLITE_TRANSIENT);
-                    }
-                } else if (f.type == 'N' || f.type == 'F') {
-                    double d = 0;
-                    if (dbf::DecodeNumber(p, f.size, d))
-                        sqlite3_bind_double(row, column, d);
-                    else
-                        sqlite3_bind_null(row, column);
-                } else {
-                    insert.bind(column, f.type == 'M' || f.type == 'G' ? dbf.ReadMemo(int(i), record)
-                                                                       : dbf.DecodeField(int(i), record));
-                }
-            }
-            insert.step();
-            sqlite3_reset(row);
-        }
-    } catch (...) {
-        m_conn->exec(QStringLiteral("ROLLBACK TO kalvor_dbase; RELEASE kalvor_dbase"));
-        throw;
-    }
-    // The billing files open with the customer's code: an index on the
-    // first column spares every look-up of one customer a scan of the file.
-    if (!fields.empty())
-        m_conn->exec(QStringLiteral("CREATE INDEX %1 ON %2(%3)")
-                         .arg(quoted(l.schema, name + QStringLiteral("_first")), QuoteName(name),
-                              QuoteName(fields.front().name)));
-    m_conn->exec(QStringLiteral("RELEASE kalvor_dbase"));
+    m_conn->exec(QStringLiteral("DROP TABLE IF EXISTS ") + target);
+    CreateDbaseTable(*m_conn, target, serverPath(folder), name);
     l.tables.insert(key, {name, stamp});
     return name;
 }

@@ -310,7 +310,9 @@ std::shared_ptr<Connection> Connection::open(const Options& o)
                      nullptr, nullptr, nullptr);
         if (c->m_wal) sqlite3_exec(c->m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     }
-    sqlite3_exec(c->m_db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+    // Temporary tables and sorts stay in the page cache while they are small;
+    // a sort of millions of rows spills to a file instead of holding them all.
+    sqlite3_exec(c->m_db, "PRAGMA temp_store=FILE", nullptr, nullptr, nullptr);
     if (!o.readOnly) settleTextOrder(c->m_db);
 
     if (o.create) {

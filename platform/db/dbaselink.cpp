@@ -437,6 +437,52 @@ private:
     quint32 m_distinct = 0;         // buckets in use: about the distinct values
 };
 
+// ---- Records read one by one ----
+//
+// Look-ups by row id or index read records here and there; a join reads
+// the same few blocks of a small file row after row. Blocks of the file stay
+// in a small direct-mapped cache until the file changes.
+
+class BlockCache
+{
+public:
+    // Pages: a look-up that misses reads little more than its record.
+    static constexpr std::int64_t kBlock = 4096;
+    static constexpr size_t kSlots = 2048; // 8 MiB at most
+
+    void clear() { m_slots.clear(); }
+
+    // n bytes at off of the file io reads; false when they are not all there.
+    bool read(const dbf::FileIo& io, std::int64_t off, char* out, std::int64_t n)
+    {
+        if (m_slots.empty()) m_slots.resize(kSlots);
+        while (n > 0) {
+            const std::int64_t block = off / kBlock, within = off % kBlock;
+            Slot& s = m_slots[size_t(block) % kSlots];
+            if (s.block != block) {
+                s.data.resize(kBlock);
+                s.length = io.readAt(block * kBlock, s.data.data(), kBlock);
+                s.block = s.length > 0 ? block : -1;
+            }
+            const std::int64_t take = std::min(n, kBlock - within);
+            if (s.block != block || within + take > s.length) return false;
+            std::memcpy(out, s.data.constData() + within, size_t(take));
+            out += take;
+            off += take;
+            n -= take;
+        }
+        return true;
+    }
+
+private:
+    struct Slot {
+        std::int64_t block = -1;
+        std::int64_t length = 0;
+        QByteArray data;
+    };
+    std::vector<Slot> m_slots;
+};
+
 // ---- The table and its cursor ----
 
 struct DbaseTable {
@@ -448,11 +494,13 @@ struct DbaseTable {
     std::vector<int> fieldOf;        // declared column -> field of the file, -1 when gone
     FileStamp stamp;                 // the file as last seen
     dbf::FileIo reader;              // single records: look-ups by row id or index
+    BlockCache blocks;               // what reader read, while the file is unchanged
     std::map<int, EqIndex> indexes;  // by field, valid while the file is unchanged
 
     void forgetIndexes()
     {
         indexes.clear();
+        blocks.clear();
         reader.close();
     }
 
@@ -488,8 +536,7 @@ struct DbaseTable {
         if (index < 0 || index >= recordCount()) return false;
         buffer.resize(length);
         if (!reader.isOpen() && !reader.open(file.HostPath(), false)) return false;
-        const std::int64_t off = file.HeaderLength() + index * length;
-        return reader.readAt(off, buffer.data(), length) == length;
+        return blocks.read(reader, file.HeaderLength() + index * length, buffer.data(), length);
     }
 
     const EqIndex& buildIndex(int field)
@@ -522,6 +569,9 @@ struct DbaseCursor {
     QByteArray scratch;            // decoded text
     const char* current = nullptr; // the current record; null at the end
     std::int64_t index = -1;       // its record number, the row id
+    bool checked = false;          // the file's identity seen by this statement
+    QByteArray planText;           // the idxStr of the last filter, and
+    std::vector<std::pair<int, int>> plan; // its (column, operator) pairs
 
     DbaseTable* table() const { return reinterpret_cast<DbaseTable*>(base.pVtab); }
 
@@ -647,9 +697,14 @@ int dbaseBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
         info->needToFreeIdxStr = 1;
     }
     if (equality) {
-        // Each match is a record read on its own: a look-up that finds many
-        // costs more than its share of a scan, so a join may rather scan.
-        info->estimatedCost = 20 + std::log2(rows) + 3 * matches;
+        // Each match is a record read on its own: from a file the block
+        // cache holds it costs about what a scan pays for it; from a larger
+        // one it is a page read, so a look-up that finds many costs more than
+        // its share of a scan, and a join may rather scan.
+        const double bytes = t->opened ? double(t->file.HeaderLength()) + rows * double(t->file.RecordLength())
+                                       : 1e12;
+        const double perMatch = bytes <= double(BlockCache::kBlock * BlockCache::kSlots) ? 1 : 30;
+        info->estimatedCost = 1 + std::log2(rows) + perMatch * matches;
         info->estimatedRows = std::max<sqlite3_int64>(1, sqlite3_int64(matches));
     } else {
         info->estimatedCost = rows * (args ? 0.9 : 1.0);
@@ -689,7 +744,12 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
     DbaseTable* t = cur->table();
     cur->reset();
     return Guarded(&t->base, [&] {
-        t->ensureOpen();
+        // A join filters once per outer row: the file is looked at once per
+        // statement (our own writes keep the table's view of it current).
+        if (!cur->checked || !t->opened) {
+            t->ensureOpen();
+            cur->checked = true;
+        }
         if (idxNum == 1) {
             const int vt = sqlite3_value_type(argv[0]);
             const double id = sqlite3_value_double(argv[0]);
@@ -699,12 +759,17 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
             cur->advance();
             return SQLITE_OK;
         }
-        const QByteArray plan(idxStr ? idxStr : "");
+        if (cur->planText != (idxStr ? idxStr : "")) {
+            cur->planText = idxStr ? idxStr : "";
+            cur->plan.clear();
+            for (const QByteArray& item : cur->planText.split(';'))
+                if (!item.isEmpty())
+                    cur->plan.emplace_back(item.left(item.indexOf(':')).toInt(),
+                                           item.mid(item.indexOf(':') + 1).toInt());
+        }
         int arg = 0;
-        for (const QByteArray& item : plan.split(';')) {
-            if (item.isEmpty() || arg >= argc) continue;
-            const int column = item.left(item.indexOf(':')).toInt();
-            const int op = item.mid(item.indexOf(':') + 1).toInt();
+        for (const auto& [column, op] : cur->plan) {
+            if (arg >= argc) break;
             sqlite3_value* value = argv[arg++];
             const int field = t->fieldOf[size_t(column)];
             Condition c;
@@ -883,18 +948,8 @@ public:
     // Reads the file's fields and stores them with the link.
     void attach(Connection& connection, const LinkDef& link) override
     {
-        const QString folder = ConnectValue(link.connect, "DATABASE");
-        clsDBF file;
-        openTable(file, folder, link.sourceTableName, true);
-        std::vector<LinkColumn> columns;
-        for (const dbf::DbfField& f : file.Fields())
-            columns.push_back({f.name, declaredType(f)});
-        MakeColumnNamesUnique(columns);
-        connection.exec(QStringLiteral("CREATE VIRTUAL TABLE %1 USING %2(%3, %4, %5)")
-                            .arg(QuoteName(link.name), QLatin1String(kModule),
-                                 SqlLiteral(Variant(folder)),
-                                 SqlLiteral(Variant(link.sourceTableName)),
-                                 SqlLiteral(Variant(EncodeLinkColumns(columns)))));
+        CreateDbaseTable(connection, QuoteName(link.name), ConnectValue(link.connect, "DATABASE"),
+                         link.sourceTableName);
     }
 
     void detach(Connection& connection, const LinkDef& link) override
@@ -934,6 +989,21 @@ QString DbaseTablePath(const QString& folder, const QString& source)
     QString path = folder;
     if (!path.isEmpty() && !path.endsWith(u'\\') && !path.endsWith(u'/')) path += u'\\';
     return path + (source.contains(u'.') ? source : source + QStringLiteral(".dbf"));
+}
+
+void CreateDbaseTable(Connection& connection, const QString& target, const QString& folder,
+                      const QString& source)
+{
+    clsDBF file;
+    openTable(file, folder, source, true);
+    std::vector<LinkColumn> columns;
+    for (const dbf::DbfField& f : file.Fields())
+        columns.push_back({f.name, declaredType(f)});
+    MakeColumnNamesUnique(columns);
+    connection.exec(QStringLiteral("CREATE VIRTUAL TABLE %1 USING %2(%3, %4, %5)")
+                        .arg(target, QLatin1String(kModule), SqlLiteral(Variant(folder)),
+                             SqlLiteral(Variant(source)),
+                             SqlLiteral(Variant(EncodeLinkColumns(columns)))));
 }
 
 bool IsDbaseConnect(const QString& connect)

@@ -78,6 +78,11 @@ QString ConnectKind(const QString& connect);
 std::shared_ptr<LinkDriver> NewDbaseLinkDriver();
 std::shared_ptr<LinkDriver> NewJetLinkDriver();
 void RegisterDbaseModule(Connection& connection);
+// A table target (a quoted name, schema first when given) that reads the
+// dBase file source of folder (a Windows path) in place, with the file's
+// fields as its columns.
+void CreateDbaseTable(Connection& connection, const QString& target, const QString& folder,
+                      const QString& source);
 void RegisterJetLinkModule(Connection& connection);
 // True for the connect strings of dBase folders ("dBASE IV;DATABASE=...").
 bool IsDbaseConnect(const QString& connect);

@@ -11,12 +11,14 @@ p AS (SELECT CAST(@cod AS REAL) AS cod,
              printf('%04d-%02d-%02d', sy, CAST(sr AS INTEGER), CAST(substr(sr, instr(sr, '-') + 1) AS INTEGER)) AS start,
              printf('%04d-%02d-%02d', ty, CAST(tr AS INTEGER), CAST(substr(tr, instr(tr, '-') + 1) AS INTEGER)) AS stop
       FROM b),
+-- Each file is read by the customer's code as a value: its own look-up,
+-- not a scan joined to p.
 m AS MATERIALIZED (
   SELECT cod_abon AS CodPart, data_fact AS Data_Doc, 'FCT' AS Tip_Doc, nr_fact AS Nr_Doc, penalit AS Debit, 0 AS S_Cred, 1 AS Tip
-  FROM MajorariPriv...Sortcent, p WHERE cod_abon = p.cod AND penalit <> 0
+  FROM MajorariPriv...Sortcent WHERE cod_abon = (SELECT cod FROM p) AND penalit <> 0
   UNION ALL
   SELECT CodPart, Data_Doc, Tip_Doc, Nr_Doc, 0, SUM(s_deb), 2
-  FROM MajorariPriv...Rulaj, p WHERE CodPart = p.cod GROUP BY Data_Doc, Nr_Doc, CodPart, Tip_Doc
+  FROM MajorariPriv...Rulaj WHERE CodPart = (SELECT cod FROM p) GROUP BY Data_Doc, Nr_Doc, CodPart, Tip_Doc
 ),
 -- Amounts before 1 July 2005 are old lei; each sum rounded as Jet rounds
 -- (halves to even), Null when nothing precedes the start.

@@ -146,6 +146,34 @@ TEST_F(LinkTest, RepeatedLookUpsFindEveryRow)
               Variant(1));
 }
 
+// A join into a file larger than what the look-ups keep of it: each
+// customer's records lie all over the file and across block edges, and the
+// join finds what a scan of the file finds, before and after a write.
+TEST_F(LinkTest, LookUpsIntoALargeFileFindWhatTheScanFinds)
+{
+    db::test::RawSqlite raw;
+    std::vector<Receipt> many;
+    for (int i = 0; i < 140000; ++i)
+        many.push_back({5000000 + i % 7000, "20240305", i, "CH", double(i % 11)});
+    makeRulaj("X:\\MARE", many);
+    ASSERT_EQ(link("Mare", "dBASE IV;DATABASE=X:\\MARE", "rulaj"), 0);
+    local.Execute("CREATE TABLE Clienti(Cod INTEGER PRIMARY KEY)");
+    local.Execute("WITH RECURSIVE c(x) AS (SELECT 5000000 UNION ALL SELECT x + 1 FROM c "
+                  "WHERE x < 5006999) INSERT INTO Clienti SELECT x FROM c");
+    const QString scan = QStringLiteral(
+        "SELECT codpart, count(*), sum(nr_doc), sum(s_deb) FROM Mare GROUP BY codpart ORDER BY codpart");
+    const QString join = QStringLiteral(
+        "SELECT c.Cod, count(*), sum(m.nr_doc), sum(m.s_deb) FROM Clienti c "
+        "CROSS JOIN Mare m WHERE m.codpart = c.Cod GROUP BY c.Cod ORDER BY c.Cod");
+    const QStringList expected = rows(scan);
+    ASSERT_EQ(expected.size(), 7000);
+    EXPECT_EQ(rows(join), expected);
+    local.Execute("UPDATE Mare SET s_deb = 500 WHERE nr_doc = 139999");
+    const QStringList changed = rows(scan);
+    EXPECT_NE(changed, expected);
+    EXPECT_EQ(rows(join), changed);
+}
+
 TEST_F(LinkTest, WritesThroughADbaseLinkReachTheFile)
 {
     ASSERT_EQ(link("NomAsoc", "dBASE IV;DATABASE=" + kNomFolder, "NOMASOC"), 0);

@@ -140,6 +140,40 @@ protected:
     static inline QString s_meter[2];
 };
 
+// The meter list gives, row for row, what the look-up of each meter's latest
+// month per row gave; a meter renamed in its last month carries the new name.
+TEST_F(IstoricContorWindow, TheMeterListGivesEachMeterOnceAtItsLatestMonth)
+{
+    auto rows = [](const QString& sql) {
+        QStringList out;
+        db::Recordset rs = SqlDb.OpenRecordset(sql, db::dbOpenSnapshot, db::dbSQLPassThrough);
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList r;
+            for (int i = 0; i < rs.Fields().Count(); ++i)
+                r << Text(rs(i).Value());
+            out << r.join(u'|');
+        }
+        return out;
+    };
+    const QString renamed = Text(ServerValue(QStringLiteral("SELECT MIN(COD) FROM Contori")));
+    const QString last = QStringLiteral(" WHERE COD=%1 AND An*12+Luna=(SELECT MAX(An*12+Luna) FROM Contori WHERE COD=%1)")
+                             .arg(renamed);
+    const QString name = Text(ServerValue(QStringLiteral("SELECT DEN_PT FROM Contori") + last));
+    SqlDb.Execute(QStringLiteral("UPDATE Contori SET DEN_PT='ZZ ULTIMA'") + last, db::dbSQLPassThrough);
+    const QStringList now = rows(QStringLiteral("EXEC procNomContori"));
+    const QStringList before = rows(QStringLiteral(
+        "SELECT C.COD AS cod, C.DEN_PT, C.TIP AS Tip, C.PT AS pt, C.DEN_C FROM Contori C "
+        "WHERE C.An * 12 + C.Luna = (SELECT MAX(L.An * 12 + L.Luna) FROM Contori L WHERE L.COD = C.COD) "
+        "ORDER BY C.DEN_PT, C.COD"));
+    SqlDb.Execute(QStringLiteral("UPDATE Contori SET DEN_PT='%1'").arg(QString(name).replace(u'\'', QStringLiteral("''"))) + last, db::dbSQLPassThrough);
+    const int meters = int(CLng(ServerValue(QStringLiteral("SELECT COUNT(DISTINCT COD) FROM Contori"))));
+    EXPECT_GT(meters, 10);
+    EXPECT_EQ(now.size(), meters);
+    EXPECT_EQ(now, before);
+    ASSERT_FALSE(now.isEmpty());
+    EXPECT_TRUE(now.last().startsWith(renamed + QStringLiteral("|ZZ ULTIMA|")));
+}
+
 TEST_F(IstoricContorWindow, TheProceduresGiveTheLayoutTheWindowReads)
 {
     ASSERT_FALSE(s_meter[0].isEmpty());
