@@ -41,12 +41,6 @@ PreviewHost& host()
     return h;
 }
 
-ToolHandler& toolHandler()
-{
-    static ToolHandler handler;
-    return handler;
-}
-
 // The viewer's own small pictures, drawn rather than shipped.
 QIcon viewerIcon(int id)
 {
@@ -283,8 +277,6 @@ void ReportPreview::toolClicked(int id)
     if (!m_report) return;
     Q_EMIT m_report->toolbarClick(id);
     if (!m_report) return;
-    if (ToolHandler& handler = toolHandler()) handler(*m_report, id);
-    if (!m_report) return;
     switch (id) {
     case ToolPrint: print(); break;
     case ToolZoomOut: stepZoom(-1); break;
@@ -431,12 +423,6 @@ void ReportPreview::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (m_zoom <= 0) m_view->setPage(m_current);
-}
-
-ToolHandler SetToolHandler(ToolHandler handler)
-{
-    std::swap(toolHandler(), handler);
-    return handler;
 }
 
 PreviewHost SetPreviewHost(PreviewHost h)

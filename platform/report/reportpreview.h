@@ -76,12 +76,6 @@ private:
 using PreviewHost = std::function<void(ReportPreview*)>;
 PreviewHost SetPreviewHost(PreviewHost host);
 
-// The program's own answer to a tool of the preview, run after the report's
-// toolbarClick: the program wires the "Export" tool to the export service
-// here, so that reports need not answer it themselves.
-using ToolHandler = std::function<void(Report& report, int toolId)>;
-ToolHandler SetToolHandler(ToolHandler handler);
-
 // A new preview of the report, handed to the preview host.
 ReportPreview* ShowReport(Report& report);
 
