@@ -39,17 +39,16 @@ int cMsgBox::Show(const QString& Message, const QString& Caption, int Buttons, i
     r.title = Caption.isEmpty() ? m_caption : Caption;
     r.style = m_style | Buttons | DefaultButton | MessageIcon;
 
-    // The captions (and the window icon) apply only when the set shown has a
-    // button with a caption of its own.
+    // The captions apply only when the set shown has a button with a caption
+    // of its own; the window icon whatever the captions.
     bool custom = false;
     for (int id : r.buttons())
         if (!m_captions[id].isEmpty()) custom = true;
-    if (custom) {
+    if (custom)
         for (int id : r.buttons())
             r.captions[id] = m_captions[id];
-        const QIcon icon = WindowIcon.isNull() ? m_icon : WindowIcon;
-        if (!icon.isNull()) r.windowIcon = QVariant::fromValue(icon);
-    }
+    const QIcon icon = WindowIcon.isNull() ? m_icon : WindowIcon;
+    if (!icon.isNull()) r.windowIcon = QVariant::fromValue(icon);
 
     const int result = ShowMessage(r);
 

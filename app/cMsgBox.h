@@ -59,7 +59,7 @@ public:
     void setCaption(const QString& s) { m_caption = s; }
     int HelpContext() const { return m_helpContext; }
     void setHelpContext(int id) { m_helpContext = id; }
-    // The title-bar icon of the box (applied while custom captions are).
+    // The title-bar icon of the box.
     QIcon Icon() const { return m_icon; }
     void setIcon(const QIcon& icon) { m_icon = icon; }
     // The owner window; none lets Show take the active window.

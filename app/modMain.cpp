@@ -16,7 +16,10 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLockFile>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <memory>
@@ -161,8 +164,26 @@ void RelinkLocalDatabase()
     }
 }
 
+bool LoadQtTranslations()
+{
+    static QTranslator* installed = nullptr;
+    if (installed) return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    // Qt's own Romanian when the system has it, else the program's.
+    if (!t->load(QLocale(QLocale::Romanian, QLocale::Romania), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        !t->load(QStringLiteral(":/kalvor/translations/qtbase_ro.qm"))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    installed = t;
+    return true;
+}
+
 bool RunStartup()
 {
+    LoadQtTranslations();
     if (IsAlreadyRunning()) {
         MsgBox(QStringLiteral("Orvandel v.") + AppVersion + u'\n' + QStringLiteral("Deja se executa pe calculator."),
                vbInformation, QStringLiteral("Eroare de initializare"));

@@ -32,7 +32,11 @@ void ConnectServers();
 // and the first handle stays in use.
 void RelinkLocalDatabase();
 
-// The whole start-up; false when the program is to end.
+// Makes Qt's own dialogs (print, page set-up, files, colours, the standard
+// buttons) speak Romanian, once; false when no translation could be loaded.
+bool LoadQtTranslations();
+
+// The whole start-up, the translations first; false when the program is to end.
 bool RunStartup();
 
 // Ends the program at once (the login's refusal, a missing local database).

@@ -310,7 +310,6 @@ void frmExtrasCont::Print()
     auto* letter = new rapExtraseCont;
     m_report = letter;
     letter->setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    letter->setExportRecordset(rs);
     SetupReportToolbar(*letter, 100);
     letter->show();
 }

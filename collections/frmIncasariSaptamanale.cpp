@@ -11,6 +11,7 @@
 #include "platform/sys/vbdate.h"
 #include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
@@ -148,9 +149,11 @@ frmIncasariSaptamanale::frmIncasariSaptamanale() : KalvorForm(12450, 7995)
 
     auto* grpLuna = new QGroupBox(QStringLiteral("Selectati luna "), this);
     grpLuna->setGeometry(4, 4, left - 8, 84);
-    cmbLuna = new QComboBox(this);
+    cmbLuna = new ui::ComboBox(this);
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
-    cmbAnul = new QComboBox(this);
+    cmbLuna->SetColumns({QStringLiteral("Nr"), QStringLiteral("Luna")});
+    cmbLuna->SetTextColumn(1);
+    cmbAnul = new ui::ComboBox(this);
     cmbAnul->setObjectName(QStringLiteral("cmbAnul"));
     {
         auto* g = new QGridLayout(grpLuna);
@@ -372,7 +375,6 @@ void frmIncasariSaptamanale::Print()
         m_report = new rapSoldTotalPTCT;
     }
     m_report->setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    m_report->setExportRecordset(rs);
     SetupReportToolbar(*m_report, 100);
     if (m_runView == 0) m_report->setZoom(report::ZoomWholePage);
     m_report->show();

@@ -21,6 +21,7 @@ class QPushButton;
 
 namespace kalvor::ui
 {
+class ComboBox;
 class DataControl;
 class DataGrid;
 class ToolBar;
@@ -60,8 +61,8 @@ public:
     frmIncasariSaptamanale();
     ~frmIncasariSaptamanale() override;
 
-    QComboBox* cmbLuna;
-    QComboBox* cmbAnul;
+    ui::ComboBox* cmbLuna;
+    ui::ComboBox* cmbAnul;
     QComboBox* cmbTipCent;
     QRadioButton* optTip[2];
     QPushButton* cmdCod;

@@ -11,6 +11,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -68,9 +69,11 @@ frmRapoarteIncasari::frmRapoarteIncasari() : KalvorForm(12450, 7995)
 
     auto* grpData = new QGroupBox(this);
     grpData->setGeometry(308, 4, 330, 112);
-    cmbLuna = new QComboBox(grpData);
+    cmbLuna = new ui::ComboBox(grpData);
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
-    cmbAnul = new QComboBox(grpData);
+    cmbLuna->SetColumns({QStringLiteral("Nr"), QStringLiteral("Luna")});
+    cmbLuna->SetTextColumn(1);
+    cmbAnul = new ui::ComboBox(grpData);
     cmbAnul->setObjectName(QStringLiteral("cmbAnul"));
     cmbStart = new ui::DropDate(grpData);
     cmbStart->setObjectName(QStringLiteral("cmbStart"));

@@ -23,6 +23,7 @@ class Report;
 
 namespace kalvor::ui
 {
+class ComboBox;
 class DataControl;
 class DataGrid;
 class DropDate;
@@ -43,8 +44,8 @@ public:
     QCheckBox* chkPlati;
     QCheckBox* chkOrder;
     QRadioButton* optPerioada[3];
-    QComboBox* cmbLuna;
-    QComboBox* cmbAnul;
+    ui::ComboBox* cmbLuna;
+    ui::ComboBox* cmbAnul;
     ui::DropDate* cmbStart;
     ui::DropDate* cmbStop;
     QPushButton* cmdPrelucrare;

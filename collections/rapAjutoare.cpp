@@ -42,7 +42,6 @@ void Frame(Report& r, const QString& caption)
     r.pageFooter().onFormat = [&r](Section&) {
         r.control("lblName").text = QStringLiteral("Kalvor") + u' ' + QStringLiteral("16.4.1");
     };
-    r.setProperty("kalvorOwnExport", true);
     HandlePdfTool(r);
 }
 

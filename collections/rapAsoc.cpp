@@ -34,7 +34,6 @@ void SetKindTitle(Report& r)
 // Only the PDF tool acts; the preview's Export tool is left alone.
 void PdfOnly(Report& r)
 {
-    r.setProperty("kalvorOwnExport", QVariant(true));
     HandlePdfTool(r);
 }
 

@@ -56,7 +56,6 @@ rapExtraseCont::rapExtraseCont()
     page.leftMargin = 500;
     page.rightMargin = 400;
     page.topMargin = page.bottomMargin = 300;
-    setProperty("kalvorOwnExport", true); // the letter's Export tool does nothing
 
     const Align C = Align::Center, R = Align::Right;
     Section& d = detail();

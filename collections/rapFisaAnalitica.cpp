@@ -3,6 +3,7 @@
 #include "app/modDateNumber.h"
 #include "app/modGlobals.h"
 #include "app/modReport.h"
+#include "collections/reporttools.h"
 #include "platform/sys/vbdate.h"
 #include "platform/sys/vbruntime.h"
 
@@ -131,6 +132,7 @@ rapFisaAnalitica::rapFisaAnalitica(const QString& customer)
         if (ExportReportAs(*this, id == ToolPDF ? QStringLiteral("PDF") : QStringLiteral("XLS"), name, {}))
             ConfirmReportExport(name);
     });
+    HandleExportTool(*this);
 }
 
 } // namespace kalvor::collections

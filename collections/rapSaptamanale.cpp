@@ -69,7 +69,6 @@ Group& Frame(Report& r, const QString& caption, Orientation orientation, int wid
         {"txtDenPT1", Txt, 0, 40, width, 260, "Arial 9 B", "Den_pt1"},
         {"linPT1",    Ln,  0, 310, width, 0},
     });
-    r.setProperty("kalvorOwnExport", true);
     HandlePdfTool(r);
     return g;
 }

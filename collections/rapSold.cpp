@@ -95,6 +95,7 @@ BalanceReport::BalanceReport(QLabel* balanceDate) : m_balanceDate(balanceDate)
         control("lblName").text = QStringLiteral("Kalvor") + u' ' + QStringLiteral("16.4.1");
     };
     HandleNamedExportTools(*this);
+    HandleExportTool(*this);
 }
 
 void BalanceReport::addHeader(const QString& title)

@@ -2,6 +2,7 @@
 
 #include "app/modGlobals.h"
 #include "app/modReport.h"
+#include "export/exportservice.h"
 #include "platform/report/report.h"
 
 namespace kalvor::collections
@@ -30,6 +31,14 @@ void HandleNamedExportTools(report::Report& report)
         } else if (id == ToolXLS) {
             if (ExportReportAs(report, QStringLiteral("XLS"), name, {})) ConfirmReportExport(name);
         }
+    });
+}
+
+void HandleExportTool(report::Report& report)
+{
+    QObject::connect(&report, &report::Report::toolbarClick, &report, [&report](int id) {
+        if (id != ToolExport) return;
+        if (const db::Recordset rs = report.exportRecordset()) ExportRecordset(rs);
     });
 }
 

@@ -13,8 +13,4 @@ class frmDatabaseExport;
 // (gone once it closes).
 frmDatabaseExport* ExportRecordset(const db::Recordset& recordset);
 
-// Wires the report preview's "Export" tool (5002) to ExportRecordset with
-// the report's export recordset. The program calls it once at start.
-void InstallExportService();
-
 } // namespace kalvor

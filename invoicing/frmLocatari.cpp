@@ -214,7 +214,6 @@ void frmLocatari::PrintReport()
     rs.MoveFirst();
     rapLocatari& r = RapLocatari();
     r.setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    r.setExportRecordset(rs);
     QApplication::processEvents();
     SetupReportToolbar(r, 100);
     r.show();

@@ -375,7 +375,6 @@ void frmRegularizari::cmbRapCent_Click()
         rs.MoveFirst();
         rapRegularizari& r = RapRegularizari();
         r.setRowSource(std::make_shared<report::RecordsetSource>(rs));
-        r.setExportRecordset(rs);
         QApplication::processEvents();
         SetupReportToolbar(r, 100);
         r.show();

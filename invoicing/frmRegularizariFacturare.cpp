@@ -210,8 +210,7 @@ void frmRegularizariFacturare::Form_Load()
     DataRaport->SetRecordsetType(ui::vbRSTypeSnapShot);
     // The lists' items carry the month and the year as their data.
     FillMonthList(cmbLuna);
-    for (int y = kFirstYear; y <= Today().year(); ++y)
-        cmbAnul->AddItem(QString::number(y), y);
+    FillNumberList(cmbAnul, kFirstYear, std::int16_t(Today().year()));
     SelectedType = 0;
     for (int b = btnAdauga; b <= btnExport; ++b)
         ctToolBar2->SetButtonEnabled(b, false);
@@ -470,7 +469,6 @@ void frmRegularizariFacturare::printAllocators(int item)
     report::Report* r = item == 4 ? static_cast<report::Report*>(DefaultReport<rapConsumLocatari>())
                                   : static_cast<report::Report*>(DefaultReport<rapRepartitoare>());
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    r->setExportRecordset(rs);
     QApplication::processEvents();
     SetupReportToolbar(*r, 100);
     r->show();

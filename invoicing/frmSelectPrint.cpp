@@ -171,7 +171,6 @@ void frmSelectPrint::cmdOK_Click()
             r = &p;
         }
         r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
-        r->setExportRecordset(rs);
         QApplication::processEvents();
         SetupReportToolbar(*r, 100);
         r->show();

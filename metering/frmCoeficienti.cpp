@@ -213,8 +213,7 @@ void frmCoeficienti::Form_Load()
     gridPTCT->SetColWidth(2, 600);
     // The lists' items carry the month and the year as their data.
     FillMonthList(cmbLuna);
-    for (int y = kFirstYear; y <= Today().year(); ++y)
-        cmbAnul->AddItem(QString::number(y), y);
+    FillNumberList(cmbAnul, kFirstYear, std::int16_t(Today().year()));
     cmbLuna->setEnabled(true);
     cmbAnul->setEnabled(true);
     m_linkName = QStringLiteral("coef");
@@ -394,7 +393,6 @@ void frmCoeficienti::PrintReport()
     rs.MoveFirst();
     rapCoeficienti* r = DefaultReport<rapCoeficienti>();
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    r->setExportRecordset(rs);
     SetupReportToolbar(*r, 100);
     r->show();
 }
@@ -417,7 +415,6 @@ void frmCoeficienti::PrintMonthReport()
     rs.MoveFirst();
     rapCoeficientiTotal* r = DefaultReport<rapCoeficientiTotal>();
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    r->setExportRecordset(rs);
     SetupReportToolbar(*r, 100);
     r->show();
 }

@@ -461,7 +461,6 @@ void frmContoriPTCT::PrintReport()
     rs.MoveFirst();
     rapPT* r = ui::SharedForm<rapPT>();
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    r->setExportRecordset(rs);
     QApplication::processEvents();
     SetupReportToolbar(*r, 100);
     r->show();

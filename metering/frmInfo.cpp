@@ -180,7 +180,6 @@ void frmInfo::PrintCustomers()
     static QPointer<rapInfoContor> report;
     if (!report) report = new rapInfoContor();
     report->setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    report->setExportRecordset(rs);
     SetupReportToolbar(*report, 100);
     report->show();
 }

@@ -696,7 +696,6 @@ void frmIstoricContor::printHistory()
     rs.MoveFirst();
     rapIstoric* r = ui::SharedForm<rapIstoric>();
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    r->setExportRecordset(rs);
     QApplication::processEvents();
     SetupReportToolbar(*r, 100);
     r->show();

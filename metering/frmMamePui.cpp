@@ -319,8 +319,7 @@ void frmMamePui::Form_Load()
         c->SetRecordsetType(ui::vbRSTypeSnapShot);
     // The lists' items carry the month and the year as their data.
     FillMonthList(cmbLuna);
-    for (int y = kFirstYear; y <= Today().year(); ++y)
-        cmbAnul->AddItem(QString::number(y), y);
+    FillNumberList(cmbAnul, kFirstYear, std::int16_t(Today().year()));
     cmbLuna->setEnabled(true);
     cmbAnul->setEnabled(true);
     chkSQL->setChecked(true);

@@ -28,8 +28,6 @@ void PortraitPage(Report& r)
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(8);
     r.setDefaultFont(f);
-    // The preview's Export and XLS tools do nothing here.
-    r.setProperty("kalvorOwnExport", true);
 }
 
 } // namespace

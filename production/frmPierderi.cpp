@@ -142,6 +142,9 @@ frmPierderi::frmPierderi() : KalvorForm(12600, 8640)
     grids[2]->addLayout(balance, 2, 1, Qt::AlignRight);
 
     cmbLuna = combo(ctFrame[3], QStringLiteral("cmbLuna"));
+    // Number and name side by side in the list, the name in the box.
+    cmbLuna->SetColumns({QStringLiteral("Nr"), QStringLiteral("Luna")});
+    cmbLuna->SetTextColumn(1);
     cmbAnul = combo(ctFrame[3], QStringLiteral("cmbAnul"));
     grids[3]->addWidget(new QLabel(QStringLiteral("Luna :"), ctFrame[3]), 1, 0);
     grids[3]->addWidget(cmbLuna, 1, 1);
@@ -188,7 +191,8 @@ frmPierderi::frmPierderi() : KalvorForm(12600, 8640)
     ctListMenu->AddColumn(QString(), 140);
     const char* const entries[6] = {"Evolutie pierderi PT/CT", "Istoric Pierderi PT/CT", "Pierderi lunare Maistri",
                                     "Pierderi anuale Maistri", "Bilant energetic lunar", "Bilant energetic anual"};
-    const int entryImages[6] = {1, 4, 2, 5, 3, 6};
+    // The foremen's two views share their picture; the fifth is the export one.
+    const int entryImages[6] = {1, 4, 2, 2, 3, 6};
     for (int i = 0; i < 6; ++i)
         ctListMenu->AddItem(QStringLiteral(";;") + QString::fromLatin1(entries[i]), entryImages[i]);
     ctListMenu->setEnabled(true);
@@ -284,14 +288,6 @@ void frmPierderi::Form_Load()
     for (int i = 0; i < 4; ++i)
         cmdPerioada[i]->SetListIndex(0);
     FillMonthList(cmbLuna);
-    // Number and name side by side in the list, the name in the box.
-    QList<QPair<QString, QVariant>> months;
-    for (int i = 0; i < cmbLuna->count(); ++i)
-        months.append({cmbLuna->itemText(i), cmbLuna->itemData(i)});
-    cmbLuna->clear();
-    for (const auto& m : months)
-        cmbLuna->AddItem(m.first, m.second);
-    cmbLuna->SetTextColumn(1);
     cmbLuna->SetListIndex(-1);
     FillNumberList(cmbAnul, kFirstYear, year);
     cmbAnul->SetListIndex(-1);

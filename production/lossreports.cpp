@@ -273,8 +273,6 @@ LossReport::LossReport(LossKind kind) : m_kind(kind)
     setCaption(QString::fromLatin1(m.caption));
     pageSetup().paper = Paper::A4;
     pageSetup().orientation = Orientation::Landscape;
-    // The preview's own Export handler leaves this report's tool to it.
-    setProperty("kalvorOwnExport", true);
     const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
     const bool foremen = kind == LossKind::Foremen;
     auto title = [&m] { return m.fixedTitle ? QString::fromLatin1(m.fixedTitle) : BalanceTitle; };
@@ -383,7 +381,6 @@ PierderiInsumate::PierderiInsumate()
     setCaption(QStringLiteral("Pierderi lunare PT/CT"));
     pageSetup().paper = Paper::A4;
     pageSetup().orientation = Orientation::Portrait;
-    setProperty("kalvorOwnExport", true);
     const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
     const int cols[] = {0, 900, 1900, 3700, 5500, 7300, 9100}; // Luna .. % Pierdere
     const int w = 1800;
@@ -456,7 +453,6 @@ Pierderi::Pierderi()
     setCaption(QStringLiteral("Evolutia pierderilor"));
     pageSetup().paper = Paper::A4;
     pageSetup().orientation = Orientation::Portrait;
-    setProperty("kalvorOwnExport", true);
     const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
     // Luna, Anul, Produs, Facturat, Pierdere %, the bar's column.
     const int left[] = {0, 800, 1600, 3600, 5600, 6800};
@@ -541,7 +537,6 @@ ChartLossReport::ChartLossReport(ChartLossKind kind)
     setCaption(month ? QStringLiteral("Graficul pierderilor") : QStringLiteral("Evolutia pierderilor"));
     pageSetup().paper = Paper::A4;
     pageSetup().orientation = Orientation::Portrait;
-    setProperty("kalvorOwnExport", true);
     const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
     const int left[] = {0, 1400, 5200, 7000, 8800};
     const int width[] = {1400, 3800, 1800, 1800, kPortrait - 8800};
@@ -613,7 +608,6 @@ SectorLossReport::SectorLossReport(SectorLossKind kind)
     setCaption(water ? QStringLiteral("Pierderi primar-secundar ACM") : QStringLiteral("Pierderi pe sectoare"));
     pageSetup().paper = Paper::A4;
     pageSetup().orientation = Orientation::Portrait;
-    setProperty("kalvorOwnExport", true);
     const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
     const int colWidth = 1500, nameWidth = kPortrait - 4 * colWidth;
     auto colLeft = [nameWidth, colWidth](int i) { return nameWidth + i * colWidth; };
@@ -705,7 +699,6 @@ ProductieAnuala::ProductieAnuala()
     pageSetup().paper = Paper::A4;
     pageSetup().orientation = Orientation::Portrait;
     pageSetup().leftMargin = pageSetup().rightMargin = pageSetup().topMargin = pageSetup().bottomMargin = 567;
-    setProperty("kalvorOwnExport", true);
     const int width = pageSetup().printWidth();
     const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
     const int left[] = {0, 1200, 2400, 5200, 8000};
@@ -786,7 +779,6 @@ TemperatureReport::TemperatureReport(bool monthly, const QString& place, const Q
     setCaption(monthly ? QStringLiteral("Medie istoric temperaturi") : QStringLiteral("Istoric zilnic Vreme"));
     pageSetup().paper = Paper::A4;
     pageSetup().orientation = Orientation::Portrait;
-    setProperty("kalvorOwnExport", true);
     const int width = pageSetup().printWidth();
     const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
 

@@ -1,6 +1,7 @@
 #include "production/pictures.h"
 
 #include <QPainter>
+#include <QPixmap>
 #include <QPainterPath>
 
 namespace kalvor::production
@@ -40,12 +41,18 @@ QList<QIcon> ViewListImages()
         QColor colour;
         const char* text;
     };
-    // Hot water, heating, gas, efficiency, (unused), gas coefficient.
+    // Hot water, heating, gas, efficiency, export, gas coefficient.
     const Mark marks[6] = {{QColor(0x1E, 0x88, 0xE5), "A"}, {QColor(0xC6, 0x28, 0x28), "I"},
                            {QColor(0xF5, 0x7C, 0x00), "G"}, {QColor(0x2E, 0x7D, 0x32), "%"},
-                           {QColor(0x75, 0x75, 0x75), "?"}, {QColor(0x6A, 0x1B, 0x9A), "k"}};
+                           {QColor(), nullptr},             {QColor(0x6A, 0x1B, 0x9A), "k"}};
     QList<QIcon> out;
     for (const Mark& m : marks) {
+        if (!m.text) {
+            // The export buttons show the picture of the export tool elsewhere.
+            out << QIcon(QPixmap(QStringLiteral(":/kalvor/icons/export.svg")).scaled(
+                24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            continue;
+        }
         QImage img(24, 24, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         QPainter p(&img);

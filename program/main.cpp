@@ -2,7 +2,6 @@
 #include "app/modErrors.h"
 #include "app/modMain.h"
 #include "app/modules.h"
-#include "export/exportservice.h"
 #include "platform/report/format.h"
 #include "platform/report/report.h"
 #include "platform/report/reportpreview.h"
@@ -35,8 +34,6 @@ int main(int argc, char* argv[])
     kalvor::report::SetPreviewHost(&kalvor::report::ShowInMainWindow);
     // The modules put their forms behind the ribbon and the pane first.
     kalvor::RegisterModules();
-    // The report preview's "Export" tool opens the export dialog.
-    kalvor::InstallExportService();
     if (!kalvor::RunStartup()) return 0;
     return app.exec();
 }

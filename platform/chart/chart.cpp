@@ -2,6 +2,7 @@
 
 #include "platform/chart/chartgeometry.h"
 #include "platform/sys/vberror.h"
+#include "platform/sys/vbruntime.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -93,6 +94,9 @@ struct Chart::Built {
     QPieSeries* pie = nullptr;
     QList<double> sliceValues; // per point of the pie series; 0 for a point without slice
     double holeSize = 0;
+    // the bottom axis with every category's own label, shown thinned
+    QBarCategoryAxis* bottom = nullptr;
+    QStringList bottomLabels;
 };
 
 // The Qt Charts view, with the chart's own drawing and mouse handling.
@@ -453,7 +457,9 @@ void Chart::relayout()
     if (m_inRelayout) return;
     m_inRelayout = true;
     QLegend* legend = m_chart->legend();
-    QMargins margins(6, 4, 10, 4);
+    // Room above the plot for half of the top value's label.
+    const int labelHalf = int(std::ceil(QFontMetricsF(smallFont(7.5)).height() / 2));
+    QMargins margins(6, 4 + labelHalf, 10, 4);
     QSizeF size = m_legendSize;
     if (legend->isVisible()) {
         size.setWidth(std::min(size.width(), m_chart->size().width() / 2));
@@ -463,6 +469,10 @@ void Chart::relayout()
     m_chart->setMargins(margins);
     m_chart->setPlotArea(QRectF()); // laid out by Qt
     if (m_chart->layout()) {
+        m_chart->layout()->invalidate();
+        m_chart->layout()->activate();
+    }
+    if (thinBottomLabels() && m_chart->layout()) {
         m_chart->layout()->invalidate();
         m_chart->layout()->activate();
     }
@@ -482,6 +492,34 @@ void Chart::relayout()
     m_depthItem->geometryChanged();
     m_depthItem->update();
     m_inRelayout = false;
+}
+
+bool Chart::thinBottomLabels()
+{
+    if (!m_built || !m_built->bottom) return false;
+    const QStringList& labels = m_built->bottomLabels;
+    const int n = int(labels.size());
+    const double width = m_chart->plotArea().width();
+    if (n == 0 || width <= 0) return false;
+    const QFontMetricsF fm(m_built->bottom->labelsFont());
+    double need = fm.height() + 2; // upright labels stand side by side
+    if (m_bottomAngle == 0) {
+        need = 0;
+        for (const QString& l : labels)
+            need = std::max(need, fm.horizontalAdvance(l));
+        need += fm.averageCharWidth();
+    }
+    const int step = std::max(1, int(std::ceil(need * n / width)));
+    QStringList shown;
+    for (int i = 0; i < n; ++i) {
+        // Qt's axis drops a null category; a hidden one is a zero-width blank.
+        const QString label = i % step == 0 ? labels[i] : QString();
+        shown.append(label.isEmpty() ? QString(QChar(0x200B)) : label);
+    }
+    shown = DistinctLabels(shown);
+    if (shown == m_built->bottom->categories()) return false;
+    m_built->bottom->setCategories(shown);
+    return true;
 }
 
 void Chart::buildPie(Built& b)
@@ -576,8 +614,11 @@ void Chart::buildCartesian(Built& b)
     auto* ax = new QBarCategoryAxis;
     ax->append(DistinctLabels(labels));
     ax->setLabelsAngle(-m_bottomAngle);
-    // Upright labels fit narrow categories; Qt would cut them to dots.
-    if (m_bottomAngle != 0) ax->setTruncateLabels(false);
+    // Labels are thinned to what the width holds (thinBottomLabels), never
+    // cut to dots.
+    ax->setTruncateLabels(false);
+    b.bottom = ax;
+    b.bottomLabels = labels;
     ax->setGridLineVisible(false);
     ax->setLabelsFont(smallFont(7.5));
     ax->setLabelsColor(QColor(50, 50, 60));
@@ -591,12 +632,15 @@ void Chart::buildCartesian(Built& b)
     const int ticks = int(std::llround((b.scale.max - b.scale.min) / b.scale.step));
     for (int t = 0; t <= ticks; ++t) {
         const double v = b.scale.min + t * b.scale.step;
-        QString text = m_leftFormatter ? m_leftFormatter(v) : FormatNumber(v, decimals);
+        // The value axis writes its numbers as the grids beside it do.
+        QString text = m_leftFormatter ? m_leftFormatter(v)
+                                       : FormatNumber(v, decimals, Regional().decimalSeparator);
         while (ay->categoriesLabels().contains(text))
             text += QChar(0x200B);
         ay->append(text, v);
     }
     ay->setLabelsFont(smallFont(7.5));
+    ay->setTruncateLabels(false);
     ay->setLabelsColor(QColor(50, 50, 60));
     ay->setGridLineColor(QColor(222, 226, 232));
     ay->setGridLineVisible(!m_view3D); // in depth the grid lies on the back wall

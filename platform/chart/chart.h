@@ -147,6 +147,9 @@ private:
     void applyTitle();
     void paintOverlay(QPainter* painter);
     void paintMarks(QPainter* painter);
+    // Shows every n-th category label, n such that none overprints the next
+    // at the plot's width; true when the labels changed.
+    bool thinBottomLabels();
     void paintDepth(QPainter* painter);
     void paintWalls(QPainter* painter);
     void paintBars3D(QPainter* painter);

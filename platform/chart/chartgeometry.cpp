@@ -45,7 +45,7 @@ int DecimalsForStep(double step)
     return d;
 }
 
-QString FormatNumber(double value, int maxDecimals)
+QString FormatNumber(double value, int maxDecimals, QChar decimalSeparator)
 {
     if (!std::isfinite(value)) return QString::number(value);
     QString text = QString::number(std::fabs(value), 'f', maxDecimals);
@@ -59,7 +59,7 @@ QString FormatNumber(double value, int maxDecimals)
     for (int i = whole.size() - 3; i > 0; i -= 3)
         whole.insert(i, u' ');
     QString out = whole;
-    if (!fraction.isEmpty()) out += u',' + fraction;
+    if (!fraction.isEmpty()) out += decimalSeparator + fraction;
     const bool zero = whole == u"0" && fraction.isEmpty();
     if (value < 0 && !zero) out.prepend(u'-');
     return out;

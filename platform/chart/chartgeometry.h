@@ -24,8 +24,9 @@ AxisScale NiceScale(double lo, double hi, int maxTicks = 6);
 int DecimalsForStep(double step);
 
 // The program's way of writing a number on a chart: thousands grouped by a
-// blank, a decimal comma, at most maxDecimals decimals, trailing zeros dropped.
-QString FormatNumber(double value, int maxDecimals = 3);
+// blank, a decimal comma (or the separator given), at most maxDecimals
+// decimals, trailing zeros dropped.
+QString FormatNumber(double value, int maxDecimals = 3, QChar decimalSeparator = u',');
 
 // Qt's category axis wants distinct labels while a chart may repeat one (or
 // leave several empty); repeats get invisible zero-width spaces appended.

@@ -65,8 +65,9 @@ public:
     void setRowSource(std::shared_ptr<RowSource> source) { m_source = std::move(source); }
     RowSource* rowSource() const { return m_source.get(); }
     Fields& fields() { return m_fields; }
-    // The recordset the "Export" tool hands to the export service: the one
-    // set here (the opening window's), else the row source's own recordset.
+    // The rows a report that answers its "Export" tool hands to the export
+    // dialog: the ones set here (the opening window's), else the row
+    // source's own recordset. A report that does not answer the tool ignores it.
     void setExportRecordset(const db::Recordset& rs) { m_exportRecordset = rs; }
     db::Recordset exportRecordset() const;
 

@@ -43,12 +43,6 @@ PreviewHost& host()
     return h;
 }
 
-ToolHandler& toolHandler()
-{
-    static ToolHandler handler;
-    return handler;
-}
-
 // The viewer's own small pictures, drawn rather than shipped.
 QIcon viewerIcon(int id)
 {
@@ -288,8 +282,6 @@ void ReportPreview::toolClicked(int id)
     if (!m_report) return;
     Q_EMIT m_report->toolbarClick(id);
     if (!m_report) return;
-    if (ToolHandler& handler = toolHandler()) handler(*m_report, id);
-    if (!m_report) return;
     switch (id) {
     case ToolPrint: print(); break;
     case ToolZoomOut: stepZoom(-1); break;
@@ -436,10 +428,17 @@ void ReportPreview::keyPressEvent(QKeyEvent* event)
     }
 }
 
+<<<<<<< HEAD
 ToolHandler SetToolHandler(ToolHandler handler)
 {
     std::swap(toolHandler(), handler);
     return handler;
+=======
+void ReportPreview::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_zoom <= 0) m_view->setPage(m_current);
+>>>>>>> f9b
 }
 
 PreviewHost SetPreviewHost(PreviewHost h)

@@ -75,6 +75,7 @@ private:
 using PreviewHost = std::function<void(ReportPreview*)>;
 PreviewHost SetPreviewHost(PreviewHost host);
 
+<<<<<<< HEAD
 // The program's preview host: a child window of the main window over the
 // whole work area (a window of its own when there is no main window).
 void ShowInMainWindow(ReportPreview* preview);
@@ -85,6 +86,8 @@ void ShowInMainWindow(ReportPreview* preview);
 using ToolHandler = std::function<void(Report& report, int toolId)>;
 ToolHandler SetToolHandler(ToolHandler handler);
 
+=======
+>>>>>>> f9b
 // A new preview of the report, handed to the preview host.
 ReportPreview* ShowReport(Report& report);
 

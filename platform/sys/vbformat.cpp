@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <cmath>
+
 namespace kalvor {
 
 using detail::DecimalDigits;
@@ -143,6 +145,15 @@ QString formatMagnitude(DecimalDigits d, const QString& section, bool* zero)
     const auto r = detail::RoundDecimal(d, int(fracKinds.size()), detail::HalfRule::AwayFromZero);
     *zero = r.isZero();
 
+    // A section without placeholders ("Da" of a Boolean's sections) prints
+    // its text alone, no digit of the value.
+    if (firstDigit < 0) {
+        QString out;
+        for (const Token& t : tokens)
+            out += t.ch == u'.' ? QString(Regional().decimalSeparator) : literalOf(t);
+        return out;
+    }
+
     // Whole part: digits from the right, grouped when a comma or a blank
     // stands between two of its placeholders.
     int placeholders = 0, firstZero = -1;
@@ -187,9 +198,11 @@ QString formatMagnitude(DecimalDigits d, const QString& section, bool* zero)
     while (di >= 0)
         put();
 
-    // Fraction: trailing "#" places drop their zeros.
+    // Fraction: as many decimals as it has "0" places, more only where the
+    // value has them ("##0.#####0": 1.5, 1.25, 2.0).
+    const int required = int(fracKinds.count(u'0'));
     int keep = int(fracKinds.size());
-    while (keep > 0 && fracKinds[keep - 1] == u'#' && r.fraction[keep - 1] == u'0')
+    while (keep > required && r.fraction[keep - 1] == u'0')
         --keep;
     QString fraction;
     int fi = 0;
@@ -439,6 +452,16 @@ QString FormatText(const Variant& value, const QString& pattern, int firstDayOfW
 {
     const Variant v = Format(value, pattern, firstDayOfWeek, firstWeekOfYear);
     return v.isNull() ? QString() : v.stringValue();
+}
+
+QString ScreenText(const Variant& value)
+{
+    if (value.type() != VarType::Double && value.type() != VarType::Single) return FormatText(value);
+    const double v = value.doubleValue();
+    if (!std::isfinite(v)) return FormatText(value);
+    QString text = FormatText(value, QStringLiteral("0.######"));
+    if (text.endsWith(Regional().decimalSeparator)) text.chop(1);
+    return text;
 }
 
 } // namespace kalvor

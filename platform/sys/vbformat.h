@@ -7,7 +7,9 @@
 // between thousands ("# ### ##0.00" gives "1 234 567.50"), "%" a percentage,
 // "\c" and "text" literal text, up to four sections separated by ";" for
 // positive, negative, zero and Null values. The decimals are rounded half away
-// from zero; trailing "#" decimals drop their zeros ("0.##"), a "0" keeps them.
+// from zero; a fraction shows as many decimals as it has "0" places and more
+// only where the value has them ("0.##" 1.5 gives "1.5", "##0.#####0" 2 gives
+// "2.0"); a section without placeholders prints its text alone.
 //
 // Date patterns: d dd ddd dddd ddddd dddddd, w ww, m mm mmm mmmm (minutes
 // after h or before s), q, y yy yyyy, h hh, n nn, s ss, ttttt, c, AM/PM A/P,
@@ -34,5 +36,11 @@ Variant Format(const Variant& value, const QString& pattern = {}, int firstDayOf
 // field shows.
 QString FormatText(const Variant& value, const QString& pattern = {}, int firstDayOfWeek = vbSunday,
                    int firstWeekOfYear = vbFirstJan1);
+
+// What a grid cell or a box shows of a value given no format: the CStr text,
+// except that a Single or Double is written out in plain figures, rounded to
+// at most six decimals, never in E-notation nor with the binary fraction's
+// trailing digits ("2.34299377665952E-05" shows "0.000023").
+QString ScreenText(const Variant& value);
 
 } // namespace kalvor

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kalvor::ui
 {
@@ -228,7 +229,7 @@ QString DataGridModel::dataText(long record, int col) const
     const Variant& value = recordValue(record, col - m_fixedCols);
     // Bytes (a picture) have no text to show.
     if (value.type() == VarType::Binary) return {};
-    return FormatText(value, format);
+    return format.isEmpty() ? ScreenText(value) : FormatText(value, format);
 }
 
 int DataGridModel::captionCol(const Level& level) const
@@ -646,10 +647,22 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid()) return {};
     const int row = index.row(), col = index.column();
+    // A Yes/No field given no format shows as a mark, not as "True"/"False".
+    const auto mark = [&]() -> std::optional<bool> {
+        if (col < m_fixedCols || !column(col).format.isEmpty() || isSubtotal(row)) return std::nullopt;
+        const Variant v = value(row, col);
+        if (v.type() != VarType::Boolean) return std::nullopt;
+        return v.intValue() != 0;
+    };
     switch (role) {
     case Qt::DisplayRole:
+        if (mark()) return QString();
+        return text(row, col);
     case Qt::EditRole:
         return text(row, col);
+    case Qt::CheckStateRole:
+        if (const auto m = mark()) return *m ? Qt::Checked : Qt::Unchecked;
+        return {};
     case Qt::TextAlignmentRole: {
         int a = column(col).alignment;
         if (a == flexAlignGeneral) {

@@ -62,7 +62,8 @@ void DateEdit::SetValue(int dayNumber)
 
 void DateEdit::SetText(const QString& text)
 {
-    setText(text == EmptyMask() ? QString() : text);
+    const QString own = QString(text).replace(u'/', m_separator);
+    setText(own == EmptyMask() ? QString() : own);
     report();
 }
 

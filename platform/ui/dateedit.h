@@ -1,7 +1,8 @@
 // The masked date editor of the data-entry dialogs. It holds a day number
 // (days since 30.12.1899) and has an empty state: the day number -1, shown as
-// the bare mask "__/__/____". A Null date is shown by setting -1 and an empty
-// editor gives -1 back, so a dialog stores Null for it.
+// the bare mask "__.__.____". A Null date is shown by setting -1 and an empty
+// editor gives -1 back, so a dialog stores Null for it. Dates show as
+// Romanian offices write them, "28.03.2020", whatever the desktop's locale.
 #pragma once
 
 #include <QLineEdit>
@@ -13,9 +14,7 @@ class DateEdit : public QLineEdit {
 public:
     static constexpr int kEmpty = -1;
 
-    // The separator is "/" for the dialogs' editors and "." for the date
-    // drop-downs of the list windows.
-    explicit DateEdit(QWidget* parent = nullptr, QChar separator = u'/');
+    explicit DateEdit(QWidget* parent = nullptr, QChar separator = u'.');
 
     // The day number shown, or -1 when the editor is empty or its text is not
     // a whole date (while the user is still typing one).
@@ -26,9 +25,10 @@ public:
 
     // The text as the user sees it: the mask when empty.
     QString Text() const { return displayText(); }
-    // Sets the text as typed: a date in the editor's form or the bare mask.
+    // Sets the text as typed: a date in the editor's form or the bare mask;
+    // "/" stands for the editor's separator ("__/__/____" empties it).
     void SetText(const QString& text);
-    // The empty mask, "__/__/____" or "__.__.____".
+    // The empty mask, "__.__.____".
     QString EmptyMask() const;
 
 Q_SIGNALS:

@@ -47,7 +47,7 @@ TEST(cMsgBox, CaptionsTravelOnlyForTheButtonsOfTheSetShown)
     EXPECT_EQ(r2.caption(vbContinue), "Co");
 }
 
-TEST(cMsgBox, WindowIconForOneCallAndOnlyWithCaptions)
+TEST(cMsgBox, WindowIconForOneCallWhateverTheCaptions)
 {
     MessageRecorder rec;
     cMsgBox box;
@@ -60,13 +60,18 @@ TEST(cMsgBox, WindowIconForOneCallAndOnlyWithCaptions)
     EXPECT_EQ(iconKey(rec.boxes()[1].windowIcon), own.cacheKey());
     EXPECT_EQ(box.Icon().cacheKey(), own.cacheKey());
 
-    // Captions only for buttons outside the set: no captions, no icon.
+    // Captions only for buttons outside the set, or none at all: the
+    // standard captions, and still the window's icon.
     cMsgBox other;
     other.setButtonYes("Da");
     other.Show("c", "", vbOKOnly, 0, 0, once);
-    EXPECT_FALSE(rec.boxes()[2].windowIcon.isValid());
+    EXPECT_EQ(iconKey(rec.boxes()[2].windowIcon), once.cacheKey());
     for (const QString& c : rec.boxes()[2].captions)
         EXPECT_TRUE(c.isEmpty());
+    cMsgBox plain;
+    plain.setIcon(own);
+    plain.Show("d", "", vbYesNo, 0, vbQuestion);
+    EXPECT_EQ(iconKey(rec.boxes()[3].windowIcon), own.cacheKey());
 }
 
 TEST(cMsgBox, TitleOwnerAndFlagsAcrossCalls)

@@ -1,6 +1,7 @@
 #include "app/frmLogin.h"
 #include "app/frmMDI.h"
 #include "app/modIni.h"
+#include "app/modMain.h"
 #include "app/modUsers.h"
 #include "platform/sys/icmp.h"
 #include "platform/sys/msgbox.h"
@@ -9,6 +10,10 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
@@ -386,4 +391,28 @@ TEST(MainWindow, ACleanCloseLeavesNoLockOrLogFiles)
     main->close();
     flush();
     EXPECT_EQ(leftOver(), "");
+}
+
+TEST(QtTranslations, QtsOwnDialogsSpeakRomanian)
+{
+    ASSERT_TRUE(LoadQtTranslations());
+    EXPECT_TRUE(LoadQtTranslations()); // once only
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes |
+                             QDialogButtonBox::No);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Anulare");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Yes)->text(), "&Da");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::No)->text(), "&Nu");
+
+    QFileDialog files(nullptr, QString(), QDir::tempPath());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList labels;
+    for (QLabel* l : files.findChildren<QLabel*>()) labels << l->text();
+    EXPECT_TRUE(labels.contains("Cauta in:")) << labels.join('|').toStdString();
+    EXPECT_TRUE(labels.contains("Fisiere de tipul:"));
+
+    QColorDialog colours;
+    colours.setOption(QColorDialog::DontUseNativeDialog);
+    QStringList captions;
+    for (QPushButton* b : colours.findChildren<QPushButton*>()) captions << b->text();
+    EXPECT_TRUE(captions.contains("&Adauga la culorile proprii")) << captions.join('|').toStdString();
 }

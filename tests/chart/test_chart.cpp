@@ -1,8 +1,13 @@
 #include "platform/chart/chart.h"
 #include "platform/chart/chartgeometry.h"
 #include "platform/sys/vberror.h"
+#include "tests/common/testutil.h"
 
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsView>
@@ -463,6 +468,57 @@ TEST(ChartSeries, MarkTexts)
     EXPECT_EQ(s.MarkText(1), "");
     s.SetMarksStyle(MarksStyle::Label);
     EXPECT_EQ(s.MarkText(2), "CASIERI");
+}
+
+TEST(ChartAxes, CategoryLabelsNeverOverprintAndValueLabelsAreWhole)
+{
+    // Twenty years of months, as the meter history draws them, upright and
+    // written along the axis; values up to 1.75 under a decimal comma.
+    kalvor::test::ScopedRegional comma(u',', u'.');
+    for (int angle : {0, 90}) {
+        SCOPED_TRACE(angle);
+        Chart chart;
+        chart.resize(700, 300);
+        chart.SetBottomLabelsAngle(angle);
+        chart.show();
+        ChartSeries& s = chart.AddSeries(SeriesKind::Line);
+        for (int i = 0; i < 240; ++i)
+            s.Add(0.5 + (i % 6) * 0.25, QString::number(i % 12 + 1) + u'.' + QString::number(2005 + i / 12));
+        QApplication::processEvents();
+        QChart* qc = static_cast<QChartView*>(chart.view())->chart();
+        auto* bottom = qobject_cast<QBarCategoryAxis*>(qc->axes(Qt::Horizontal).value(0));
+        auto* left = qc->axes(Qt::Vertical).value(0);
+        ASSERT_TRUE(bottom && left);
+        EXPECT_FALSE(bottom->truncateLabels());
+        EXPECT_FALSE(left->truncateLabels());
+
+        const QStringList cats = bottom->categories();
+        ASSERT_EQ(cats.size(), 240);
+        const double per = qc->plotArea().width() / 240;
+        const QFontMetricsF fm(bottom->labelsFont());
+        int previous = -1, shown = 0;
+        for (int i = 0; i < 240; ++i) {
+            const QString label = QString(cats[i]).remove(QChar(0x200B));
+            if (label.isEmpty()) continue;
+            EXPECT_EQ(label, s.Points()[i].label);
+            if (previous >= 0) {
+                const double room = (i - previous) * per;
+                EXPECT_GE(room, angle == 0 ? fm.horizontalAdvance(label) : fm.height()) << i;
+            }
+            previous = i;
+            ++shown;
+        }
+        EXPECT_FALSE(QString(cats[0]).isEmpty());
+        EXPECT_GT(shown, 5);
+        // Wider, more of them.
+        chart.resize(1400, 300);
+        QApplication::processEvents();
+        int wider = 0;
+        for (const QString& c : bottom->categories())
+            wider += QString(c).remove(QChar(0x200B)).isEmpty() ? 0 : 1;
+        EXPECT_GT(wider, shown);
+        EXPECT_TRUE(static_cast<QCategoryAxis*>(left)->categoriesLabels().contains("1,75"));
+    }
 }
 
 TEST(ChartGeometry, NumbersScalesAndLabels)

@@ -160,6 +160,7 @@ TEST_F(Centralisers, LoadDefaultsAndTheSharedValuesFollowTheLists)
         EXPECT_EQ(form->cmbStop->isEnabled(), e.dates) << e.option;
     }
     form->cmbLuna->setCurrentIndex(10);
+    EXPECT_EQ(form->cmbLuna->currentText(), "Noiembrie");
     form->cmbAnul->setCurrentIndex(1);
     form->cmbTipCent->setCurrentIndex(1);
     EXPECT_EQ(SelectedMonth, 11);
@@ -386,8 +387,6 @@ TEST_F(CentraliserReports, FebruaryHidesDays30And31AndShadesWeekends)
     EXPECT_EQ(r->control("sumTotal").displayText(), "180");
     EXPECT_EQ(r->control("sumIncas29").displayText(), "50");
     EXPECT_EQ(r->control("sumIncas2").displayText(), "");
-    // Only the PDF tool acts.
-    EXPECT_TRUE(r->property("kalvorOwnExport").toBool());
 
     const QString text = pdfText();
     ASSERT_EQ(boxes.boxes().size(), 1);

@@ -169,7 +169,7 @@ protected:
     void run(int month, int year, int filter = 0, int view = 0)
     {
         form->optTip[view]->click();
-        choose(form->cmbLuna, QString::number(month) + "\n");
+        form->cmbLuna->setCurrentIndex(form->cmbLuna->findData(month));
         choose(form->cmbAnul, QString::number(year));
         form->cmbTipCent->setCurrentIndex(filter);
         form->cmdCod->click();
@@ -210,6 +210,7 @@ TEST_F(Weekly, LoadsOnTheCurrentMonthWithAllAssignments)
 {
     EXPECT_EQ(form->windowTitle(), "Incasari saptamanale");
     EXPECT_EQ(form->cmbLuna->currentData().toInt(), 5);
+    EXPECT_EQ(form->cmbLuna->currentText(), "Mai"); // the name, not "5\nMai"
     EXPECT_EQ(form->cmbAnul->currentText(), "2024");
     EXPECT_EQ(form->cmbTipCent->currentText(), "PT+CT");
     EXPECT_EQ(SelectedMonth, 5);

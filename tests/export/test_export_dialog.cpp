@@ -1,21 +1,15 @@
 // The export dialog through the message recorder: the boxes it shows, the
-// open-file question, the desktop opener, refusals during an export, and the
-// report preview's "Export" tool.
+// open-file question, the desktop opener and refusals during an export.
 #include "tests/export/exportfixture.h"
 
-#include "app/modReport.h"
 #include "export/exportservice.h"
 #include "export/frmDatabaseExport.h"
 #include "platform/db/connection.h"
 #include "platform/db/dao.h"
-#include "platform/report/recordsetsource.h"
-#include "platform/report/report.h"
-#include "platform/report/reportpreview.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/mdihost.h"
 #include "tests/report/reporttestutil.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -29,7 +23,6 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
-#include <QToolBar>
 
 using namespace kalvor;
 using namespace kalvor::test;
@@ -287,29 +280,6 @@ TEST_F(ExportDialog, EscCancelAndClosingAreRefusedDuringAnExport)
     QTest::keyClick(d->findChild<QCheckBox*>("chkIgnore"), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(d.isNull());
-}
-
-TEST_F(ExportDialog, ReportExportToolOpensTheDialogOnTheReportsRecordset)
-{
-    InstallExportService();
-    db::Recordset rs = probe();
-    report::Report r;
-    r.setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    SetupReportToolbar(r, 100);
-    report::ReportPreview* preview = report::ShowReport(r);
-    QAction* tool = nullptr;
-    for (QAction* a : preview->toolBar()->actions())
-        if (a->data().toInt() == ToolExport) tool = a;
-    ASSERT_NE(tool, nullptr);
-    tool->trigger();
-    frmDatabaseExport* d = nullptr;
-    for (QWidget* w : m_host.childForms())
-        if (auto* f = qobject_cast<frmDatabaseExport*>(w)) d = f;
-    ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->oRsExport == rs);
-    d->close();
-    delete preview;
-    report::SetToolHandler({});
 }
 
 } // namespace

@@ -26,14 +26,17 @@ TEST(VbFormat, NumberPatternsOfReportsAndGrids)
 {
     const Case cases[] = {
         // Two decimals, no grouping.
-        {0, "##0.#0", "0.00"},
-        {1234.5, "##0.#0", "1234.50"},
+        {0, "##0.#0", "0.0"},
+        {1234.5, "##0.#0", "1234.5"},
         {-3.456, "##0.#0", "-3.46"},
         {1234567.891, "##0.#0", "1234567.89"},
         {0.005, "##0.#0", "0.01"},
         {0.125, "0.#0", "0.13"},
-        {1.5, "##0.#####0", "1.500000"},
-        {2.0, "### ##0.##0", "2.000"},
+        {1.5, "##0.#####0", "1.5"},
+        {1.25, "##0.#####0", "1.25"},
+        {2, "##0.#####0", "2.0"},
+        {0.1234567, "##0.#####0", "0.123457"},
+        {2.0, "### ##0.##0", "2.0"},
         // A blank between thousands.
         {0, "# ### ##0.00", "0.00"},
         {12.5, "# ### ##0.00", "12.50"},
@@ -53,6 +56,7 @@ TEST(VbFormat, NumberPatternsOfReportsAndGrids)
         // The regional thousands separator.
         {1234567.891, "#,##0.00", "1,234,567.89"},
         {-0.5, "#,##0.000000", "-0.500000"},
+        {1234567.5, "#,##0.000000", "1,234,567.500000"},
         // Fixed decimals and leading zeros.
         {0, "0.00", "0.00"},
         {-0.001, "0.00", "0.00"},
@@ -73,6 +77,9 @@ TEST(VbFormat, NumberPatternsOfReportsAndGrids)
         {0, "0.00;(0.00);\"zero\"", "zero"},
         {-5, "0.00;;\"zero\"", "-5.00"},
         {Variant::Null(), "0;0;0;\"n/a\"", "n/a"},
+        // A Boolean by its text sections: True takes the second, False the third.
+        {true, "\"\";\"Da\";\"Nu\"", "Da"},
+        {false, "\"\";\"Da\";\"Nu\"", "Nu"},
         {true, "0", "-1"},
         {"abc", "0.00", "abc"},
         {12.5, "\"Lei \"0.00", "Lei 12.50"},
@@ -88,11 +95,32 @@ TEST(VbFormat, CommaAsDecimalSeparator)
     const Case cases[] = {
         {0.1, ".", ","},
         {1234567.891, "#,##0.00", "1.234.567,89"},
+        {1234.5, "#,##0.000000", "1.234,500000"},
         {1234567.5, "# ### ##0.00", "1 234 567,50"},
         {-3.456, "##0.#0", "-3,46"},
         {"12,5", "0.00", "12,50"},
     };
     check(std::begin(cases), std::end(cases));
+}
+
+TEST(VbFormat, ScreenTextOfUnformattedValues)
+{
+    const std::pair<Variant, const char*> cases[] = {
+        {2.34299377665952E-05, "0.000023"},
+        {12.3456789012345, "12.345679"},
+        {0.1 + 0.2, "0.3"},
+        {-1e-9, "0"},
+        {1e20, "100000000000000000000"},
+        {-1234.5, "-1234.5"},
+        {Variant(float(0.1f)), "0.1"},
+        {42, "42"},
+        {"1E-05", "1E-05"},
+        {CCur(2.5), "2.5"},
+    };
+    for (const auto& [value, shown] : cases) EXPECT_EQ(ScreenText(value), shown) << CStr(value).toStdString();
+    ScopedRegional comma(u',', u'.');
+    EXPECT_EQ(ScreenText(2.5e-5), "0,000025");
+    EXPECT_TRUE(ScreenText(Variant::Null()).isEmpty());
 }
 
 TEST(VbFormat, DatePatterns)

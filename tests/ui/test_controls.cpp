@@ -30,15 +30,15 @@ TEST(DateEdit, EmptyStateRoundTrip)
 {
     DateEdit e;
     EXPECT_EQ(e.Value(), -1);
-    EXPECT_EQ(e.Text(), "__/__/____");
+    EXPECT_EQ(e.Text(), "__.__.____");
     EXPECT_TRUE(e.IsEmpty());
 
     const struct {
         int day;
         const char* text;
     } cases[] = {
-        {45352, "01/03/2024"}, {1, "31/12/1899"},  {0, "30/12/1899"},
-        {2, "01/01/1900"},     {-1, "__/__/____"}, {-7, "__/__/____"},
+        {45352, "01.03.2024"}, {1, "31.12.1899"},  {0, "30.12.1899"},
+        {2, "01.01.1900"},     {-1, "__.__.____"}, {-7, "__.__.____"},
     };
     for (const auto& c : cases) {
         e.SetValue(c.day);
@@ -47,7 +47,7 @@ TEST(DateEdit, EmptyStateRoundTrip)
     }
     // The dialogs empty an editor by giving it the mask as its text.
     e.SetValue(45352);
-    e.SetText("__/__/____");
+    e.SetText("__/__/____"); // the mask as written with "/"
     EXPECT_EQ(e.Value(), -1);
     e.SetText("29/02/2024");
     EXPECT_EQ(e.Value(), DayNumberOf(2024, 2, 29));
@@ -61,7 +61,7 @@ TEST(DateEdit, TypingGivesWholeDatesOnlyAndHalfTypedTextGoesBack)
     e.setFocus();
     e.setCursorPosition(0);
     QTest::keyClicks(&e, "1503");
-    EXPECT_EQ(e.Text(), "15/03/____");
+    EXPECT_EQ(e.Text(), "15.03.____");
     EXPECT_EQ(e.Value(), -1);
     EXPECT_EQ(changed.count(), 0);
     QTest::keyClicks(&e, "2024");
@@ -73,10 +73,10 @@ TEST(DateEdit, TypingGivesWholeDatesOnlyAndHalfTypedTextGoesBack)
     // brings back the last whole date.
     e.setCursorPosition(0);
     QTest::keyClicks(&e, "3");
-    EXPECT_EQ(e.Text(), "35/03/2024");
+    EXPECT_EQ(e.Text(), "35.03.2024");
     EXPECT_EQ(e.Value(), -1);
     QTest::keyClick(&e, Qt::Key_Return); // editingFinished
-    EXPECT_EQ(e.Text(), "15/03/2024");
+    EXPECT_EQ(e.Text(), "15.03.2024");
     EXPECT_EQ(changed.count(), 0);
 
     // From empty, a half-typed date goes back to the mask.
@@ -84,9 +84,9 @@ TEST(DateEdit, TypingGivesWholeDatesOnlyAndHalfTypedTextGoesBack)
     changed.clear();
     e.setCursorPosition(0);
     QTest::keyClicks(&e, "310220");
-    EXPECT_EQ(e.Text(), "31/02/20__");
+    EXPECT_EQ(e.Text(), "31.02.20__");
     QTest::keyClick(&e, Qt::Key_Return);
-    EXPECT_EQ(e.Text(), "__/__/____");
+    EXPECT_EQ(e.Text(), "__.__.____");
     EXPECT_EQ(changed.count(), 0);
 }
 

@@ -1,0 +1,196 @@
+// The three tools the program adds to every report preview, pressed as a user
+// presses them: each report answers only the ones its own handler takes up,
+// and a tool it leaves alone does nothing at all (no box, no export dialog).
+#include "app/modGlobals.h"
+#include "app/modReport.h"
+#include "collections/rapAjutoare.h"
+#include "collections/rapAsoc.h"
+#include "collections/rapExtraseCont.h"
+#include "collections/rapFisaAnalitica.h"
+#include "collections/rapIncasari.h"
+#include "collections/rapIncasariLunare.h"
+#include "collections/rapMajorari.h"
+#include "collections/rapSaptamanale.h"
+#include "collections/rapSold.h"
+#include "export/frmDatabaseExport.h"
+#include "invoicing/rapFacturi.h"
+#include "invoicing/rapLocatari.h"
+#include "invoicing/rapRegularizari.h"
+#include "invoicing/rapRepartitoare.h"
+#include "masterdata/rapNomLoca.h"
+#include "metering/rapCoeficienti.h"
+#include "metering/rapPT.h"
+#include "platform/db/dao.h"
+#include "platform/db/database.h"
+#include "platform/db/engine.h"
+#include "platform/report/recordsetsource.h"
+#include "platform/report/reportpreview.h"
+#include "platform/sys/msgbox.h"
+#include "platform/sys/winpath.h"
+#include "platform/ui/mdihost.h"
+#include "production/lossreports.h"
+#include "production/operatingreports.h"
+#include "tests/common/testutil.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QTest>
+#include <QToolBar>
+
+#include <functional>
+#include <memory>
+
+using namespace kalvor;
+
+namespace
+{
+
+// Which of PDF, XLS and Export a report answers.
+struct Answers {
+    bool pdf, xls, exportTool;
+};
+struct Case {
+    const char* name;
+    std::function<std::unique_ptr<report::Report>()> make;
+    Answers answers;
+};
+
+template <class R, class... A>
+std::function<std::unique_ptr<report::Report>()> make(A... args)
+{
+    return [=] { return std::unique_ptr<report::Report>(new R(args...)); };
+}
+
+constexpr Answers PdfOnly{true, false, false};
+constexpr Answers PdfAndExport{true, false, true};
+constexpr Answers AllThree{true, true, true};
+
+class ReportTools : public ::testing::Test
+{
+protected:
+    ReportTools()
+    {
+        OptionsFilePath = m_folder.path() + QStringLiteral("\\Optiuni.ini");
+        m_folder.write(QStringLiteral("Optiuni.ini"), "[Cale]\r\nCaleExport=C:\\Export\\\r\n");
+        QDir().mkpath(sys::MapPath(QStringLiteral("C:\\Export")));
+        ExportFileName = QStringLiteral("Proba");
+        m_db = db::DBEngine::CreateDatabase(m_folder.file(QStringLiteral("Proba.mdb")));
+        m_db.Execute(QStringLiteral("CREATE TABLE T (ID LONG)"));
+        m_host.resize(1000, 700);
+        m_host.show();
+    }
+    ~ReportTools() override
+    {
+        m_host.mdiArea()->closeAllSubWindows();
+        m_db.Close();
+    }
+
+    db::Recordset rows() { return m_db.OpenRecordset(QStringLiteral("SELECT * FROM T"), db::dbOpenSnapshot); }
+
+    // Presses the tool on the preview's toolbar; whether anything answered.
+    bool press(report::ReportPreview& preview, int tool)
+    {
+        QAction* action = nullptr;
+        for (QAction* a : preview.toolBar()->actions())
+            if (a->data().toInt() == tool) action = a;
+        if (!action) return false;
+        m_boxes.clear();
+        QTest::mouseClick(preview.toolBar()->widgetForAction(action), Qt::LeftButton);
+        QApplication::processEvents();
+        bool dialog = false;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<frmDatabaseExport*>(w)) {
+                dialog = true;
+                d->close();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dialog || !m_boxes.boxes().isEmpty();
+    }
+
+    test::ProgramFolderFixture m_folder;
+    db::Database m_db;
+    ui::MdiHost m_host;
+    MessageRecorder m_boxes;
+};
+
+TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
+{
+    QLabel balanceDate;
+    QObject window;
+    using namespace collections;
+    using namespace invoicing;
+    using namespace metering;
+    using namespace production;
+    const Case cases[] = {
+        {"rapIncasari", make<rapIncasari>(&window, nullptr), PdfOnly},
+        {"rapMajorari", make<rapMajorari>(QString()), PdfOnly},
+        {"rapChitanteMajorari", make<rapChitanteMajorari>(QString()), PdfOnly},
+        {"rapIncasariLunare", make<rapIncasariLunare>(), PdfOnly},
+        {"rapIncasariLunare16", make<rapIncasariLunare16>(), PdfOnly},
+        {"rapIncasariLunare31", make<rapIncasariLunare31>(), PdfOnly},
+        {"rapAsocLuna", make<rapAsocLuna>(), PdfOnly},
+        {"rapAsocAnual", make<rapAsocAnual>(), PdfOnly},
+        {"rapAsocPerioada", make<rapAsocPerioada>(), PdfOnly},
+        {"rapIncasariSaptamana", make<rapIncasariSaptamana>(), PdfOnly},
+        {"rapSoldTotalPTCT", make<rapSoldTotalPTCT>(), PdfOnly},
+        {"rapSoldPTCT", make<rapSoldPTCT>(), PdfOnly},
+        {"rapPersAjutoare", make<rapPersAjutoare>(), PdfOnly},
+        {"rapCentAjutoare", make<rapCentAjutoare>(), PdfOnly},
+        {"rapExtraseCont", make<rapExtraseCont>(), PdfOnly},
+        {"rapSoldAnaliticIndividual", make<rapSoldAnaliticIndividual>(&balanceDate), AllThree},
+        {"rapSoldAnaliticCentralizator", make<rapSoldAnaliticCentralizator>(&balanceDate), AllThree},
+        {"rapSoldSintetic", make<rapSoldSintetic>(&balanceDate), AllThree},
+        {"rapFisaAnalitica", make<rapFisaAnalitica>(QString()), AllThree},
+        {"rapFacturi", make<rapFacturi>(), PdfOnly},
+        {"rapAchitariFacturi", make<rapAchitariFacturi>(), PdfOnly},
+        {"rapLocatari", make<rapLocatari>(), PdfOnly},
+        {"rapRegularizari", make<rapRegularizari>(), PdfOnly},
+        {"rapRegularizariPTCT", make<rapRegularizariPTCT>(), PdfOnly},
+        {"rapRepartitoare", make<rapRepartitoare>(), PdfOnly},
+        {"rapConsumLocatari", make<rapConsumLocatari>(), PdfOnly},
+        {"rapCoeficienti", make<rapCoeficienti>(), PdfOnly},
+        {"rapCoeficientiTotal", make<rapCoeficientiTotal>(), PdfOnly},
+        {"rapPT", make<rapPT>(), PdfOnly},
+        {"rapInfoContor", make<rapInfoContor>(), PdfOnly},
+        {"rapIstoric", make<rapIstoric>(), PdfOnly},
+        {"rapNomLoca", make<masterdata::rapNomLoca>(), PdfOnly},
+        {"rapORE", make<rapORE>(), PdfOnly},
+        {"rapRandament", make<rapRandament>(), PdfOnly},
+        {"rapPierderi", make<LossReport>(LossKind::Monthly), PdfAndExport},
+        {"rapPierderi2", make<LossReport>(LossKind::MonthlyByGroup), PdfAndExport},
+        {"rapPierderiPTCTAnual", make<LossReport>(LossKind::Annual), PdfAndExport},
+        {"rapPierderiMaistri", make<LossReport>(LossKind::Foremen), PdfAndExport},
+        {"PierderiInsumate", make<PierderiInsumate>(), PdfOnly},
+        {"Pierderi", make<Pierderi>(), PdfAndExport},
+        {"PierderiLunare", make<ChartLossReport>(ChartLossKind::Month), PdfOnly},
+        {"PierderiPTCT", make<ChartLossReport>(ChartLossKind::Unit), PdfOnly},
+        {"rapPierderiApaInc", make<SectorLossReport>(SectorLossKind::WaterHeating), PdfOnly},
+        {"rapPierderiTermo", make<SectorLossReport>(SectorLossKind::Loss), PdfOnly},
+        {"rapProductieAnuala", make<ProductieAnuala>(), PdfOnly},
+        {"rapIstoricVremeZilnic", make<TemperatureReport>(false, QString(), QString()), PdfOnly},
+        {"rapIstoricVremeMedie", make<TemperatureReport>(true, QString(), QString()), PdfOnly},
+    };
+    // The loss window, open, with its rows.
+    SetLossWindowRecordset([this] { return rows(); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<report::Report> r = c.make();
+        r->setRowSource(std::make_shared<report::RecordsetSource>(rows()));
+        SetupReportToolbar(*r, 100);
+        report::ReportPreview* preview = report::ShowReport(*r);
+        ASSERT_NE(preview, nullptr);
+        const Answers got{press(*preview, ToolPDF), press(*preview, ToolXLS), press(*preview, ToolExport)};
+        EXPECT_EQ(got.pdf, c.answers.pdf);
+        EXPECT_EQ(got.xls, c.answers.xls);
+        EXPECT_EQ(got.exportTool, c.answers.exportTool);
+        r->closePreview();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    SetLossWindowRecordset({});
+}
+
+} // namespace
