@@ -10,8 +10,12 @@ namespace kalvor::metering
 {
 
 FormActivation::FormActivation(ui::KalvorForm* form, std::function<void()> activate)
-    : QObject(form), m_form(form), m_activate(std::move(activate))
+    : QObject(form), m_form(form)
 {
+    // An error of the activation reaches the error report, never the event loop.
+    m_activate = [form, activate = std::move(activate)] {
+        ui::Trap(form->objectName(), QStringLiteral("Form_Activate()"), activate);
+    };
     form->installEventFilter(this);
 }
 
