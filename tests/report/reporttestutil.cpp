@@ -36,7 +36,9 @@ const std::map<std::pair<QString, QString>, const char*>& KnownCutTexts()
     return known;
 }
 
-// Every text of a report's first page is printed whole, but for the known cuts.
+// Every text of a report's first page is printed whole, but for the known
+// cuts. Only the program's reports, which carry their names; the engine's
+// own small fixtures may be narrow on purpose.
 void ExpectFirstPageFits(const report::Document& doc)
 {
     QStringList cut;
@@ -166,7 +168,7 @@ Sheet ReadSheet(const QString& xlsxPath)
 QStringList PageTexts(const report::Document& doc, int page)
 {
     // Whoever reads a first page also sees that nothing on it is cut.
-    if (page == 0) ExpectFirstPageFits(doc);
+    if (page == 0 && !doc.reportName().isEmpty()) ExpectFirstPageFits(doc);
     const report::Page& p = doc.pages()[page];
     std::vector<const report::PageItem*> items;
     for (const auto& it : p.items) {
