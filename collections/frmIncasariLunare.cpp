@@ -92,6 +92,9 @@ frmIncasariLunare::frmIncasariLunare() : KalvorForm(12600, 9105)
     cmbStop->setObjectName(QStringLiteral("cmbStop"));
     {
         auto* g = new QGridLayout(grpLuna);
+        // Four rows of boxes under the title in the frame's 112 pixels.
+        g->setContentsMargins(8, 2, 8, 2);
+        g->setVerticalSpacing(1);
         const char* captions[] = {"Luna", "Perioada"};
         for (int i = 0; i < 2; ++i) {
             optPerioada[i] = new QRadioButton(QString::fromLatin1(captions[i]), grpLuna);

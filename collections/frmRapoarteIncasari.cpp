@@ -81,6 +81,10 @@ frmRapoarteIncasari::frmRapoarteIncasari() : KalvorForm(12450, 7995)
     cmbStop->setObjectName(QStringLiteral("cmbStop"));
     {
         auto* g = new QGridLayout(grpData);
+        // Five rows in the frame's 112 pixels: tight margins keep every box
+        // at its full height.
+        g->setContentsMargins(8, 2, 8, 2);
+        g->setVerticalSpacing(1);
         g->addWidget(new QLabel(QStringLiteral("Selectati data "), grpData), 0, 0, 1, 3);
         const char* captions[] = {"Luna", "Anul", "Perioada"};
         for (int i = 0; i < 3; ++i) {

@@ -20,6 +20,7 @@ int main(int argc, char* argv[])
     kalvor::web::PrepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvor"));
+    kalvor::ui::UseProgramFont();
     QApplication::setQuitOnLastWindowClosed(true);
     kalvor::ui::InstallMessageBoxes();
     kalvor::ui::InstallTaskDialogs();

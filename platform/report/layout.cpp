@@ -39,7 +39,10 @@ template <typename F> void forEachSection(Report& r, F f)
 
 } // namespace
 
-Layout::Layout(Report& report) : m_report(report), m_doc(report.m_document) {}
+Layout::Layout(Report& report) : m_report(report), m_doc(report.m_document)
+{
+    m_doc.setReportName(report.objectName());
+}
 
 Layout::~Layout() = default;
 
@@ -291,6 +294,7 @@ void Layout::layOut(Section& s, Laid& out) const
     for (const Control& c : s.controls()) {
         if (!c.visible) continue;
         PageItem it;
+        it.name = c.name;
         it.band = s.kind();
         it.rect = QRect(c.left, c.top, c.width, c.height);
         it.foreColor = c.foreColor;

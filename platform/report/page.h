@@ -32,6 +32,7 @@ struct PageItem {
     enum class Kind : std::uint8_t { Text, CheckBox, Picture, Line, Box };
 
     Kind kind = Kind::Text;
+    QString name; // the control's
     SectionKind band = SectionKind::Detail;
     bool wrap = false;
     bool pageFields = false; // the text holds {PageNumber} or {PageCount}
@@ -77,7 +78,12 @@ public:
 
     void clear();
 
+    // The report the pages are of (its object name).
+    const QString& reportName() const { return m_reportName; }
+    void setReportName(const QString& name) { m_reportName = name; }
+
 private:
+    QString m_reportName;
     std::vector<Page> m_pages;
     std::vector<int> m_scopeCounts;
     int m_finished = 0;

@@ -127,6 +127,29 @@ int WrappedTextHeight(const QFont& pointFont, int width, const QString& text)
     return int(std::ceil(r.height()));
 }
 
+std::vector<CutText> CutTexts(const Document& doc, int index)
+{
+    std::vector<CutText> out;
+    const Page& page = doc.pages()[index];
+    for (const PageItem& it : page.items) {
+        if (it.kind != PageItem::Kind::Text && it.kind != PageItem::Kind::CheckBox) continue;
+        const QString text = it.kind == PageItem::Kind::Text ? doc.resolveText(page, it) : it.text;
+        if (text.trimmed().isEmpty()) continue;
+        if (it.wrap) {
+            const int needed = WrappedTextHeight(it.font, it.rect.width(), text);
+            if (needed > it.rect.height()) out.push_back({it.name, text, needed, it.rect.height()});
+            continue;
+        }
+        const QFontMetricsF fm(TwipFont(it.font));
+        double widest = 0;
+        for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+        int needed = int(std::ceil(widest)) + 2 * TextPadding;
+        if (it.kind == PageItem::Kind::CheckBox) needed += std::min(it.rect.height(), 200) + TextPadding * 2;
+        if (needed > it.rect.width()) out.push_back({it.name, text, needed, it.rect.width()});
+    }
+    return out;
+}
+
 void RenderPage(QPainter& p, const Document& doc, int index)
 {
     const Page& page = doc.pages()[index];

@@ -20,6 +20,16 @@ QFont TwipFont(const QFont& pointFont);
 // The height in twips that a wrapped text needs in a given width.
 int WrappedTextHeight(const QFont& pointFont, int width, const QString& text);
 
+// A text the printed page cuts: wider than its control, or, wrapped,
+// taller than it. Widths in twips, the control's padding counted.
+struct CutText {
+    QString control;
+    QString text;
+    int needed = 0;
+    int given = 0;
+};
+std::vector<CutText> CutTexts(const Document& doc, int index);
+
 // Draws one page; the painter's units must be twips from the paper's corner.
 void RenderPage(QPainter& painter, const Document& doc, int index);
 

@@ -4,6 +4,7 @@
 #include "platform/report/recordsetsource.h"
 #include "platform/report/reportpreview.h"
 #include "platform/sys/vberror.h"
+#include "platform/ui/kalvorform.h"
 
 #include <QElapsedTimer>
 
@@ -20,6 +21,8 @@ VbError unknown(const QString& what, const QString& name)
 
 Report::Report(QObject* parent) : QObject(parent)
 {
+    // The reports' Arial measures as Liberation Sans, its metric twin here.
+    ui::MapFontFamilies();
     m_defaultFont = ParseFont(QStringLiteral("Arial 9"), QFont());
 }
 

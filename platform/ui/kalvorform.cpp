@@ -38,6 +38,32 @@ bool Trap(const QString& module, const QString& procedure, const std::function<v
     return false;
 }
 
+QFont ProgramFont()
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSizeF(8.25);
+    return f;
+}
+
+void MapFontFamilies()
+{
+    static const bool mapped = [] {
+        const QString sans = QStringLiteral("Liberation Sans");
+        for (const char* name : {"MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "Arial", "Helvetica"})
+            QFont::insertSubstitution(QString::fromLatin1(name), sans);
+        QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+        QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+        return true;
+    }();
+    (void)mapped;
+}
+
+void UseProgramFont()
+{
+    MapFontFamilies();
+    QApplication::setFont(ProgramFont());
+}
+
 KalvorForm::KalvorForm(int widthTwips, int heightTwips, QWidget* parent)
     : QWidget(parent), m_widthTwips(widthTwips), m_heightTwips(heightTwips)
 {

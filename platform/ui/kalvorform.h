@@ -9,6 +9,7 @@
 // Form_Activate, its checks in QueryUnload.
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -29,6 +30,19 @@ void ReportFormError(const QString& module, const QString& procedure, int number
 // Runs f; a VbError or any other exception goes to the error report with the
 // module and procedure names. Answers whether f ran to its end.
 bool Trap(const QString& module, const QString& procedure, const std::function<void()>& f);
+
+// The program's font, chosen once for every window. The forms' twips were
+// laid out for an 8-point sans at 96 dpi (an 11-pixel em, dialog units of
+// 6 by 13 pixels); Liberation Sans, metric-compatible with Arial, at the same
+// 8.25 points has that em and those dialog units, so texts take the widths the
+// designs gave them.
+QFont ProgramFont();
+// Makes ProgramFont the application's font and maps the original face names
+// (MS Sans Serif, Arial, Times New Roman, Courier New) to the metric-compatible
+// Liberation faces, for windows and reports alike.
+void UseProgramFont();
+// Only the face-name mapping (the report engine's part); safe to call often.
+void MapFontFamilies();
 
 class KalvorForm : public QWidget {
     Q_OBJECT

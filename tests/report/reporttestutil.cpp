@@ -1,5 +1,7 @@
 #include "tests/report/reporttestutil.h"
 
+#include "platform/report/render.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,10 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <map>
 
 namespace kalvor::test {
 namespace {
@@ -20,6 +25,30 @@ QByteArray runTool(const QString& tool, const QStringList& args)
     p.start(tool, args);
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
     return p.readAllStandardOutput();
+}
+
+// Controls whose report cuts their text on purpose, each with the reason its
+// design gives: (report, control).
+const std::map<std::pair<QString, QString>, const char*>& KnownCutTexts()
+{
+    static const std::map<std::pair<QString, QString>, const char*> known = {
+    };
+    return known;
+}
+
+// Every text of a report's first page is printed whole, but for the known
+// cuts. Only the program's reports, which carry their names; the engine's
+// own small fixtures may be narrow on purpose.
+void ExpectFirstPageFits(const report::Document& doc)
+{
+    QStringList cut;
+    for (const report::CutText& c : report::CutTexts(doc, 0))
+        if (!KnownCutTexts().count({doc.reportName(), c.control}))
+            cut << QStringLiteral("%1 %2 \"%3\" needs %4 twips, has %5")
+                       .arg(doc.reportName(), c.control, c.text)
+                       .arg(c.needed)
+                       .arg(c.given);
+    EXPECT_TRUE(cut.isEmpty()) << "texts the first page cuts:\n" << cut.join(u'\n').toStdString();
 }
 
 } // namespace
@@ -138,6 +167,8 @@ Sheet ReadSheet(const QString& xlsxPath)
 
 QStringList PageTexts(const report::Document& doc, int page)
 {
+    // Whoever reads a first page also sees that nothing on it is cut.
+    if (page == 0 && !doc.reportName().isEmpty()) ExpectFirstPageFits(doc);
     const report::Page& p = doc.pages()[page];
     std::vector<const report::PageItem*> items;
     for (const auto& it : p.items) {

@@ -42,6 +42,8 @@ QByteArray ZipMember(const QString& zip, const QString& member);
 Sheet ReadSheet(const QString& xlsxPath);
 
 // The page's texts, page numbers filled in, top to bottom and left to right.
+// Reading the first page also checks that none of its texts is cut (a test
+// failure lists those that are, but for the designs' known cuts).
 QStringList PageTexts(const report::Document& doc, int page);
 
 // The reference text in `referencePath` (trimmed), "<missing>" without the

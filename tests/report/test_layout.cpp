@@ -447,3 +447,31 @@ TEST(ReportLayout, ShadowedBorderAndVerticallyCentredText)
     ASSERT_GE(first, 0);
     EXPECT_NEAR(first - top, bottom - last, 6);
 }
+
+// The engine knows each text's width and its control's: a label or field
+// wider than its box, or a wrapped one taller than its box, is named with
+// both measures; a text that fits is not.
+TEST(ReportLayout, TextsWiderThanTheirControlsAreNamed)
+{
+    Report r;
+    r.detail().height = 600;
+    r.addControls(r.detail(), {
+        {"lblIncape", K::Label, 0, 0, 3000, 240, "Arial 9", "Total"},
+        {"lblLung", K::Label, 3000, 0, 600, 240, "Arial 9", "Consum facturat Gcal"},
+        {"txtVal", K::TextBox, 3600, 0, 400, 240, "Arial 9", "Val"},
+    });
+    r.addControls(r.detail(), {{"txtNota", K::TextBox, 0, 300, 1000, 240, "Arial 9", "Nota"}});
+    r.control("txtNota").wordWrap = true;
+    auto src = std::make_shared<MemoryRowSource>(QStringList{"Val", "Nota"});
+    src->addRow({Variant("1.234.567,50"), Variant("un text lung pe mai multe randuri")});
+    r.setRowSource(src);
+    r.run();
+
+    QStringList cut;
+    for (const CutText& c : CutTexts(r.document(), 0)) {
+        EXPECT_GT(c.needed, c.given) << c.control.toStdString();
+        cut << c.control + u'=' + c.text;
+    }
+    EXPECT_EQ(cut, (QStringList{"lblLung=Consum facturat Gcal", "txtVal=1.234.567,50",
+                                "txtNota=un text lung pe mai multe randuri"}));
+}

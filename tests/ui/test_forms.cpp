@@ -3,6 +3,8 @@
 #include "platform/ui/mdihost.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -127,4 +129,26 @@ TEST(Forms, SharedFormIsMadeOnceAndGoneAfterClose)
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ExistingForm<One>(), nullptr);
+}
+
+// The program's font is the metric twin of the designs' 8-point sans: an
+// 11-pixel em at 96 dpi, and the original's face names measure as it does.
+TEST(Forms, ProgramFontHasTheDesignsMetrics)
+{
+    EXPECT_EQ(QApplication::font(), ui::ProgramFont()); // the test main chose it
+    const QFontInfo info(ui::ProgramFont());
+    EXPECT_EQ(info.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(info.pixelSize(), 11);
+    // The designs' dialog unit: the mean of the 52 letters rounds to 6 pixels.
+    const QFontMetrics fm(ui::ProgramFont());
+    const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    EXPECT_EQ((letters / 26 + 1) / 2, 6);
+    for (const char* face : {"MS Sans Serif", "Arial"}) {
+        QFont f(QString::fromLatin1(face));
+        f.setPixelSize(11);
+        EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("Liberation Sans")) << face;
+        EXPECT_EQ(QFontMetrics(f).horizontalAdvance(QStringLiteral("8002999")),
+                  fm.horizontalAdvance(QStringLiteral("8002999")))
+            << face;
+    }
 }

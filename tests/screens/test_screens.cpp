@@ -1,0 +1,259 @@
+// Every window the ribbon, the pane and the modules open, on the demo and at
+// its designed size, as the user sees it: it opens at its size in twips and
+// every text it shows fits its box (tests/screens/textfit.h). Each window's
+// picture goes to the gallery (build/gallery/screens/).
+#include "app/frmAbout.h"
+#include "app/frmDateUtilizatori.h"
+#include "app/modErrors.h"
+#include "app/modGlobals.h"
+#include "app/modMain.h"
+#include "app/modUsers.h"
+#include "app/modules.h"
+#include "collections/frmTitularAjutor.h"
+#include "export/frmDatabaseExport.h"
+#include "masterdata/frmBlocuriArondate.h"
+#include "masterdata/frmCautaAbonat.h"
+#include "masterdata/frmDateNomLoca.h"
+#include "masterdata/frmDateNomPret.h"
+#include "masterdata/frmNomenclator.h"
+#include "metering/frmInfo.h"
+#include "platform/report/report.h"
+#include "platform/report/reportpreview.h"
+#include "platform/sys/msgbox.h"
+#include "platform/ui/mdihost.h"
+#include "tests/demo/demofixture.h"
+#include "tests/screens/textfit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSet>
+
+#include <map>
+#include <set>
+
+using namespace kalvor;
+
+namespace {
+
+// Boxes the designs themselves make too narrow for their text, each looked at
+// in the gallery: (window, control) and why it stays.
+const std::map<std::pair<QString, QString>, const char*>& KnownMisfits()
+{
+    static const std::map<std::pair<QString, QString>, const char*> known = {
+    };
+    return known;
+}
+
+// Misfits found and not mended yet: each window's own layout asks for more
+// than its designed size (grids and tool bars pushed past the right edge,
+// month and date boxes squeezed to half height, period boxes narrower than
+// their month names). Listed so that the check holds every other window and
+// every new one; a line goes when its window is mended.
+const std::set<std::pair<QString, QString>>& NotYetMended()
+{
+    static const std::set<std::pair<QString, QString>> open = {
+        {"frmAjutoare", "msGrid"},
+        {"frmAsoc", "msGrid"},
+        {"frmDateNomLoca", "Label1"},
+        {"frmDateNomPret", "ctFrame1/QLabel"},
+        {"frmExtrasCont", "ctToolBar1"},
+        {"frmExtrasCont", "msGrid"},
+        {"frmFisaAnalitica", "msGrid"},
+        {"frmIncasari", "ctToolBar1"},
+        {"frmIncasariLunare", "cmbAnul"},
+        {"frmIncasariLunare", "cmbLuna"},
+        {"frmIncasariLunare", "cmbStop"},
+        {"frmIncasariLunare", "msGrid"},
+        {"frmIncasariSaptamanale", "msGrid"},
+        {"frmIstoricContor", "QGroupBox"},
+        {"frmIstoricContor", "QLabel"},
+        {"frmIstoricContor", "cmbMedieAni"},
+        {"frmIstoricContor", "txtGcal"},
+        {"frmIstoricContor", "txtIndex"},
+        {"frmIstoricVreme", "cmdPerioada_0"},
+        {"frmIstoricVreme", "cmdPerioada_1"},
+        {"frmIstoricVreme", "cmdPerioada_2"},
+        {"frmIstoricVreme", "cmdPerioada_3"},
+        {"frmPTCT", "msGrid"},
+        {"frmProductie", "cmbLuna"},
+        {"frmProductie", "cmdPerioada_0"},
+        {"frmProductie", "cmdPerioada_2"},
+        {"frmRapoarteIncasari", "cmbAnul"},
+        {"frmRapoarteIncasari", "cmbLuna"},
+        {"frmRapoarteIncasari", "cmbStart"},
+        {"frmRapoarteIncasari", "cmbStop"},
+        {"frmRapoarteIncasari", "msGrid"},
+        {"frmSoldAnalitic", "ctToolBar1"},
+        {"frmSoldAnalitic", "lblData"},
+        {"frmSoldAnalitic", "msGrid"},
+        {"frmTitularAjutor", "Picture1"},
+        {"frmTitularAjutor", "txtDate_29"},
+        {"frmTitularAjutor", "txtDate_35"},
+    };
+    return open;
+}
+
+struct Opened {
+    QString name;
+    QSize size;     // the frame's, in pixels
+    QSize designed; // the design's, in pixels
+    std::vector<test::Misfit> misfits;
+    QStringList errors;
+};
+
+// The forms a user can reach: the ribbon's commands, the pane's button and
+// the forms found by name, then the editors, look-ups and selections those
+// windows open.
+std::vector<std::pair<QString, FormFactory>> Reachable()
+{
+    std::vector<std::pair<QString, FormFactory>> forms;
+    QSet<QString> seen;
+    auto add = [&](const QString& name, FormFactory f) {
+        if (f && !seen.contains(name)) {
+            seen.insert(name);
+            forms.emplace_back(name, f);
+        }
+    };
+    for (const CommandEntry& c : CommandTable())
+        if (c.action == CommandAction::OpenForm && c.form) add(QString::fromLatin1(c.formName), c.form);
+    const FormFactory pane = SetPaneForm(PaneButton::Nomenclatoare, nullptr);
+    SetPaneForm(PaneButton::Nomenclatoare, pane);
+    add(QStringLiteral("frmNomenclator"), pane);
+    for (const char* n : {"frmIndexCitiri", "frmDateRegularizari", "frmSelectPrint"})
+        add(QString::fromLatin1(n), NamedForm(QString::fromLatin1(n)));
+    const std::pair<const char*, masterdata::NomenclatorWindow> nomenclator[] = {
+        {"frmDateNomLoca", masterdata::NomenclatorWindow::TenantEditor},
+        {"frmDateNomPret", masterdata::NomenclatorWindow::PriceEditor},
+        {"frmAsoc", masterdata::NomenclatorWindow::Association},
+        {"frmPTCT", masterdata::NomenclatorWindow::Plant}};
+    for (const auto& [name, window] : nomenclator) {
+        const FormFactory f = masterdata::SetNomenclatorForm(window, nullptr);
+        masterdata::SetNomenclatorForm(window, f);
+        add(QString::fromLatin1(name), f);
+    }
+    add(QStringLiteral("frmCalendar"), &FormOf<frmCalendar>);
+    add(QStringLiteral("frmDateUtilizatori"), &FormOf<frmDateUtilizatori>);
+    add(QStringLiteral("frmInfo"), &FormOf<metering::frmInfo>);
+    add(QStringLiteral("frmCautaAbonat"), &FormOf<masterdata::frmCautaAbonat>);
+    add(QStringLiteral("frmTitularAjutor"), &FormOf<collections::frmTitularAjutor>);
+    add(QStringLiteral("frmDatabaseExport"), &FormOf<frmDatabaseExport>);
+    return forms;
+}
+
+class Screens : public test::DemoEnvironment
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        DemoEnvironment::SetUpTestSuite();
+        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
+        BuildConnectStrings();
+        ASSERT_TRUE(OpenLocalDatabase());
+        ConnectServers();
+        RelinkLocalDatabase();
+        ASSERT_TRUE(Get_User(QStringLiteral("admin"), QStringLiteral("kalvor")));
+        RegisterModules();
+        report::SetPreviewHost([](report::ReportPreview* p) { p->deleteLater(); });
+    }
+    static void TearDownTestSuite()
+    {
+        LinkedTables.reset();
+        for (db::Database* d : {&SqlDb, &DbfServerDb, &LocalDb}) {
+            if (*d) d->Close();
+            *d = db::Database();
+        }
+    }
+
+    // Opens each reachable window once, alone in a main window large enough
+    // for the largest of them, and keeps what it showed.
+    static const std::vector<Opened>& Walk()
+    {
+        static std::vector<Opened> walked;
+        if (!walked.empty()) return walked;
+        ui::MdiHost host;
+        host.resize(1400, 1000);
+        host.show();
+        QStringList errors;
+        ui::SetErrorReporter([&](const QString& m, const QString& p, int n, const QString& d) {
+            errors << QStringLiteral("%1.%2 %3 %4").arg(m, p).arg(n).arg(d);
+        });
+        const QString gallery = QStringLiteral(KALVOR_GALLERY_DIR "/screens");
+        QDir().mkpath(gallery);
+        for (const auto& [name, factory] : Reachable()) {
+            errors.clear();
+            MessageRecorder boxes;
+            Opened o;
+            o.name = name;
+            try {
+                ui::KalvorForm* form = factory();
+                form->Run();
+                QApplication::processEvents();
+                o.designed = QSize(form->designWidth(), form->designHeight()) / ui::TwipsPerPixel;
+                QMdiSubWindow* frame = host.subWindowOf(form);
+                o.size = frame ? frame->size() : form->size();
+                if (form->isVisible()) {
+                    o.misfits = test::Misfits(form);
+                    (frame ? static_cast<QWidget*>(frame) : form)
+                        ->grab()
+                        .save(gallery + u'/' + name + QStringLiteral(".png"));
+                } else {
+                    o.errors << QStringLiteral("did not open");
+                }
+                form->close();
+                host.mdiArea()->closeAllSubWindows();
+                QApplication::processEvents();
+            } catch (const std::exception& e) {
+                // An error a window lets through is a fault of its own, listed
+                // with the texts that do not fit.
+                o.errors << QString::fromLocal8Bit(e.what());
+                host.mdiArea()->closeAllSubWindows();
+            }
+            o.errors << errors;
+            walked.push_back(std::move(o));
+        }
+        ui::SetErrorReporter(&ReportError);
+        return walked;
+    }
+};
+
+} // namespace
+
+// The frame a window opens in is its design's size, whatever its layout asks.
+TEST_F(Screens, EveryWindowOpensAtItsDesignedSize)
+{
+    const std::vector<Opened>& walked = Walk();
+    ASSERT_GE(walked.size(), 30u);
+    for (const Opened& o : walked) {
+        SCOPED_TRACE(o.name.toStdString());
+        EXPECT_NEAR(o.size.width(), o.designed.width(), 2);
+        EXPECT_NEAR(o.size.height(), o.designed.height(), 2);
+    }
+}
+
+// Every text a window shows at its designed size can be read whole; the
+// designs' own narrow boxes are listed with their reasons.
+TEST_F(Screens, EveryTextFitsItsBox)
+{
+    QStringList misfits, stale;
+    std::set<std::pair<QString, QString>> used;
+    for (const Opened& o : Walk()) {
+        for (const QString& e : o.errors) misfits << o.name + QStringLiteral(" error: ") + e;
+        for (const test::Misfit& m : o.misfits) {
+            const auto key = std::make_pair(o.name, m.control);
+            if (KnownMisfits().count(key) || NotYetMended().count(key)) {
+                used.insert(key);
+                continue;
+            }
+            misfits << m.line(o.name);
+        }
+    }
+    for (const auto& [key, why] : KnownMisfits())
+        if (!used.count(key)) stale << key.first + u' ' + key.second;
+    for (const auto& key : NotYetMended())
+        if (!used.count(key)) stale << key.first + u' ' + key.second;
+    EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " texts do not fit:\n"
+                                   << misfits.join(u'\n').toStdString();
+    EXPECT_TRUE(stale.isEmpty()) << "known misfits that fit now: " << stale.join(QStringLiteral(", ")).toStdString();
+}

@@ -1,0 +1,247 @@
+#include "tests/screens/textfit.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace kalvor::test {
+namespace {
+
+// "&Salveaza" shows as "Salveaza"; "&&" as "&".
+QString Shown(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
+}
+
+int Width(const QFontMetrics& fm, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+int Height(const QFontMetrics& fm, const QString& text) { return fm.height() * int(text.count(u'\n') + 1); }
+
+// The name the user's window gives the control: a part Qt adds (a spin
+// box's edit, a tab bar) answers for the control that holds it.
+QString NameOf(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget()) {
+        const QString n = p->objectName();
+        if (!n.isEmpty() && !n.startsWith(QLatin1String("qt_")))
+            return p == w ? n : n + u'/' + QString::fromLatin1(w->metaObject()->className());
+    }
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+bool InsideScrolledArea(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()))
+            if (area->viewport() == p) return true;
+    return false;
+}
+
+struct Collector {
+    QWidget* window;
+    std::vector<Misfit> out;
+
+    void fit(const QWidget* w, const QString& text, int needed, int given, const char* what)
+    {
+        if (needed > given) out.push_back({NameOf(w, window), text, needed, given, QString::fromLatin1(what)});
+    }
+    void both(const QWidget* w, const QString& text, const QFontMetrics& fm, const QRect& box)
+    {
+        fit(w, text, Width(fm, text), box.width(), "width");
+        fit(w, text, Height(fm, text), box.height(), "height");
+    }
+
+    void label(QLabel* l)
+    {
+        if (l->text().isEmpty() || !l->pixmap().isNull()) return;
+        if (l->textFormat() == Qt::RichText ||
+            (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+            return;
+        const QString text = l->buddy() ? Shown(l->text()) : l->text();
+        const QRect box = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        const QFontMetrics fm = l->fontMetrics();
+        if (l->wordWrap()) {
+            const QRect need = fm.boundingRect(QRect(0, 0, box.width(), 100000),
+                                               int(l->alignment()) | Qt::TextWordWrap, text);
+            fit(l, text, need.height(), box.height(), "height");
+            // A single word longer than the line is cut all the same.
+            for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                fit(l, word, fm.horizontalAdvance(word), box.width(), "width");
+            return;
+        }
+        both(l, text, fm, box);
+    }
+
+    void button(QAbstractButton* b)
+    {
+        const QString text = Shown(b->text());
+        if (text.isEmpty()) return;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = text;
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<QCheckBox*>(b)) contents = QStyle::SE_CheckBoxContents;
+        else if (qobject_cast<QRadioButton*>(b)) contents = QStyle::SE_RadioButtonContents;
+        else if (auto* tool = qobject_cast<QToolButton*>(b)) {
+            if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly) return;
+            both(b, text, b->fontMetrics(), b->rect().adjusted(2, 2, -2, -2));
+            return;
+        } else if (!qobject_cast<QPushButton*>(b))
+            return;
+        QRect box = b->style()->subElementRect(contents, &opt, b);
+        if (contents == QStyle::SE_PushButtonContents && !opt.icon.isNull())
+            box.setLeft(box.left() + opt.iconSize.width() + 4);
+        both(b, text, b->fontMetrics(), box);
+    }
+
+    void groupBox(QGroupBox* g)
+    {
+        if (g->title().isEmpty()) return;
+        const QString text = Shown(g->title());
+        const QFontMetrics fm = g->fontMetrics();
+        // The frame's corner and a margin on each side of the title.
+        fit(g, text, fm.horizontalAdvance(text) + 16, g->width(), "width");
+    }
+
+    void tabBar(QTabBar* bar)
+    {
+        const int padding = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect r = bar->tabRect(i);
+            const QString text = Shown(bar->tabText(i));
+            int needed = bar->fontMetrics().horizontalAdvance(text) + padding;
+            if (!bar->tabIcon(i).isNull()) needed += bar->iconSize().width() + 4;
+            fit(bar, text, needed, r.width(), "width");
+            fit(bar, Shown(bar->tabText(i)), r.right() + 1, bar->width(), "outside");
+        }
+    }
+
+    void lineEdit(QLineEdit* e)
+    {
+        const QString text = e->displayText();
+        if (text.isEmpty()) return;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        opt.midLineWidth = 0;
+        opt.state |= QStyle::State_Sunken;
+        QRect box = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        box = box.marginsRemoved(e->textMargins());
+        box.adjust(2, 0, -2, 0); // the edit's own margin beside the text
+        both(e, text, e->fontMetrics(), box);
+    }
+
+    void comboBox(QComboBox* c)
+    {
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.frame = c->hasFrame();
+        opt.currentText = c->currentText();
+        opt.subControls = QStyle::SC_All;
+        const QRect box = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c)
+                              .adjusted(1, 0, -1, 0);
+        const QFontMetrics fm = c->fontMetrics();
+        // A short list (months, kinds) is read in the box: each of its choices
+        // must fit; a long one is read in its list, and only the choice shown.
+        QStringList texts;
+        if (c->count() <= 12)
+            for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+        else if (!c->isEditable())
+            texts << c->currentText();
+        for (const QString& t : texts) fit(c, t, fm.horizontalAdvance(t), box.width(), "width");
+        fit(c, c->currentText(), fm.height(), box.height(), "height");
+    }
+
+    void grid(QTableView* v)
+    {
+        const QWidget* vp = v->viewport();
+        const int r0 = v->rowAt(0), c0 = v->columnAt(0);
+        if (r0 < 0 || c0 < 0) return;
+        int r1 = v->rowAt(vp->height() - 1), c1 = v->columnAt(vp->width() - 1);
+        if (r1 < 0) r1 = v->model()->rowCount() - 1;
+        if (c1 < 0) c1 = v->model()->columnCount() - 1;
+        const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                if (v->isColumnHidden(c) || v->isRowHidden(r)) continue;
+                const QModelIndex i = v->model()->index(r, c);
+                const QString text = i.data(Qt::DisplayRole).toString();
+                if (text.isEmpty()) continue;
+                const QVariant f = i.data(Qt::FontRole);
+                const QFontMetrics fm(f.isValid() ? f.value<QFont>() : v->font());
+                const QRect cell = v->visualRect(i);
+                const int needed = Width(fm, text) + 2 * margin;
+                if (needed > cell.width())
+                    out.push_back({NameOf(v, window), text, needed, cell.width(),
+                                   QStringLiteral("cell %1,%2").arg(r + 1).arg(c)});
+            }
+    }
+
+    void outside(QWidget* w)
+    {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) return;
+        if (InsideScrolledArea(w, window)) return;
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (r.right() >= window->width() || r.left() < 0)
+            out.push_back({NameOf(w, window), QString(), r.right() + 1, window->width(), QStringLiteral("outside")});
+        else if (r.bottom() >= window->height() || r.top() < 0)
+            out.push_back({NameOf(w, window), QString(), r.bottom() + 1, window->height(), QStringLiteral("outside")});
+    }
+};
+
+} // namespace
+
+QString Misfit::line(const QString& window) const
+{
+    return QStringLiteral("%1 %2 \"%3\" %4 needs %5 px, has %6")
+        .arg(window, control, text, what)
+        .arg(needed)
+        .arg(given);
+}
+
+std::vector<Misfit> Misfits(QWidget* window)
+{
+    Collector c{window, {}};
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        c.outside(w);
+        if (InsideScrolledArea(w, window) && !qobject_cast<QLineEdit*>(w)) continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) c.label(l);
+        else if (auto* b = qobject_cast<QAbstractButton*>(w)) c.button(b);
+        else if (auto* g = qobject_cast<QGroupBox*>(w)) c.groupBox(g);
+        else if (auto* t = qobject_cast<QTabBar*>(w)) c.tabBar(t);
+        else if (auto* e = qobject_cast<QLineEdit*>(w)) c.lineEdit(e);
+        else if (auto* cb = qobject_cast<QComboBox*>(w)) c.comboBox(cb);
+        else if (auto* v = qobject_cast<QTableView*>(w)) c.grid(v);
+    }
+    return c.out;
+}
+
+} // namespace kalvor::test
