@@ -428,17 +428,10 @@ void ReportPreview::keyPressEvent(QKeyEvent* event)
     }
 }
 
-<<<<<<< HEAD
-ToolHandler SetToolHandler(ToolHandler handler)
-{
-    std::swap(toolHandler(), handler);
-    return handler;
-=======
 void ReportPreview::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (m_zoom <= 0) m_view->setPage(m_current);
->>>>>>> f9b
 }
 
 PreviewHost SetPreviewHost(PreviewHost h)

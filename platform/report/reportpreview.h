@@ -75,19 +75,10 @@ private:
 using PreviewHost = std::function<void(ReportPreview*)>;
 PreviewHost SetPreviewHost(PreviewHost host);
 
-<<<<<<< HEAD
 // The program's preview host: a child window of the main window over the
 // whole work area (a window of its own when there is no main window).
 void ShowInMainWindow(ReportPreview* preview);
 
-// The program's own answer to a tool of the preview, run after the report's
-// toolbarClick: the program wires the "Export" tool to the export service
-// here, so that reports need not answer it themselves.
-using ToolHandler = std::function<void(Report& report, int toolId)>;
-ToolHandler SetToolHandler(ToolHandler handler);
-
-=======
->>>>>>> f9b
 // A new preview of the report, handed to the preview host.
 ReportPreview* ShowReport(Report& report);
 
