@@ -428,12 +428,6 @@ void ReportPreview::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (m_zoom <= 0) m_view->setPage(m_current);
-}
-
 PreviewHost SetPreviewHost(PreviewHost h)
 {
     std::swap(host(), h);
