@@ -27,9 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 
 namespace kalvor {
 namespace {
@@ -54,6 +52,11 @@ frmMDI::frmMDI()
     g_main = this;
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("Kalvor"));
+    // Sized before the login centres itself in it. Beside the pane and under
+    // the ribbon, the work area holds the program's largest child windows
+    // whole (the widest, the balances, is 16995 twips; the tallest, the
+    // coefficients, 9825).
+    resize(1344, 860);
     // The users check and the login belong to the window's creation: the
     // user meets them before the window appears, not after.
     CheckUsers();
@@ -75,7 +78,6 @@ frmMDI::frmMDI()
 
     SetupStatusBar();
     SetupInfoPane();
-    SetDefaultSize();
     AddRibbonKeyBindings(m_ribbon);
     m_ribbon->executeCommand(2896);
     CloseSplash();
@@ -137,22 +139,6 @@ bool frmMDI::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return ui::MdiHost::eventFilter(watched, e);
-}
-
-void frmMDI::SetDefaultSize()
-{
-    // The work area holds the program's largest child windows whole (the
-    // widest, the balances, is 16995 twips; the tallest, the coefficients,
-    // 9825); on a screen too small for that the window opens maximised.
-    const QSize work(16995 / ui::TwipsPerPixel + 8, 9825 / ui::TwipsPerPixel + 8);
-    const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
-    const QSize want(m_dock->sizeHint().width() + separator + work.width(),
-                     menuWidget()->sizeHint().height() + work.height() + statusBar()->sizeHint().height());
-    resize(want);
-    if (const QScreen* s = screen()) {
-        const QSize room = s->availableGeometry().size();
-        if (want.width() > room.width() || want.height() > room.height()) setWindowState(Qt::WindowMaximized);
-    }
 }
 
 void frmMDI::SetupInfoPane()

@@ -51,7 +51,6 @@ private:
     void CheckUsers();
     void SetupStatusBar();
     void SetupInfoPane();
-    void SetDefaultSize();
     void updateIndicators();
 
     ui::Ribbon* m_ribbon = nullptr;

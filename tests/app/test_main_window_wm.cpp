@@ -31,7 +31,6 @@ TEST(MainWindowSize, WorkAreaHoldsTheLargestWindows)
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     XSession::settle();
-    EXPECT_FALSE(main->isMaximized()); // the test's screen has room for it
     const QRect area = main->mdiArea()->viewport()->rect();
     // The balances, coefficients and meter history windows, in twips.
     const struct {
