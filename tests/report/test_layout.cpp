@@ -454,6 +454,7 @@ TEST(ReportLayout, ShadowedBorderAndVerticallyCentredText)
 TEST(ReportLayout, TextsWiderThanTheirControlsAreNamed)
 {
     Report r;
+    r.setObjectName(QStringLiteral("rapProba"));
     r.detail().height = 600;
     r.addControls(r.detail(), {
         {"lblIncape", K::Label, 0, 0, 3000, 240, "Arial 9", "Total"},
@@ -467,6 +468,7 @@ TEST(ReportLayout, TextsWiderThanTheirControlsAreNamed)
     r.setRowSource(src);
     r.run();
 
+    EXPECT_EQ(r.document().reportName(), QStringLiteral("rapProba")); // the check names the report
     QStringList cut;
     for (const CutText& c : CutTexts(r.document(), 0)) {
         EXPECT_GT(c.needed, c.given) << c.control.toStdString();
