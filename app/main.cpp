@@ -9,6 +9,7 @@
 #include "platform/ui/mdihost.h"
 #include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/ui/guardedapplication.h"
 #include "platform/ui/kalvorform.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/taskdialog.h"
@@ -20,7 +21,7 @@ int main(int argc, char* argv[])
 {
     // The map windows' browser needs its settings before the application exists.
     kalvor::web::PrepareApplication();
-    QApplication app(argc, argv);
+    kalvor::ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvor"));
     QApplication::setQuitOnLastWindowClosed(true);
     kalvor::ui::InstallMessageBoxes();
@@ -41,6 +42,8 @@ int main(int argc, char* argv[])
     kalvor::RegisterModules();
     // The report preview's "Export" tool opens the export dialog.
     kalvor::InstallExportService();
-    if (!kalvor::RunStartup()) return 0;
-    return app.exec();
+    const int code = kalvor::RunStartup() ? app.exec() : 0;
+    // Every way out leaves the databases closed, without lock or log files.
+    kalvor::CloseProgramDatabases();
+    return code;
 }

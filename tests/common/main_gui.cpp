@@ -1,4 +1,5 @@
 #include "platform/sys/msgbox.h"
+#include "platform/ui/guardedapplication.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    kalvor::ui::GuardedApplication app(argc, argv);
     kalvor::MessageRecorder quiet; // no box may wait for a user
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
