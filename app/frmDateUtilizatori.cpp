@@ -1,6 +1,7 @@
 #include "app/frmDateUtilizatori.h"
 
 #include "app/frmUtilizatori.h"
+#include "app/modErrors.h"
 #include "app/modGlobals.h"
 #include "app/modUsers.h"
 #include "app/modUtil.h"
@@ -205,7 +206,9 @@ void frmDateUtilizatori::LoadUser()
 bool frmDateUtilizatori::SaveUser()
 {
     db::Recordset rs = registerRecordset();
-    return ui::Trap(objectName(), QStringLiteral("SaveUser()"), [&] {
+    // A user deleted meanwhile on another workstation is said so in a box.
+    return GuardedWrite(objectName(), QStringLiteral("SaveUser()"),
+                        QStringLiteral("Utilizatorul ") + txtDate[1]->text(), [&]() -> long {
         if (!rs) throw VbError(91, QStringLiteral("Lista de utilizatori nu este deschisa."));
         try {
             if (m_mode == 1)
@@ -232,6 +235,7 @@ bool frmDateUtilizatori::SaveUser()
             if (rs.EditMode() != db::dbEditNone) rs.CancelUpdate();
             throw;
         }
+        return 1;
     });
 }
 
