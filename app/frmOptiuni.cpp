@@ -1,7 +1,9 @@
 #include "app/frmOptiuni.h"
 
 #include "app/modFiles.h"
+#include "app/modGlobals.h"
 #include "app/modIni.h"
+#include "platform/sys/msgbox.h"
 #include "platform/ui/listcontrol.h"
 #include "platform/ui/mdihost.h"
 
@@ -363,13 +365,16 @@ void frmOptiuni::IncarcaOptiuni()
     }
 }
 
-void frmOptiuni::SalveazaOptiuni()
+bool frmOptiuni::SalveazaOptiuni()
 {
     // Each write stands alone: a refused value keeps its old one and the
     // others are still written.
+    bool written = true;
     for (const Entry& e : m_entries)
-        WriteIniValue(QString::fromLatin1(e.section), QString::fromLatin1(e.keyWritten),
-                      e.check ? (e.check->isChecked() ? Da : Nu) : e.text->text());
+        if (WriteIniValue(QString::fromLatin1(e.section), QString::fromLatin1(e.keyWritten),
+                          e.check ? (e.check->isChecked() ? Da : Nu) : e.text->text()) == 0)
+            written = false;
+    return written;
 }
 
 void frmOptiuni::chkMaximizare_Click(bool checked)
@@ -405,7 +410,14 @@ void frmOptiuni::cmdPath_Click()
 
 void frmOptiuni::cmdOK_Click()
 {
-    SalveazaOptiuni();
+    // A file that cannot be written (read-only, a full disk) keeps the
+    // window open with what the user chose.
+    if (!SalveazaOptiuni()) {
+        MsgBox(QStringLiteral("Optiunile nu au putut fi salvate in fisierul:") + u'\n' + OptionsFilePath + u'\n' +
+                   QStringLiteral("Verificati daca fisierul poate fi scris."),
+               vbCritical, QStringLiteral("Optiuni"));
+        return;
+    }
     close();
 }
 

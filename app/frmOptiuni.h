@@ -86,7 +86,8 @@ private:
     };
 
     void IncarcaOptiuni();
-    void SalveazaOptiuni();
+    // False when a value could not be written to the file.
+    bool SalveazaOptiuni();
     void ctList1_ItemChosen(int index);
     void chkMaximizare_Click(bool checked);
     void chkMeniuLateral_Click();
