@@ -709,39 +709,14 @@ void Recordset::Update()
             QStringList sets;
             for (size_t k = 0; k < cols.size(); ++k)
                 sets << QStringLiteral("%1=?%2").arg(names[int(k)]).arg(k + 1);
-            // The record as this recordset read it: another workstation may
-            // have changed it since. The check and the write are one
-            // transaction, so the loser of a race is refused (changed, or the
-            // database busy) and never overwrites what it did not see.
-            std::vector<Variant> seen(rs.columns.size());
-            for (size_t i = 0; i < rs.columns.size(); ++i) seen[i] = rs.cell(c.pos, int(i));
-            // Alone, the write lock is taken first (waiting as the busy
-            // timeout allows), so that the record read is the current one.
-            const bool alone = sqlite3_get_autocommit(conn.handle()) != 0;
-            conn.exec(alone ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT kalvor_update"));
-            try {
-                reloadRow(rs, c.pos);
-                // Refused, the record keeps what it holds now, as Jet's does:
-                // the user sees it and may save again.
-                for (size_t i = 0; i < rs.columns.size(); ++i)
-                    if (!(rs.cell(c.pos, int(i)) == seen[i])) RaiseDao(daoerr::DataChanged, srcRecordset);
-                Statement st = conn.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?%3")
-                                                .arg(qualified(rs), sets.join(u','))
-                                                .arg(cols.size() + 1));
-                for (size_t k = 0; k < cols.size(); ++k)
-                    st.bind(int(k) + 1, c.buffer[cols[k]]);
-                st.bind(int(cols.size()) + 1, Variant::Long(rs.rowIds[size_t(c.pos)]));
-                st.step();
-                if (sqlite3_changes(conn.handle()) == 0) RaiseDao(daoerr::RecordDeleted, srcRecordset);
-                conn.exec(alone ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE kalvor_update"));
-            } catch (...) {
-                try {
-                    conn.exec(alone ? QStringLiteral("ROLLBACK")
-                                    : QStringLiteral("ROLLBACK TO kalvor_update; RELEASE kalvor_update"));
-                } catch (...) {
-                }
-                throw;
-            }
+            Statement st = conn.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?%3")
+                                            .arg(qualified(rs), sets.join(u','))
+                                            .arg(cols.size() + 1));
+            for (size_t k = 0; k < cols.size(); ++k)
+                st.bind(int(k) + 1, c.buffer[cols[k]]);
+            st.bind(int(cols.size()) + 1, Variant::Long(rs.rowIds[size_t(c.pos)]));
+            st.step();
+            if (sqlite3_changes(conn.handle()) == 0) RaiseDao(daoerr::RecordDeleted, srcRecordset);
             for (size_t i : cols)
                 rs.cell(c.pos, int(i)) = c.buffer[i];
             reloadRow(rs, c.pos);

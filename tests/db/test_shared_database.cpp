@@ -67,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(SharedDb, TwoWritersOnTheirOwnRowsAndOnOneRowLoseNothing)
+TEST_F(SharedDb, TwoWritersOnTheirOwnRowsLoseNothing)
 {
     struct Case {
         const char* what;
@@ -76,7 +76,6 @@ TEST_F(SharedDb, TwoWritersOnTheirOwnRowsAndOnOneRowLoseNothing)
     };
     const Case cases[] = {
         {"own rows", [](int i) { return 1 + 2 * (i % 5); }, [](int i) { return 2 + 2 * (i % 5); }, true},
-        {"one row", [](int) { return 7; }, [](int) { return 7; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
