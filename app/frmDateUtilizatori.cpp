@@ -1,6 +1,7 @@
 #include "app/frmDateUtilizatori.h"
 
 #include "app/frmUtilizatori.h"
+#include "app/modErrors.h"
 #include "app/modGlobals.h"
 #include "app/modUsers.h"
 #include "app/modUtil.h"
@@ -244,11 +245,13 @@ bool frmDateUtilizatori::SaveUser()
 {
     db::Recordset rs = registerRecordset();
     bool refused = false;
-    const bool ran = ui::Trap(objectName(), QStringLiteral("SaveUser()"), [&] {
+    // A user deleted meanwhile on another workstation is said so in a box.
+    const bool ran = GuardedWrite(objectName(), QStringLiteral("SaveUser()"),
+                                  QStringLiteral("Utilizatorul ") + txtDate[1]->text(), [&]() -> long {
         if (!rs) throw VbError(91, QStringLiteral("Lista de utilizatori nu este deschisa."));
         if (!nameAccepted()) {
-            refused = true;
-            return;
+            refused = true; // said in its own box
+            return 1;
         }
         try {
             if (m_mode == 1)
@@ -275,6 +278,7 @@ bool frmDateUtilizatori::SaveUser()
             if (rs.EditMode() != db::dbEditNone) rs.CancelUpdate();
             throw;
         }
+        return 1;
     });
     return ran && !refused;
 }

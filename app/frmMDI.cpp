@@ -34,15 +34,6 @@ namespace {
 QPointer<frmMDI> g_main;
 
 QString localDbPath() { return sys::ProgramFolder() + QStringLiteral("\\BazeDate\\DB.mdb"); }
-
-void closeIfOpen(db::Database& d)
-{
-    try {
-        if (!d.IsNothing()) d.Close();
-    } catch (...) {
-    }
-    d = db::Database();
-}
 } // namespace
 
 frmMDI* MainWindow() { return g_main.data(); }
@@ -210,10 +201,7 @@ void frmMDI::showEvent(QShowEvent* e)
 
 void frmMDI::closeEvent(QCloseEvent* e)
 {
-    closeIfOpen(SqlDb);
-    closeIfOpen(DbfServerDb);
-    closeIfOpen(LocalDb);
-    CloseAllDatabases();
+    CloseProgramDatabases();
     // Every other form, the most recently opened first.
     const QList<QMdiSubWindow*> subs = mdiArea()->subWindowList(QMdiArea::CreationOrder);
     for (auto it = subs.rbegin(); it != subs.rend(); ++it) {

@@ -1,7 +1,9 @@
 #include "app/frmOptiuni.h"
 
 #include "app/modFiles.h"
+#include "app/modGlobals.h"
 #include "app/modIni.h"
+#include "platform/sys/msgbox.h"
 #include "platform/ui/listcontrol.h"
 #include "platform/ui/mdihost.h"
 
@@ -378,10 +380,18 @@ bool frmOptiuni::SalveazaOptiuni()
             e.text->setFocus();
             return false;
         }
+    bool written = true;
     for (const Entry& e : m_entries)
-        WriteIniValue(QString::fromLatin1(e.section), QString::fromLatin1(e.keyWritten),
-                      e.check ? (e.check->isChecked() ? Da : Nu) : e.text->text());
-    return true;
+        if (WriteIniValue(QString::fromLatin1(e.section), QString::fromLatin1(e.keyWritten),
+                          e.check ? (e.check->isChecked() ? Da : Nu) : e.text->text()) == 0)
+            written = false;
+    // A file that cannot be written (read-only, a full disk) keeps the
+    // window open with what the user chose.
+    if (!written)
+        MsgBox(QStringLiteral("Optiunile nu au putut fi salvate in fisierul:") + u'\n' + OptionsFilePath + u'\n' +
+                   QStringLiteral("Verificati daca fisierul poate fi scris."),
+               vbCritical, QStringLiteral("Optiuni"));
+    return written;
 }
 
 void frmOptiuni::chkMaximizare_Click(bool checked)

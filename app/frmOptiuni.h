@@ -86,7 +86,8 @@ private:
     };
 
     void IncarcaOptiuni();
-    // False, with nothing written, when a value is too long for the file.
+    // False, with nothing written, when a value is too long for the file;
+    // false, after a box, when a value could not be written to it.
     bool SalveazaOptiuni();
     void ctList1_ItemChosen(int index);
     void chkMaximizare_Click(bool checked);

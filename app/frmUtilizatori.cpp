@@ -196,7 +196,16 @@ void frmUtilizatori::Sterge()
                                        QStringLiteral("Stergere Inregistare"), vbYesNo,
                                        vbDefaultButton2, vbQuestion, imgIco);
     if (answer != vbYes) return;
-    ui::Trap(objectName(), QStringLiteral("Sterge"), [&] { rs.Delete(); });
+    // A user another workstation deleted meanwhile is said so in a box.
+    QString name;
+    ui::Trap(objectName(), QStringLiteral("Sterge"), [&] {
+        const Variant v = rs(QStringLiteral("Denumire")).Value();
+        if (v.type() == VarType::String) name = v.stringValue();
+    });
+    GuardedWrite(objectName(), QStringLiteral("Sterge"), QStringLiteral("Utilizatorul ") + name, [&]() -> long {
+        rs.Delete();
+        return 1;
+    });
     // The list is read again whatever the delete did, so it shows the table.
     ui::Trap(objectName(), QStringLiteral("Refresh"), [&] { Data1->Refresh(); });
 }

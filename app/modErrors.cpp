@@ -1,6 +1,8 @@
 #include "app/modErrors.h"
 
 #include "app/modGlobals.h"
+#include "platform/db/dao.h"
+#include "platform/sys/vberror.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/programfolder.h"
@@ -47,6 +49,37 @@ void ReportError(const QString& module, const QString& procedure, int number,
                          QStringLiteral("mai sus in aceasta fereastra ") + "\r\n" +
                          QStringLiteral("si furnizati-le atunci cand anuntati eroarea.");
     MsgBox(text, vbCritical | vbOKOnly, ErrorBoxTitle());
+}
+
+void StaleWriteBox(const QString& record)
+{
+    MsgBox(record + QStringLiteral(" a fost modificat(a) sau sters(a) de pe alt calculator intre timp.") + u'\n' +
+               QStringLiteral("Operatia nu a avut loc; datele din fereastra au ramas neschimbate."),
+           vbExclamation | vbOKOnly, QStringLiteral("Inregistrare modificata"));
+}
+
+bool IsStaleWrite(int number)
+{
+    // 3197: Jet's "you and another user are attempting to change the same data".
+    return number == db::daoerr::RecordDeleted || number == 3197;
+}
+
+bool GuardedWrite(const QString& module, const QString& procedure, const QString& record,
+                  const std::function<long()>& write)
+{
+    try {
+        if (write() > 0) return true;
+    } catch (const VbError& e) {
+        if (!IsStaleWrite(e.number())) {
+            ReportError(module, procedure, e.number(), e.description());
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ReportError(module, procedure, 0, QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+    StaleWriteBox(record);
+    return false;
 }
 
 } // namespace kalvor

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kalvor {
 
 // Never raises; a log that cannot be written costs only the log entry.
@@ -15,5 +17,19 @@ QString ErrorLogPath();
 
 // "Eroare! Versiune program:  16. 4.0001" for version 16.4.1.
 QString ErrorBoxTitle();
+
+// A save, update or delete that touched no row because another workstation
+// changed or deleted the record meanwhile: the box that says so, naming the
+// record ("Utilizatorul ION"). The editor stays open with what was typed.
+void StaleWriteBox(const QString& record);
+// Whether an engine error is such a write: the record deleted (3167) or
+// changed (3197) meanwhile.
+bool IsStaleWrite(int number);
+
+// Runs a write and answers whether it landed. `write` answers the rows it
+// touched; none, or the engine's stale-write errors, is the stale-write
+// box; any other error goes to the error report under module and procedure.
+bool GuardedWrite(const QString& module, const QString& procedure, const QString& record,
+                  const std::function<long()>& write);
 
 } // namespace kalvor

@@ -7,6 +7,7 @@
 #include "app/modIni.h"
 #include "app/modErrors.h"
 #include "app/modRelink.h"
+#include "app/modUtil.h"
 #include "platform/db/engine.h"
 #include "platform/sys/icmp.h"
 #include "platform/sys/msgbox.h"
@@ -21,7 +22,6 @@
 #include <QLockFile>
 #include <QTranslator>
 
-#include <cstdlib>
 #include <memory>
 
 namespace kalvor {
@@ -210,13 +210,27 @@ bool RunStartup()
 
 void SetProgramEnd(std::function<void()> end) { g_end = std::move(end); }
 
+void CloseProgramDatabases()
+{
+    for (db::Database* d : {&SqlDb, &DbfServerDb, &LocalDb}) {
+        try {
+            if (!d->IsNothing()) d->Close();
+        } catch (...) {
+        }
+        *d = db::Database();
+    }
+    CloseAllDatabases();
+}
+
 void EndProgram()
 {
+    CloseProgramDatabases();
     if (g_end) {
         g_end();
         return;
     }
-    std::exit(0);
+    // Queued, so that it also ends a loop that has not started yet.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 } // namespace kalvor

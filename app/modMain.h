@@ -39,8 +39,13 @@ bool LoadQtTranslations();
 // The whole start-up, the translations first; false when the program is to end.
 bool RunStartup();
 
-// Ends the program at once (the login's refusal, a missing local database).
-// Tests replace the ending with a function of their own.
+// Closes the servers, the local database and every other open database of
+// the engine, leaving no lock or log file beside them.
+void CloseProgramDatabases();
+
+// Ends the program (the login's refusal, a missing local database): the
+// databases close first, then the event loop ends. Tests replace the ending
+// with a function of their own.
 void EndProgram();
 void SetProgramEnd(std::function<void()> end);
 

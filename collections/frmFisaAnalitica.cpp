@@ -5,6 +5,7 @@
 #include "app/modGlobals.h"
 #include "app/modReport.h"
 #include "collections/customerselection.h"
+#include "collections/gridtotal.h"
 #include "collections/rapFisaAnalitica.h"
 #include "collections/savedqueries.h"
 #include "export/exportservice.h"
@@ -316,6 +317,7 @@ void frmFisaAnalitica::cmdCod_Click()
         return;
     }
     const bool loaded = chkServer->isChecked() ? IncarcaFisaServer(code) : IncarcaFisaLocala(code);
+    ShowRunOutcome(loaded, DataControl, msGrid, {lblInfo, lblSold}, ctToolBar1);
     if (loaded) UpdateTotalsFisa();
 }
 
@@ -328,8 +330,8 @@ bool frmFisaAnalitica::IncarcaFisaLocala(double code)
         {QStringLiteral("iSoldInit"), SoldInitSql(start)},
         {QStringLiteral("iFisaAnal"), FisaAnalSql(start, stop)},
     };
-    // All three or none: a failure leaves the previous sheet's queries and
-    // the grid untouched.
+    // All three or none: a failure leaves the previous sheet's queries
+    // untouched.
     const bool rebuilt = ui::Trap(objectName(), QStringLiteral("IncarcaFisaLocala"), [&] {
         RebuildSavedQueries(LocalDb, queries, QStringLiteral("SELECT * FROM iFisaAnal WHERE 1=0"));
     });

@@ -307,11 +307,12 @@ void frmIncasari::SearchByCustomer()
                        "codpart, tip_doc, COUNT(*) AS plati From ") +
         t.penalties + u' ' + where + group + (m_dateKind == 2 ? QStringLiteral(" ") : QString());
     m_gridClass = Selection->Clasa();
-    ui::Trap(objectName(), QStringLiteral("cmdCod_Click"), [&] {
+    const bool ran = ui::Trap(objectName(), QStringLiteral("cmdCod_Click"), [&] {
         DataControl->SetRecordSource(sql);
         DataControl->Refresh();
         UpdateTotals();
     });
+    ShowRunOutcome(ran, DataControl, msGrid, {lblNume}, ctToolBar1);
     UnloadWaitWindow();
     QApplication::processEvents();
 }
@@ -339,10 +340,11 @@ void frmIncasari::SearchByNumber()
         (m_gridKind == 1 ? t.penalties : t.energy) + QStringLiteral(" WHERE nr_doc=") +
         PlainNumber(CodeValue(txtNumar->text())) +
         QStringLiteral(" GROUP BY data_doc,nr_doc,codpart,tip_doc ORDER BY data_doc,nr_doc,codpart");
-    ui::Trap(objectName(), QStringLiteral("cmdChitanta_Click"), [&] {
+    const bool ran = ui::Trap(objectName(), QStringLiteral("cmdChitanta_Click"), [&] {
         DataControl->SetRecordSource(sql);
         DataControl->Refresh();
     });
+    ShowRunOutcome(ran, DataControl, msGrid, {lblNume}, ctToolBar1);
     UnloadWaitWindow();
     QApplication::processEvents();
 }

@@ -296,11 +296,14 @@ void frmSoldAnalitic::showBalanceDate(const QString& key, const QString& file)
 
 bool frmSoldAnalitic::run(const QString& procedure, const QString& sql)
 {
-    return ui::Trap(objectName(), procedure, [&] {
+    const bool ran = ui::Trap(objectName(), procedure, [&] {
         DataControl->SetRecordSource(sql);
         DataControl->Refresh();
         QApplication::processEvents();
     });
+    ShowRunOutcome(ran, DataControl, msGrid, {lblNume}, ctToolBar1);
+    if (!ran) m_tipSold = 0;
+    return ran;
 }
 
 void frmSoldAnalitic::RunIndividual()

@@ -7,11 +7,16 @@
 #include <QColor>
 #include <QString>
 
+#include <initializer_list>
 #include <vector>
+
+class QLabel;
 
 namespace kalvor::ui
 {
+class DataControl;
 class DataGrid;
+class ToolBar;
 }
 
 namespace kalvor::collections
@@ -29,5 +34,12 @@ struct TotalRow {
 
 // Answers the row added (0 when the grid has no rows).
 int AddTotalRow(ui::DataGrid* grid, const TotalRow& total);
+
+// The outcome of a run of an account window. A failed run (the user chose
+// another customer, month or class) takes away the previous run's rows,
+// totals and title, so that nothing shows or prints under the new choice,
+// and leaves print and export disabled until a run succeeds.
+void ShowRunOutcome(bool succeeded, ui::DataControl* control, ui::DataGrid* grid,
+                    std::initializer_list<QLabel*> texts, ui::ToolBar* tools);
 
 } // namespace kalvor::collections

@@ -1,6 +1,7 @@
 #include "export/clsDatabaseExport.h"
 
 #include "platform/dbf/clsDBF.h"
+#include "platform/dbf/dbfpair.h"
 #include "export/exportfile.h"
 #include "platform/db/dao.h"
 #include "platform/sys/codepage.h"
@@ -803,13 +804,12 @@ void clsDatabaseExport::ExportToDBF()
     }
     // Replace the old table and its memo file.
     const QString targetMemo = info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral(".fpt");
-    try {
-        QFile::remove(targetMemo);
-        ExportFile::Replace(tempTable, target);
-        if (QFileInfo::exists(tempMemo)) ExportFile::Replace(tempMemo, targetMemo);
-    } catch (...) {
+    QString error;
+    if (!dbf::ReplaceTablePair(tempTable, QFileInfo::exists(tempMemo) ? tempMemo : QString(), target, targetMemo,
+                               &error)) {
         removeTemp();
-        throw;
+        Raise(vberr::PathFileAccessError, QStringLiteral("Path/File access error: ") + m_filePath +
+                                              QStringLiteral(" (") + error + u')');
     }
 }
 

@@ -490,7 +490,8 @@ bool frmDateRegularizari::Salveaza()
             throw;
         }
     } catch (const VbError& e) {
-        ReportError(kForm, QStringLiteral("Salvare"), e.number(), e.description());
+        if (IsStaleWrite(e.number())) StaleWriteBox(QStringLiteral("Inregistrarea"));
+        else ReportError(kForm, QStringLiteral("Salvare"), e.number(), e.description());
         return false;
     }
     return true;

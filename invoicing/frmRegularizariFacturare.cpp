@@ -439,13 +439,13 @@ void frmRegularizariFacturare::remove()
     if (ui::FormMsgBox(this, QStringLiteral("Sigur vrei sa stergi acesta inregistrare?"),
                        vbYesNo | vbDefaultButton2, QStringLiteral("Stergere Inregistare")) != vbYes)
         return;
-    try {
+    GuardedWrite(kForm, QStringLiteral("Sterge"), QStringLiteral("Inregistrarea"), [&]() -> long {
         db::Recordset rs = Data->Recordset();
         rs.Delete();
-        Data->Refresh();
-    } catch (const VbError& e) {
-        ReportError(kForm, QStringLiteral("Sterge"), e.number(), e.description());
-    }
+        return 1;
+    });
+    // The list shows the table as it is now, whatever the delete found.
+    ui::Trap(kForm, QStringLiteral("Sterge"), [&] { Data->Refresh(); });
     Insumeaza();
     ActiveazaButoane();
 }

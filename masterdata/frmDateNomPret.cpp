@@ -293,7 +293,8 @@ bool frmDateNomPret::SalveazaPret()
         rs.Close();
         return true;
     } catch (const VbError& e) {
-        ReportError(kModule, QStringLiteral("SalveazaPret"), e.number(), e.description());
+        if (IsStaleWrite(e.number())) StaleWriteBox(QStringLiteral("Pretul"));
+        else ReportError(kModule, QStringLiteral("SalveazaPret"), e.number(), e.description());
         return false;
     }
 }

@@ -439,6 +439,12 @@ bool frmNomenclator::deleteFromTable()
         if (TipNomenclator == nomLocatari) {
             LocalDb.Execute(QStringLiteral("DELETE FROM NomLoca WHERE cod = :cod"), db::dbFailOnError,
                             {{QStringLiteral("cod"), row(QStringLiteral("cod")).Value()}});
+            // Gone already: another workstation deleted it meanwhile.
+            if (LocalDb.RecordsAffected() == 0) {
+                const Variant cod = row(QStringLiteral("cod")).Value();
+                StaleWriteBox(QStringLiteral("Locatarul ") + (cod.isNull() ? QString() : CStr(cod)));
+                return false;
+            }
             return true;
         }
         // Prices have no key: the one record whose stored values are all the row's.
@@ -460,10 +466,16 @@ bool frmNomenclator::deleteFromTable()
         db::Recordset rs = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM NomPret WHERE ") +
                                                      where.join(QStringLiteral(" AND ")),
                                                  db::dbOpenDynaset, 0, params);
-        if (!rs.IsEOF()) rs.Delete();
+        const bool found = !rs.IsEOF();
+        if (found) rs.Delete();
         rs.Close();
-        return true;
+        if (!found) StaleWriteBox(QStringLiteral("Pretul"));
+        return found;
     } catch (const VbError& e) {
+        if (IsStaleWrite(e.number())) {
+            StaleWriteBox(QStringLiteral("Pretul"));
+            return false;
+        }
         ReportError(kModule, QStringLiteral("Sterge"), e.number(), ServerFailure(e));
         return false;
     }

@@ -3,6 +3,7 @@
 #include "app/modFiles.h"
 #include "app/modGlobals.h"
 #include "app/modIni.h"
+#include "app/modUsers.h"
 #include "masterdata/listwindow.h"
 #include "platform/db/engine.h"
 #include "platform/db/sqlliteral.h"
@@ -347,7 +348,9 @@ void frmPlatformaNom::customerChanged()
         for (const BoxRow& b : kBoxes)
             if (b.column) txtDate[std::size_t(b.index)]->setText(TextOf(ValueOf(info, b.column)));
     }
-    txtDate[8]->setText(TextOf(ValueOf(rs, "parola")));
+    // Customers' passwords are for the administrators' eyes only.
+    const QString password = TextOf(ValueOf(rs, "parola"));
+    txtDate[8]->setText(HasUserRight(12) || password.isEmpty() ? password : QString(8, u'*'));
     txtDate[10]->setText(TextOf(ValueOf(rs, "user")));
     runCall(QStringLiteral("CALL loadNomUpload(") + code + u')', DataUpload);
 }

@@ -1,6 +1,7 @@
 #include "production/operatingdata.h"
 
 #include "app/modDateNumber.h"
+#include "platform/dbf/dbfpair.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/vberror.h"
@@ -14,9 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace kalvor::production
 {
@@ -224,19 +222,13 @@ long ExportMonthToDbf(db::Database db, const QString& table, int month, int year
     const long written = db.RecordsAffected();
     const QString hostFinal = hostTable(folder, name);
     const bool memo = QFileInfo::exists(memoOf(hostTemp));
-    // rename() replaces the old file in one step: a reader finds the old
-    // table or the new one, never a part.
-    if (memo && std::rename(QFile::encodeName(memoOf(hostTemp)).constData(),
-                            QFile::encodeName(memoOf(hostFinal)).constData()) != 0) {
-        removeTableFiles(hostTemp);
-        raiseFileError(QString::fromLocal8Bit(std::strerror(errno)), hostFinal);
-    }
-    if (std::rename(QFile::encodeName(hostTemp).constData(), QFile::encodeName(hostFinal).constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    // The table and its memo file go in as a pair: a reader finds the old
+    // pair or the new one, never one table with another's memo.
+    QString why;
+    if (!dbf::ReplaceTablePair(hostTemp, memo ? memoOf(hostTemp) : QString(), hostFinal, memoOf(hostFinal), &why)) {
         removeTableFiles(hostTemp);
         raiseFileError(why, hostFinal);
     }
-    if (!memo) QFile::remove(memoOf(hostFinal)); // the old table's memo
     return written;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/ui/guardedapplication.h"
 #include "platform/ui/kalvorform.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/taskdialog.h"
@@ -18,7 +19,7 @@ int main(int argc, char* argv[])
 {
     // The map windows' browser needs its settings before the application exists.
     kalvor::web::PrepareApplication();
-    QApplication app(argc, argv);
+    kalvor::ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvor"));
     kalvor::ui::UseProgramFont();
     QApplication::setQuitOnLastWindowClosed(true);
@@ -35,6 +36,8 @@ int main(int argc, char* argv[])
     kalvor::report::SetPreviewHost(&kalvor::report::ShowInMainWindow);
     // The modules put their forms behind the ribbon and the pane first.
     kalvor::RegisterModules();
-    if (!kalvor::RunStartup()) return 0;
-    return app.exec();
+    const int code = kalvor::RunStartup() ? app.exec() : 0;
+    // Every way out leaves the databases closed, without lock or log files.
+    kalvor::CloseProgramDatabases();
+    return code;
 }

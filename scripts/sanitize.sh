@@ -3,15 +3,23 @@
 # build-asan/ and runs the tests there; any sanitizer report fails its test.
 #   bash scripts/sanitize.sh            every test
 #   bash scripts/sanitize.sh --core     the platform, export and shell tests only
+#   bash scripts/sanitize.sh --ci       the core tests and the module windows'
+#                                       tests whose lists are data grids (CI)
 # Further arguments go to ctest, e.g. `bash scripts/sanitize.sh -R Dbf`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-target=all
+target=(all)
 only=()
-if [ "${1:-}" = "--core" ]; then
+# The module window tests with find boxes over data grids: the windows whose
+# teardown once read a grid being destroyed.
+grid_tests=(tests/metering/test_metering tests/invoicing/test_locatari tests/masterdata/test_masterdata)
+grids=()
+if [ "${1:-}" = "--core" ] || [ "${1:-}" = "--ci" ]; then
+  [ "$1" = "--ci" ] && grids=("${grid_tests[@]}")
   shift
-  target=core_tests
+  target=(core_tests)
+  for t in "${grids[@]}"; do target+=("$(basename "$t")"); done
   only=(-L core)
 fi
 
@@ -20,10 +28,13 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kalvor-ccache}"
 export CCACHE_NOHASHDIR=1 CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKALVOR_SANITIZE=ON -DKALVOR_BENCH=OFF >/dev/null
-cmake --build build-asan --parallel "$(nproc)" --target "$target"
+cmake --build build-asan --parallel "$(nproc)" --target "${target[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 cd build-asan
 ctest --output-on-failure --parallel "$(nproc)" --timeout 1200 "${only[@]}" "$@"
+for t in "${grids[@]}"; do
+  QT_QPA_PLATFORM=offscreen "./$t"
+done

@@ -184,6 +184,10 @@ QString DaoErrorText(int number, const QString& arg)
     case daoerr::RecordDeleted:
         text = "Record is deleted.";
         break;
+    case daoerr::DataChanged:
+        text = "The Microsoft Jet database engine stopped the process because you and another user are "
+               "attempting to change the same data at the same time.";
+        break;
     case daoerr::NoInstallableIsam:
         text = "Could not find installable ISAM.";
         break;

@@ -746,11 +746,15 @@ void Recordset::Delete()
         rs.conn->prepare(QStringLiteral("DELETE FROM %1 WHERE _rowid_=?1").arg(qualified(rs)));
     st.bind(1, Variant::Long(rs.rowIds[size_t(c.pos)]));
     st.step();
+    // Deleted meanwhile through another handle or by another workstation:
+    // Jet's answer, not a silent success.
+    const bool gone = sqlite3_changes(rs.conn->handle()) == 0;
     rs.deleted[size_t(c.pos)] = 1;
     --rs.liveCount;
     ++rs.deletedCount;
     ++rs.generation;
     notify(*d, Recordset::Change::Written);
+    if (gone) RaiseDao(daoerr::RecordDeleted, srcRecordset);
 }
 
 int Recordset::EditMode() const

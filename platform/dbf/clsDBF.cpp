@@ -2,6 +2,8 @@
 // and its moves, and searching.
 #include "platform/dbf/clsDBF.h"
 
+#include "platform/dbf/dbfpair.h"
+
 #include "platform/dbf/dbfcodepage.h"
 #include "platform/dbf/dbfvalue.h"
 #include "platform/sys/codepage.h"
@@ -117,6 +119,8 @@ bool clsDBF::OpenFile(const QString& strFilePath, int lngCharsetForString, bool 
         return false;
     }
     const QString host = sys::MapPath(path);
+    // A replacement of the table and its memo cut short is finished first.
+    dbf::FinishTablePair(host);
     const QFileInfo info(host);
     if (!info.isFile()) {
         box(QStringLiteral("File ") + path + QStringLiteral(" it is not found!"), vbExclamation);

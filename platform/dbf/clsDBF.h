@@ -199,6 +199,9 @@ private:
     void writeHeaderDate(const QDate& date);
     void markRecord(bool deleted);
     QString memoPathFor(const QString& tablePath) const;
+    // The record count the file's header holds now (another writer may
+    // have moved it on).
+    std::int64_t countInFile() const;
 
     bool m_silent = false;
     QString m_error;

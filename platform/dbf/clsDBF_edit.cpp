@@ -2,6 +2,7 @@
 // records, the header date, and compaction.
 #include "platform/dbf/clsDBF.h"
 
+#include "platform/dbf/dbfpair.h"
 #include "platform/dbf/dbfvalue.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/winpath.h"
@@ -404,6 +405,36 @@ void clsDBF::ChangeFieldName(const Variant& vIndex, bool fNoSave, const QString&
 
 // --- editing ---
 
+namespace {
+// A lock of the table file for a scope (see FileIo::lock).
+class HeldLock {
+public:
+    HeldLock(dbf::FileIo& io, std::int64_t off, std::int64_t len)
+        : m_io(io), m_off(off), m_len(len), m_held(io.lock(off, len))
+    {
+    }
+    ~HeldLock()
+    {
+        if (m_held) m_io.unlock(m_off, m_len);
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    bool held() const { return m_held; }
+
+private:
+    dbf::FileIo& m_io;
+    std::int64_t m_off, m_len;
+    bool m_held;
+};
+} // namespace
+
+std::int64_t clsDBF::countInFile() const
+{
+    char count[4];
+    m_table.readAt(4, count, 4);
+    return GetLE32(count);
+}
+
 void clsDBF::Edit()
 {
     if (NoRecord() || m_isNewTable) {
@@ -479,7 +510,10 @@ void clsDBF::Update()
     const std::int64_t length = m_recordLength;
     if (m_editState == 1) {
         const std::int64_t off = recordOffset(m_cursor);
-        if (m_table.writeAt(off, m_editBuffer.constData(), length)) {
+        HeldLock record(m_table, off, length);
+        if (!record.held()) {
+            box(m_table.lastError(), vbCritical);
+        } else if (m_table.writeAt(off, m_editBuffer.constData(), length)) {
             m_recordBuffer = m_editBuffer;
         } else {
             const QString error = m_table.lastError();
@@ -487,6 +521,17 @@ void clsDBF::Update()
             box(error, vbCritical);
         }
     } else if (m_editState == 2) {
+        // The header stays locked from reading the count to writing it: a
+        // writer on another workstation appends after this record, never over it.
+        HeldLock header(m_table, 0, m_headerLength);
+        if (!header.held()) {
+            box(m_table.lastError(), vbCritical);
+            m_editState = 0;
+            m_editBuffer.clear();
+            m_memo.resetWrite();
+            return;
+        }
+        m_recordCount = countInFile();
         // Record and end mark first, then the header: a reader never sees a
         // count that covers a record not yet written. A failure puts back the
         // bytes the append covered and the file's length.
@@ -534,7 +579,22 @@ bool clsDBF::FlushAppends()
 {
     if (m_pendingCount == 0) return true;
     // The records, the end mark, then the header's date and count, as a
-    // single append does; a failure takes the file back to its last flush.
+    // single append does, under the header's lock; a failure takes the file
+    // back to its last flush.
+    HeldLock header(m_table, 0, m_headerLength);
+    if (!header.held()) {
+        const QString error = m_table.lastError();
+        m_recordCount -= m_pendingCount;
+        m_cursor = m_recordCount - 1;
+        m_recordBuffer.clear();
+        m_pendingAppends = QByteArray();
+        m_pendingCount = 0;
+        box(error, vbCritical);
+        return false;
+    }
+    // Another writer may have appended since: these records follow its own.
+    m_recordCount = countInFile() + m_pendingCount;
+    m_cursor = m_recordCount - 1;
     const std::int64_t first = m_recordCount - m_pendingCount;
     const std::int64_t off = recordOffset(first);
     QByteArray data = std::move(m_pendingAppends);
@@ -571,7 +631,8 @@ void clsDBF::markRecord(bool deleted)
     }
     if (NoRecord() || m_recordBuffer.isEmpty() || RecordIsDeleted() == deleted) return;
     const char flag = deleted ? '*' : ' ';
-    if (!m_table.writeAt(recordOffset(m_cursor), &flag, 1)) {
+    HeldLock record(m_table, recordOffset(m_cursor), m_recordLength);
+    if (!record.held() || !m_table.writeAt(recordOffset(m_cursor), &flag, 1)) {
         box(m_table.lastError(), vbCritical);
         return;
     }
@@ -740,21 +801,11 @@ int clsDBF::CompactDBF(QString& strFilePath, QString& strNewFilePath)
     if (!backup(sourceHost) || (withMemo && !backup(sourceMemoHost)))
         return fail(QStringLiteral("Permission denied: ") + sourceHost + QStringLiteral(".bak"));
     CloseFile();
-    auto move = [](const QString& from, const QString& to) {
-        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-    };
-    // The memo file first: when the table cannot follow, the old memo file
-    // comes back from its copy and the old table stays as it was.
-    if (withMemo && !move(targetMemoHost, sourceMemoHost)) {
-        box(QString::fromLocal8Bit(std::strerror(errno)), vbCritical);
-        return 0;
-    }
-    if (!move(targetHost, sourceHost)) {
-        const QString error = QString::fromLocal8Bit(std::strerror(errno));
-        if (withMemo) {
-            QFile::remove(sourceMemoHost);
-            QFile::copy(sourceMemoHost + QStringLiteral(".bak"), sourceMemoHost);
-        }
+    // The compacted table and memo go in as a pair: a cut-short run leaves
+    // the old pair or the new one.
+    QString error;
+    if (!dbf::ReplaceTablePair(targetHost, withMemo ? targetMemoHost : QString(), sourceHost,
+                               sourceMemoHost, &error)) {
         box(error, vbCritical);
         return 0;
     }

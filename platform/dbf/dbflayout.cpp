@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -509,6 +510,45 @@ std::int64_t FileIo::size() const
     struct stat st;
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return 0;
     return st.st_size;
+}
+
+namespace {
+bool SetLock(int fd, short type, std::int64_t off, std::int64_t len, bool wait)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off;
+    fl.l_len = len;
+    fl.l_pid = 0; // open file description locks ask for 0
+    int r;
+    do r = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+} // namespace
+
+bool FileIo::lock(std::int64_t off, std::int64_t len, int timeoutMs)
+{
+    if (m_fd < 0) return false;
+    const short type = m_writable ? F_WRLCK : F_RDLCK;
+    // Short waits first: a writer holds a lock for one record's write.
+    for (int waited = 0, step = 1;; waited += step, step = std::min(step * 2, 20)) {
+        if (SetLock(m_fd, type, off, len, false)) return true;
+        if (errno != EACCES && errno != EAGAIN) break;
+        if (waited >= timeoutMs) {
+            m_error = QStringLiteral("File is locked by another user");
+            return false;
+        }
+        ::usleep(useconds_t(step) * 1000);
+    }
+    m_error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+void FileIo::unlock(std::int64_t off, std::int64_t len)
+{
+    if (m_fd >= 0) SetLock(m_fd, F_UNLCK, off, len, false);
 }
 
 bool FileIo::truncate(std::int64_t size)

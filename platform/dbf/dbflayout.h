@@ -132,6 +132,16 @@ public:
     // The text of the last failure.
     QString lastError() const { return m_error; }
 
+    // A lock on bytes of a shared file, as dBase takes them: the header while
+    // the record count is read and moved on, a record while it is written.
+    // Held by this opening and honoured by every other one, in this process
+    // or another. Waits up to timeoutMs; false (with lastError) when the
+    // bytes stay locked. A lock past the end of the file is allowed.
+    bool lock(std::int64_t off, std::int64_t len, int timeoutMs = lockWaitMs);
+    void unlock(std::int64_t off, std::int64_t len);
+    // How long a lock is waited for (tests shorten it).
+    static inline int lockWaitMs = 10000;
+
 private:
     int m_fd = -1;
     bool m_writable = false;

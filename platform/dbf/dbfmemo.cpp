@@ -182,6 +182,16 @@ bool MemoFile::write(std::int64_t currentBlock, const QByteArray* data, bool chu
         error = m_io.lastError();
         return false;
     }
+    // The next free block is read and moved on under the header's lock, so
+    // that two writers never give out the same blocks.
+    if (!m_io.lock(0, 8)) {
+        error = m_io.lastError();
+        return false;
+    }
+    struct Unlock {
+        FileIo& io;
+        ~Unlock() { io.unlock(0, 8); }
+    } unlock{m_io};
     const bool dbase = m_layout == MemoLayout::Dbase3 || m_layout == MemoLayout::Dbase4;
     const std::int64_t headerBytes = m_layout == MemoLayout::Dbase3 ? 0 : 8;
     const std::int64_t markBytes = m_layout == MemoLayout::Dbase3 ? 2 : 0;

@@ -236,9 +236,9 @@ bool WriteXlsx(const Document& doc, const QString& hostPath, const QString& shee
     if (!sheetOk) return fail(QStringLiteral("The sheet could not be made"));
     if (closed != LXW_NO_ERROR) return fail(QString::fromUtf8(lxw_strerror(closed)));
 
-    if (QFile::exists(hostPath) && !QFile::remove(hostPath))
-        return fail(QStringLiteral("The file cannot be replaced"));
-    if (!temp.rename(hostPath)) return fail(temp.errorString());
+    // rename() puts the new file over the old one in one step.
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(hostPath).constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
     temp.setAutoRemove(false);
     return true;
 }

@@ -17,7 +17,7 @@ constexpr long kPage = 15;
 }
 
 FindBox::FindBox(QLineEdit* box, DataGrid* grid, int column)
-    : QObject(box), m_box(box), m_grid(grid), m_column(column)
+    : QObject(box), m_box(box), m_grid(grid), m_viewport(grid->viewport()), m_column(column)
 {
     connect(box, &QLineEdit::textChanged, this, &FindBox::search);
     box->installEventFilter(this);
@@ -25,21 +25,29 @@ FindBox::FindBox(QLineEdit* box, DataGrid* grid, int column)
     grid->viewport()->installEventFilter(this);
 }
 
+DataGrid* FindBox::grid() const
+{
+    // qobject_cast asks the object its type now, so a grid half destroyed
+    // answers as the QWidget it has become.
+    return qobject_cast<DataGrid*>(m_grid.data());
+}
+
 void FindBox::search(const QString& text)
 {
-    if (!m_grid) return;
+    DataGrid* const g = grid();
+    if (!g) return;
     if (!text.isEmpty()) {
-        const int row = m_grid->FindRow(text, m_grid->FixedRows(), m_column);
+        const int row = g->FindRow(text, g->FixedRows(), m_column);
         if (row > 0) {
-            m_grid->SetRow(row);
-            m_grid->SetTopRow(row);
+            g->SetRow(row);
+            g->SetTopRow(row);
         }
         return;
     }
-    const DataControl* control = m_grid->DataSource();
-    if (control && control->HasCurrentRecord() && m_grid->Rows() > 1) {
-        m_grid->SetRow(1);
-        m_grid->ShowCell(1, m_grid->Col());
+    const DataControl* control = g->DataSource();
+    if (control && control->HasCurrentRecord() && g->Rows() > 1) {
+        g->SetRow(1);
+        g->ShowCell(1, g->Col());
     }
 }
 
@@ -58,7 +66,8 @@ bool FindBox::moveKey(int key)
     default:
         return false;
     }
-    DataControl* control = m_grid ? m_grid->DataSource() : nullptr;
+    DataGrid* const g = grid();
+    DataControl* control = g ? g->DataSource() : nullptr;
     if (!control || !control->HasCurrentRecord()) return true;
     db::Recordset rs = control->Recordset();
     try {
@@ -102,8 +111,8 @@ bool FindBox::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (!m_grid || !m_box->isEnabled()) return false;
-    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (!grid() || !m_box->isEnabled()) return false;
+    if (watched == m_viewport && event->type() == QEvent::MouseButtonRelease) {
         m_box->setFocus();
     } else if (watched == m_grid && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -39,9 +39,13 @@ protected:
 private:
     void search(const QString& text);
     bool moveKey(int key);
+    // The grid while it is one: null once it is gone or while it is being
+    // destroyed (its own destructor has run; ~QWidget still sends events).
+    DataGrid* grid() const;
 
     QLineEdit* m_box;
-    QPointer<DataGrid> m_grid;
+    QPointer<QObject> m_grid;
+    QPointer<QObject> m_viewport;
     int m_column;
 };
 

@@ -2,11 +2,20 @@
 #include "app/modErrors.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/vberror.h"
+#include "platform/ui/kalvorform.h"
 #include "platform/ui/mdihost.h"
 #include "tests/common/testutil.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -53,6 +62,62 @@ TEST(ErrorReport, AnUnusableLogStillShowsTheBox)
     ReportError("m", "p", 5, "d");
     ASSERT_EQ(rec.boxes().size(), 1);
     EXPECT_EQ(rec.boxes()[0].title, ErrorBoxTitle());
+}
+
+// An error no handler traps reaches the error report from the event loop;
+// the window and the program go on working.
+TEST(ErrorReport, AnErrorEscapingAClickAKeyOrATimerIsABox)
+{
+    test::ProgramFolderFixture pf;
+    MessageRecorder rec;
+    ui::SetErrorReporter(&ReportError);
+    struct Edit : QLineEdit {
+        void keyPressEvent(QKeyEvent* e) override
+        {
+            if (e->key() == Qt::Key_F5) throw std::runtime_error("Cheie refuzata");
+            QLineEdit::keyPressEvent(e);
+        }
+    };
+    QWidget window;
+    window.setObjectName("frmProba");
+    auto* layout = new QVBoxLayout(&window);
+    auto* button = new QPushButton("Reincarc", &window);
+    button->setObjectName("cmdReincarc");
+    auto* edit = new Edit;
+    edit->setObjectName("txtCod");
+    layout->addWidget(button);
+    layout->addWidget(edit);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] {
+        if (++clicks == 1) throw VbError(3021, "No current record.");
+    });
+    QTimer timer;
+    timer.setObjectName("tmrCeas");
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [] { throw VbError(5, "Invalid procedure call or argument"); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(rec.boxes().size(), 1);
+    EXPECT_TRUE(rec.boxes()[0].text.startsWith("Eroare: No current record.\r\nProcedura: cmdReincarc_"));
+    EXPECT_TRUE(rec.boxes()[0].text.contains("Modulul: frmProba"));
+    QTest::mouseClick(button, Qt::LeftButton); // the button still answers
+    EXPECT_EQ(clicks, 2);
+
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F5);
+    QTest::keyClicks(edit, "12");
+    ASSERT_EQ(rec.boxes().size(), 2);
+    EXPECT_TRUE(rec.boxes()[1].text.startsWith("Eroare: Cheie refuzata\r\nProcedura: txtCod_KeyPress"));
+    EXPECT_EQ(edit->text(), "12");
+
+    timer.start(1);
+    QTRY_COMPARE(rec.boxes().size(), 3);
+    EXPECT_TRUE(rec.boxes()[2].text.contains("Procedura: tmrCeas_Timer"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(QFileInfo::exists(pf.file("Erori.log")));
+    ui::SetErrorReporter({});
 }
 
 TEST(WaitWindow, DesignTextsAndTheOtherChildrenDisabled)

@@ -7,6 +7,7 @@
 #include "platform/ui/listcontrol.h"
 #include "tests/app/adminfixture.h"
 #include "tests/common/testutil.h"
+#include "tests/common/unwritable.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -208,6 +209,33 @@ TEST(OptionsDialog, ATooLongValueKeepsTheDialogOpenAndWritesNothing)
     EXPECT_EQ(ui::ExistingForm<frmOptiuni>(), nullptr);
     EXPECT_EQ(ReadIniValue("Retea", "SQLServer"), "altul");
     EXPECT_EQ(ReadIniValue("Versiune", "URL"), "http://www.kalvor.ro/" + QString(233, u'x')); // read back in 254
+}
+
+// A file that cannot be written is a box; the window stays with the
+// user's values, and a second try once the file is writable saves them.
+TEST(OptionsDialog, AnUnwritableFileIsABoxAndTheWindowKeepsTheValues)
+{
+    OptionsWindow w;
+    const QByteArray before = w.options();
+    frmOptiuni* f = w.open();
+    f->txtZileAdeverinta->setText("45");
+    {
+        test::UnwritableFile locked(w.file("Optiuni.ini"));
+        if (!locked.holds()) GTEST_SKIP() << "this file system lets the process write any file";
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        w.settle();
+        ASSERT_EQ(w.boxes.boxes().size(), 1);
+        EXPECT_EQ(w.boxes.boxes()[0].title, "Optiuni");
+        EXPECT_EQ(w.boxes.boxes()[0].style, vbCritical);
+        EXPECT_TRUE(w.boxes.boxes()[0].text.contains("Optiuni.ini"));
+        ASSERT_EQ(ui::ExistingForm<frmOptiuni>(), f);
+        EXPECT_EQ(f->txtZileAdeverinta->text(), "45");
+        EXPECT_EQ(w.options(), before);
+    }
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    w.settle();
+    EXPECT_EQ(ui::ExistingForm<frmOptiuni>(), nullptr);
+    EXPECT_EQ(ReadIniValue("Optiuni", "ZileCovid"), "45");
 }
 
 TEST(OptionsDialog, EscAndRevocareWriteNothing)

@@ -40,6 +40,19 @@ struct Module : ui::KalvorForm {
     Module() : KalvorForm(6000, 4000) { setObjectName("Modul"); }
 };
 
+// The lock and log files below a folder, as one sorted line.
+QString LockAndLogFiles(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        if (p.endsWith(".ldb") || p.endsWith("-wal") || p.endsWith("-shm")) out << QDir(folder).relativeFilePath(p);
+    }
+    out.sort();
+    return out.join(' ');
+}
+
 void flush()
 {
     QApplication::processEvents();
@@ -200,6 +213,7 @@ TEST(Login, OneAttempt)
         ASSERT_TRUE(main.subWindowOf(login)->isEnabled());
         const Qt::WindowFlags frame = main.subWindowOf(login)->windowFlags();
         EXPECT_FALSE(frame & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        if (c.ends) ASSERT_TRUE(LockAndLogFiles(f.path()).contains("DB.ldb"));
         if (c.enterKeys) {
             login->txtUserName->setFocus();
             QTest::keyClicks(login->txtUserName, c.user);
@@ -218,6 +232,9 @@ TEST(Login, OneAttempt)
             ASSERT_EQ(rec.boxes().size(), 1);
             EXPECT_EQ(rec.boxes()[0].title, "ACCES INTERZIS");
             EXPECT_EQ(rec.boxes()[0].text, "Numele s-au Parola sunt incorecte");
+            // The refusal closed the databases before the end.
+            EXPECT_TRUE(LocalDb.IsNothing());
+            EXPECT_EQ(LockAndLogFiles(f.path()), "");
         } else {
             EXPECT_EQ(ui::ExistingForm<frmLogin>(), nullptr);
             EXPECT_TRUE(HasUserRight(12));
@@ -361,17 +378,7 @@ TEST(MainWindow, ACleanCloseLeavesNoLockOrLogFiles)
     WriteIniValue("Retea", "SQLServer", "srv");
     WriteIniValue("Retea", "NumeServer", "fact");
     test::BuildStartupShare("\\\\srv", "\\\\fact\\" + ReadIniValue("Cale", "Drive"));
-    auto leftOver = [&] {
-        QStringList out;
-        QDirIterator it(f.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString p = it.next();
-            if (p.endsWith(".ldb") || p.endsWith("-wal") || p.endsWith("-shm"))
-                out << QDir(f.path()).relativeFilePath(p);
-        }
-        out.sort();
-        return out.join(' ');
-    };
+    auto leftOver = [&] { return LockAndLogFiles(f.path()); };
     ASSERT_EQ(leftOver(), "");
 
     // Both servers answered: every group is linked, the Jet files among them.

@@ -16,6 +16,7 @@
 #include "platform/ui/toolbar.h"
 #include "tests/app/adminfixture.h"
 #include "tests/app/usersfixture.h"
+#include "tests/common/otherprocess.h"
 #include "tests/common/userinput.h"
 
 #include <gtest/gtest.h>
@@ -440,6 +441,55 @@ TEST(UsersRegister, AFailedSaveIsReportedAndTheEditorStaysOpen)
     w.settle();
     EXPECT_EQ(UsersWindow::editor(), nullptr);
     EXPECT_EQ(UsersWindow::row("A000004")("Denumire").Value(), Variant("nou"));
+}
+
+// Another workstation deletes users while this one shows them: a save or a
+// delete that finds its row gone is a box saying so, and nothing else.
+TEST(UsersRegister, AUserDeletedOnAnotherWorkstationIsABoxNotASuccess)
+{
+    UsersWindow w;
+    frmUtilizatori* f = w.open();
+    auto deleteElsewhere = [&](const QString& cod) {
+        const QString path = w.path() + "\\BazeDate\\DB.mdb";
+        test::OtherProcess other([&] {
+            db::Database d = db::DBEngine::OpenDatabase(path, false, false, LocalDbConnect());
+            d.Execute("DELETE FROM Utilizatori WHERE cod = '" + cod + "'");
+            const int n = int(d.RecordsAffected());
+            d.Close();
+            return n;
+        });
+        return other.result();
+    };
+    // The list shows a row deleted elsewhere meanwhile: its delete says so.
+    f->msGrid->SetRow(3);
+    const QString third = f->msGrid->TextMatrix(3, 2);
+    const QString cod = CStr(f->Recordset()("cod").Value());
+    ASSERT_EQ(deleteElsewhere(cod), 1);
+    w.boxes.clear();
+    w.boxes.answer(vbYes);
+    f->ctToolBar1->Click(frmUtilizatori::btnSterge);
+    ASSERT_EQ(w.boxes.boxes().size(), 2);
+    EXPECT_EQ(w.boxes.boxes()[1].title, "Inregistrare modificata");
+    EXPECT_TRUE(w.boxes.boxes()[1].text.startsWith("Utilizatorul " + third + " a fost"));
+    EXPECT_EQ(UsersWindow::count(), 2);
+    w.boxes.clear();
+
+    // The editor open on a row deleted elsewhere: the save says so and the
+    // editor stays with what was typed.
+    f->msGrid->SetRow(2);
+    f->ctToolBar1->Click(frmUtilizatori::btnModifica);
+    frmDateUtilizatori* e = UsersWindow::editor();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(deleteElsewhere(e->txtDate[0]->text()), 1);
+    e->txtDate[2]->setText("noua");
+    e->ctToolBar1->Click(frmDateUtilizatori::btnSalvare);
+    w.settle();
+    ASSERT_EQ(UsersWindow::editor(), e);
+    ASSERT_EQ(w.boxes.boxes().size(), 1);
+    EXPECT_EQ(w.boxes.boxes()[0].title, "Inregistrare modificata");
+    EXPECT_TRUE(w.boxes.boxes()[0].text.startsWith("Utilizatorul " + e->txtDate[1]->text() + " a fost"));
+    EXPECT_EQ(e->txtDate[2]->text(), "noua");
+    EXPECT_EQ(UsersWindow::count(), 1);
 }
 
 TEST(UsersRegister, DeleteAsksAndRenumbersAndGuardsTheLastAndOwnRows)

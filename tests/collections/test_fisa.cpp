@@ -12,6 +12,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/toolbar.h"
 #include "platform/ui/dropdate.h"
 #include "platform/ui/toolbar.h"
 #include "tests/collections/collectionsfixture.h"
@@ -238,7 +239,7 @@ TEST_F(Sheet, SubtotalsByMonthYearAndTotalWithTheBalance)
     EXPECT_TRUE(g->ColHidden(8));
 }
 
-TEST_F(Sheet, AFailedRebuildIsReportedAndKeepsTheGrid)
+TEST_F(Sheet, AFailedRebuildIsReportedAndClearsTheSheet)
 {
     std::vector<QString> errors;
     ui::SetErrorReporter([&](const QString&, const QString& proc, int, const QString&) { errors.push_back(proc); });
@@ -250,11 +251,17 @@ TEST_F(Sheet, AFailedRebuildIsReportedAndKeepsTheGrid)
     ui::SetErrorReporter({});
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0], "IncarcaFisaLocala");
-    EXPECT_EQ(rows(), before);
+    // Nothing of customer 101 stays under customer 201's choice.
+    EXPECT_NE(before, QStringList{});
+    EXPECT_EQ(rows(), QStringList{});
+    EXPECT_EQ(form->lblInfo->text(), "");
+    EXPECT_EQ(form->lblSold->text(), "");
+    EXPECT_FALSE(form->ctToolBar1->ButtonEnabled(1));
+    EXPECT_FALSE(form->ctToolBar1->ButtonEnabled(2));
     EXPECT_EQ(LocalDb.QueryDefs()[QStringLiteral("iFancum")].SQL(), fancum);
 }
 
-TEST_F(Sheet, ServerPathWithoutTheServerIsReportedAndKeepsTheGrid)
+TEST_F(Sheet, ServerPathWithoutTheServerIsReportedAndClearsTheSheet)
 {
     std::vector<int> errors;
     ui::SetErrorReporter([&](const QString&, const QString&, int number, const QString&) { errors.push_back(number); });
@@ -264,7 +271,15 @@ TEST_F(Sheet, ServerPathWithoutTheServerIsReportedAndKeepsTheGrid)
     run(0, "101", Day(2024, 1, 1));
     ui::SetErrorReporter({});
     EXPECT_EQ(errors, std::vector<int>{91});
+    EXPECT_NE(before, QStringList{});
+    EXPECT_EQ(rows(), QStringList{});
+    EXPECT_FALSE(form->ctToolBar1->ButtonEnabled(1));
+    // A run that works again gives the tools back.
+    form->chkServer->setChecked(false);
+    run(0, "101", Day(2024, 1, 1));
     EXPECT_EQ(rows(), before);
+    EXPECT_TRUE(form->ctToolBar1->ButtonEnabled(1));
+    EXPECT_TRUE(form->ctToolBar1->ButtonEnabled(2));
 }
 
 TEST(SheetServerCall, DatesWithoutLeadingZerosAndTheDayAfterTheEnd)

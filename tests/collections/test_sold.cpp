@@ -17,6 +17,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/kalvorform.h"
 #include "platform/ui/datagridmodel.h"
 #include "platform/ui/toolbar.h"
 #include "tests/collections/collectionsfixture.h"
@@ -172,6 +173,27 @@ protected:
     QPointer<frmSoldAnalitic> form;
     report::FormatFunction previousFormat = nullptr;
 };
+
+// A run that fails for another customer leaves nothing of the previous
+// customer under the new one's name, and nothing to print or export.
+TEST_F(Balances, AFailedRunForAnotherCustomerClearsTheWindow)
+{
+    ui::SetErrorReporter([](const QString&, const QString&, int, const QString&) {});
+    individual(0, "101");
+    ASSERT_GT(form->msGrid->Rows(), 1);
+    ASSERT_TRUE(form->ctToolBar1->ButtonEnabled(1));
+    LocalDb.connection().exec(QStringLiteral("DROP TABLE DebitPriv"));
+    individual(1, "201");
+    ui::SetErrorReporter({});
+    EXPECT_LE(form->msGrid->Rows(), 1);
+    EXPECT_EQ(form->lblNume->text(), "");
+    EXPECT_EQ(form->TipSold(), 0);
+    EXPECT_FALSE(form->ctToolBar1->ButtonEnabled(1));
+    EXPECT_FALSE(form->ctToolBar1->ButtonEnabled(2));
+    const int shown = int(boxes.boxes().size());
+    form->ctToolBar1->Click(1); // print: nothing opens
+    EXPECT_EQ(int(boxes.boxes().size()), shown);
+}
 
 TEST_F(Balances, IndividualViewFiltersZeroRowsAndCountsDaysToTheDueDate)
 {

@@ -1,4 +1,5 @@
 #include "platform/sys/msgbox.h"
+#include "platform/ui/guardedapplication.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QApplication>
@@ -7,7 +8,7 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    kalvor::ui::GuardedApplication app(argc, argv);
     kalvor::ui::UseProgramFont(); // the windows measure as the program's do
     kalvor::MessageRecorder quiet; // no box may wait for a user
     ::testing::InitGoogleTest(&argc, argv);

@@ -185,7 +185,8 @@ TEST_F(Tenants, TheSearchBoxMovesThroughTheListByItsKeys)
     EXPECT_TRUE(f->txtFind->hasFocus());
     QTest::keyClick(f->txtFind, Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_FALSE(f->isVisible());
+    // The closed form deletes itself: only the guarded pointer may be read.
+    EXPECT_TRUE(!m_form || !m_form->isVisible());
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 

@@ -15,6 +15,7 @@
 #include "platform/sys/winpath.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
+#include "tests/common/killtest.h"
 #include "tests/common/testutil.h"
 #include "tests/common/userinput.h"
 #include "tests/dbf/dbfread.h"
@@ -285,6 +286,28 @@ TEST_F(RegisterExport, EachKindWritesItsFileByteForByte)
             }
         }
     }
+}
+
+// The hand-over killed at any moment leaves a whole table: the one of the
+// last export that finished (the same rows each time), its count and its
+// length agreeing, never a part.
+TEST_F(RegisterExport, AHandOverKilledAtAnyMomentLeavesAWholeTable)
+{
+    const KindCase& c = Cases().front();
+    pick(c.kind);
+    const QString name = HandOverFileName(c.kind, kMonth, kYear);
+    const qsizetype whole = c.headerLength + c.recordLength * qsizetype(GridOrder(c).size()) + 1;
+    const KillReport r = KillWhileWriting(
+        [](int) {}, [&](int) { exportNow(); },
+        [&](int) {
+            const QByteArray bytes = ReadAll(path(name));
+            const bool ok = bytes.size() == whole &&
+                            qFromLittleEndian<quint32>(bytes.constData() + 4) == GridOrder(c).size();
+            return ok ? Found::New : Found::Broken;
+        },
+        8);
+    EXPECT_EQ(r.broken, 0) << "seed " << r.seed;
+    EXPECT_EQ(r.rounds, KillRounds(8));
 }
 
 TEST_F(RegisterExport, NumbersKeepThePointUnderACommaLocale)

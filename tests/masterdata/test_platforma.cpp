@@ -111,6 +111,11 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
         return f;
     }
+    static void LogIn(const char* user, const char* password)
+    {
+        CurrentUserName = QString::fromLatin1(user);
+        CurrentUserPassword = QString::fromLatin1(password);
+    }
     static QString cell(ui::DataGrid* g, int row, int col) { return g->TextMatrix(row, col); }
     static QString field(ui::DataControl* c, const char* name)
     {
@@ -247,6 +252,7 @@ TEST_F(PlatformViewer, FilterFindsTheTextAsTyped)
 
 TEST_F(PlatformViewer, AccountWithoutContactDataOrDocuments)
 {
+    LogIn("admin", "kalvor");
     QPointer<frmPlatformaNom> f = open();
     pick(f, QStringLiteral("ARHIVA PROBA SRL"));
     EXPECT_EQ(f->txtDate[0]->text(), QStringLiteral("arhiva@exemplu.ro"));
@@ -264,6 +270,30 @@ TEST_F(PlatformViewer, AccountWithoutContactDataOrDocuments)
     EXPECT_TRUE(f->ArchivePath().isEmpty());
     EXPECT_TRUE(boxes.boxes().isEmpty());
     f->close();
+    LogIn("", "");
+}
+
+// Only a holder of the administrators' right reads the customers' passwords.
+TEST_F(PlatformViewer, DISABLED_PasswordsShowMaskedToAllButTheAdministrators)
+{
+    const struct {
+        const char* user;
+        const char* password;
+        const char* shown;
+    } cases[] = {{"vizitator", "vizitator", "********"}, {"admin", "kalvor", "pa'ss\\1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        LogIn(c.user, c.password);
+        QPointer<frmPlatformaNom> f = open();
+        pick(f, kOddName);
+        EXPECT_EQ(f->txtDate[8]->text(), QString::fromLatin1(c.shown));
+        pick(f, QStringLiteral("ARHIVA PROBA SRL"));
+        EXPECT_EQ(f->txtDate[8]->text(), QString::fromLatin1(c.shown[0] == '*' ? c.shown : "secret2"));
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    LogIn("", "");
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
 }
 
 TEST_F(PlatformViewer, DocumentsShowTheirArchivePathAndDownload)

@@ -1,5 +1,10 @@
 #include "platform/sys/profile.h"
+#include "tests/common/killtest.h"
 #include "tests/common/testutil.h"
+
+#include <QDir>
+#include <QFile>
+
 
 #include <gtest/gtest.h>
 
@@ -49,4 +54,51 @@ TEST(PrivateProfile, WritesReplaceInPlaceAddKeysSectionsAndFiles)
 
     // A folder that does not exist: the write fails and says so.
     EXPECT_EQ(sys::WritePrivateProfileString("S", "K", "v", pf.path() + "\\lipsa\\x.ini"), 0);
+}
+
+namespace {
+// An options file of many keys, so that a write takes a while; the version
+// is the value of [Versiune] Nr.
+QByteArray ManyKeys(int keys)
+{
+    QByteArray t = "[Versiune]\r\nNr=0\r\n\r\n[Mult]\r\n";
+    for (int i = 0; i < keys; ++i) t += "K" + QByteArray::number(i) + "=valoare-" + QByteArray::number(i) + "\r\n";
+    return t;
+}
+
+// The version of a whole file of `keys` keys, -1 for any other file.
+int WholeVersion(const QString& hostPath, int keys)
+{
+    QFile f(hostPath);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    int seen = 0, version = -1;
+    for (const QByteArray& raw : lines) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith("Nr=")) version = line.mid(3).toInt();
+        else if (line.startsWith('K') && line == "K" + QByteArray::number(seen) + "=valoare-" + QByteArray::number(seen))
+            ++seen;
+    }
+    return seen == keys ? version : -1;
+}
+} // namespace
+
+// A writer killed at any moment leaves the old file or the new one, whole.
+TEST(PrivateProfile, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNew)
+{
+    test::ProgramFolderFixture pf;
+    constexpr int kKeys = 20000;
+    pf.write("Optiuni.ini", ManyKeys(kKeys));
+    const QString f = pf.path() + "\\Optiuni.ini";
+    int landed = 0;
+    const test::KillReport r = test::KillWhileWriting(
+        [](int) {}, [&](int v) { sys::WritePrivateProfileString("Versiune", "Nr", QString::number(v), f); },
+        [&](int round) {
+            const int v = WholeVersion(pf.file("Optiuni.ini"), kKeys);
+            if (v == round) landed = round;
+            return v == round ? test::Found::New : v == landed ? test::Found::Old : test::Found::Broken;
+        },
+        12);
+    EXPECT_EQ(r.broken, 0) << "seed " << r.seed;
+    EXPECT_EQ(r.rounds, test::KillRounds(12));
 }
