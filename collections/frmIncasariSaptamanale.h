@@ -6,6 +6,7 @@
 // balance reports, exported through the export dialog.
 #pragma once
 
+#include "platform/ui/combobox.h"
 #include "platform/ui/kalvorform.h"
 
 #include "collections/savedqueries.h"
@@ -21,7 +22,6 @@ class QPushButton;
 
 namespace kalvor::ui
 {
-class ComboBox;
 class DataControl;
 class DataGrid;
 class ToolBar;

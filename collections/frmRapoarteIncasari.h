@@ -5,6 +5,7 @@
 // printed centralisers and the export dialog.
 #pragma once
 
+#include "platform/ui/combobox.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QPointer>
@@ -23,7 +24,6 @@ class Report;
 
 namespace kalvor::ui
 {
-class ComboBox;
 class DataControl;
 class DataGrid;
 class DropDate;

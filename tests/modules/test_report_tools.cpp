@@ -23,6 +23,7 @@
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
+#include "platform/db/schema.h"
 #include "platform/report/recordsetsource.h"
 #include "platform/report/reportpreview.h"
 #include "platform/sys/msgbox.h"
@@ -79,7 +80,9 @@ protected:
         QDir().mkpath(sys::MapPath(QStringLiteral("C:\\Export")));
         ExportFileName = QStringLiteral("Proba");
         m_db = db::DBEngine::CreateDatabase(m_folder.file(QStringLiteral("Proba.mdb")));
-        m_db.Execute(QStringLiteral("CREATE TABLE T (ID LONG)"));
+        db::TableDef td = m_db.CreateTableDef(QStringLiteral("T"));
+        td.Fields().Append(td.CreateField(QStringLiteral("ID"), db::dbLong));
+        m_db.TableDefs().Append(td);
         m_host.resize(1000, 700);
         m_host.show();
     }
