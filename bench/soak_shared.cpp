@@ -43,7 +43,7 @@ Tally Work(const QString& dir, char writer, int seconds)
     clsDBF table;
     table.SetSilent(true);
     if (!table.OpenFile(dir + "/NOMLOCA.DBF")) return t;
-    std::mt19937 random(unsigned(writer));
+    std::mt19937 random{unsigned(writer)};
     QElapsedTimer clock;
     clock.start();
     for (int seq = 0; clock.elapsed() < seconds * 1000LL; ++seq) {
