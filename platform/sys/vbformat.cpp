@@ -198,11 +198,9 @@ QString formatMagnitude(DecimalDigits d, const QString& section, bool* zero)
     while (di >= 0)
         put();
 
-    // Fraction: as many decimals as it has "0" places, more only where the
-    // value has them ("##0.#####0": 1.5, 1.25, 2.0).
-    const int required = int(fracKinds.count(u'0'));
+    // Fraction: trailing "#" places drop their zeros.
     int keep = int(fracKinds.size());
-    while (keep > required && r.fraction[keep - 1] == u'0')
+    while (keep > 0 && fracKinds[keep - 1] == u'#' && r.fraction[keep - 1] == u'0')
         --keep;
     QString fraction;
     int fi = 0;

@@ -390,7 +390,8 @@ TEST_F(IstoricContorWindow, TheHistoryFollowsCircuitAndViewAndTheChartItsChecks)
             const int col = view == 0 ? (circuit ? 29 : 28) : view == 1 ? 27 : 22;
             const int r = f->msGrid->Rows() - 1;
             EXPECT_EQ(s.Label(r - 1), f->msGrid->TextMatrix(r, 0));
-            EXPECT_NEAR(s.YValue(r - 1), CDbl(Variant(f->msGrid->TextMatrix(r, col))), 1e-9);
+            // The grid shows the value to six decimals.
+            EXPECT_NEAR(s.YValue(r - 1), CDbl(Variant(f->msGrid->TextMatrix(r, col))), 5.1e-7);
             EXPECT_EQ(s.Color(), circuit ? QColor(255, 0, 0) : QColor(64, 126, 229));
         }
     }

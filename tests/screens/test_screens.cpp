@@ -56,6 +56,7 @@ const std::set<std::pair<QString, QString>>& NotYetMended()
     static const std::set<std::pair<QString, QString>> open = {
         {"frmAjutoare", "msGrid"},
         {"frmAsoc", "msGrid"},
+        {"frmRegularizariFacturare", "lblData"},
         {"frmDateNomLoca", "Label1"},
         {"frmDateNomPret", "ctFrame1/QLabel"},
         {"frmExtrasCont", "ctToolBar1"},

@@ -127,7 +127,7 @@ TEST(GridGallery, BalanceWithAlternateRowsAndHeaderColours)
     grid.resize(520, 300);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-    EXPECT_EQ(grid.TextMatrix(grid.Rows() - 1, 5), "7 523.4");
+    EXPECT_EQ(grid.TextMatrix(grid.Rows() - 1, 5), "7 523.40");
     QDir().mkpath(KALVOR_GALLERY_DIR);
     const QString path = QDir(KALVOR_GALLERY_DIR).filePath("grid_alternate_header.png");
     ASSERT_TRUE(grid.grab().save(path)) << path.toStdString();
