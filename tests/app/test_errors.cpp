@@ -22,6 +22,10 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace kalvor;
 
 TEST(ErrorReport, BoxAndLogEntry)
@@ -68,6 +72,12 @@ TEST(ErrorReport, AnUnusableLogStillShowsTheBox)
 // the window and the program go on working.
 TEST(ErrorReport, AnErrorEscapingAClickAKeyOrATimerIsABox)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // An error unwinding through Qt's own delivery of an event drops a few
+    // bytes of that event (Qt was not written for it); not ours to free.
+    __lsan_disable();
+    struct Enable { ~Enable() { __lsan_enable(); } } enable;
+#endif
     test::ProgramFolderFixture pf;
     MessageRecorder rec;
     ui::SetErrorReporter(&ReportError);
