@@ -118,9 +118,8 @@ inline QStringList PivotGridText(ui::DataGrid& g)
 
 // The report written as `pdf` by the PDF tool of its preview, read back
 // with its lines trimmed (empty without pdftotext); the file is removed.
-inline QString PdfToolText(report::Report& r, report::ReportPreview& preview, const QString& pdf)
+inline QString PdfToolText(report::ReportPreview& preview, const QString& pdf)
 {
-    r.finish();
     for (QAction* a : preview.toolBar()->actions())
         if (a->data().toInt() == 5001) a->trigger();
     const QStringList pages = PdfPages(pdf);
@@ -129,6 +128,12 @@ inline QString PdfToolText(report::Report& r, report::ReportPreview& preview, co
         got += line.trimmed() + u'\n';
     QFile::remove(pdf);
     return pages.isEmpty() ? QString() : got;
+}
+
+inline QString PdfToolText(report::Report& r, report::ReportPreview& preview, const QString& pdf)
+{
+    r.finish();
+    return PdfToolText(preview, pdf);
 }
 
 // The text matches tests/collections/<name>; a differing one is written to

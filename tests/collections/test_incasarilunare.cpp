@@ -362,24 +362,7 @@ protected:
     // The PDF of the report last opened, as text lines.
     QString pdfText()
     {
-        for (QAction* a : previews.back()->toolBar()->actions())
-            if (a->data().toInt() == 5001) a->trigger();
-        const QStringList pages = test::PdfPages(folder.file("unitati/C/Export/Raport.pdf"));
-        QString got;
-        for (const QString& line : pages.join(u'\f').split(u'\n'))
-            got += line.simplified() + u'\n';
-        return got;
-    }
-    void compareWithReference(const QString& got, const char* name)
-    {
-        QFile reference(QStringLiteral(KALVOR_SOURCE_DIR "/tests/collections/") + QLatin1String(name));
-        const QString expected = reference.open(QIODevice::ReadOnly) ? QString::fromUtf8(reference.readAll()) : QString();
-        if (got != expected) {
-            QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
-            QFile out(QStringLiteral(KALVOR_GALLERY_DIR "/") + QLatin1String(name));
-            if (out.open(QIODevice::WriteOnly)) out.write(got.toUtf8());
-        }
-        EXPECT_EQ(got, expected) << name;
+        return test::PdfToolText(*previews.back(), folder.file("unitati/C/Export/Raport.pdf"));
     }
 
     report::PreviewHost previous;
@@ -415,7 +398,7 @@ TEST_F(DailyReceiptsReports, MayShadesWeekendsAndWritesTheWholeMonth)
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].title, "Export raport");
     if (text.trimmed().isEmpty()) GTEST_SKIP() << "pdftotext is missing";
-    compareWithReference(text, "rapIncasariLunare.txt");
+    test::ExpectCollectionsReference(text, "rapIncasariLunare.txt");
 }
 
 TEST_F(DailyReceiptsReports, ShortMonthsHideTheirMissingDays)
@@ -442,7 +425,7 @@ TEST_F(DailyReceiptsReports, ShortMonthsHideTheirMissingDays)
     EXPECT_EQ(r->control("Label3").text, "incasari ENERGIE TERMICA in perioada 17-28 Februarie 2023");
     const QString text = pdfText();
     if (text.trimmed().isEmpty()) GTEST_SKIP() << "pdftotext is missing";
-    compareWithReference(text, "rapIncasariLunare31.txt");
+    test::ExpectCollectionsReference(text, "rapIncasariLunare31.txt");
 }
 
 // The titles of each selection, from the run that produced the rows.
@@ -493,7 +476,7 @@ TEST_F(DailyReceiptsReports, TitlesByKindAndFooterTotals)
     EXPECT_TRUE(footer.values().contains("416.5"));
     const QString text = pdfText();
     if (text.trimmed().isEmpty()) GTEST_SKIP() << "pdftotext is missing";
-    compareWithReference(text, "rapIncasariLunare16.txt");
+    test::ExpectCollectionsReference(text, "rapIncasariLunare16.txt");
 }
 
 } // namespace

@@ -326,24 +326,7 @@ protected:
     // The PDF of the report last opened, as text lines.
     QString pdfText()
     {
-        for (QAction* a : previews.back()->toolBar()->actions())
-            if (a->data().toInt() == 5001) a->trigger();
-        const QStringList pages = test::PdfPages(folder.file("unitati/C/Export/Raport.pdf"));
-        QString got;
-        for (const QString& line : pages.join(u'\f').split(u'\n'))
-            got += line.simplified() + u'\n';
-        return got;
-    }
-    void compareWithReference(const QString& got, const char* name)
-    {
-        QFile reference(QStringLiteral(KALVOR_SOURCE_DIR "/tests/collections/") + QLatin1String(name));
-        const QString expected = reference.open(QIODevice::ReadOnly) ? QString::fromUtf8(reference.readAll()) : QString();
-        if (got != expected) {
-            QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
-            QFile out(QStringLiteral(KALVOR_GALLERY_DIR "/") + QLatin1String(name));
-            if (out.open(QIODevice::WriteOnly)) out.write(got.toUtf8());
-        }
-        EXPECT_EQ(got, expected) << name;
+        return test::PdfToolText(*previews.back(), folder.file("unitati/C/Export/Raport.pdf"));
     }
     // The report footer's printed texts by their left edge.
     static QMap<int, QString> footer(const report::Report& r)
@@ -392,7 +375,7 @@ TEST_F(CentraliserReports, FebruaryHidesDays30And31AndShadesWeekends)
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].title, "Export raport");
     if (text.trimmed().isEmpty()) GTEST_SKIP() << "pdftotext is missing";
-    compareWithReference(text, "rapAsocLuna.txt");
+    test::ExpectCollectionsReference(text, "rapAsocLuna.txt");
 }
 
 TEST_F(CentraliserReports, AYearWithSomeMonthsStillHeadsEveryMonth)
@@ -415,7 +398,7 @@ TEST_F(CentraliserReports, AYearWithSomeMonthsStillHeadsEveryMonth)
     EXPECT_EQ(r->control("sumIncas1").displayText(), "");
     const QString text = pdfText();
     if (text.trimmed().isEmpty()) GTEST_SKIP() << "pdftotext is missing";
-    compareWithReference(text, "rapAsocAnual.txt");
+    test::ExpectCollectionsReference(text, "rapAsocAnual.txt");
 }
 
 TEST_F(CentraliserReports, TwelveMonthsAcrossYearsHeadEachColumnByItsPivot)
@@ -437,7 +420,7 @@ TEST_F(CentraliserReports, TwelveMonthsAcrossYearsHeadEachColumnByItsPivot)
     EXPECT_EQ(r->control("sumTotal").displayText(), "561.25");
     const QString text = pdfText();
     if (text.trimmed().isEmpty()) GTEST_SKIP() << "pdftotext is missing";
-    compareWithReference(text, "rapAsocPerioada.txt");
+    test::ExpectCollectionsReference(text, "rapAsocPerioada.txt");
 }
 
 // Fewer than twelve months across years: the months present fill the first
