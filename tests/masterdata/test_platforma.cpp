@@ -274,7 +274,7 @@ TEST_F(PlatformViewer, AccountWithoutContactDataOrDocuments)
 }
 
 // Only a holder of the administrators' right reads the customers' passwords.
-TEST_F(PlatformViewer, DISABLED_PasswordsShowMaskedToAllButTheAdministrators)
+TEST_F(PlatformViewer, PasswordsShowMaskedToAllButTheAdministrators)
 {
     const struct {
         const char* user;
