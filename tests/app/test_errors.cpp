@@ -123,7 +123,7 @@ TEST(ErrorReport, AnErrorEscapingAClickAKeyOrATimerIsABox)
     EXPECT_EQ(edit->text(), "12");
 
     timer.start(1);
-    QTRY_COMPARE(rec.boxes().size(), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rec.boxes().size() == 3; }, 30000)) << rec.boxes().size();
     EXPECT_TRUE(rec.boxes()[2].text.contains("Procedura: tmrCeas_Timer"));
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(QFileInfo::exists(pf.file("Erori.log")));

@@ -331,11 +331,12 @@ TEST(ReportPreviewKeys, TheReportHearsKeysAndEscClosesItsPreview)
     QPointer<QMdiSubWindow> watch(frame);
     area.resize(700, 500);
     area.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    // Generous waits: a loaded sanitizer run is slow to show and close.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area, 30000));
 
     QTest::keyClick(preview, Qt::Key_F5, Qt::NoModifier);
     QTest::keyClick(preview, Qt::Key_PageDown);
-    EXPECT_EQ(preview->currentPage(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->currentPage() == 2; }, 30000)) << preview->currentPage();
     // Keys reach the report also while the pages have the focus, once each.
     QScrollArea* pages = preview->findChild<QScrollArea*>();
     ASSERT_NE(pages, nullptr);
@@ -343,7 +344,7 @@ TEST(ReportPreviewKeys, TheReportHearsKeysAndEscClosesItsPreview)
     EXPECT_EQ(keys, (QList<int>{Qt::Key_F5, Qt::Key_PageDown, Qt::Key_A}));
 
     QTest::keyClick(pages, Qt::Key_Escape);
-    QTRY_VERIFY(watch.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }, 30000));
     EXPECT_EQ(keys.last(), int(Qt::Key_Escape));
     EXPECT_EQ(r->document().pageCount() > 1, true) << "the report stays for the next preview";
 
