@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace kalvor::collections
 {
@@ -152,7 +153,7 @@ frmAjutoare::frmAjutoare() : KalvorForm(13920, 7635)
 
     lblNume = new QLabel(this);
     lblNume->setObjectName(QStringLiteral("lblNume"));
-    lblNume->setGeometry(262, 4, Px(13920) - 270, 20);
+    lblNume->setFixedHeight(20);
     QFont bold = lblNume->font();
     bold.setBold(true);
     lblNume->setFont(bold);
@@ -169,7 +170,13 @@ frmAjutoare::frmAjutoare() : KalvorForm(13920, 7635)
     msGrid->setObjectName(QStringLiteral("msGrid"));
     msGrid->SetFixedCols(0);
     msGrid->SetDataSource(DataControl);
-    msGrid->setGeometry(262, 28, Px(13920) - 270, Px(7635) - 36);
+    // The name and the grid fill the window beside the frames, inside the
+    // window's border.
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(262, 4, 4, 4);
+    fill->setSpacing(4);
+    fill->addWidget(lblNume);
+    fill->addWidget(msGrid, 1);
     msGrid->installEventFilter(this);
 
     connect(cmdCod, &QToolButton::clicked, this, &frmAjutoare::SearchAssociation);

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace kalvor::collections
 {
@@ -59,7 +60,7 @@ frmExtrasCont::frmExtrasCont() : KalvorForm(12225, 5955)
     ctToolBar1 = new ui::ToolBar(this);
     ctToolBar1->setObjectName(QStringLiteral("ctToolBar1"));
     ctToolBar1->AddListButtons();
-    ctToolBar1->setGeometry(0, 0, Px(12225), 34);
+    ctToolBar1->setFixedHeight(34);
 
     auto* grpPerioada = new QGroupBox(QStringLiteral("Selectati perioada "), this);
     grpPerioada->setGeometry(4, 38, 260, 70);
@@ -97,7 +98,7 @@ frmExtrasCont::frmExtrasCont() : KalvorForm(12225, 5955)
     }
 
     auto* grpExtras = new QGroupBox(QStringLiteral("Extras de cont abonat "), this);
-    grpExtras->setGeometry(272, 38, Px(12225) - 278, 70);
+    grpExtras->setFixedHeight(70);
     lblNume = new QLabel(grpExtras);
     lblNume->setObjectName(QStringLiteral("lblNume"));
     QFont bold = lblNume->font();
@@ -118,7 +119,18 @@ frmExtrasCont::frmExtrasCont() : KalvorForm(12225, 5955)
     msGrid->setObjectName(QStringLiteral("msGrid"));
     msGrid->SetFixedCols(0);
     msGrid->SetDataSource(DataControlInfo);
-    msGrid->setGeometry(272, 112, Px(12225) - 278, Px(5955) - 118);
+    // The tool bar spans the window; the statement's frame and the grid fill it
+    // beside the selection frames, inside the window's border.
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 4, 4);
+    fill->setSpacing(4);
+    fill->addWidget(ctToolBar1);
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(272, 0, 0, 0);
+    right->setSpacing(4);
+    right->addWidget(grpExtras);
+    right->addWidget(msGrid, 1);
+    fill->addLayout(right, 1);
 
     MsgBoxEx1 = new cMsgBox(this);
     MsgBoxEx1->setObjectName(QStringLiteral("MsgBoxEx1"));

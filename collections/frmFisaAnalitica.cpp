@@ -235,7 +235,7 @@ frmFisaAnalitica::frmFisaAnalitica() : KalvorForm(12255, 6645)
 
     lblInfo = new QLabel(this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    lblInfo->setGeometry(248, 4, Px(12255) - 256, 20);
+    lblInfo->setFixedHeight(20);
     lblInfo->setFont(bold);
     auto* lblSoldCaption = new QLabel(QStringLiteral("Sold final :"), this);
     lblSoldCaption->setGeometry(8, 366, 80, 20);
@@ -253,7 +253,13 @@ frmFisaAnalitica::frmFisaAnalitica() : KalvorForm(12255, 6645)
     msGrid->setObjectName(QStringLiteral("msGrid"));
     msGrid->SetFixedCols(0);
     msGrid->SetDataSource(DataControl);
-    msGrid->setGeometry(248, 28, Px(12255) - 256, Px(6645) - 36);
+    // The heading and the grid fill the window beside the frames, inside the
+    // window's border.
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(248, 4, 4, 4);
+    fill->setSpacing(4);
+    fill->addWidget(lblInfo);
+    fill->addWidget(msGrid, 1);
 
     connect(cmdCod, &QToolButton::clicked, this, &frmFisaAnalitica::cmdCod_Click);
     connect(Selection->txtCod, &QLineEdit::returnPressed, this, &frmFisaAnalitica::cmdCod_Click);

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace kalvor::collections
 {
@@ -88,7 +89,12 @@ frmIncasari::frmIncasari() : KalvorForm(10905, 6990)
     ctToolBar1 = new ui::ToolBar(this);
     ctToolBar1->setObjectName(QStringLiteral("ctToolBar1"));
     ctToolBar1->AddListButtons();
-    ctToolBar1->setGeometry(0, 0, Px(10905), 34);
+    ctToolBar1->setFixedHeight(34);
+    // The tool bar spans the window inside its border.
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(ctToolBar1);
+    top->addStretch(1);
 
     auto* grpAbonat = new QGroupBox(QStringLiteral("Selectati abonatul "), this);
     grpAbonat->setGeometry(4, 38, 230, 118);

@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace kalvor::collections
 {
@@ -179,7 +180,10 @@ frmIncasariLunare::frmIncasariLunare() : KalvorForm(12600, 9105)
     msGrid->setObjectName(QStringLiteral("msGrid"));
     msGrid->SetFixedCols(0);
     msGrid->SetDataSource(DataControl);
-    msGrid->setGeometry(4, 152, Px(12600) - 8, Px(9105) - 156);
+    // The grid fills the window under the search line, inside the window's border.
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(4, 152, 4, 4);
+    fill->addWidget(msGrid);
     m_find = new ui::FindBox(txtFind, msGrid, 2);
 
     connect(cmdCod, &QToolButton::clicked, this, &frmIncasariLunare::ExecutaSQL);

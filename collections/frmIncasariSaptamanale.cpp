@@ -203,7 +203,10 @@ frmIncasariSaptamanale::frmIncasariSaptamanale() : KalvorForm(12450, 7995)
     msGrid->setObjectName(QStringLiteral("msGrid"));
     msGrid->SetFixedCols(0);
     msGrid->SetDataSource(DataControl);
-    msGrid->setGeometry(left, 4, Px(12450) - left - 4, Px(7995) - 8);
+    // The grid fills the window beside the frames, inside the window's border.
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(left, 4, 4, 4);
+    fill->addWidget(msGrid);
 
     connect(cmdCod, &QPushButton::clicked, this, &frmIncasariSaptamanale::cmdCod_Click);
     connect(cmbLuna, &QComboBox::currentIndexChanged, this, [this] {

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace kalvor::collections
 {
@@ -73,6 +74,7 @@ frmRapoarteIncasari::frmRapoarteIncasari() : KalvorForm(12450, 7995)
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
     cmbLuna->SetColumns({QStringLiteral("Nr"), QStringLiteral("Luna")});
     cmbLuna->SetTextColumn(1);
+    cmbLuna->setMinimumWidth(90); // "Septembrie" whole
     cmbAnul = new ui::ComboBox(grpData);
     cmbAnul->setObjectName(QStringLiteral("cmbAnul"));
     cmbStart = new ui::DropDate(grpData);
@@ -124,7 +126,10 @@ frmRapoarteIncasari::frmRapoarteIncasari() : KalvorForm(12450, 7995)
     msGrid->setObjectName(QStringLiteral("msGrid"));
     msGrid->SetFixedCols(0);
     msGrid->SetDataSource(DataControl);
-    msGrid->setGeometry(4, 122, Px(12450) - 8, Px(7995) - 126);
+    // The grid fills the window under the frames, inside the window's border.
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(4, 122, 4, 4);
+    fill->addWidget(msGrid);
 
     // Amounts of seven digits and decimals stay whole in the money columns.
     connect(msGrid, &ui::DataGrid::AfterDataRefresh, this, [this] {

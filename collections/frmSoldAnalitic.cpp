@@ -31,6 +31,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <span>
 
@@ -131,10 +132,10 @@ frmSoldAnalitic::frmSoldAnalitic() : KalvorForm(16995, 9165)
     ctToolBar1 = new ui::ToolBar(this);
     ctToolBar1->setObjectName(QStringLiteral("ctToolBar1"));
     ctToolBar1->AddListButtons();
-    ctToolBar1->setGeometry(0, 0, Px(16995), 34);
+    ctToolBar1->setFixedHeight(34);
 
     auto* grpAnalitic = new QGroupBox(QStringLiteral("Sold analitic "), this);
-    grpAnalitic->setGeometry(4, 38, 300, 228);
+    grpAnalitic->setGeometry(4, 38, 300, 216);
     Selection = new CustomerSelection(this, FourClasses());
     cmdCod = new QToolButton(this);
     cmdCod->setObjectName(QStringLiteral("cmdCod"));
@@ -170,7 +171,7 @@ frmSoldAnalitic::frmSoldAnalitic() : KalvorForm(16995, 9165)
     }
 
     auto* grpSintetic = new QGroupBox(QStringLiteral("Sold sintetic "), this);
-    grpSintetic->setGeometry(4, 270, 300, 218);
+    grpSintetic->setGeometry(4, 258, 300, 206);
     chkValabil = new QCheckBox(QStringLiteral("Numai abonatii din facturare"), this);
     chkValabil->setObjectName(QStringLiteral("chkValabil"));
     chkContract = new QCheckBox(QStringLiteral("Contract"), this);
@@ -201,7 +202,8 @@ frmSoldAnalitic::frmSoldAnalitic() : KalvorForm(16995, 9165)
     }
 
     auto* grpInfo = new QGroupBox(QStringLiteral("ATENTIE !"), this);
-    grpInfo->setGeometry(4, 492, 300, 110);
+    // The three frames share the height the window's title bar leaves.
+    grpInfo->setGeometry(4, 468, 300, 110);
     lblSodData = new QLabel(this);
     lblSodData->setObjectName(QStringLiteral("lblSodData"));
     lblData = new QLabel(this);
@@ -223,7 +225,16 @@ frmSoldAnalitic::frmSoldAnalitic() : KalvorForm(16995, 9165)
     msGrid->setObjectName(QStringLiteral("msGrid"));
     msGrid->SetFixedCols(0);
     msGrid->SetDataSource(DataControl);
-    msGrid->setGeometry(312, 38, Px(16995) - 318, Px(9165) - 44);
+    // The tool bar spans the window and the grid fills it beside the frames,
+    // inside the window's border.
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 4, 4);
+    fill->setSpacing(4);
+    fill->addWidget(ctToolBar1);
+    auto* gridRow = new QHBoxLayout;
+    gridRow->setContentsMargins(312, 0, 0, 0);
+    gridRow->addWidget(msGrid);
+    fill->addLayout(gridRow, 1);
 
     connect(cmdCod, &QToolButton::clicked, this, &frmSoldAnalitic::RunIndividual);
     connect(Selection->txtCod, &QLineEdit::returnPressed, this, &frmSoldAnalitic::RunIndividual);

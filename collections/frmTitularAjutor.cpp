@@ -88,6 +88,7 @@ frmTitularAjutor::frmTitularAjutor() : KalvorForm(8460, 6465)
         txtDate[std::size_t(i)]->setMinimumWidth(i == 21 || i == 32 ? 28 : income ? 50 : 64);
         txtDate[std::size_t(i)]->setObjectName(QStringLiteral("txtDate_%1").arg(i));
         txtDate[std::size_t(i)]->setReadOnly(true);
+        txtDate[std::size_t(i)]->setFixedHeight(20);
     }
     auto colour = [this](int i, const QColor& text, const QColor& back = QColor()) {
         QPalette p = txtDate[std::size_t(i)]->palette();
@@ -104,11 +105,18 @@ frmTitularAjutor::frmTitularAjutor() : KalvorForm(8460, 6465)
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Picture1"));
-    picture->setGeometry(4, 8, 40, 400);
     picture->setPixmap(SheetPicture(40, 400));
+    picture->setScaledContents(true);
+    picture->setFixedWidth(40);
+    picture->setMinimumHeight(1);
 
+    // The picture and the frame fill the window's height inside its border.
     auto* frame = new QGroupBox(this);
-    frame->setGeometry(48, 2, Px(8460) - 52, Px(6465) - 8);
+    auto* sheet = new QHBoxLayout(this);
+    sheet->setContentsMargins(4, 2, 4, 4);
+    sheet->setSpacing(4);
+    sheet->addWidget(picture);
+    sheet->addWidget(frame, 1);
     auto* outer = new QGridLayout(frame);
     outer->setContentsMargins(6, 4, 6, 4);
     outer->setVerticalSpacing(3);
@@ -128,6 +136,7 @@ frmTitularAjutor::frmTitularAjutor() : KalvorForm(8460, 6465)
         }
     };
     auto* ident = new QGridLayout;
+    ident->setVerticalSpacing(2);
     auto put = [ident](QWidget* w, int row, int col, int span = 1) { ident->addWidget(w, row, col, 1, span); };
     auto caption = [](const char* text) { return new QLabel(QString::fromLatin1(text)); };
     put(txtDate[22], 0, 1);
@@ -151,6 +160,7 @@ frmTitularAjutor::frmTitularAjutor() : KalvorForm(8460, 6465)
     auto* income = new QGroupBox(frame);
     auto* gi = new QGridLayout(income);
     gi->setContentsMargins(4, 2, 4, 2);
+    gi->setVerticalSpacing(2);
     line(gi, 0, {{"Venit net :", 11, "lei"}, {"Camere :", 10, ""}, {"Ajutor max :", 17, "lei"}});
     line(gi, 1, {{"Persoane :", 12, ""}, {"Social :", 14, ""}, {"Ajutor ef :", 19, "lei"}});
     line(gi, 2, {{"Venit pers :", 13, "lei"}, {"Procent :", 15, "%"}, {"Gcal max/cam :", 16, ""}});
@@ -169,6 +179,7 @@ frmTitularAjutor::frmTitularAjutor() : KalvorForm(8460, 6465)
         auto* box = new QGroupBox(frame);
         auto* g = new QGridLayout(box);
         g->setContentsMargins(4, 2, 4, 2);
+        g->setVerticalSpacing(2);
         int r = 0;
         for (auto [caption, index] : {std::pair{topCaption, top}, std::pair{belowCaption, below},
                                       std::pair{bottomCaption, bottom}}) {

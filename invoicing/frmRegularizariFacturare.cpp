@@ -115,6 +115,9 @@ frmRegularizariFacturare::frmRegularizariFacturare() : KalvorForm(14190, 7995)
     big.setPointSize(12);
     big.setBold(true);
     lblData->setFont(big);
+    // Room for the longest month and its year from the start: the heading is
+    // written after the layout has placed it.
+    lblData->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("Septembrie 0000")) + 4);
     lblNume = new QLabel(this);
     lblNume->setObjectName(QStringLiteral("lblNume"));
     lblNume->setFont(big);

@@ -50,14 +50,17 @@ frmBlocuriArondate::frmBlocuriArondate(const QString& name, const QString& capti
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
 
+    // Rows of boxes as tight as the design's, so that the grid below keeps its
+    // designed height inside the window.
     auto* details = new QGridLayout;
-    details->setVerticalSpacing(4);
+    details->setVerticalSpacing(2);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const Box& b = boxes[i];
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txtDate_%1").arg(i));
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
+        box->setFixedHeight(20);
         txtDate.push_back(box);
         if (b.label && *b.label) details->addWidget(new QLabel(QString::fromLatin1(b.label), this), b.row, 2 * b.column);
         details->addWidget(box, b.row, 2 * b.column + 1, 1, 2 * b.span - 1);
@@ -72,7 +75,8 @@ frmBlocuriArondate::frmBlocuriArondate(const QString& name, const QString& capti
     msGrid->setMinimumHeight(Px(4335));
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
     layout->addLayout(details);
     layout->addWidget(msGrid, 1);
 }

@@ -210,6 +210,8 @@ frmDateNomLoca::frmDateNomLoca() : KalvorForm(11745, 7680)
     ctFrame1 = new QGroupBox(this);
     ctFrame1->setObjectName(QStringLiteral("ctFrame1"));
     auto* g1 = new QGridLayout(ctFrame1);
+    // Narrow margins leave the captions' column its whole width.
+    g1->setContentsMargins(6, 6, 6, 6);
     g1->setVerticalSpacing(5);
     g1->setHorizontalSpacing(4);
     int row = 0;

@@ -141,7 +141,7 @@ frmDateNomPret::frmDateNomPret() : KalvorForm(5070, 4800)
     g->setColumnStretch(2, 3);
     g->setColumnStretch(3, 2);
     g->setHorizontalSpacing(4);
-    for (int i : {3, 4, 5, 6}) txtDate[std::size_t(i)]->setMinimumWidth(72);
+    for (int i : {3, 4, 5, 6}) txtDate[std::size_t(i)]->setMinimumWidth(64);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 4);

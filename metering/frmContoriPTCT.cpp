@@ -123,10 +123,10 @@ frmContoriPTCT::frmContoriPTCT() : KalvorForm(11325, 8385)
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
     cmbLuna->SetColumns({QStringLiteral("Nr"), QStringLiteral("Luna")});
     cmbLuna->SetTextColumn(1);
-    cmbLuna->setMinimumWidth(120);
+    cmbLuna->setMinimumWidth(90); // "Septembrie" whole; the PT/CT box takes the rest
     cmbAnul = new ui::ComboBox(grpLuna);
     cmbAnul->setObjectName(QStringLiteral("cmbAnul"));
-    cmbAnul->setMinimumWidth(80);
+    cmbAnul->setMinimumWidth(60);
     auto* lunaLayout = new QGridLayout(grpLuna);
     lunaLayout->addWidget(new QLabel(QStringLiteral("Luna :"), grpLuna), 0, 0);
     lunaLayout->addWidget(cmbLuna, 0, 1);

@@ -179,7 +179,7 @@ frmIstoricContor::frmIstoricContor() : KalvorForm(13020, 8595)
     gridKET = new ui::DataGrid(this);
     gridKET->setObjectName(QStringLiteral("gridKET"));
     gridKET->SetDataSource(DataControlDate);
-    gridKET->setMinimumWidth(250);
+    gridKET->setMinimumWidth(230);
     auto* lblFind = new QLabel(QStringLiteral("Contor ..."), this);
     lblFind->setObjectName(QStringLiteral("lblFind"));
     txtFind = new QLineEdit(this);
@@ -274,14 +274,15 @@ frmIstoricContor::frmIstoricContor() : KalvorForm(13020, 8595)
     g1->addWidget(optAproximare[0], 2, 0, 1, 2);
     g1->addWidget(optAproximare[1], 3, 0, 1, 2);
     g1->addWidget(chkIndex, 4, 0, 1, 2);
+    g1->setColumnStretch(1, 1); // the years list takes the width beside "Ani "
 
     auto* grp2 = new QGroupBox(QStringLiteral(" 2. Informatii de calcul"), this);
     auto* g2 = new QGridLayout(grp2);
     const char* inputs[] = {"Ore", "Mp / Pers", "Coeficient mediu de calcul "};
     for (int i = 0; i < 3; ++i) {
-        g2->addWidget(new QLabel(QString::fromLatin1(inputs[i]), grp2), i, 0, 1, 2);
+        g2->addWidget(new QLabel(QString::fromLatin1(inputs[i]), grp2), i, 0, 1, 3);
         Label4[i] = ValueLabel(grp2, QStringLiteral("Label4_%1").arg(i));
-        g2->addWidget(Label4[i], i, 2, 1, 2);
+        g2->addWidget(Label4[i], i, 3);
     }
     g2->addWidget(new QLabel(QStringLiteral("Coeficient"), grp2), 3, 1);
     g2->addWidget(new QLabel(QStringLiteral("Index vechi"), grp2), 3, 2);
@@ -302,11 +303,11 @@ frmIstoricContor::frmIstoricContor() : KalvorForm(13020, 8595)
     txtGcal = new QLineEdit(grp3);
     txtGcal->setObjectName(QStringLiteral("txtGcal"));
     txtGcal->setAlignment(Qt::AlignRight);
-    txtGcal->setMinimumWidth(120);
+    txtGcal->setMinimumWidth(70);
     txtIndex = new QLineEdit(grp3);
     txtIndex->setObjectName(QStringLiteral("txtIndex"));
     txtIndex->setAlignment(Qt::AlignRight);
-    txtIndex->setMinimumWidth(120);
+    txtIndex->setMinimumWidth(70);
     lblGcalCalculat = ValueLabel(grp3, QStringLiteral("lblGcalCalculat"));
     cmdRecalculare = new QToolButton(grp3);
     cmdRecalculare->setObjectName(QStringLiteral("cmdRecalculare"));
@@ -329,12 +330,18 @@ frmIstoricContor::frmIstoricContor() : KalvorForm(13020, 8595)
 
     for (QGroupBox* g : {grp1, grp2, grp3}) {
         g->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-        static_cast<QGridLayout*>(g->layout())->setVerticalSpacing(2);
+        // Tight margins: the three groups share the width beside the meter list.
+        auto* grid = static_cast<QGridLayout*>(g->layout());
+        grid->setContentsMargins(4, 4, 4, 4);
+        grid->setHorizontalSpacing(4);
+        grid->setVerticalSpacing(2);
     }
+    // Each group is as wide as its title and boxes; what is left goes to the
+    // calculation details.
     auto* panel = new QHBoxLayout;
-    panel->addWidget(grp1, 2);
-    panel->addWidget(grp2, 3);
-    panel->addWidget(grp3, 2);
+    panel->addWidget(grp1);
+    panel->addWidget(grp2, 1);
+    panel->addWidget(grp3);
 
     auto* right = new QVBoxLayout;
     right->addWidget(ctToolBar1);

@@ -87,6 +87,8 @@ frmIstoricVreme::frmIstoricVreme() : KalvorForm(14505, 8385)
     for (int i = 0; i < 4; ++i) {
         cmdPerioada[i] = new ui::ComboBox(period);
         cmdPerioada[i]->setObjectName(QStringLiteral("cmdPerioada_%1").arg(i));
+        // Wide enough for "Septembrie" and for a four-digit year.
+        cmdPerioada[i]->setMinimumWidth(i % 2 == 0 ? 90 : 60);
     }
     grid->addWidget(new QLabel(QStringLiteral("din :"), period), 0, 0);
     grid->addWidget(cmdPerioada[0], 0, 1);

@@ -117,6 +117,9 @@ frmProductie::frmProductie() : KalvorForm(14850, 8760)
         cmdPerioada[i] = combo(period, QStringLiteral("cmdPerioada_%1").arg(i));
     cmbLuna = combo(period, QStringLiteral("cmbLuna"));
     cmbAnul = combo(period, QStringLiteral("cmbAnul"));
+    // The month boxes take "Septembrie" whole; the years need less.
+    for (ui::ComboBox* months : {cmdPerioada[0], cmdPerioada[2], cmbLuna}) months->setMinimumWidth(90);
+    for (ui::ComboBox* years : {cmbAnProductie, cmdPerioada[1], cmdPerioada[3], cmbAnul}) years->setMaximumWidth(60);
     periodGrid->addWidget(optPerioada[0], 0, 0, 1, 3);
     periodGrid->addWidget(optPerioada[1], 1, 0, 1, 2);
     periodGrid->addWidget(cmbAnProductie, 1, 2);

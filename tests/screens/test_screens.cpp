@@ -46,50 +46,6 @@ const std::map<std::pair<QString, QString>, const char*>& KnownMisfits()
     return known;
 }
 
-// Misfits found and not mended yet: each window's own layout asks for more
-// than its designed size (grids and tool bars pushed past the right edge,
-// month and date boxes squeezed to half height, period boxes narrower than
-// their month names). Listed so that the check holds every other window and
-// every new one; a line goes when its window is mended.
-const std::set<std::pair<QString, QString>>& NotYetMended()
-{
-    static const std::set<std::pair<QString, QString>> open = {
-        {"frmAjutoare", "msGrid"},
-        {"frmAsoc", "msGrid"},
-        {"frmRegularizariFacturare", "lblData"},
-        {"frmDateNomLoca", "Label1"},
-        {"frmDateNomPret", "ctFrame1/QLabel"},
-        {"frmExtrasCont", "ctToolBar1"},
-        {"frmExtrasCont", "msGrid"},
-        {"frmFisaAnalitica", "msGrid"},
-        {"frmIncasari", "ctToolBar1"},
-        {"frmIncasariLunare", "msGrid"},
-        {"frmIncasariSaptamanale", "msGrid"},
-        {"frmIstoricContor", "QGroupBox"},
-        {"frmIstoricContor", "QLabel"},
-        {"frmIstoricContor", "cmbMedieAni"},
-        {"frmIstoricContor", "txtGcal"},
-        {"frmIstoricContor", "txtIndex"},
-        {"frmIstoricVreme", "cmdPerioada_0"},
-        {"frmIstoricVreme", "cmdPerioada_1"},
-        {"frmIstoricVreme", "cmdPerioada_2"},
-        {"frmIstoricVreme", "cmdPerioada_3"},
-        {"frmPTCT", "msGrid"},
-        {"frmProductie", "cmbLuna"},
-        {"frmProductie", "cmdPerioada_0"},
-        {"frmProductie", "cmdPerioada_2"},
-        {"frmRapoarteIncasari", "cmbLuna"},
-        {"frmRapoarteIncasari", "msGrid"},
-        {"frmSoldAnalitic", "ctToolBar1"},
-        {"frmSoldAnalitic", "lblData"},
-        {"frmSoldAnalitic", "msGrid"},
-        {"frmTitularAjutor", "Picture1"},
-        {"frmTitularAjutor", "txtDate_29"},
-        {"frmTitularAjutor", "txtDate_35"},
-    };
-    return open;
-}
-
 struct Opened {
     QString name;
     QSize size;     // the frame's, in pixels
@@ -237,7 +193,7 @@ TEST_F(Screens, EveryTextFitsItsBox)
         for (const QString& e : o.errors) misfits << o.name + QStringLiteral(" error: ") + e;
         for (const test::Misfit& m : o.misfits) {
             const auto key = std::make_pair(o.name, m.control);
-            if (KnownMisfits().count(key) || NotYetMended().count(key)) {
+            if (KnownMisfits().count(key)) {
                 used.insert(key);
                 continue;
             }
@@ -245,8 +201,6 @@ TEST_F(Screens, EveryTextFitsItsBox)
         }
     }
     for (const auto& [key, why] : KnownMisfits())
-        if (!used.count(key)) stale << key.first + u' ' + key.second;
-    for (const auto& key : NotYetMended())
         if (!used.count(key)) stale << key.first + u' ' + key.second;
     EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " texts do not fit:\n"
                                    << misfits.join(u'\n').toStdString();
