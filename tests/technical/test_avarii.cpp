@@ -354,8 +354,6 @@ TEST_F(Avarii, BoxesOnAnEmptyListAndTheDeleteQuestion)
     boxes.clear();
     f->msGrid->SetRow(2);
     QApplication::processEvents();
-    rs = f->DataControl->Recordset();
-    const QString obs = Text(rs(QStringLiteral("OBSERVATII")).Value());
     boxes.answer(vbYes);
     press(f->ctToolBar1, Form::btnSterge);
     EXPECT_EQ(Count({}), all - 1);
@@ -363,7 +361,6 @@ TEST_F(Avarii, BoxesOnAnEmptyListAndTheDeleteQuestion)
     rs = f->DataControl->Recordset();
     EXPECT_EQ(f->txtDate[9]->text(), Text(rs(QStringLiteral("OBSERVATII")).Value()));
     EXPECT_EQ(f->txtDate[0]->text(), FormatText(rs(QStringLiteral("DataInreg")).Value(), QStringLiteral("dd.mm.yyyy")));
-    (void)obs;
 }
 
 TEST_F(Avarii, TheTwoPrintsOnTwoDatesAndTwoYears)
