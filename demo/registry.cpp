@@ -21,18 +21,28 @@ void WriteRegistry(DemoContext& ctx)
     const QDate since(ctx.refDate.year() - 3, 1, 1);
     const int days = int(since.daysTo(ctx.refDate));
 
-    // Breakdowns: about two a week; some planned, a few over a whole kind of plant.
+    // Breakdowns: about two a week; some planned, a few over a whole kind of
+    // plant. The stored order is the one the register's grid lays out by
+    // position (technical/avarii.h): date, the two kind flags, code, times,
+    // the planned flag, name, the all-units flags, circuit, counts, remarks
+    // and blocks.
     const JetColumns avarii = {
-        {"DataInreg", dbDate},     {"CodPT", dbLong},        {"DenPT", dbText, 50},     {"TIPAGENT", dbText, 10},
-        {"NRBLOC", dbInteger},     {"NRAPART", dbInteger},   {"Blocuri", dbText, 255},  {"OBSERVATII", dbText, 255},
-        {"Ora_Start", dbText, 5},  {"Ora_Stop", dbText, 5},  {"incident", dbBoolean},   {"Avarie", dbBoolean},
-        {"Planificata", dbBoolean}, {"ToatePT", dbBoolean},  {"ToateCT", dbBoolean},
+        {"DataInreg", dbDate},      {"incident", dbBoolean},  {"Avarie", dbBoolean},     {"CodPT", dbLong},
+        {"Ora_Start", dbText, 5},   {"Ora_Stop", dbText, 5},  {"Planificata", dbBoolean}, {"DenPT", dbText, 50},
+        {"ToatePT", dbBoolean},     {"ToateCT", dbBoolean},   {"TIPAGENT", dbText, 10},   {"NRBLOC", dbInteger},
+        {"NRAPART", dbInteger},     {"OBSERVATII", dbText, 255}, {"Blocuri", dbText, 255},
     };
     CreateJetTable(db, QStringLiteral("Avarii"), avarii);
     JetRows br(db, QStringLiteral("Avarii"), avarii);
     static const char* const agents[] = {"ACM", "INC", "ACM+INC", "CAO", "CEO", "CEZ", "GAZ", ""};
     static const char* const causes[] = {"SPARTURA CONDUCTA", "AVARIE POMPA", "LIPSA TENSIUNE", "REVIZIE PLANIFICATA",
                                          "AVARIE SCHIMBATOR", "LIPSA APA RECE", "LUCRARI RETEA"};
+    auto blocksOf = [&](const Plant& p) {
+        QStringList names;
+        for (const Block& b : town.blocks)
+            if (b.plant == int(&p - town.plants.data()) && names.size() < 6) names << b.bloc;
+        return names;
+    };
     const int breakdowns = 300 * town.scale;
     for (int i = 0; i < breakdowns; ++i) {
         const QDate d = since.addDays(int(qint64(i) * days / breakdowns));
@@ -40,16 +50,55 @@ void WriteRegistry(DemoContext& ctx)
         const bool planned = rng.chance(0.2);
         const bool all = rng.chance(0.02);
         const int start = rng.between(6, 20);
-        QStringList names;
-        for (const Block& b : town.blocks)
-            if (b.plant == int(&p - town.plants.data()) && names.size() < 6) names << b.bloc;
-        br.add({JetDate(d), p.cod, p.denumire, QString::fromLatin1(rng.pick(agents, int(std::size(agents)))),
-                int(names.size()), int(names.size()) * 20, names.join(u','),
-                QString::fromLatin1(rng.pick(causes, int(std::size(causes)))),
-                QStringLiteral("%1:%2").arg(start, 2, 10, QChar(u'0')).arg(rng.between(0, 5) * 10, 2, 10, QChar(u'0')),
-                rng.chance(0.1) ? Variant::Null()
-                                : Variant(QStringLiteral("%1:00").arg(std::min(23, start + rng.between(1, 6)), 2, 10, QChar(u'0'))),
-                !planned && rng.chance(0.3), !planned, planned, all && !p.boiler, all && p.boiler});
+        const QStringList names = blocksOf(p);
+        const QString agent = QString::fromLatin1(rng.pick(agents, int(std::size(agents))));
+        const QString cause = QString::fromLatin1(rng.pick(causes, int(std::size(causes))));
+        const QString from =
+            QStringLiteral("%1:%2").arg(start, 2, 10, QChar(u'0')).arg(rng.between(0, 5) * 10, 2, 10, QChar(u'0'));
+        const Variant to = rng.chance(0.1) ? Variant::Null()
+                                           : Variant(QStringLiteral("%1:00").arg(
+                                                 std::min(23, start + rng.between(1, 6)), 2, 10, QChar(u'0')));
+        br.add({JetDate(d), !planned && rng.chance(0.3), !planned, p.cod, from, to, planned, p.denumire,
+                all && !p.boiler, all && p.boiler, agent, int(names.size()), int(names.size()) * 20, cause,
+                names.join(u',')});
+    }
+    // Rows the dialog's own entries leave behind: no date, no circuit and no
+    // times, the boiler plants all stopped; a plant's events under the name
+    // it had before NomPTCT renamed it; and the first two winters of the
+    // register, so that the statistics span several years.
+    const Plant& first = town.plants.front();
+    const Plant* boiler = &first;
+    for (const Plant& p : town.plants)
+        if (p.boiler) {
+            boiler = &p;
+            break;
+        }
+    const Plant& renamed = town.plants[std::min<std::size_t>(2, town.plants.size() - 1)];
+    const QString oldName = QStringLiteral("PT VECHI ") + QString::number(renamed.cod);
+    br.add({Variant::Null(), false, true, boiler->cod, Variant::Null(), Variant::Null(), false, boiler->denumire, false,
+            true, QString(), 0, 0, QStringLiteral("DATA NECUNOSCUTA"), QString()});
+    br.add({Variant::Null(), true, true, first.cod, QStringLiteral("09:00"), Variant::Null(), false, first.denumire,
+            false, false, QStringLiteral("INC"), 1, 20, QString(), Variant::Null()});
+    br.add({JetDate(ctx.refDate.addDays(-3)), true, false, first.cod, Variant::Null(), Variant::Null(), false,
+            first.denumire, false, false, QString(), 0, 0, QStringLiteral("FARA ORE"), QString()});
+    br.add({JetDate(ctx.refDate.addDays(-40)), false, true, renamed.cod, QStringLiteral("10:15"),
+            QStringLiteral("14:00"), false, oldName, false, false, QStringLiteral("ACM"), 2, 40,
+            QStringLiteral("INAINTE DE REDENUMIRE"), blocksOf(renamed).join(u',')});
+    br.add({JetDate(ctx.refDate.addDays(-400)), false, false, boiler->cod, QStringLiteral("06:00"),
+            QStringLiteral("18:00"), true, boiler->denumire, false, true, QStringLiteral("CEO"), 0, 0,
+            QStringLiteral("REVIZIE CENTRALE"), QString()});
+    const struct {
+        int y, m, d;
+        bool incident, avarie, planned;
+    } early[] = {
+        {2014, 1, 14, true, true, false}, {2014, 1, 20, false, true, false}, {2014, 11, 3, false, false, true},
+        {2015, 2, 9, true, false, false}, {2015, 2, 9, false, true, false},  {2015, 12, 1, false, false, true},
+    };
+    for (const auto& e : early) {
+        const Plant& p = town.plants[std::size_t(rng.between(0, int(town.plants.size()) - 1))];
+        br.add({JetDate(QDate(e.y, e.m, e.d)), e.incident, e.avarie, p.cod, QStringLiteral("08:00"),
+                QStringLiteral("12:00"), e.planned, p.denumire, false, false, QStringLiteral("ACM+INC"), 1, 24,
+                QString::fromLatin1(causes[std::size_t(e.d) % std::size(causes)]), blocksOf(p).join(u',')});
     }
 
     const JetColumns comp = {{"cod", dbLong}, {"Denumire", dbText, 50}};

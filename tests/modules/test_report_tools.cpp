@@ -31,6 +31,7 @@
 #include "platform/ui/mdihost.h"
 #include "production/lossreports.h"
 #include "production/operatingreports.h"
+#include "technical/rapAvarii.h"
 #include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,8 @@ TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
         {"rapProductieAnuala", make<ProductieAnuala>(), PdfOnly},
         {"rapIstoricVremeZilnic", make<TemperatureReport>(false, QString(), QString()), PdfOnly},
         {"rapIstoricVremeMedie", make<TemperatureReport>(true, QString(), QString()), PdfOnly},
+        {"rapAvarii", make<technical::rapAvarii>(), PdfOnly},
+        {"rapStatisticaAvarii", make<technical::rapStatisticaAvarii>(), PdfOnly},
     };
     // The loss window, open, with its rows.
     SetLossWindowRecordset([this] { return rows(); });

@@ -42,6 +42,7 @@ namespace {
 const std::map<std::pair<QString, QString>, const char*>& KnownMisfits()
 {
     static const std::map<std::pair<QString, QString>, const char*> known = {
+        {{"frmAvarii", "msGrid"}, "the start and stop times stand in 500-twip columns, a pixel short of \"HH:MM\""},
     };
     return known;
 }

@@ -1,0 +1,214 @@
+// The breakdown entry dialog opened from the register as a user opens it:
+// what an immediate save stores, the unit's current name, the empty date,
+// leading numbers, the reload of an add, the unit search and its cancel,
+// and a save that fails.
+#include "technical/frmAvarii.h"
+#include "technical/frmDateAvarii.h"
+
+#include "masterdata/frmCautaAbonat.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dropdate.h"
+#include "platform/ui/timeedit.h"
+#include "platform/ui/toolbar.h"
+#include "tests/technical/technicalfixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace kalvor::test
+{
+namespace
+{
+
+using namespace kalvor::technical;
+
+class DateAvarii : public TechnicalWindow<frmAvarii>
+{
+protected:
+    static void press(ui::ToolBar* bar, int position)
+    {
+        QTest::mouseClick(bar->widgetForAction(bar->Button(position)), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    template <class W> static W* topLevel()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<W*>(w); f && f->isVisible()) return f;
+        return nullptr;
+    }
+    frmDateAvarii* openDialog(int button)
+    {
+        press(m_form->ctToolBar1, button);
+        frmDateAvarii* d = topLevel<frmDateAvarii>();
+        EXPECT_NE(d, nullptr);
+        if (d) EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        return d;
+    }
+    // The register's current row.
+    Variant current(const char* column) const
+    {
+        return m_form->DataControl->Recordset()(QString::fromLatin1(column)).Value();
+    }
+    static int Today() { return ui::DayNumberOf(2026, 11, 15); }
+};
+
+TEST_F(DateAvarii, AnImmediateAddStoresZerosTodayAndNullTimes)
+{
+    frmAvarii* f = open();
+    const long rows = f->DataControl->Recordset().RecordCount();
+    frmDateAvarii* d = openDialog(frmAvarii::btnAdauga);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Adauga inregistrare noua"));
+    EXPECT_EQ(d->cmbData->Value(), Today());
+    EXPECT_EQ(d->cTime[0]->Text(), QStringLiteral("__:__"));
+    EXPECT_EQ(d->cmbAgent->Text(), QString());
+    ASSERT_EQ(d->cmbAgent->ListCount(), 8);
+    EXPECT_EQ(d->cmbAgent->List(3), QStringLiteral("ACM+INC\nAgent Secundar"));
+    for (QCheckBox* c : d->chkData)
+        EXPECT_FALSE(c->isChecked());
+    press(d->ctToolBar1, frmDateAvarii::btnSalvare);
+    EXPECT_EQ(topLevel<frmDateAvarii>(), nullptr);
+    // The saved row is the list's current row, the list not read again.
+    EXPECT_EQ(f->DataControl->Recordset().RecordCount(), rows + 1);
+    EXPECT_EQ(CLng(current("CodPT")), 0);
+    EXPECT_EQ(CLng(current("NRBLOC")), 0);
+    EXPECT_EQ(CLng(current("NRAPART")), 0);
+    EXPECT_EQ(int(CDate(current("DataInreg")).serial), Today());
+    for (const char* flag : {"incident", "Avarie", "Planificata", "ToatePT", "ToateCT"})
+        EXPECT_FALSE(CBool(current(flag))) << flag;
+    EXPECT_TRUE(current("Ora_Start").isNull());
+    EXPECT_TRUE(current("Ora_Stop").isNull());
+    EXPECT_EQ(Text(current("TIPAGENT")), QString());
+    EXPECT_EQ(f->txtDate[0]->text(), QStringLiteral("15.11.2026"));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(DateAvarii, TypedValuesLeadingNumbersAndTheReloadOfAnAdd)
+{
+    open();
+    frmDateAvarii* d = openDialog(frmAvarii::btnAdauga);
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->txtDate[2], QStringLiteral("12abc"));
+    QTest::keyClicks(d->txtDate[3], QStringLiteral("abc"));
+    QTest::keyClicks(d->txtBlocuri, QStringLiteral("A1, A2"));
+    d->cTime[0]->setFocus();
+    d->cTime[0]->setCursorPosition(0);
+    QTest::keyClicks(d->cTime[0], QStringLiteral("0730"));
+    QTest::mouseClick(d->chkData[1], Qt::LeftButton, {}, QPoint(4, 4));
+    d->cmbAgent->setFocus();
+    QTest::keyClick(d->cmbAgent, Qt::Key_Down);
+    QTest::keyClick(d->cmbAgent, Qt::Key_Down);
+    EXPECT_EQ(d->cmbAgent->Text(), QStringLiteral("INC"));
+    // The reload of an add empties the six boxes only.
+    press(d->ctToolBar1, frmDateAvarii::btnReincarc);
+    EXPECT_EQ(d->txtDate[2]->text(), QString());
+    EXPECT_EQ(d->txtBlocuri->toPlainText(), QString());
+    EXPECT_EQ(d->cTime[0]->Text(), QStringLiteral("07:30"));
+    EXPECT_TRUE(d->chkData[1]->isChecked());
+    EXPECT_EQ(d->cmbAgent->Text(), QStringLiteral("INC"));
+    QTest::keyClicks(d->txtDate[2], QStringLiteral("12abc"));
+    QTest::keyClicks(d->txtDate[3], QStringLiteral("abc"));
+    press(d->ctToolBar1, frmDateAvarii::btnSalvare);
+    EXPECT_EQ(CLng(current("NRBLOC")), 12);
+    EXPECT_EQ(CLng(current("NRAPART")), 0);
+    EXPECT_EQ(Text(current("Ora_Start")), QStringLiteral("07:30"));
+    EXPECT_TRUE(current("Ora_Stop").isNull());
+    EXPECT_TRUE(CBool(current("Avarie")));
+    EXPECT_EQ(Text(current("TIPAGENT")), QStringLiteral("INC"));
+    EXPECT_EQ(m_form->txtDate[6]->text(), QStringLiteral("Avarie"));
+}
+
+TEST_F(DateAvarii, ARenamedUnitShowsAndSavesItsCurrentNameAndAnEmptyDateIsNull)
+{
+    frmAvarii* f = open();
+    // The event stored under the unit's old name.
+    ui::DataGrid* g = f->msGrid;
+    int row = 0;
+    for (int r = 1; r < g->Rows() && !row; ++r)
+        if (g->TextMatrix(r, 8).startsWith(QStringLiteral("PT VECHI "))) row = r;
+    ASSERT_GT(row, 0);
+    g->SetRow(row);
+    QApplication::processEvents();
+    const int code = CLng(current("CodPT"));
+    const QString name = Text(LocalDb.OpenRecordset(QStringLiteral("SELECT Denumire FROM NomPTCT WHERE Cod=%1").arg(code),
+                                                    db::dbOpenSnapshot)(0).Value());
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_NE(name, Text(current("DenPT")));
+    frmDateAvarii* d = openDialog(frmAvarii::btnModifica);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Modifica o inregistrare"));
+    EXPECT_EQ(d->txtDate[0]->text(), QString::number(code));
+    EXPECT_EQ(d->txtDate[1]->text(), name);
+    EXPECT_EQ(d->cTime[0]->Text(), QStringLiteral("10:15"));
+    EXPECT_EQ(d->cmbAgent->Text(), QStringLiteral("ACM"));
+    // Emptied, the date is stored as Null and loads again as no date.
+    d->cmbData->setFocus();
+    d->cmbData->selectAll();
+    QTest::keyClick(d->cmbData, Qt::Key_Delete);
+    EXPECT_EQ(d->cmbData->Value(), ui::DateEdit::kEmpty);
+    press(d->ctToolBar1, frmDateAvarii::btnSalvare);
+    EXPECT_EQ(Text(current("DenPT")), name);
+    EXPECT_TRUE(current("DataInreg").isNull());
+    d = openDialog(frmAvarii::btnModifica);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->cmbData->Value(), -1);
+    EXPECT_EQ(d->txtDate[1]->text(), name);
+    d->close();
+}
+
+TEST_F(DateAvarii, TheUnitSearchFillsBothBoxesAndItsCancelEmptiesThem)
+{
+    open();
+    frmDateAvarii* d = openDialog(frmAvarii::btnAdauga);
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(d->cmdSelect, Qt::LeftButton);
+    QApplication::processEvents();
+    auto* search = topLevel<masterdata::frmCautaAbonat>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->TipAbonat, masterdata::abPTCT);
+    EXPECT_EQ(search->TipText, masterdata::ttAvarii);
+    ASSERT_GT(search->msGrid->Rows(), 2);
+    search->msGrid->setFocus();
+    QTest::keyClick(search->msGrid, Qt::Key_Down);
+    QApplication::processEvents();
+    const db::Recordset rs = search->DataControl->Recordset();
+    EXPECT_FALSE(d->txtDate[0]->text().isEmpty());
+    EXPECT_EQ(d->txtDate[0]->text(), Text(rs(QStringLiteral("Cod")).Value()));
+    EXPECT_EQ(d->txtDate[1]->text(), Text(rs(QStringLiteral("Denumire")).Value()));
+    QTest::mouseClick(search->cmdCancel, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(d->txtDate[0]->text(), QString());
+    EXPECT_EQ(d->txtDate[1]->text(), QString());
+    d->grab().save(GalleryPath("frmDateAvarii.png"));
+    d->close();
+}
+
+TEST_F(DateAvarii, AFailedSaveIsReportedAndTheDialogStaysOpen)
+{
+    frmAvarii* f = open();
+    const long rows = f->DataControl->Recordset().RecordCount();
+    frmDateAvarii* d = openDialog(frmAvarii::btnAdauga);
+    ASSERT_NE(d, nullptr);
+    // The name does not fit its column.
+    QTest::keyClicks(d->txtDate[1], QString(80, u'X'));
+    press(d->ctToolBar1, frmDateAvarii::btnSalvare);
+    EXPECT_EQ(topLevel<frmDateAvarii>(), d);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes().first().title.startsWith(QStringLiteral("Eroare!")));
+    EXPECT_EQ(f->DataControl->Recordset().RecordCount(), rows);
+    // The edit was cancelled: a corrected save lands once.
+    boxes.clear();
+    d->txtDate[1]->setText(QStringLiteral("PT 1"));
+    press(d->ctToolBar1, frmDateAvarii::btnSalvare);
+    EXPECT_EQ(topLevel<frmDateAvarii>(), nullptr);
+    EXPECT_EQ(f->DataControl->Recordset().RecordCount(), rows + 1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+} // namespace
+} // namespace kalvor::test
