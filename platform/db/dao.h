@@ -123,6 +123,8 @@ inline constexpr int FieldTooSmall = 3163;
 inline constexpr int FieldNotUpdatable = 3164;
 inline constexpr int RecordDeleted = 3167;
 inline constexpr int NoInstallableIsam = 3170;
+// A write whose record another user changed meanwhile.
+inline constexpr int DataChanged = 3197;
 inline constexpr int RelatedRecordRequired = 3201;
 inline constexpr int DatabaseExists = 3204;
 inline constexpr int Locked = 3218;

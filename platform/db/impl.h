@@ -14,12 +14,6 @@
 namespace kalvor::db
 {
 
-namespace daoerr
-{
-// Jet's refusal of a write whose record another user changed meanwhile.
-inline constexpr int DataChanged = 3197;
-} // namespace daoerr
-
 
 inline constexpr const char* srcEngine = "DAO.DBEngine";
 inline constexpr const char* srcDatabase = "DAO.Database";

@@ -67,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(SharedDb, TwoWritersOnTheirOwnRowsLoseNothing)
+TEST_F(SharedDb, TwoWritersLoseNothingOnTheirOwnRowsOrTheSameOnes)
 {
     struct Case {
         const char* what;
@@ -76,6 +76,9 @@ TEST_F(SharedDb, TwoWritersOnTheirOwnRowsLoseNothing)
     };
     const Case cases[] = {
         {"own rows", [](int i) { return 1 + 2 * (i % 5); }, [](int i) { return 2 + 2 * (i % 5); }, true},
+        // Both on the same three rows: the later save of a row read before the
+        // other's change is refused, never laid over it.
+        {"the same rows", [](int i) { return 1 + i % 3; }, [](int i) { return 1 + i % 3; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,9 +1,13 @@
 #include "platform/sys/profile.h"
 #include "tests/common/killtest.h"
+#include "tests/common/otherprocess.h"
 #include "tests/common/testutil.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
 
 
 #include <gtest/gtest.h>
@@ -101,4 +105,25 @@ TEST(PrivateProfile, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNew)
         12);
     EXPECT_EQ(r.broken, 0) << "seed " << r.seed;
     EXPECT_EQ(r.rounds, test::KillRounds(12));
+}
+
+// A write that finds the disk full says it failed, and the old file stays whole.
+TEST(PrivateProfile, AFullDiskIsAFailureAndTheOldFileStays)
+{
+    test::ProgramFolderFixture pf;
+    constexpr int kKeys = 2000;
+    const QByteArray old = ManyKeys(kKeys);
+    pf.write("Optiuni.ini", old);
+    const QString f = pf.path() + "\\Optiuni.ini";
+    test::OtherProcess child([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small {};
+        small.rlim_cur = small.rlim_max = rlim_t(old.size() / 2);
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0) return -2;
+        return sys::WritePrivateProfileString("Versiune", "Nr", "7", f);
+    });
+    EXPECT_EQ(child.result(), 0);
+    EXPECT_EQ(WholeVersion(pf.file("Optiuni.ini"), kKeys), 0);
+    EXPECT_TRUE(QDir(pf.path()).entryList(QDir::Files).filter(QStringLiteral("Optiuni")).size() == 1)
+        << QDir(pf.path()).entryList(QDir::Files).join(u' ').toStdString();
 }
