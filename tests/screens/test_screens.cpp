@@ -42,6 +42,7 @@ namespace {
 const std::map<std::pair<QString, QString>, const char*>& KnownMisfits()
 {
     static const std::map<std::pair<QString, QString>, const char*> known = {
+        {{"frmDateMicro", "msGrid"}, "the kind's column is 1200 twips wide: \"PROPRIETARI\" is a pixel short"},
     };
     return known;
 }
