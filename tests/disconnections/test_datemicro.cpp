@@ -22,6 +22,8 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -399,6 +401,15 @@ TEST_F(Dossiers, ValidationExplainsEachMissingFieldInOrder)
     ASSERT_EQ(first.buttons.size(), 1);
     EXPECT_EQ(first.buttons[0].id, 100);
     EXPECT_TRUE(first.markup);
+    // The dialog as the user sees it.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+                d->grab().save(GalleryPath("frmDetaliuMicro_infoValidare.png"));
+                d->reject();
+            }
+    });
+    ui::ExecTaskDialog(first, e);
     // Lower-case letters typed in the name are capitals.
     EXPECT_EQ(e->txtDate[4]->text(), QStringLiteral("POPA ANA"));
     e->grab().save(GalleryPath("frmDetaliuMicro.png"));
