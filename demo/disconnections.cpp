@@ -147,18 +147,23 @@ void WriteDisconnections(DemoContext& ctx)
         Transaction tx(reg);
         const JetColumns cols = {
             {"cod", dbLong, 0, true},  {"NrInreg", dbLong},          {"DataInreg", dbDate},      {"TipCerere", dbText, 20},
-            {"CodAsoc", dbLong},       {"DenAsoc", dbText, 60},      {"Strada", dbText, 50},     {"Nr", dbText, 10},
+            {"CodAsoc", dbText, 10},   {"DenAsoc", dbText, 60},      {"Strada", dbText, 50},     {"Nr", dbText, 10},
             {"BLOC", dbText, 10},      {"Sc", dbText, 5},            {"Ap", dbText, 10},         {"Solicitant", dbText, 50},
-            {"Responsabil", dbText, 50}, {"DataPrimire", dbDate},    {"NrRaspuns", dbText, 20},  {"DataRaspuns", dbDate},
+            {"Responsabil", dbText, 50}, {"DataPrimire", dbDate},    {"NrRaspuns", dbLong},  {"DataRaspuns", dbDate},
             {"OBSERVATII", dbText, 255}, {"NumarVechi", dbLong},     {"Anul", dbInteger},        {"ZonaUnitara", dbBoolean},
             {"CALCULATOR", dbText, 50}, {"DATAOPERARE", dbDate},
         };
         CreateJetTable(reg, QStringLiteral("CereriDebransare"), cols, QStringLiteral("cod"));
         JetRows rows(reg, QStringLiteral("CereriDebransare"), cols);
+        // From the year list's first year to the last month; registration
+        // numbers that share digits (12, 112, 1201), one request without a
+        // date, a few without block, staircase or flat, one applicant with
+        // an apostrophe.
         const int count = 300 * town.scale;
+        const QDate first(2013, 1, 8);
         int year = 0, perYear = 0;
         for (int i = 1; i <= count; ++i) {
-            const QDate in = QDate(2018, 1, 8).addDays(int(qint64(i) * QDate(2018, 1, 8).daysTo(ctx.refDate) / (count + 1)));
+            const QDate in = first.addDays(int(qint64(i) * first.daysTo(ctx.refDate) / (count + 1)));
             if (in.year() != year) {
                 year = in.year();
                 perYear = 0;
@@ -168,11 +173,17 @@ void WriteDisconnections(DemoContext& ctx)
             const Block& b = town.blocks[std::size_t(sc.block)];
             const Association& a = town.associations[std::size_t(b.association)];
             const bool answered = rng.chance(0.85);
-            rows.add({i, JetDate(in), rng.chance(0.8) ? QStringLiteral("DEBRANSARE") : QStringLiteral("REBRANSARE"),
-                      a.cod, QStringLiteral("ASOCIATIA DE ") + a.tip + u' ' + a.denumire, b.strada, b.numar, b.bloc,
-                      sc.scara, QString::number(rng.between(1, sc.nrAp)), RandomPerson(rng).full(),
+            const bool noAddress = i % 37 == 5;
+            const QString applicant = i == 7 ? QStringLiteral("O'BRIEN MARIA") : RandomPerson(rng).full();
+            const int nrInreg = i == count ? 1201 : i;
+            rows.add({nrInreg, JetDate(i == 50 ? QDate() : in),
+                      rng.chance(0.8) ? QStringLiteral("DEBRANSARE") : QStringLiteral("REBRANSARE"),
+                      QString::number(a.cod), QStringLiteral("ASOCIATIA DE ") + a.tip + u' ' + a.denumire, b.strada,
+                      b.numar, noAddress ? Variant::Null() : Variant(b.bloc),
+                      noAddress ? Variant::Null() : Variant(sc.scara),
+                      noAddress ? Variant::Null() : Variant(QString::number(rng.between(1, sc.nrAp))), applicant,
                       town.foremen[std::size_t(rng.between(0, int(town.foremen.size()) - 1))].denumire,
-                      JetDate(in.addDays(rng.between(0, 3))), answered ? QStringLiteral("R%1").arg(i) : QString(),
+                      JetDate(in.addDays(rng.between(0, 3))), answered ? Variant(5000 + i) : Variant::Null(),
                       JetDate(answered ? in.addDays(rng.between(5, 30)) : QDate()), QString(), ++perYear, year,
                       b.zonaUnitara, QStringLiteral("TEHNIC-PC"), JetDate(in)});
         }

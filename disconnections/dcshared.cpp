@@ -59,6 +59,26 @@ QString PeriodExportSql(std::int32_t startDay, std::int32_t endDay)
                           "val(Microcentrale.Apart),Microcentrale.Apart;");
 }
 
+QString RequestListSql()
+{
+    return QStringLiteral("SELECT * FROM CereriDebransare ORDER BY cod DESC");
+}
+
+QString RequestFilterSql(int option, const QString& typed)
+{
+    static const char* const kField[] = {"Solicitant", "NrRaspuns", "Bloc"};
+    static const char* const kOrder[] = {"DataInreg", "DataRaspuns", "DataRaspuns"};
+    const int i = option < 0 || option > 2 ? 0 : option;
+    return QStringLiteral("SELECT * FROM CereriDebransare WHERE ") + QString::fromLatin1(kField[i]) +
+           QStringLiteral(" LIKE ") + JetLikeQuote(typed, LikeMatch::Anywhere) + QStringLiteral(" ORDER BY ") +
+           QString::fromLatin1(kOrder[i]) + QStringLiteral(" DESC");
+}
+
+QString RequestFindCriteria(const QString& typed)
+{
+    return QStringLiteral("NrInreg LIKE ") + JetLikeQuote(typed, LikeMatch::Anywhere);
+}
+
 std::optional<double> BoxNumber(const QString& text, bool whole)
 {
     double v = 0;

@@ -24,6 +24,14 @@ QString DossierListSql(std::int32_t associationCode);
 // their association's kind and name, by day, block, staircase and flat.
 QString PeriodExportSql(std::int32_t startDay, std::int32_t endDay);
 
+// The request register's list: every request, the newest first.
+QString RequestListSql();
+// The register's filters: 0 on the applicant, 1 on the answer number, 2 on
+// the block; the typed text is found as typed, anywhere in the field.
+QString RequestFilterSql(int option, const QString& typed);
+// The criteria of the register's search for a registration number.
+QString RequestFindCriteria(const QString& typed);
+
 // A number box's value: empty is 0, "12,5" and "12.5" are 12.5; nothing for
 // a text that is no number (or, with `whole`, no whole number).
 std::optional<double> BoxNumber(const QString& text, bool whole);

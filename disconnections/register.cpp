@@ -1,6 +1,8 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
+#include "disconnections/frmDateDebransari.h"
 #include "disconnections/frmDateMicro.h"
+#include "disconnections/frmDebransari.h"
 #include "disconnections/frmDetaliuMicro.h"
 
 namespace kalvor::disconnections
@@ -9,7 +11,9 @@ namespace kalvor::disconnections
 void Register()
 {
     SetCommandForm(10043, &FormOf<frmDateMicro>);
+    SetCommandForm(30042, &FormOf<frmDebransari>);
     SetNamedForm(QStringLiteral("frmDetaliuMicro"), &FormOf<frmDetaliuMicro>);
+    SetNamedForm(QStringLiteral("frmDateDebransari"), &FormOf<frmDateDebransari>);
 }
 
 } // namespace kalvor::disconnections
