@@ -6,6 +6,7 @@
 #include "app/modUsers.h"
 #include "disconnections/dcshared.h"
 #include "disconnections/frmDateDebransari.h"
+#include "disconnections/frmSelectDebransari.h"
 #include "export/exportservice.h"
 #include "platform/db/dao.h"
 #include "platform/sys/msgbox.h"
@@ -37,7 +38,6 @@
 namespace kalvor::disconnections
 {
 
-QWidget* ShowSelectDebransari(); // frmSelectDebransari.cpp
 
 namespace
 {

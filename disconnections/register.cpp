@@ -4,6 +4,7 @@
 #include "disconnections/frmDateMicro.h"
 #include "disconnections/frmDebransari.h"
 #include "disconnections/frmDetaliuMicro.h"
+#include "disconnections/frmSelectDebransari.h"
 
 namespace kalvor::disconnections
 {
@@ -14,6 +15,7 @@ void Register()
     SetCommandForm(30042, &FormOf<frmDebransari>);
     SetNamedForm(QStringLiteral("frmDetaliuMicro"), &FormOf<frmDetaliuMicro>);
     SetNamedForm(QStringLiteral("frmDateDebransari"), &FormOf<frmDateDebransari>);
+    SetNamedForm(QStringLiteral("frmSelectDebransari"), &FormOf<frmSelectDebransari>);
 }
 
 } // namespace kalvor::disconnections

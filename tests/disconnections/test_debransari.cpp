@@ -4,17 +4,24 @@
 #include "disconnections/dcshared.h"
 #include "disconnections/frmDateDebransari.h"
 #include "disconnections/frmDebransari.h"
+#include "disconnections/frmSelectDebransari.h"
+#include "disconnections/rapCereriDebransariAn.h"
 #include "tests/disconnections/dcfixture.h"
 
 #include "app/modDB.h"
 #include "app/modUtil.h"
 #include "app/ribbonCommands.h"
 #include "platform/sys/vbformat.h"
+#include "platform/report/recordsetsource.h"
+#include "platform/report/render.h"
+#include "platform/report/reportpreview.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/userinput.h"
+#include "tests/report/reporttestutil.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -283,6 +290,61 @@ TEST_F(Requests, TheEditorWritesWhatIsTypedAndRefusesTextInNumbers)
     EXPECT_EQ(Text(rs(QStringLiteral("NrInreg")).Value()), QStringLiteral("112"));
     EXPECT_EQ(Text(rs(QStringLiteral("NrRaspuns")).Value()), answer);
     EXPECT_EQ(Text(rs(QStringLiteral("Solicitant")).Value()), QStringLiteral("POPA ION"));
+}
+
+TEST_F(Requests, TheYearlyReportListsTheYearsRequestsByDate)
+{
+    QList<QPointer<report::ReportPreview>> previews;
+    const report::PreviewHost previous =
+        report::SetPreviewHost([&previews](report::ReportPreview* p) { previews << p; });
+    frmDebransari* f = openRegister();
+    ClickToolButton(f->ctToolBar2, 1);
+    QPointer<frmSelectDebransari> d = ui::ExistingForm<frmSelectDebransari>();
+    ASSERT_NE(d, nullptr);
+    activate(d);
+    // 2013 to this year, this year chosen.
+    ASSERT_EQ(d->cmbAnul->ListCount(), 2026 - 2013 + 1);
+    EXPECT_EQ(d->cmbAnul->ListIndex(), 2026 - 2013);
+    EXPECT_EQ(d->Year(), QStringLiteral("2026"));
+    d->grab().save(GalleryPath("frmSelectDebransari.png"));
+
+    d->cmbAnul->setFocus();
+    d->cmbAnul->SetListIndex(2015 - 2013);
+    Q_EMIT d->cmbAnul->activated(2015 - 2013);
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(ReportTitle, QStringLiteral("CERERI PRIMITE IN ANUL 2015"));
+    EXPECT_EQ(f->DataRaport->RecordSource(), RequestYearSql(QStringLiteral("2015")));
+    rapCereriDebransariAn& r = RapCereriDebransariAn();
+    r.finish();
+    const QStringList page = PageTexts(r.document(), 0);
+    const QString text = page.join(u'\n');
+    EXPECT_TRUE(MatchesReference(text, QStringLiteral(KALVOR_DC_TESTS "/rapCereriDebransariAn_page1.txt"),
+                                 GalleryPath("rapCereriDebransariAn_page1.txt")));
+    EXPECT_TRUE(d->isVisible());
+    report::RenderPageImage(r.document(), 0, 110).save(GalleryPath("rapCereriDebransariAn_page1.png"));
+
+    // Over many pages: the rows by date, numbered from 1, the address's fixed
+    // parts, "Orvandel" until the last page; no request without a date.
+    db::Recordset all = LocalDb.OpenRecordset(
+        QStringLiteral("SELECT * FROM CereriDebransare WHERE YEAR(DataInreg)>=2013 ORDER BY DataInreg"), db::dbOpenSnapshot);
+    const long rows = CLng(Local(QStringLiteral("SELECT Count(*) FROM CereriDebransare WHERE YEAR(DataInreg)>=2013")));
+    EXPECT_EQ(rows, Count(QStringLiteral("DataInreg IS NOT NULL")));
+    EXPECT_GE(Count(QStringLiteral("DataInreg IS NULL")), 1);
+    r.setRowSource(std::make_shared<report::RecordsetSource>(all));
+    r.run();
+    const int pages = r.document().pageCount();
+    ASSERT_GE(pages, 2);
+    for (int p = 0; p < pages; ++p) {
+        const QString t = PageTexts(r.document(), p).join(u'\n');
+        EXPECT_EQ(t.contains(QStringLiteral("Kalvor 16.4.1")), p == pages - 1) << p;
+        EXPECT_EQ(t.contains(QStringLiteral("Orvandel")), true) << p;
+    }
+    const QString last = PageTexts(r.document(), pages - 1).join(u'\n');
+    EXPECT_TRUE(last.contains(QString::number(rows))) << last.toStdString();
+    EXPECT_TRUE(PageTexts(r.document(), 0).join(u'\n').contains(QStringLiteral(" Bl.,Sc.,Ap.")));
+    report::SetPreviewHost(previous);
+    for (auto& p : previews) delete p.data();
+    d->close();
 }
 
 TEST_F(Requests, TheCommandNeedsM24AndTheMainServer)

@@ -12,6 +12,7 @@
 #include "collections/rapMajorari.h"
 #include "collections/rapSaptamanale.h"
 #include "collections/rapSold.h"
+#include "disconnections/rapCereriDebransariAn.h"
 #include "export/frmDatabaseExport.h"
 #include "invoicing/rapFacturi.h"
 #include "invoicing/rapLocatari.h"
@@ -151,6 +152,7 @@ TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
         {"rapFacturi", make<rapFacturi>(), PdfOnly},
         {"rapAchitariFacturi", make<rapAchitariFacturi>(), PdfOnly},
         {"rapLocatari", make<rapLocatari>(), PdfOnly},
+        {"rapCereriDebransariAn", make<disconnections::rapCereriDebransariAn>(), PdfOnly},
         {"rapRegularizari", make<rapRegularizari>(), PdfOnly},
         {"rapRegularizariPTCT", make<rapRegularizariPTCT>(), PdfOnly},
         {"rapRepartitoare", make<rapRepartitoare>(), PdfOnly},
