@@ -8,10 +8,15 @@
 #include "app/modGlobals.h"
 #include "app/modMain.h"
 #include "app/modUsers.h"
+#include "app/modReport.h"
+#include "disconnections/dcreports.h"
 #include "disconnections/dcshared.h"
+#include "disconnections/listingreports.h"
+#include "disconnections/summaryreports.h"
 #include "disconnections/frmDetaliuMicro.h"
 #include "export/exportservice.h"
 #include "platform/db/dao.h"
+#include "platform/report/recordsetsource.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
@@ -220,6 +225,7 @@ frmDateMicro::frmDateMicro() : KalvorForm(12600, 8385)
     connect(msDataGrid, &ui::DataGrid::GotFocus, this, [this] { msDataGrid->SetBackColorSel(kSelFocus); });
     connect(msDataGrid, &ui::DataGrid::LostFocus, this, [this] { msDataGrid->SetBackColorSel(kSelIdle); });
     connect(ctToolBar2, &ui::ToolBar::ButtonClick, this, &frmDateMicro::ToolBar2Click);
+    connect(ctToolBar1, &ui::ToolBar::ButtonClick, this, &frmDateMicro::ToolBar1Click);
     connect(cmdExportDosare, &QPushButton::clicked, this, &frmDateMicro::cmdExportDosare_Click);
 }
 
@@ -440,9 +446,61 @@ void frmDateMicro::ToolBar2Click(int button)
     case btnExport:
         if (const db::Recordset rs = Data->Recordset()) ExportRecordset(rs);
         break;
+    case btnImprima:
+        if (DataControl->HasCurrentRecord()) {
+            CurrentCode = CDbl(DataControl->Recordset()(QStringLiteral("Cod")).Value());
+            PrintReport(RapMicrocentrale(), MicrocentraleSql(std::int32_t(CurrentCode)));
+        }
+        break;
     default:
-        break; // "&Imprima" prints with the listings
+        break;
     }
+}
+
+void frmDateMicro::ToolBar1Click(int button)
+{
+    switch (button) {
+    case 2:
+        PrintReport(RapInfoMicro(), InfoMicroSql());
+        break;
+    case 3:
+        PrintReport(RapSectorMicro(), SectorMicroSql());
+        break;
+    case 6:
+        if (cmbLuna->ListIndex() < 0) {
+            box(QStringLiteral("Trebuie selectata luna pentru care doriti debransarile"), vbCritical,
+                QStringLiteral("Eroare"));
+            return;
+        }
+        if (cmbAnul->ListIndex() < 0) {
+            box(QStringLiteral("Trebuie selectata anul pentru care doriti debransarile"), vbCritical,
+                QStringLiteral("Eroare"));
+            return;
+        }
+        SelectedMonth = std::int16_t(cmbLuna->ItemData(cmbLuna->ListIndex()).toInt());
+        SelectedYear = std::int16_t(cmbAnul->ItemData(cmbAnul->ListIndex()).toInt());
+        PrintReport(RapMicroLunar(), MicroLunarSql(SelectedMonth, SelectedYear));
+        break;
+    default:
+        break; // the person search and the yearly reports come later
+    }
+}
+
+bool frmDateMicro::PrintReport(report::Report& r, const QString& sql)
+{
+    ui::WaitCursor wait;
+    DataRaport->SetRecordSource(sql);
+    try {
+        DataRaport->Refresh();
+    } catch (const VbError& e) {
+        box(QStringLiteral("Datele raportului nu au putut fi citite.\n") + e.description(), vbCritical,
+            QStringLiteral("Eroare"));
+        return false;
+    }
+    r.setRowSource(std::make_shared<report::RecordsetSource>(DataRaport->Recordset()));
+    SetupReportToolbar(r, 100);
+    r.show();
+    return true;
 }
 
 void frmDateMicro::deleteDossier()

@@ -16,6 +16,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace kalvor::report
+{
+class Report;
+}
+
 namespace kalvor::ui
 {
 class ComboBox;
@@ -69,6 +74,10 @@ public:
 
     void cmbCartier_Click();
     void ToolBar2Click(int button);
+    void ToolBar1Click(int button);
+    // The statement into DataRaport and the report on its rows, in preview;
+    // false (said) when the rows could not be read.
+    bool PrintReport(report::Report& r, const QString& sql);
     void cmdExportDosare_Click();
     // Whether the dossier list stands on a dossier.
     bool HasDossier() const;

@@ -12,6 +12,7 @@
 #include "collections/rapMajorari.h"
 #include "collections/rapSaptamanale.h"
 #include "collections/rapSold.h"
+#include "disconnections/listingreports.h"
 #include "disconnections/rapCereriDebransariAn.h"
 #include "export/frmDatabaseExport.h"
 #include "invoicing/rapFacturi.h"
@@ -153,6 +154,7 @@ TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
         {"rapAchitariFacturi", make<rapAchitariFacturi>(), PdfOnly},
         {"rapLocatari", make<rapLocatari>(), PdfOnly},
         {"rapCereriDebransariAn", make<disconnections::rapCereriDebransariAn>(), PdfOnly},
+        {"rapMicrocentrale", make<disconnections::rapMicrocentrale>(), PdfOnly},
         {"rapRegularizari", make<rapRegularizari>(), PdfOnly},
         {"rapRegularizariPTCT", make<rapRegularizariPTCT>(), PdfOnly},
         {"rapRepartitoare", make<rapRepartitoare>(), PdfOnly},

@@ -1,0 +1,188 @@
+// The dossier window's summaries and listings on the demo: their statements,
+// first pages against reference texts, the monthly listing's checks and the
+// tools of the report frame.
+#include "disconnections/dcreports.h"
+#include "disconnections/frmDateMicro.h"
+#include "disconnections/listingreports.h"
+#include "disconnections/summaryreports.h"
+#include "tests/disconnections/dcfixture.h"
+
+#include "app/modDB.h"
+#include "app/modIni.h"
+#include "app/modReport.h"
+#include "export/frmDatabaseExport.h"
+#include "platform/report/render.h"
+#include "platform/report/reportpreview.h"
+#include "platform/sys/winpath.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/toolbar.h"
+#include "tests/common/userinput.h"
+#include "tests/report/reporttestutil.h"
+
+#include <QFile>
+#include <QLineEdit>
+
+namespace kalvor::test
+{
+namespace
+{
+
+using namespace kalvor::disconnections;
+
+TEST(DossierReportStatements, AreJoinedFromTheirPieces)
+{
+    EXPECT_EQ(InfoMicroSql(),
+              QStringLiteral("SELECT Left(NomPTCT.DENUMIRE, 1) As PTCT, Count(Microcentrale.COD) As Debransari, "
+                             "Sum(Microcentrale.MP) As mpe, Sum(Microcentrale.PERS) As persoane, NomPTCT.CARTIER FROM "
+                             "Microcentrale Left Join NomPTCT On NomPTCT.COD = Microcentrale.[COD_PT] GROUP BY "
+                             "Left(NomPTCT.DENUMIRE, 1), NomPTCT.CARTIER;"));
+    EXPECT_EQ(SectorMicroSql(),
+              QStringLiteral("SELECT Count(Microcentrale.COD) As Debransari, Sum(Microcentrale.MP) As mpe, "
+                             "Sum(Microcentrale.PERS) As persoane, Microcentrale.COD, NomAsoc.DENUMIRE FROM "
+                             "Microcentrale Left Join NomAsoc On NomAsoc.COD = Microcentrale.COD Group By "
+                             "Microcentrale.COD, NomAsoc.DENUMIRE ORDER BY Microcentrale.COD"));
+    EXPECT_EQ(MicrocentraleSql(5000002),
+              QStringLiteral("SELECT Microcentrale.*,Nomasoc.Tip, Nomasoc.Denumire FROM Microcentrale,Nomasoc WHERE "
+                             "Microcentrale.Cod=Nomasoc.Cod AND Microcentrale.Cod=5000002 ORDER BY Microcentrale.Bloc,"
+                             "Microcentrale.Scara,val(Microcentrale.Apart),Microcentrale.Apart;"));
+    EXPECT_EQ(MicroLunarSql(3, 2010),
+              QStringLiteral("SELECT Microcentrale.*,Nomasoc.Denumire,nomptct.cod AS CODPT, nomptct.denumire AS DENPT, "
+                             "Nomasoc.Sector, Nomasoc.Tip FROM Microcentrale,Nomasoc,nomptct WHERE Microcentrale.Cod = "
+                             "Nomasoc.Cod AND Nomasoc.pt1 = nomptct.Cod AND MONTH(Microcentrale.datascazut) = 3 AND "
+                             "YEAR(Microcentrale.datascazut) = 2010 ORDER BY Nomasoc.Sector, nomptct.cod, Nomasoc.Cod, "
+                             "Microcentrale.Bloc, Microcentrale.Scara, val(Microcentrale.Apart), Microcentrale.Apart;"));
+}
+
+class DossierReports : public DisconnectionsDemo
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Get_User(QStringLiteral("admin"), QStringLiteral("kalvor")));
+        m_previous = report::SetPreviewHost([this](report::ReportPreview* p) { m_previews << p; });
+    }
+    void TearDown() override
+    {
+        report::SetPreviewHost(m_previous);
+        for (auto& p : m_previews) delete p.data();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<frmDatabaseExport*>(w)) delete d;
+        closeForm(m_form);
+    }
+    // The report's first page, compared with its reference; its picture in the gallery.
+    static void ExpectFirstPage(report::Report& r, const char* name)
+    {
+        r.finish();
+        const QString text = PageTexts(r.document(), 0).join(u'\n');
+        const QString file = QString::fromLatin1(name) + QStringLiteral("_page1");
+        EXPECT_TRUE(MatchesReference(text, QStringLiteral(KALVOR_DC_TESTS "/") + file + QStringLiteral(".txt"),
+                                     GalleryPath((file + QStringLiteral(".txt")).toLatin1().constData())));
+        report::RenderPageImage(r.document(), 0, 110).save(GalleryPath((file + QStringLiteral(".png")).toLatin1().constData()));
+    }
+    QList<QPointer<report::ReportPreview>> m_previews;
+    report::PreviewHost m_previous;
+    QPointer<frmDateMicro> m_form;
+};
+
+TEST_F(DossierReports, TheSummariesOnTheDemo)
+{
+    frmDateMicro* f = open(m_form);
+    ClickToolButton(f->ctToolBar1, 2);
+    EXPECT_EQ(f->DataRaport->RecordSource(), InfoMicroSql());
+    ExpectFirstPage(RapInfoMicro(), "rapInfoMicro");
+    ClickToolButton(f->ctToolBar1, 3);
+    EXPECT_EQ(f->DataRaport->RecordSource(), SectorMicroSql());
+    rapSectorMicro& s = RapSectorMicro();
+    ExpectFirstPage(s, "rapSectorMicro");
+    // The association missing from NomAsoc is counted with an empty name.
+    const QString text = PageTexts(s.document(), 0).join(u'\n');
+    EXPECT_FALSE(text.contains(QStringLiteral("5999999")));
+    s.finish();
+    const QString last = PageTexts(s.document(), s.document().pageCount() - 1).join(u'\n');
+    EXPECT_TRUE(last.contains(QStringLiteral("5999999\n1\n"))) << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("TOTAL SECTOR")));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(DossierReports, TheListingsOnTheDemo)
+{
+    frmDateMicro* f = open(m_form);
+    // The association whose smallest staircase left the network flat by flat.
+    const auto cod = std::int32_t(CLng(Local(QStringLiteral(
+        "SELECT TOP 1 cod FROM Microcentrale WHERE dosar_nr=1"))));
+    f->txtFind->setFocus();
+    QTest::keyClicks(f->txtFind, Text(Local(QStringLiteral("SELECT Denumire FROM NomAsoc WHERE Cod=%1").arg(cod))));
+    ASSERT_EQ(std::int32_t(CurrentCode), cod);
+    ClickToolButton(f->ctToolBar2, 5);
+    EXPECT_EQ(f->DataRaport->RecordSource(), MicrocentraleSql(cod));
+    ExpectFirstPage(RapMicrocentrale(), "rapMicrocentrale");
+    // Flats by number, then as text: 9, 10, 10A, 11.
+    db::Recordset rs = f->DataRaport->Recordset().Clone();
+    QString previousBlock;
+    int previous = 0;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        const QString block = Text(rs(QStringLiteral("bloc")).Value()) + u'/' + Text(rs(QStringLiteral("scara")).Value());
+        const int n = Text(rs(QStringLiteral("apart")).Value()).remove(u'A').toInt();
+        if (block == previousBlock) EXPECT_GE(n, previous) << block.toStdString();
+        previousBlock = block;
+        previous = n;
+    }
+
+    // "Lunare" wants a month and a year.
+    boxes.clear();
+    const QString before = f->DataRaport->RecordSource();
+    ClickToolButton(f->ctToolBar1, 6);
+    f->cmbLuna->SetListIndex(2);
+    ClickToolButton(f->ctToolBar1, 6);
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Trebuie selectata luna pentru care doriti debransarile"));
+    EXPECT_EQ(boxes.boxes()[1].text, QStringLiteral("Trebuie selectata anul pentru care doriti debransarile"));
+    EXPECT_EQ(boxes.boxes()[1].title, QStringLiteral("Eroare"));
+    EXPECT_EQ(f->DataRaport->RecordSource(), before);
+    f->cmbAnul->SetListIndex(2010 - 1999);
+    ClickToolButton(f->ctToolBar1, 6);
+    EXPECT_EQ(SelectedMonth, 3);
+    EXPECT_EQ(SelectedYear, 2010);
+    EXPECT_EQ(f->DataRaport->RecordSource(), MicroLunarSql(3, 2010));
+    rapMicroLunar& lunar = RapMicroLunar();
+    ExpectFirstPage(lunar, "rapMicroLunar");
+    EXPECT_TRUE(PageTexts(lunar.document(), 0).join(u'\n').contains(QStringLiteral("DEBRANSARI Martie 2010")));
+}
+
+TEST_F(DossierReports, TheToolsExportWhatTheWindowHoldsAtTheClick)
+{
+    frmDateMicro* f = open(m_form);
+    ClickToolButton(f->ctToolBar1, 2);
+    rapInfoMicro& info = RapInfoMicro();
+    // A later report's rows are what the first one's Export tool hands over.
+    ClickToolButton(f->ctToolBar1, 3);
+    const long rows = f->DataRaport->Recordset().RecordCount();
+    boxes.clear();
+    Q_EMIT info.toolbarClick(ToolExport);
+    QApplication::processEvents();
+    frmDatabaseExport* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<frmDatabaseExport*>(w); d && d->isVisible()) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->oRsExport.RecordCount(), rows);
+    EXPECT_EQ(dialog->oRsExport.Fields().Count(), 5);
+    dialog->close();
+    // XLS does nothing; PDF writes the file and says where.
+    Q_EMIT info.toolbarClick(ToolXLS);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    Q_EMIT info.toolbarClick(ToolPDF);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Export raport"));
+    const QString folder = ReadIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport")).trimmed();
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Raportul a fost exportat in:\n") + folder);
+    EXPECT_TRUE(QFile::exists(sys::MapPath(folder + QStringLiteral("Raport.pdf"))));
+    // The association listing has no Export tool.
+    Q_EMIT RapMicrocentrale().toolbarClick(ToolExport);
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<frmDatabaseExport*>(w)) EXPECT_FALSE(d->isVisible());
+}
+
+} // namespace
+} // namespace kalvor::test
