@@ -5,6 +5,9 @@
 #include "disconnections/frmDateMicro.h"
 #include "export/exportservice.h"
 #include "platform/report/shorthand.h"
+#include "platform/sys/vbdate.h"
+#include "platform/sys/vbformat.h"
+#include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 
 namespace kalvor::disconnections
@@ -36,6 +39,16 @@ void BeginDisconnectionReport(Report& r, const char* name, const char* caption, 
             if (w && w->DataRaport->Recordset()) ExportRecordset(w->DataRaport->Recordset());
         }
     });
+}
+
+QString FieldText(const Variant& v)
+{
+    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
+}
+
+QString PrintDay()
+{
+    return CStr(Format(Variant(Date()), QStringLiteral("dd.mm.yyyy")));
 }
 
 QString InfoMicroSql()

@@ -6,12 +6,25 @@
 
 #include "platform/report/report.h"
 
+#include <QColor>
 #include <QString>
 
 #include <cstdint>
 
 namespace kalvor::disconnections
 {
+
+// Counts, and areas and persons, with a blank between thousands.
+inline constexpr const char* kCountFormat = "### ##0";
+inline constexpr const char* kAreaFormat = "# ### ##0";
+// The shade of the column headings and the colour of the rules.
+inline const QColor kHeadingBack(0xE4, 0xEA, 0xF2);
+inline const QColor kRuleColour(0x33, 0x4E, 0x6E);
+
+// A field's value as text, empty for Null.
+QString FieldText(const Variant& v);
+// The day of printing, "dd.mm.yyyy".
+QString PrintDay();
 
 // Name, caption, font, page footer (lblName) and the tools.
 void BeginDisconnectionReport(report::Report& r, const char* name, const char* caption, bool exportTool);

@@ -1,6 +1,10 @@
 #include "disconnections/dcshared.h"
 
 #include "app/modDB.h"
+#include "app/modErrors.h"
+#include "app/modGlobals.h"
+#include "platform/sys/msgbox.h"
+#include "platform/ui/messagebox.h"
 #include "app/modDateNumber.h"
 #include "platform/sys/vberror.h"
 
@@ -90,6 +94,30 @@ std::optional<double> BoxNumber(const QString& text, bool whole)
     if (!std::isfinite(v)) return std::nullopt;
     if (whole && (v != std::floor(v) || std::fabs(v) > 2147483647.0)) return std::nullopt;
     return v;
+}
+
+void ClearEmptyDates(db::Database database, const QString& table, const QStringList& columns)
+{
+    if (database.IsNothing()) database = LocalDb;
+    for (const QString& c : columns)
+        database.Execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" Set ") + c + QStringLiteral("=Null WHERE ") +
+                         c + QStringLiteral("=#12/31/1899#"));
+}
+
+void SaveFailed(QWidget* form, db::Recordset& rs, bool pending, const VbError& e, const QString& record,
+                const QString& what)
+{
+    if (pending) {
+        try {
+            rs.CancelUpdate();
+        } catch (const VbError&) {
+            // Nothing was pending after all.
+        }
+    }
+    if (IsStaleWrite(e.number()))
+        StaleWriteBox(record);
+    else
+        ui::FormMsgBox(form, what + u'\n' + e.description(), vbOKOnly | vbCritical, QStringLiteral("Eroare"));
 }
 
 } // namespace kalvor::disconnections

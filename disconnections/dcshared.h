@@ -3,11 +3,23 @@
 // the number boxes of the editors.
 #pragma once
 
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
 #include <QImage>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
+
+class QWidget;
+
+namespace kalvor
+{
+class VbError;
+}
 
 namespace kalvor::disconnections
 {
@@ -35,5 +47,22 @@ QString RequestFindCriteria(const QString& typed);
 // A number box's value: empty is 0, "12,5" and "12.5" are 12.5; nothing for
 // a text that is no number (or, with `whole`, no whole number).
 std::optional<double> BoxNumber(const QString& text, bool whole);
+
+// The empty-date value 31.12.1899 back to Null in the columns, on every
+// row of the table (the database of the list, or the local one).
+void ClearEmptyDates(db::Database database, const QString& table, const QStringList& columns);
+
+// A save that failed: the pending row given up, and the user told, in the
+// form's box, that `what` failed (another workstation's change has its own box).
+void SaveFailed(QWidget* form, db::Recordset& rs, bool pending, const VbError& e, const QString& record,
+                const QString& what);
+
+// The single instance of a report, made on first use.
+template <class R> R& DefaultReport()
+{
+    static QPointer<R> instance;
+    if (!instance) instance = new R();
+    return *instance;
+}
 
 } // namespace kalvor::disconnections

@@ -242,21 +242,10 @@ bool frmDateDebransari::SaveCerereDebransare()
         rs.Update();
         editing = false;
         rs.SetBookmark(rs.LastModified());
-        db::Database d = o->DataControl->Database();
-        if (d.IsNothing()) d = LocalDb;
-        for (const char* f : kDates)
-            d.Execute(QStringLiteral("UPDATE CereriDebransare Set %1=Null WHERE %1=#12/31/1899#").arg(QString::fromLatin1(f)));
+        ClearEmptyDates(o->DataControl->Database(), QStringLiteral("CereriDebransare"),
+                        {QStringLiteral("DataInreg"), QStringLiteral("DataPrimire"), QStringLiteral("DataRaspuns")});
     } catch (const VbError& e) {
-        if (editing) {
-            try {
-                rs.CancelUpdate();
-            } catch (const VbError&) {
-            }
-        }
-        if (IsStaleWrite(e.number())) StaleWriteBox(QStringLiteral("Cererea"));
-        else
-            ui::FormMsgBox(this, QStringLiteral("Cererea nu a putut fi salvata.\n") + e.description(),
-                           vbOKOnly | vbCritical, QStringLiteral("Eroare"));
+        SaveFailed(this, rs, editing, e, QStringLiteral("Cererea"), QStringLiteral("Cererea nu a putut fi salvata."));
         return false;
     }
     return true;

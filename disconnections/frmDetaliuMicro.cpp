@@ -410,21 +410,10 @@ bool frmDetaliuMicro::SaveDosarDebransare()
         rs.Update();
         added = false;
         QApplication::processEvents();
-        db::Database d = o->Data->Database();
-        if (d.IsNothing()) d = LocalDb;
-        d.Execute(QStringLiteral("UPDATE Microcentrale Set datainreg=Null WHERE datainreg=#12/31/1899#"));
-        d.Execute(QStringLiteral("UPDATE Microcentrale Set datascazut=Null WHERE datascazut=#12/31/1899#"));
+        ClearEmptyDates(o->Data->Database(), QStringLiteral("Microcentrale"),
+                        {QStringLiteral("datainreg"), QStringLiteral("datascazut")});
     } catch (const VbError& e) {
-        if (added) {
-            try {
-                rs.CancelUpdate();
-            } catch (const VbError&) {
-            }
-        }
-        if (IsStaleWrite(e.number())) StaleWriteBox(QStringLiteral("Dosarul"));
-        else
-            ui::FormMsgBox(this, QStringLiteral("Dosarul nu a putut fi salvat.\n") + e.description(),
-                           vbOKOnly | vbCritical, QStringLiteral("Eroare"));
+        SaveFailed(this, rs, added, e, QStringLiteral("Dosarul"), QStringLiteral("Dosarul nu a putut fi salvat."));
         return false;
     }
     return true;

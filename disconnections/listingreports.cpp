@@ -4,6 +4,7 @@
 #include "app/modGlobals.h"
 #include "app/modReport.h"
 #include "disconnections/dcreports.h"
+#include "disconnections/dcshared.h"
 #include "platform/report/shorthand.h"
 #include "platform/sys/vbdate.h"
 #include "platform/sys/vbformat.h"
@@ -19,21 +20,6 @@ using namespace report::shorthand;
 
 namespace
 {
-
-const char* const kCount = "### ##0";
-const char* const kArea = "# ### ##0";
-const QColor kHeading(0xE4, 0xEA, 0xF2);
-const QColor kRule(0x33, 0x4E, 0x6E);
-
-QString Text(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
-}
-
-QString PrintDay()
-{
-    return CStr(Format(Variant(Date()), QStringLiteral("dd.mm.yyyy")));
-}
 
 // The association group, the block group, the rows and their totals.
 void ListingBody(Report& r, bool blockRule)
@@ -52,18 +38,18 @@ void ListingBody(Report& r, bool blockRule)
         {"lblPers",    Lbl, 8200, 500,  900, 300, "Arial 8 B", "Pers.", "", C},
         {"lblMp",      Lbl, 9100, 500, 1600, 300, "Arial 8 B", "Mp", "", C},
     });
-    ShadeHeadings(asoc.header, kHeading, 500);
+    ShadeHeadings(asoc.header, kHeadingBack, 500);
     asoc.header.onFormat = [&r](Section&) {
         const Fields& f = r.fields();
         r.control(QStringLiteral("lblAsoc")).text =
-            QStringLiteral("ASOCIATIA ") + Text(f[QStringLiteral("TIP")]) + u' ' + Text(f[QStringLiteral("DENUMIRE")]);
+            QStringLiteral("ASOCIATIA ") + FieldText(f[QStringLiteral("TIP")]) + u' ' + FieldText(f[QStringLiteral("DENUMIRE")]);
     };
 
     Group& block = r.addGroup(QStringLiteral("GroupBloc"), QStringLiteral("BLOC"));
     block.header.height = blockRule ? 40 : 0;
     if (blockRule) {
         r.addControls(block.header, {{"linBloc", Lin, 0, 20, 10700, 0, "", ""}});
-        r.control(QStringLiteral("linBloc")).foreColor = kRule;
+        r.control(QStringLiteral("linBloc")).foreColor = kRuleColour;
     }
 
     r.detail().height = 250;
@@ -74,7 +60,7 @@ void ListingBody(Report& r, bool blockRule)
         {"txtBloc",  Txt, 5400, 0, 1100, 250, "", "BLOC",      "",    C},
         {"txtScara", Txt, 6500, 0,  800, 250, "", "SCARA",     "",    C},
         {"txtApart", Txt, 7300, 0,  900, 250, "", "APART",     "",    C},
-        {"txtPers",  Txt, 8200, 0,  900, 250, "", "PERS",      kCount, R},
+        {"txtPers",  Txt, 8200, 0,  900, 250, "", "PERS",      kCountFormat, R},
         {"txtMp",    Txt, 9100, 0, 1600, 250, "", "MP",        "# ### ##0.00", R},
     });
 
@@ -82,19 +68,19 @@ void ListingBody(Report& r, bool blockRule)
     r.addControls(block.footer, {
         {"lblTotBloc", Lbl,  600, 20, 1300, 260, "Arial 8 B", "Total bloc"},
         {"txtTotBloc", Txt, 1900, 20, 1500, 260, "Arial 8 B", "BLOC"},
-        {"cntBloc",    Txt, 7300, 20,  900, 260, "Arial 8 B", "",     kCount, C},
-        {"sumBlPers",  Txt, 8200, 20,  900, 260, "Arial 8 B", "PERS", kCount, R},
+        {"cntBloc",    Txt, 7300, 20,  900, 260, "Arial 8 B", "",     kCountFormat, C},
+        {"sumBlPers",  Txt, 8200, 20,  900, 260, "Arial 8 B", "PERS", kCountFormat, R},
         {"sumBlMp",    Txt, 9100, 20, 1600, 260, "Arial 8 B", "MP",   "# ### ##0.00", R},
     });
-    for (Control& c : block.footer.controls()) c.border = {TopSide, 0.5, kRule};
+    for (Control& c : block.footer.controls()) c.border = {TopSide, 0.5, kRuleColour};
 
     asoc.footer.height = 360;
     r.addControls(asoc.footer, {
         {"lblTotAsoc", Lbl,  600, 40, 3800, 280, "Arial 9 B", "TOTAL ASOCIATIE"},
-        {"sumAsPers",  Txt, 8200, 40,  900, 280, "Arial 9 B", "PERS", kCount, R},
+        {"sumAsPers",  Txt, 8200, 40,  900, 280, "Arial 9 B", "PERS", kCountFormat, R},
         {"sumAsMp",    Txt, 9100, 40, 1600, 280, "Arial 9 B", "MP",   "# ### ##0.00", R},
     });
-    for (Control& c : asoc.footer.controls()) c.border = {TopSide | BottomSide, 0.75, kRule};
+    for (Control& c : asoc.footer.controls()) c.border = {TopSide | BottomSide, 0.75, kRuleColour};
 
     r.setSummaries({
         {"txtNr",     SummaryFunc::Count, SummaryScope::Report},
@@ -138,7 +124,7 @@ rapMicroLunar::rapMicroLunar()
         control(QStringLiteral("lblTitlu")).text =
             QStringLiteral("DEBRANSARI ") + MonthNameRo(SelectedMonth, false) + u' ' + QString::number(SelectedYear);
         control(QStringLiteral("lblLuna")).text =
-            QStringLiteral("SECTORUL ") + Text(fields()[QStringLiteral("sector")]) + u'\n' + PrintDay();
+            QStringLiteral("SECTORUL ") + FieldText(fields()[QStringLiteral("sector")]) + u'\n' + PrintDay();
     };
     Group& plant = addGroup(QStringLiteral("GroupPT"), QStringLiteral("codpt"));
     plant.header.height = 340;
@@ -151,16 +137,12 @@ rapMicroLunar::rapMicroLunar()
 
 rapMicrocentrale& RapMicrocentrale()
 {
-    static QPointer<rapMicrocentrale> instance;
-    if (!instance) instance = new rapMicrocentrale();
-    return *instance;
+    return DefaultReport<rapMicrocentrale>();
 }
 
 rapMicroLunar& RapMicroLunar()
 {
-    static QPointer<rapMicroLunar> instance;
-    if (!instance) instance = new rapMicroLunar();
-    return *instance;
+    return DefaultReport<rapMicroLunar>();
 }
 
 } // namespace kalvor::disconnections

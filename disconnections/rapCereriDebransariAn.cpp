@@ -2,6 +2,7 @@
 
 #include "app/modGlobals.h"
 #include "app/modReport.h"
+#include "disconnections/dcshared.h"
 #include "platform/report/shorthand.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/vbdate.h"
@@ -114,9 +115,7 @@ rapCereriDebransariAn::rapCereriDebransariAn()
 
 rapCereriDebransariAn& RapCereriDebransariAn()
 {
-    static QPointer<rapCereriDebransariAn> instance;
-    if (!instance) instance = new rapCereriDebransariAn();
-    return *instance;
+    return DefaultReport<rapCereriDebransariAn>();
 }
 
 } // namespace kalvor::disconnections

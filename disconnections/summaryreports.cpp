@@ -2,6 +2,7 @@
 
 #include "app/modReport.h"
 #include "disconnections/dcreports.h"
+#include "disconnections/dcshared.h"
 #include "platform/report/shorthand.h"
 #include "platform/sys/vbdate.h"
 #include "platform/sys/vbformat.h"
@@ -18,19 +19,10 @@ using namespace report::shorthand;
 namespace
 {
 
-const char* const kCount = "### ##0";
-const char* const kArea = "# ### ##0";
-const QColor kHeading(0xE4, 0xEA, 0xF2);
-
-QString Text(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
-}
-
 void Framed(Section& s)
 {
     for (Control& c : s.controls())
-        if (c.kind != ControlKind::Picture) c.border = {AllSides, 0.5, QColor(0x33, 0x4E, 0x6E)};
+        if (c.kind != ControlKind::Picture) c.border = {AllSides, 0.5, kRuleColour};
 }
 
 } // namespace
@@ -47,7 +39,7 @@ rapInfoMicro::rapInfoMicro()
     });
     control(QStringLiteral("imgAntet")).picture = Letterhead();
     reportHeader().onFormat = [this](Section&) {
-        control(QStringLiteral("lblData")).text = CStr(Format(Variant(Date()), QStringLiteral("dd.mm.yyyy")));
+        control(QStringLiteral("lblData")).text = PrintDay();
     };
 
     Group& kind = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("PTCT"));
@@ -62,9 +54,9 @@ rapInfoMicro::rapInfoMicro()
         {"lblMPE",     Lbl, 6300, 710, 1400, 270, "Arial 8 B",  "MPE", "", C},
         {"lblPers",    Lbl, 7700, 710, 1400, 270, "Arial 8 B",  "Persoane", "", C},
     });
-    ShadeHeadings(kind.header, kHeading, 440);
+    ShadeHeadings(kind.header, kHeadingBack, 440);
     kind.header.onFormat = [this](Section&) {
-        control(QStringLiteral("lblPTCT")).text = Text(fields()[QStringLiteral("PTCT")]) == u"P"
+        control(QStringLiteral("lblPTCT")).text = FieldText(fields()[QStringLiteral("PTCT")]) == u"P"
                                                       ? QStringLiteral("PUNCTE TERMICE")
                                                       : QStringLiteral("CENTRALE TERMICE");
     };
@@ -73,27 +65,27 @@ rapInfoMicro::rapInfoMicro()
     addControls(detail(), {
         {"txtNr",      Txt, 1500, 0,  600, 260, "", "",           "",     C},
         {"txtCartier", Txt, 2100, 0, 2800, 260, "", "CARTIER"},
-        {"txtNumar",   Txt, 4900, 0, 1400, 260, "", "Debransari", kCount, R},
-        {"txtMPE",     Txt, 6300, 0, 1400, 260, "", "mpe",        kArea,  R},
-        {"txtPers",    Txt, 7700, 0, 1400, 260, "", "persoane",   kCount, R},
+        {"txtNumar",   Txt, 4900, 0, 1400, 260, "", "Debransari", kCountFormat, R},
+        {"txtMPE",     Txt, 6300, 0, 1400, 260, "", "mpe",        kAreaFormat,  R},
+        {"txtPers",    Txt, 7700, 0, 1400, 260, "", "persoane",   kCountFormat, R},
     });
     Framed(detail());
 
     kind.footer.height = 300;
     addControls(kind.footer, {
         {"lblTotal",   Lbl, 2100, 0, 2800, 280, "Arial 8 B", "TOTAL", "", R},
-        {"sumNumar",   Txt, 4900, 0, 1400, 280, "Arial 8 B", "Debransari", kCount, R},
-        {"sumMPE",     Txt, 6300, 0, 1400, 280, "Arial 8 B", "mpe",        kArea,  R},
-        {"sumPers",    Txt, 7700, 0, 1400, 280, "Arial 8 B", "persoane",   kCount, R},
+        {"sumNumar",   Txt, 4900, 0, 1400, 280, "Arial 8 B", "Debransari", kCountFormat, R},
+        {"sumMPE",     Txt, 6300, 0, 1400, 280, "Arial 8 B", "mpe",        kAreaFormat,  R},
+        {"sumPers",    Txt, 7700, 0, 1400, 280, "Arial 8 B", "persoane",   kCountFormat, R},
     });
     Framed(kind.footer);
 
     reportFooter().height = 500;
     addControls(reportFooter(), {
         {"lblTotalGen", Lbl, 2100, 150, 2800, 300, "Arial 9 B", "TOTAL GENERAL", "", R},
-        {"totNumar",    Txt, 4900, 150, 1400, 300, "Arial 9 B", "Debransari", kCount, R},
-        {"totMPE",      Txt, 6300, 150, 1400, 300, "Arial 9 B", "mpe",        kArea,  R},
-        {"totPers",     Txt, 7700, 150, 1400, 300, "Arial 9 B", "persoane",   kCount, R},
+        {"totNumar",    Txt, 4900, 150, 1400, 300, "Arial 9 B", "Debransari", kCountFormat, R},
+        {"totMPE",      Txt, 6300, 150, 1400, 300, "Arial 9 B", "mpe",        kAreaFormat,  R},
+        {"totPers",     Txt, 7700, 150, 1400, 300, "Arial 9 B", "persoane",   kCountFormat, R},
     });
     Framed(reportFooter());
 
@@ -128,33 +120,33 @@ rapSectorMicro::rapSectorMicro()
         {"lblPers",    Lbl, 9200, 1750,  1500, 250, "Arial 8 B",  "Persoane", "", C},
     });
     control(QStringLiteral("imgAntet")).picture = Letterhead();
-    ShadeHeadings(reportHeader(), kHeading, 1500);
+    ShadeHeadings(reportHeader(), kHeadingBack, 1500);
     reportHeader().onFormat = [this](Section&) {
-        control(QStringLiteral("lblData")).text = CStr(Format(Variant(Date()), QStringLiteral("dd.mm.yyyy")));
+        control(QStringLiteral("lblData")).text = PrintDay();
     };
 
     detail().height = 260;
     addControls(detail(), {
         {"txtCod",      Txt,    0, 0,  800, 260, "", "Cod",        "",     C},
         {"txtDenumire", Txt,  800, 0, 3400, 260, "", "Denumire"},
-        {"txtNrDebr",   Txt, 4200, 0,  800, 260, "", "Debransari", kCount, R},
-        {"txtApart",    Txt, 5000, 0,  900, 260, "", "apart",      kCount, R},
-        {"txtDebr",     Txt, 5900, 0,  900, 260, "", "debransari", kCount, R},
-        {"txtRamase",   Txt, 6800, 0,  900, 260, "", "Ramase",     kCount, R},
-        {"txtMPE",      Txt, 7700, 0, 1500, 260, "", "mpe",        kArea,  R},
-        {"txtPers",     Txt, 9200, 0, 1500, 260, "", "persoane",   kCount, R},
+        {"txtNrDebr",   Txt, 4200, 0,  800, 260, "", "Debransari", kCountFormat, R},
+        {"txtApart",    Txt, 5000, 0,  900, 260, "", "apart",      kCountFormat, R},
+        {"txtDebr",     Txt, 5900, 0,  900, 260, "", "debransari", kCountFormat, R},
+        {"txtRamase",   Txt, 6800, 0,  900, 260, "", "Ramase",     kCountFormat, R},
+        {"txtMPE",      Txt, 7700, 0, 1500, 260, "", "mpe",        kAreaFormat,  R},
+        {"txtPers",     Txt, 9200, 0, 1500, 260, "", "persoane",   kCountFormat, R},
     });
     Framed(detail());
 
     reportFooter().height = 400;
     addControls(reportFooter(), {
         {"lblTotal",   Lbl,    0, 60, 4200, 300, "Arial 9 B", "TOTAL SECTOR", "", R},
-        {"sumNrDebr",  Txt, 4200, 60,  800, 300, "Arial 8 B", "Debransari", kCount, R},
-        {"sumApart",   Txt, 5000, 60,  900, 300, "Arial 8 B", "apart",      kCount, R},
-        {"sumDebr",    Txt, 5900, 60,  900, 300, "Arial 8 B", "debransari", kCount, R},
-        {"sumRamase",  Txt, 6800, 60,  900, 300, "Arial 8 B", "Ramase",     kCount, R},
-        {"sumMPE",     Txt, 7700, 60, 1500, 300, "Arial 8 B", "mpe",        kArea,  R},
-        {"sumPers",    Txt, 9200, 60, 1500, 300, "Arial 8 B", "persoane",   kCount, R},
+        {"sumNrDebr",  Txt, 4200, 60,  800, 300, "Arial 8 B", "Debransari", kCountFormat, R},
+        {"sumApart",   Txt, 5000, 60,  900, 300, "Arial 8 B", "apart",      kCountFormat, R},
+        {"sumDebr",    Txt, 5900, 60,  900, 300, "Arial 8 B", "debransari", kCountFormat, R},
+        {"sumRamase",  Txt, 6800, 60,  900, 300, "Arial 8 B", "Ramase",     kCountFormat, R},
+        {"sumMPE",     Txt, 7700, 60, 1500, 300, "Arial 8 B", "mpe",        kAreaFormat,  R},
+        {"sumPers",    Txt, 9200, 60, 1500, 300, "Arial 8 B", "persoane",   kCountFormat, R},
     });
     Framed(reportFooter());
     setSummaries({
@@ -169,16 +161,12 @@ rapSectorMicro::rapSectorMicro()
 
 rapInfoMicro& RapInfoMicro()
 {
-    static QPointer<rapInfoMicro> instance;
-    if (!instance) instance = new rapInfoMicro();
-    return *instance;
+    return DefaultReport<rapInfoMicro>();
 }
 
 rapSectorMicro& RapSectorMicro()
 {
-    static QPointer<rapSectorMicro> instance;
-    if (!instance) instance = new rapSectorMicro();
-    return *instance;
+    return DefaultReport<rapSectorMicro>();
 }
 
 } // namespace kalvor::disconnections
