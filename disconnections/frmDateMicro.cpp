@@ -466,6 +466,9 @@ void frmDateMicro::ToolBar1Click(int button)
     case 3:
         PrintReport(RapSectorMicro(), SectorMicroSql());
         break;
+    case 4:
+        PrintServerReport(RapSectorPT(), QStringLiteral("EXEC procDebransariApartamentePTCT"));
+        break;
     case 6:
         if (cmbLuna->ListIndex() < 0) {
             box(QStringLiteral("Trebuie selectata luna pentru care doriti debransarile"), vbCritical,
@@ -497,10 +500,32 @@ bool frmDateMicro::PrintReport(report::Report& r, const QString& sql)
             QStringLiteral("Eroare"));
         return false;
     }
+    showReport(r);
+    return true;
+}
+
+bool frmDateMicro::PrintServerReport(report::Report& r, const QString& call)
+{
+    ui::WaitCursor wait;
+    try {
+        if (SqlDb.IsNothing()) throw VbError(91, QStringLiteral("Serverul principal nu este conectat."));
+        DataRaport->SetRecordSource(QString());
+        DataRaport->SetRecordset(SqlDb.OpenRecordset(call, db::dbOpenSnapshot, db::dbSQLPassThrough));
+    } catch (const VbError& e) {
+        box(QStringLiteral("Datele raportului nu au putut fi citite de pe server.\n") + e.description(), vbCritical,
+            QStringLiteral("Eroare"));
+        return false;
+    }
+    QApplication::processEvents();
+    showReport(r);
+    return true;
+}
+
+void frmDateMicro::showReport(report::Report& r)
+{
     r.setRowSource(std::make_shared<report::RecordsetSource>(DataRaport->Recordset()));
     SetupReportToolbar(r, 100);
     r.show();
-    return true;
 }
 
 void frmDateMicro::deleteDossier()

@@ -78,6 +78,8 @@ public:
     // The statement into DataRaport and the report on its rows, in preview;
     // false (said) when the rows could not be read.
     bool PrintReport(report::Report& r, const QString& sql);
+    // The same on a call passed through to the main server.
+    bool PrintServerReport(report::Report& r, const QString& call);
     void cmdExportDosare_Click();
     // Whether the dossier list stands on a dossier.
     bool HasDossier() const;
@@ -98,6 +100,7 @@ private:
     void setEditButtons(bool on);
     void openEditor(int mode);
     void deleteDossier();
+    void showReport(report::Report& r);
     int box(const QString& text, int style, const QString& title);
 
     ui::FindBox* m_findAsoc = nullptr;

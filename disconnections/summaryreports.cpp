@@ -2,6 +2,7 @@
 
 #include "app/modReport.h"
 #include "disconnections/dcreports.h"
+#include "app/modDateNumber.h"
 #include "disconnections/dcshared.h"
 #include "platform/report/shorthand.h"
 #include "platform/sys/vbdate.h"
@@ -159,6 +160,149 @@ rapSectorMicro::rapSectorMicro()
     });
 }
 
+QString DisconnectedShares(double flatsInit, double flatsDebr, double setInit, double setDebr)
+{
+    if (flatsInit == 0 && setInit == 0) return QStringLiteral("Debransari [Apart: 0 %   -  SET: 0 %");
+    const auto share = [](double part, double whole) {
+        return whole == 0 ? QStringLiteral("0") : RoundedText(100.0 * part / whole, 2);
+    };
+    return QStringLiteral("Debransari [Apart: ") + share(flatsDebr, flatsInit) + QStringLiteral(" %") +
+           QStringLiteral("  -  SET: ") + share(setDebr, setInit) + QStringLiteral(" %]");
+}
+
+namespace
+{
+
+// The six number columns of the server's summary, with their formats.
+struct SumColumn {
+    const char* field;
+    int left, width;
+    const char* format;
+};
+const SumColumn kPtColumns[] = {
+    {"APART_INIT", 5200, 900, kCountFormat},  {"APART_DEBR", 6100, 900, kCountFormat},
+    {"APART_RAMASE", 7000, 900, kCountFormat}, {"SET_INIT", 7900, 950, kAreaFormat},
+    {"SET_DEBR", 8850, 950, kAreaFormat},      {"PERS_DEBR", 9800, 900, kAreaFormat},
+};
+
+// A row of sums of the six columns under `prefix`, summed over `scope`.
+void SumRow(Report& r, Section& s, const QString& prefix, int top, SummaryScope scope, const QString& group)
+{
+    for (const SumColumn& c : kPtColumns) {
+        Control ctl;
+        ctl.name = prefix + QString::fromLatin1(c.field);
+        ctl.kind = ControlKind::TextBox;
+        ctl.left = c.left;
+        ctl.top = top;
+        ctl.width = c.width;
+        ctl.height = 260;
+        ctl.font = ParseFont(QStringLiteral("Arial 8 B"), r.defaultFont());
+        ctl.field = QString::fromLatin1(c.field);
+        ctl.format = QString::fromLatin1(c.format);
+        ctl.align = Align::Right;
+        ctl.summary = {SummaryFunc::Sum, scope, group};
+        ctl.border = {AllSides, 0.5, kRuleColour};
+        s.controls().push_back(ctl);
+    }
+}
+
+double Total(Report& r, const QString& name)
+{
+    const Variant v = r.control(name).value;
+    return v.isNull() || v.isEmpty() ? 0.0 : CDbl(v);
+}
+
+void Headings(Report& r, Section& s, const QString& prefix, int top, const char* asocCaption)
+{
+    struct Cell {
+        int left, dy, width, height;
+        const char* text;
+    };
+    const Cell cells[] = {
+        {0, 0, 5200, 520, asocCaption},      {5200, 0, 2700, 260, "Apartamente"}, {5200, 260, 900, 260, "Initial"},
+        {6100, 260, 900, 260, "Debransate"}, {7000, 260, 900, 260, "Ramase"},     {7900, 0, 1900, 260, "S.E.T. (mpe)"},
+        {7900, 260, 950, 260, "Initial"},    {8850, 260, 950, 260, "Debransata"}, {9800, 0, 900, 520, " Persoane debransate"},
+    };
+    int i = 0;
+    for (const Cell& c : cells) {
+        Control ctl = Control::fromRow({"", Lbl, c.left, top + c.dy, c.width, c.height, "Arial 7 B", c.text, "", C},
+                                       r.defaultFont());
+        ctl.name = prefix + QString::number(i++);
+        ctl.wordWrap = true;
+        s.controls().push_back(ctl);
+    }
+    ShadeHeadings(s, kHeadingBack, top);
+}
+
+} // namespace
+
+rapSectorPT::rapSectorPT()
+{
+    BeginDisconnectionReport(*this, "rapSectorPT", "Centralizator debransari PT/CT", true);
+
+    Group& sector = addGroup(QStringLiteral("GroupSector"), QStringLiteral("SECTOR"));
+    sector.header.height = 1500;
+    addControls(sector.header, {
+        {"imgAntet",  Pic,    0,   0,  6210, 720, "",           ""},
+        {"lblTitlu",  Lbl,    0, 850, 10700, 400, "Arial 13 B", "CENTRALIZATOR DEBRANSARI", "", C},
+        {"lblSector", Lbl,    0, 1220, 10700, 260, "Arial 10 B", "", "", C},
+    });
+    control(QStringLiteral("imgAntet")).picture = Letterhead();
+    sector.header.onFormat = [this](Section&) {
+        control(QStringLiteral("lblSector")).text = QStringLiteral("SECTORUL ") + FieldText(fields()[QStringLiteral("sector")]);
+    };
+
+    Group& plant = addGroup(QStringLiteral("GroupPT"), QStringLiteral("COD_PT"));
+    plant.header.height = 900;
+    addControls(plant.header, {
+        {"txtCodPT", Txt,    0, 40,  900, 280, "Arial 10 B", "COD_PT"},
+        {"txtDenPT", Txt, 1000, 40, 6000, 280, "Arial 10 B", "DEN_PT"},
+    });
+    Headings(*this, plant.header, QStringLiteral("hdPT"), 360, "Asociatia (Cod, Denumire)");
+
+    detail().height = 260;
+    addControls(detail(), {
+        {"txtCodAsoc", Txt,    0, 0,  900, 260, "", "COD_ASOC", "", C},
+        {"txtDenAsoc", Txt,  900, 0, 4300, 260, "", "DEN_ASOC"},
+    });
+    for (const SumColumn& c : kPtColumns) {
+        Control ctl = Control::fromRow({"", Txt, c.left, 0, c.width, 260, "", c.field, c.format, R}, defaultFont());
+        ctl.name = QStringLiteral("txt") + QString::fromLatin1(c.field);
+        detail().controls().push_back(ctl);
+    }
+    Framed(detail());
+
+    plant.footer.height = 620;
+    addControls(plant.footer, {{"lblProcent", Lbl, 900, 320, 9800, 260, "Arial 8 B I", "", "", R}});
+    SumRow(*this, plant.footer, QStringLiteral("pt"), 20, SummaryScope::Group, QStringLiteral("GroupPT"));
+    plant.footer.onFormat = [this](Section&) {
+        control(QStringLiteral("lblProcent")).text =
+            DisconnectedShares(Total(*this, QStringLiteral("ptAPART_INIT")), Total(*this, QStringLiteral("ptAPART_DEBR")),
+                               Total(*this, QStringLiteral("ptSET_INIT")), Total(*this, QStringLiteral("ptSET_DEBR")));
+    };
+
+    sector.footer.height = 400;
+    addControls(sector.footer, {{"lblTotSector", Lbl, 900, 60, 4300, 260, "Arial 9 B", "TOTAL SECTOR", "", R}});
+    SumRow(*this, sector.footer, QStringLiteral("sec"), 60, SummaryScope::Group, QStringLiteral("GroupSector"));
+
+    reportFooter().height = 2300;
+    addControls(reportFooter(), {
+        {"imgAntetT",  Pic,    0,    0,  6210, 720, "",           ""},
+        {"lblTitluT",  Lbl,    0,  800, 10700, 400, "Arial 13 B", "CENTRALIZATOR DEBRANSARI", "", C},
+        {"lblTotal",   Lbl,    0, 1180, 10700, 260, "Arial 10 B", "T O T A L", "", C},
+        {"lblStat",    Lbl,    0, 1520,  5200, 260, "Arial 9 B",  "Statistica", "", C},
+        {"lblProcentTotal", Lbl, 900, 2060, 9800, 240, "Arial 8 B I", "", "", R},
+    });
+    control(QStringLiteral("imgAntetT")).picture = Letterhead();
+    Headings(*this, reportFooter(), QStringLiteral("hdTot"), 1500, "");
+    SumRow(*this, reportFooter(), QStringLiteral("tot"), 1790, SummaryScope::Report, QString());
+    reportFooter().onFormat = [this](Section&) {
+        control(QStringLiteral("lblProcentTotal")).text = DisconnectedShares(
+            Total(*this, QStringLiteral("totAPART_INIT")), Total(*this, QStringLiteral("totAPART_DEBR")),
+            Total(*this, QStringLiteral("totSET_INIT")), Total(*this, QStringLiteral("totSET_DEBR")));
+    };
+}
+
 rapInfoMicro& RapInfoMicro()
 {
     return DefaultReport<rapInfoMicro>();
@@ -167,6 +311,11 @@ rapInfoMicro& RapInfoMicro()
 rapSectorMicro& RapSectorMicro()
 {
     return DefaultReport<rapSectorMicro>();
+}
+
+rapSectorPT& RapSectorPT()
+{
+    return DefaultReport<rapSectorPT>();
 }
 
 } // namespace kalvor::disconnections

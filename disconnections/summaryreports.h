@@ -21,8 +21,22 @@ public:
     rapSectorMicro();
 };
 
+// Per sector, substation and association from the main server, with the
+// percentages of flats and SET disconnected.
+class rapSectorPT : public report::Report
+{
+    Q_OBJECT
+public:
+    rapSectorPT();
+};
+
+// "Debransari [Apart: a %  -  SET: s %]": each share over its own initial
+// sum, 0 where that sum is 0; both 0 only when both sums are.
+QString DisconnectedShares(double flatsInit, double flatsDebr, double setInit, double setDebr);
+
 // The default instances, made on first use.
 rapInfoMicro& RapInfoMicro();
 rapSectorMicro& RapSectorMicro();
+rapSectorPT& RapSectorPT();
 
 } // namespace kalvor::disconnections

@@ -9,6 +9,7 @@
 
 #include "app/modDB.h"
 #include "app/modIni.h"
+#include "app/modDateNumber.h"
 #include "app/modReport.h"
 #include "export/frmDatabaseExport.h"
 #include "platform/report/render.h"
@@ -52,6 +53,27 @@ TEST(DossierReportStatements, AreJoinedFromTheirPieces)
                              "Nomasoc.Cod AND Nomasoc.pt1 = nomptct.Cod AND MONTH(Microcentrale.datascazut) = 3 AND "
                              "YEAR(Microcentrale.datascazut) = 2010 ORDER BY Nomasoc.Sector, nomptct.cod, Nomasoc.Cod, "
                              "Microcentrale.Bloc, Microcentrale.Scara, val(Microcentrale.Apart), Microcentrale.Apart;"));
+}
+
+TEST(DossierReportStatements, SharesStandOnTheirOwnInitialSums)
+{
+    struct Case {
+        double flats, flatsOff, set, setOff;
+        const char* text;
+    };
+    const Case cases[] = {
+        {40, 10, 2000, 450, "Debransari [Apart: 25 %  -  SET: 22.5 %]"},
+        {12, 12, 600, 600, "Debransari [Apart: 100 %  -  SET: 100 %]"},
+        {0, 3, 500, 100, "Debransari [Apart: 0 %  -  SET: 20 %]"},
+        {0, 0, 0, 0, "Debransari [Apart: 0 %   -  SET: 0 %"},
+        {3, 1, 0, 0, "Debransari [Apart: 33.33 %  -  SET: 0 %]"},
+    };
+    for (const Case& c : cases) {
+        QString expected = QString::fromLatin1(c.text);
+        // The workstation's decimal separator.
+        expected.replace(u'.', RoundedText(0.5, 1).at(1));
+        EXPECT_EQ(DisconnectedShares(c.flats, c.flatsOff, c.set, c.setOff), expected);
+    }
 }
 
 class DossierReports : public DisconnectionsDemo
@@ -103,6 +125,51 @@ TEST_F(DossierReports, TheSummariesOnTheDemo)
     EXPECT_TRUE(last.contains(QStringLiteral("5999999\n1\n"))) << last.toStdString();
     EXPECT_TRUE(last.contains(QStringLiteral("TOTAL SECTOR")));
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(DossierReports, TheServerSummaryAgreesWithTheBlockRegisterAndTheDossiers)
+{
+    db::Recordset rs = SqlDb.OpenRecordset(QStringLiteral("EXEC procDebransariApartamentePTCT"), db::dbOpenSnapshot,
+                                           db::dbSQLPassThrough);
+    int rows = 0;
+    double lastSector = -1, lastPt = -1;
+    for (; !rs.IsEOF(); rs.MoveNext(), ++rows) {
+        const QString cod = Text(rs(QStringLiteral("COD_ASOC")).Value());
+        SCOPED_TRACE(cod.toStdString());
+        const double flats = CDbl(Local(QStringLiteral("SELECT Sum(NR_AP) FROM NomBloc WHERE COD_ASOC=") + cod));
+        const double set = CDbl(Local(QStringLiteral("SELECT Sum([SET]) FROM NomBloc WHERE COD_ASOC=") + cod));
+        const double off = CDbl(Local(QStringLiteral("SELECT Count(*) FROM Microcentrale WHERE cod=") + cod));
+        const Variant mp = Local(QStringLiteral("SELECT Sum(mp) FROM Microcentrale WHERE cod=") + cod);
+        const Variant pers = Local(QStringLiteral("SELECT Sum(pers) FROM Microcentrale WHERE cod=") + cod);
+        EXPECT_EQ(CDbl(rs(QStringLiteral("APART_INIT")).Value()), flats);
+        EXPECT_EQ(CDbl(rs(QStringLiteral("APART_DEBR")).Value()), off);
+        EXPECT_EQ(CDbl(rs(QStringLiteral("APART_RAMASE")).Value()), std::max(0.0, flats - off));
+        EXPECT_NEAR(CDbl(rs(QStringLiteral("SET_INIT")).Value()), set, 1e-6);
+        EXPECT_NEAR(CDbl(rs(QStringLiteral("SET_DEBR")).Value()), mp.isNull() ? 0 : CDbl(mp), 1e-6);
+        EXPECT_EQ(CDbl(rs(QStringLiteral("PERS_DEBR")).Value()), pers.isNull() ? 0 : CDbl(pers));
+        EXPECT_EQ(Text(rs(QStringLiteral("DEN_ASOC")).Value()),
+                  Text(Local(QStringLiteral("SELECT Denumire FROM NomAsoc WHERE Cod=") + cod)));
+        // By sector, then PT/CT.
+        const double sector = CDbl(rs(QStringLiteral("SECTOR")).Value());
+        const double pt = CDbl(rs(QStringLiteral("COD_PT")).Value());
+        EXPECT_TRUE(sector > lastSector || (sector == lastSector && pt >= lastPt));
+        lastSector = sector;
+        lastPt = pt;
+    }
+    EXPECT_EQ(rows, CLng(Local(QStringLiteral("SELECT Count(*) FROM NomAsoc WHERE Cod IN (SELECT COD_ASOC FROM NomBloc)"))));
+
+    frmDateMicro* f = open(m_form);
+    ClickToolButton(f->ctToolBar1, 4);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    ExpectFirstPage(RapSectorPT(), "rapSectorPT");
+    // With the server gone: a box, and the window goes on.
+    db::Database server = SqlDb;
+    SqlDb = db::Database();
+    ClickToolButton(f->ctToolBar1, 4);
+    SqlDb = server;
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Eroare"));
+    EXPECT_TRUE(f->isVisible());
 }
 
 TEST_F(DossierReports, TheListingsOnTheDemo)
