@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace kalvor::disconnections
 {
 
@@ -303,6 +305,96 @@ rapSectorPT::rapSectorPT()
     };
 }
 
+QString DisconnectedShareOfFlats(double flatsInit, double flatsDebr)
+{
+    if (flatsInit == 0) return QStringLiteral("0");
+    return QStringLiteral("Debransari : ") + RoundedText(100.0 * flatsDebr / flatsInit, 2) + QStringLiteral(" %");
+}
+
+rapSectorPTCT::rapSectorPTCT()
+{
+    BeginDisconnectionReport(*this, "rapSectorPTCT", "Centralizator debransari", true);
+
+    Group& sector = addGroup(QStringLiteral("GroupSector"), QStringLiteral("sector"));
+    sector.header.height = 1500;
+    addControls(sector.header, {
+        {"imgAntet",  Pic,    0,    0,  6210, 720, "",           ""},
+        {"lblTitlu",  Lbl,    0,  850, 10700, 400, "Arial 13 B", "CENTRALIZATOR DEBRANSARI", "", C},
+        {"lblSector", Lbl,    0, 1220, 10700, 260, "Arial 10 B", "", "", C},
+    });
+    control(QStringLiteral("imgAntet")).picture = Letterhead();
+    sector.header.onFormat = [this](Section&) {
+        control(QStringLiteral("lblSector")).text = QStringLiteral("SECTORUL ") + FieldText(fields()[QStringLiteral("sector")]);
+    };
+
+    Group& plant = addGroup(QStringLiteral("GroupPT"), QStringLiteral("codpt"));
+    plant.header.height = 900;
+    addControls(plant.header, {
+        {"txtCodPT",   Txt,    0,  40,  900, 280, "Arial 10 B", "codpt"},
+        {"txtDenPT",   Txt, 1000,  40, 6000, 280, "Arial 10 B", "denpt"},
+        {"lblAsoc",    Lbl,    0, 360, 5000, 520, "Arial 7 B",  "Asociatia (Cod, Denumire,Nr.Debransari)", "", C},
+        {"lblApart",   Lbl, 5000, 360, 2700, 260, "Arial 7 B",  "Apartamente", "", C},
+        {"lblInitial", Lbl, 5000, 620,  900, 260, "Arial 7 B",  "Initial", "", C},
+        {"lblDebrAp",  Lbl, 5900, 620,  900, 260, "Arial 7 B",  "Debr.", "", C},
+        {"lblRamase",  Lbl, 6800, 620,  900, 260, "Arial 7 B",  "Ramase", "", C},
+        {"lblDebr",    Lbl, 7700, 360, 3000, 260, "Arial 7 B",  "Debransari", "", C},
+        {"lblSET",     Lbl, 7700, 620, 1500, 260, "Arial 7 B",  "SET (mpe)", "", C},
+        {"lblPers",    Lbl, 9200, 620, 1500, 260, "Arial 7 B",  "Persoane", "", C},
+    });
+    ShadeHeadings(plant.header, kHeadingBack, 360);
+
+    detail().height = 260;
+    addControls(detail(), {
+        {"txtCod",      Txt,    0, 0,  800, 260, "", "Cod",        "",            C},
+        {"txtDenumire", Txt,  800, 0, 3400, 260, "", "Denumire"},
+        {"txtNrDebr",   Txt, 4200, 0,  800, 260, "", "Debransari", kCountFormat, R},
+        {"txtApart",    Txt, 5000, 0,  900, 260, "", "apart",      kCountFormat, R},
+        {"txtDebr",     Txt, 5900, 0,  900, 260, "", "debransari", kCountFormat, R},
+        {"txtRamase",   Txt, 6800, 0,  900, 260, "", "Ramase",     kCountFormat, R},
+        {"txtMPE",      Txt, 7700, 0, 1500, 260, "", "mpe",        kAreaFormat,  R},
+        {"txtPers",     Txt, 9200, 0, 1500, 260, "", "persoane",   kCountFormat, R},
+    });
+    Framed(detail());
+
+    struct Sum {
+        const char* name;
+        const char* field;
+        int left, width;
+        const char* format;
+    };
+    const Sum sums[] = {
+        {"NrDebr", "Debransari", 4200, 800, kCountFormat}, {"Apart", "apart", 5000, 900, kCountFormat},
+        {"Debr", "debransari", 5900, 900, kCountFormat},   {"Ramase", "Ramase", 6800, 900, kCountFormat},
+        {"MPE", "mpe", 7700, 1500, kAreaFormat},           {"Pers", "persoane", 9200, 1500, kCountFormat},
+    };
+    const auto sumRow = [&](Section& s, const QString& prefix, const QString& group) {
+        for (const Sum& c : sums) {
+            Control ctl = Control::fromRow({"", Txt, c.left, 20, c.width, 260, "Arial 8 B", c.field, c.format, R},
+                                           defaultFont());
+            ctl.name = prefix + QString::fromLatin1(c.name);
+            ctl.summary = {SummaryFunc::Sum, SummaryScope::Group, group};
+            ctl.border = {AllSides, 0.5, kRuleColour};
+            s.controls().push_back(ctl);
+        }
+    };
+    plant.footer.height = 600;
+    addControls(plant.footer, {{"lblProcent", Lbl, 4200, 320, 6500, 260, "Arial 8 B I", "", "", R}});
+    sumRow(plant.footer, QStringLiteral("pt"), QStringLiteral("GroupPT"));
+    plant.footer.onFormat = [this](Section&) {
+        control(QStringLiteral("lblProcent")).text =
+            DisconnectedShareOfFlats(Total(*this, QStringLiteral("ptApart")), Total(*this, QStringLiteral("ptDebr")));
+    };
+
+    sector.footer.height = 360;
+    addControls(sector.footer, {{"lblTotSector", Lbl, 800, 40, 3400, 260, "Arial 9 B", "TOTAL SECTOR", "", R}});
+    sumRow(sector.footer, QStringLiteral("sec"), QStringLiteral("GroupSector"));
+    sector.footer.onFormat = [this](Section&) {
+        // What remains connected, never below nothing.
+        const double left = Total(*this, QStringLiteral("secApart")) - Total(*this, QStringLiteral("secDebr"));
+        control(QStringLiteral("secRamase")).value = Variant(std::max(0.0, left));
+    };
+}
+
 rapInfoMicro& RapInfoMicro()
 {
     return DefaultReport<rapInfoMicro>();
@@ -316,6 +408,11 @@ rapSectorMicro& RapSectorMicro()
 rapSectorPT& RapSectorPT()
 {
     return DefaultReport<rapSectorPT>();
+}
+
+rapSectorPTCT& RapSectorPTCT()
+{
+    return DefaultReport<rapSectorPTCT>();
 }
 
 } // namespace kalvor::disconnections

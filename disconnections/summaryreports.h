@@ -30,6 +30,18 @@ public:
     rapSectorPT();
 };
 
+// The older layout of the same summary over the dossiers' columns (sector,
+// codpt, denpt, Cod, Denumire, Debransari, apart, Ramase, mpe, persoane).
+class rapSectorPTCT : public report::Report
+{
+    Q_OBJECT
+public:
+    rapSectorPTCT();
+};
+
+// "Debransari : p %" over the initial flats; "0" without any.
+QString DisconnectedShareOfFlats(double flatsInit, double flatsDebr);
+
 // "Debransari [Apart: a %  -  SET: s %]": each share over its own initial
 // sum, 0 where that sum is 0; both 0 only when both sums are.
 QString DisconnectedShares(double flatsInit, double flatsDebr, double setInit, double setDebr);
@@ -38,5 +50,6 @@ QString DisconnectedShares(double flatsInit, double flatsDebr, double setInit, d
 rapInfoMicro& RapInfoMicro();
 rapSectorMicro& RapSectorMicro();
 rapSectorPT& RapSectorPT();
+rapSectorPTCT& RapSectorPTCT();
 
 } // namespace kalvor::disconnections

@@ -14,6 +14,7 @@
 #include "export/frmDatabaseExport.h"
 #include "platform/report/render.h"
 #include "platform/report/reportpreview.h"
+#include "platform/report/rowsource.h"
 #include "platform/sys/winpath.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
@@ -74,6 +75,32 @@ TEST(DossierReportStatements, SharesStandOnTheirOwnInitialSums)
         expected.replace(u'.', RoundedText(0.5, 1).at(1));
         EXPECT_EQ(DisconnectedShares(c.flats, c.flatsOff, c.set, c.setOff), expected);
     }
+}
+
+TEST(DossierReportStatements, TheOlderPtctSummaryOnAFixture)
+{
+    const QStringList names = {"sector", "codpt", "denpt", "Cod", "Denumire", "Debransari", "apart", "Ramase", "mpe",
+                               "persoane"};
+    auto rows = std::make_shared<report::MemoryRowSource>(names);
+    rows->addRow({1, 10, "PT 10 CENTRU", 5000001, "BL. A1", 5, 20, 15, 250.5, 9});
+    rows->addRow({1, 10, "PT 10 CENTRU", 5000002, "BL. A2", 1, 11, 10, 40.0, 2});
+    rows->addRow({2, 20, "CT 20 GARII", 5000003, "BL. B1", 6, 4, Variant::Null(), 1200.0, 1500});
+    rows->addRow({2, 21, "CT 21 GARII", 5000004, "BL. B2", 0, 0, 0, 0.0, 0});
+    rapSectorPTCT& r = RapSectorPTCT();
+    r.setRowSource(rows);
+    r.run();
+    QStringList pages;
+    for (int p = 0; p < r.document().pageCount(); ++p) pages << PageTexts(r.document(), p).join(u'\n');
+    const QString text = pages.join(QStringLiteral("\n----\n"));
+    EXPECT_TRUE(MatchesReference(text, QStringLiteral(KALVOR_DC_TESTS "/rapSectorPTCT.txt"),
+                                 GalleryPath("rapSectorPTCT.txt")));
+    // Shares over the initial flats; none without initial flats; what
+    // remains in the second sector (4 flats, 6 disconnected) prints as 0.
+    QString share = QStringLiteral("Debransari : 19.35 %");
+    share.replace(u'.', RoundedText(0.5, 1).at(1));
+    EXPECT_TRUE(text.contains(share)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("6\n4\n6\n0\n1 200\n1 500\nTOTAL SECTOR"))) << text.toStdString();
+    report::RenderPageImage(r.document(), 0, 110).save(GalleryPath("rapSectorPTCT_page1.png"));
 }
 
 class DossierReports : public DisconnectionsDemo
