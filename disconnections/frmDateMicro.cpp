@@ -14,6 +14,7 @@
 #include "disconnections/listingreports.h"
 #include "disconnections/summaryreports.h"
 #include "disconnections/frmDetaliuMicro.h"
+#include "disconnections/frmPersMicro.h"
 #include "export/exportservice.h"
 #include "platform/db/dao.h"
 #include "platform/report/recordsetsource.h"
@@ -460,6 +461,9 @@ void frmDateMicro::ToolBar2Click(int button)
 void frmDateMicro::ToolBar1Click(int button)
 {
     switch (button) {
+    case 1:
+        ui::Trap(kForm, QStringLiteral("ctToolBar1_ButtonClick"), [] { ui::SharedForm<frmPersMicro>()->Run(); });
+        break;
     case 2:
         PrintReport(RapInfoMicro(), InfoMicroSql());
         break;

@@ -4,6 +4,7 @@
 #include "disconnections/frmDateMicro.h"
 #include "disconnections/frmDebransari.h"
 #include "disconnections/frmDetaliuMicro.h"
+#include "disconnections/frmPersMicro.h"
 #include "disconnections/frmSelectDebransari.h"
 
 namespace kalvor::disconnections
@@ -15,6 +16,7 @@ void Register()
     SetCommandForm(30042, &FormOf<frmDebransari>);
     SetNamedForm(QStringLiteral("frmDetaliuMicro"), &FormOf<frmDetaliuMicro>);
     SetNamedForm(QStringLiteral("frmDateDebransari"), &FormOf<frmDateDebransari>);
+    SetNamedForm(QStringLiteral("frmPersMicro"), &FormOf<frmPersMicro>);
     SetNamedForm(QStringLiteral("frmSelectDebransari"), &FormOf<frmSelectDebransari>);
 }
 
