@@ -13,6 +13,7 @@
 #include "disconnections/dcshared.h"
 #include "disconnections/listingreports.h"
 #include "disconnections/summaryreports.h"
+#include "disconnections/yearlyreports.h"
 #include "disconnections/frmDetaliuMicro.h"
 #include "disconnections/frmPersMicro.h"
 #include "export/exportservice.h"
@@ -227,6 +228,7 @@ frmDateMicro::frmDateMicro() : KalvorForm(12600, 8385)
     connect(msDataGrid, &ui::DataGrid::LostFocus, this, [this] { msDataGrid->SetBackColorSel(kSelIdle); });
     connect(ctToolBar2, &ui::ToolBar::ButtonClick, this, &frmDateMicro::ToolBar2Click);
     connect(ctToolBar1, &ui::ToolBar::ButtonClick, this, &frmDateMicro::ToolBar1Click);
+    connect(cmdRaport, &QPushButton::clicked, this, &frmDateMicro::cmdRaport_Click);
     connect(cmdExportDosare, &QPushButton::clicked, this, &frmDateMicro::cmdExportDosare_Click);
 }
 
@@ -558,6 +560,40 @@ void frmDateMicro::cmdExportDosare_Click()
     if (cmbStart->IsEmpty() || cmbStop->IsEmpty()) return;
     DataRaport->SetRecordSource(PeriodExportSql(cmbStart->Value(), cmbStop->Value()));
     const bool ok = ui::Trap(kForm, QStringLiteral("cmdExportDosare_Click"), [this] {
+        DataRaport->Refresh();
+        db::Recordset rs = DataRaport->Recordset();
+        if (rs.RecordCount() > 0) {
+            rs.MoveLast();
+            rs.MoveFirst();
+        }
+    });
+    if (ok) ExportRecordset(DataRaport->Recordset());
+}
+
+void frmDateMicro::cmdRaport_Click()
+{
+    if (cmbANStart->ListIndex() < 0) {
+        box(QStringLiteral("Trebuie selectata anul de inceput pentru care doriti debransarile"), vbCritical,
+            QStringLiteral("Eroare"));
+        return;
+    }
+    if (cmbAnStop->ListIndex() < 0) {
+        box(QStringLiteral("Trebuie selectata anul de final pentru care doriti debransarile"), vbCritical,
+            QStringLiteral("Eroare"));
+        return;
+    }
+    const int first = cmbANStart->ItemData(cmbANStart->ListIndex()).toInt();
+    const int last = cmbAnStop->ItemData(cmbAnStop->ListIndex()).toInt();
+    const bool zone = chkZonaUnitara->isChecked();
+    SelectedKind = zone ? 1 : 0;
+    const QString sql = YearCrosstabSql(first, last, zone ? QStringLiteral("AND Microcentrale.ZonaUnitara=TRUE ") : QString());
+    if (!chkExport->isChecked()) {
+        PrintReport(RapDebransariAsociatiiAni(), sql);
+        return;
+    }
+    ui::WaitCursor wait;
+    DataRaport->SetRecordSource(sql);
+    const bool ok = ui::Trap(kForm, QStringLiteral("cmdRaport_Click"), [this] {
         DataRaport->Refresh();
         db::Recordset rs = DataRaport->Recordset();
         if (rs.RecordCount() > 0) {

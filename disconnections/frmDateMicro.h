@@ -81,6 +81,7 @@ public:
     // The same on a call passed through to the main server.
     bool PrintServerReport(report::Report& r, const QString& call);
     void cmdExportDosare_Click();
+    void cmdRaport_Click();
     // Whether the dossier list stands on a dossier.
     bool HasDossier() const;
 

@@ -5,6 +5,7 @@
 #include "disconnections/frmDateMicro.h"
 #include "disconnections/listingreports.h"
 #include "disconnections/summaryreports.h"
+#include "disconnections/yearlyreports.h"
 #include "tests/disconnections/dcfixture.h"
 
 #include "app/modDB.h"
@@ -22,7 +23,9 @@
 #include "tests/common/userinput.h"
 #include "tests/report/reporttestutil.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QPushButton>
 #include <QLineEdit>
 
 namespace kalvor::test
@@ -197,6 +200,82 @@ TEST_F(DossierReports, TheServerSummaryAgreesWithTheBlockRegisterAndTheDossiers)
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Eroare"));
     EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(DossierReports, TheYearlyCrosstab)
+{
+    EXPECT_EQ(YearCrosstabSql(2005, 2007, QStringLiteral("AND Microcentrale.ZonaUnitara=TRUE ")),
+              QStringLiteral("TRANSFORM COUNT(Microcentrale.Cod) SELECT Microcentrale.Cod, NomAsoc.Denumire,NomAsoc.PTCT,"
+                             "COUNT(Microcentrale.Cod) AS Total From Microcentrale Left Join NomAsoc On NomAsoc.COD = "
+                             "Microcentrale.COD WHERE (YEAR(Microcentrale.DataScazut) BETWEEN 2005 AND 2007) AND "
+                             "Microcentrale.ZonaUnitara=TRUE GROUP BY Microcentrale.Cod, NomAsoc.Denumire,NomAsoc.PTCT "
+                             "PIVOT YEAR(Microcentrale.DataScazut);"));
+    frmDateMicro* f = open(m_form);
+    // Without the years: a box each, nothing run.
+    boxes.clear();
+    QTest::mouseClick(f->cmdRaport, Qt::LeftButton);
+    f->cmbANStart->SetListIndex(2010 - 1999);
+    QTest::mouseClick(f->cmdRaport, Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Trebuie selectata anul de inceput pentru care doriti debransarile"));
+    EXPECT_EQ(boxes.boxes()[1].text, QStringLiteral("Trebuie selectata anul de final pentru care doriti debransarile"));
+    EXPECT_TRUE(f->DataRaport->RecordSource().isEmpty());
+
+    // One year: its column equals the total on every row.
+    f->cmbAnStop->SetListIndex(2010 - 1999);
+    QTest::mouseClick(f->cmdRaport, Qt::LeftButton);
+    EXPECT_EQ(SelectedKind, 0);
+    db::Recordset rs = f->DataRaport->Recordset().Clone();
+    long rows = 0;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext(), ++rows)
+        EXPECT_EQ(CLng(rs(QStringLiteral("Total")).Value()), CLng(rs(QStringLiteral("2010")).Value()));
+    EXPECT_EQ(rows, CLng(Local(QStringLiteral("SELECT Count(*) FROM (SELECT DISTINCT cod FROM Microcentrale WHERE "
+                                              "YEAR(datascazut)=2010)"))));
+    rapDebransariAsociatiiAni& r = RapDebransariAsociatiiAni();
+    ExpectFirstPage(r, "rapDebransariAsociatiiAni");
+    EXPECT_EQ(r.txtData(12).text, QStringLiteral("2010"));
+    EXPECT_EQ(r.txtIncas(31).field, QStringLiteral("2029"));
+
+    // The zone only; a year past the layout's last counts in the total alone;
+    // the association gone from NomAsoc has an empty name.
+    LocalDb.Execute(QStringLiteral("UPDATE Microcentrale SET datascazut=#5/1/2031# WHERE cod=5999999"));
+    f->cmbANStart->SetListIndex(0);
+    f->cmbAnStop->SetListIndex(f->cmbAnStop->ListCount() - 1);
+    f->chkZonaUnitara->setChecked(true);
+    QTest::mouseClick(f->cmdRaport, Qt::LeftButton);
+    EXPECT_EQ(SelectedKind, 1);
+    r.finish();
+    EXPECT_TRUE(PageTexts(r.document(), 0).join(u'\n').contains(
+        QStringLiteral("CENTRALIZATOR DEBRANSARI ANUALE IN ZONA UNITARA")));
+    const long zoned = CLng(Local(QStringLiteral("SELECT Count(*) FROM Microcentrale WHERE ZonaUnitara AND datascazut "
+                                                 "IS NOT NULL AND YEAR(datascazut) BETWEEN 1999 AND 2026")));
+    long total = 0;
+    for (rs = f->DataRaport->Recordset().Clone(), rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+        total += CLng(rs(QStringLiteral("Total")).Value());
+    EXPECT_EQ(total, zoned);
+    f->chkZonaUnitara->setChecked(false);
+    f->cmbAnStop->SetListIndex(-1);
+    f->cmbAnStop->addItem(QStringLiteral("2031"), 2031);
+    f->cmbAnStop->SetListIndex(f->cmbAnStop->count() - 1);
+    // With "Numai export de date" the rows go to the export dialog.
+    f->chkExport->setChecked(true);
+    const int before = int(m_previews.size());
+    QTest::mouseClick(f->cmdRaport, Qt::LeftButton);
+    EXPECT_EQ(int(m_previews.size()), before);
+    frmDatabaseExport* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<frmDatabaseExport*>(w); d && d->isVisible()) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    db::Recordset all = dialog->oRsExport.Clone();
+    bool lost = false;
+    for (all.MoveFirst(); !all.IsEOF(); all.MoveNext()) {
+        if (CLng(all(QStringLiteral("Cod")).Value()) != 5999999) continue;
+        lost = true;
+        EXPECT_TRUE(all(QStringLiteral("Denumire")).Value().isNull());
+        EXPECT_EQ(CLng(all(QStringLiteral("Total")).Value()), CLng(all(QStringLiteral("2031")).Value()));
+    }
+    EXPECT_TRUE(lost);
+    dialog->close();
 }
 
 TEST_F(DossierReports, TheListingsOnTheDemo)

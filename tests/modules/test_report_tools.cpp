@@ -14,6 +14,7 @@
 #include "collections/rapSold.h"
 #include "disconnections/listingreports.h"
 #include "disconnections/rapCereriDebransariAn.h"
+#include "disconnections/yearlyreports.h"
 #include "export/frmDatabaseExport.h"
 #include "invoicing/rapFacturi.h"
 #include "invoicing/rapLocatari.h"
@@ -155,6 +156,7 @@ TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
         {"rapLocatari", make<rapLocatari>(), PdfOnly},
         {"rapCereriDebransariAn", make<disconnections::rapCereriDebransariAn>(), PdfOnly},
         {"rapMicrocentrale", make<disconnections::rapMicrocentrale>(), PdfOnly},
+        {"rapDebransariAsociatiiAni", make<disconnections::rapDebransariAsociatiiAni>(), PdfOnly},
         {"rapRegularizari", make<rapRegularizari>(), PdfOnly},
         {"rapRegularizariPTCT", make<rapRegularizariPTCT>(), PdfOnly},
         {"rapRepartitoare", make<rapRepartitoare>(), PdfOnly},
