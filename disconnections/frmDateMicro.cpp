@@ -14,6 +14,7 @@
 #include "disconnections/listingreports.h"
 #include "disconnections/summaryreports.h"
 #include "disconnections/yearlyreports.h"
+#include "disconnections/evolutionreports.h"
 #include "disconnections/frmDetaliuMicro.h"
 #include "disconnections/frmPersMicro.h"
 #include "export/exportservice.h"
@@ -475,6 +476,10 @@ void frmDateMicro::ToolBar1Click(int button)
     case 4:
         PrintServerReport(RapSectorPT(), QStringLiteral("EXEC procDebransariApartamentePTCT"));
         break;
+    case 5:
+        PrintReport(RapEvolutieDebransariPTCT(), EvolutionSql(),
+                    [](const db::Recordset& rows) { RapEvolutieDebransariPTCT().SetChartFrom(rows); });
+        break;
     case 6:
         if (cmbLuna->ListIndex() < 0) {
             box(QStringLiteral("Trebuie selectata luna pentru care doriti debransarile"), vbCritical,
@@ -495,7 +500,8 @@ void frmDateMicro::ToolBar1Click(int button)
     }
 }
 
-bool frmDateMicro::PrintReport(report::Report& r, const QString& sql)
+bool frmDateMicro::PrintReport(report::Report& r, const QString& sql,
+                               const std::function<void(const db::Recordset&)>& prepare)
 {
     ui::WaitCursor wait;
     DataRaport->SetRecordSource(sql);
@@ -506,6 +512,7 @@ bool frmDateMicro::PrintReport(report::Report& r, const QString& sql)
             QStringLiteral("Eroare"));
         return false;
     }
+    if (prepare) prepare(DataRaport->Recordset());
     showReport(r);
     return true;
 }

@@ -7,7 +7,11 @@
 
 #include "platform/ui/kalvorform.h"
 
+#include "platform/db/recordset.h"
+
 #include <QString>
+
+#include <functional>
 
 #include <cstdint>
 
@@ -77,7 +81,9 @@ public:
     void ToolBar1Click(int button);
     // The statement into DataRaport and the report on its rows, in preview;
     // false (said) when the rows could not be read.
-    bool PrintReport(report::Report& r, const QString& sql);
+    // `prepare` sees the rows before the report is laid out.
+    bool PrintReport(report::Report& r, const QString& sql,
+                     const std::function<void(const db::Recordset&)>& prepare = {});
     // The same on a call passed through to the main server.
     bool PrintServerReport(report::Report& r, const QString& call);
     void cmdExportDosare_Click();

@@ -6,6 +6,7 @@
 #include "disconnections/listingreports.h"
 #include "disconnections/summaryreports.h"
 #include "disconnections/yearlyreports.h"
+#include "disconnections/evolutionreports.h"
 #include "tests/disconnections/dcfixture.h"
 
 #include "app/modDB.h"
@@ -24,6 +25,7 @@
 #include "tests/report/reporttestutil.h"
 
 #include <QCheckBox>
+#include <QMap>
 #include <QFile>
 #include <QPushButton>
 #include <QLineEdit>
@@ -238,6 +240,8 @@ TEST_F(DossierReports, TheYearlyCrosstab)
 
     // The zone only; a year past the layout's last counts in the total alone;
     // the association gone from NomAsoc has an empty name.
+    const QString lostDay = JetDateLiteralVar(Local(QStringLiteral("SELECT datascazut FROM Microcentrale WHERE cod=5999999")));
+    ASSERT_FALSE(lostDay.isEmpty());
     LocalDb.Execute(QStringLiteral("UPDATE Microcentrale SET datascazut=#5/1/2031# WHERE cod=5999999"));
     f->cmbANStart->SetListIndex(0);
     f->cmbAnStop->SetListIndex(f->cmbAnStop->ListCount() - 1);
@@ -276,6 +280,69 @@ TEST_F(DossierReports, TheYearlyCrosstab)
     }
     EXPECT_TRUE(lost);
     dialog->close();
+    LocalDb.Execute(QStringLiteral("UPDATE Microcentrale SET datascazut=") + lostDay + QStringLiteral(" WHERE cod=5999999"));
+}
+
+TEST_F(DossierReports, TheEvolutionListsTheYearsOfEitherSide)
+{
+    frmDateMicro* f = open(m_form);
+    ClickToolButton(f->ctToolBar1, 5);
+    EXPECT_EQ(f->DataRaport->RecordSource(), EvolutionSql());
+    ExpectFirstPage(RapEvolutieDebransariPTCT(), "rapEvolutieDebransariPTCT");
+
+    // A year with substation dossiers only, one with boiler-plant ones only;
+    // a dossier without the day invoicing stopped counts nowhere.
+    const QString pt = Text(Local(QStringLiteral("SELECT TOP 1 cod FROM NomPTCT WHERE Left(Denumire,1)='P' ORDER BY cod")));
+    const QString ct = Text(Local(QStringLiteral("SELECT TOP 1 cod FROM NomPTCT WHERE Left(Denumire,1)='C' ORDER BY cod")));
+    LocalDb.Execute(QStringLiteral("UPDATE Microcentrale SET datascazut=#3/1/2032#, cod_pt=%1 WHERE dosar_nr=11").arg(pt));
+    LocalDb.Execute(QStringLiteral("UPDATE Microcentrale SET datascazut=#3/1/2033#, cod_pt=%1 WHERE dosar_nr=12").arg(ct));
+    LocalDb.Execute(QStringLiteral("UPDATE Microcentrale SET datascazut=#3/1/2034#, cod_pt=9999 WHERE dosar_nr=13"));
+    ClickToolButton(f->ctToolBar1, 5);
+    db::Recordset rs = f->DataRaport->Recordset().Clone();
+    QMap<int, QStringList> years;
+    double sumPt = 0, sumCt = 0;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        const int year = int(CLng(rs(QStringLiteral("An")).Value()));
+        years[year] = {Text(rs(QStringLiteral("NrDebransariPT")).Value()), Text(rs(QStringLiteral("NrDebransariCT")).Value())};
+        sumPt += CDbl(Nz(rs(QStringLiteral("NrDebransariPT")).Value(), 0.0));
+        sumCt += CDbl(Nz(rs(QStringLiteral("NrDebransariCT")).Value(), 0.0));
+    }
+    EXPECT_EQ(years.value(2032), (QStringList{QStringLiteral("1"), QString()}));
+    EXPECT_EQ(years.value(2033), (QStringList{QString(), QStringLiteral("1")}));
+    EXPECT_FALSE(years.contains(2034));
+    EXPECT_FALSE(years.contains(0));
+    const auto count = [](const char* kind) {
+        return CDbl(Local(QStringLiteral("SELECT Count(*) FROM Microcentrale, NomPTCT WHERE Microcentrale.cod_pt = "
+                                         "NomPTCT.cod AND Left(NomPTCT.Denumire,1)='%1' AND datascazut IS NOT NULL")
+                              .arg(QString::fromLatin1(kind))));
+    };
+    EXPECT_EQ(sumPt, count("P"));
+    EXPECT_EQ(sumCt, count("C"));
+    const QList<QPair<QString, double>> points = EvolutionPoints(f->DataRaport->Recordset());
+    ASSERT_EQ(points.size(), years.size());
+    EXPECT_EQ(points.back(), (QPair<QString, double>{QStringLiteral("2033"), 1.0}));
+    EXPECT_EQ(points[points.size() - 2], (QPair<QString, double>{QStringLiteral("2032"), 1.0}));
+    rapEvolutieDebransariPTCT& r = RapEvolutieDebransariPTCT();
+    r.finish();
+    const QString last = PageTexts(r.document(), r.document().pageCount() - 1).join(u'\n');
+    EXPECT_TRUE(last.contains(QStringLiteral("TOTAL\n%1").arg(sumPt))) << last.toStdString();
+}
+
+TEST(DossierReportStatements, TheEvolutionOfAllOnAFixture)
+{
+    auto rows = std::make_shared<report::MemoryRowSource>(
+        QStringList{"an", "NrDebransari", "MpDebransari", "PersDebransari"});
+    rows->addRow({2005, 12, 640.5, 30});
+    rows->addRow({2006, 3, 150.0, 7});
+    rapEvolutieAni& r = RapEvolutieAni();
+    r.SetChartFrom(*rows);
+    r.setRowSource(rows);
+    r.run();
+    const QString text = PageTexts(r.document(), 0).join(u'\n');
+    EXPECT_TRUE(MatchesReference(text, QStringLiteral(KALVOR_DC_TESTS "/rapEvolutieAni.txt"), GalleryPath("rapEvolutieAni.txt")));
+    EXPECT_TRUE(text.contains(QStringLiteral("TOTAL\n15\n791\n37"))) << text.toStdString();
+    EXPECT_FALSE(r.control(QStringLiteral("TChart1")).picture.isNull());
+    report::RenderPageImage(r.document(), 0, 110).save(GalleryPath("rapEvolutieAni_page1.png"));
 }
 
 TEST_F(DossierReports, TheListingsOnTheDemo)
