@@ -12,6 +12,9 @@
 #include "collections/rapMajorari.h"
 #include "collections/rapSaptamanale.h"
 #include "collections/rapSold.h"
+#include "disconnections/listingreports.h"
+#include "disconnections/rapCereriDebransariAn.h"
+#include "disconnections/yearlyreports.h"
 #include "export/frmDatabaseExport.h"
 #include "invoicing/rapFacturi.h"
 #include "invoicing/rapLocatari.h"
@@ -152,6 +155,9 @@ TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
         {"rapFacturi", make<rapFacturi>(), PdfOnly},
         {"rapAchitariFacturi", make<rapAchitariFacturi>(), PdfOnly},
         {"rapLocatari", make<rapLocatari>(), PdfOnly},
+        {"rapCereriDebransariAn", make<disconnections::rapCereriDebransariAn>(), PdfOnly},
+        {"rapMicrocentrale", make<disconnections::rapMicrocentrale>(), PdfOnly},
+        {"rapDebransariAsociatiiAni", make<disconnections::rapDebransariAsociatiiAni>(), PdfOnly},
         {"rapRegularizari", make<rapRegularizari>(), PdfOnly},
         {"rapRegularizariPTCT", make<rapRegularizariPTCT>(), PdfOnly},
         {"rapRepartitoare", make<rapRepartitoare>(), PdfOnly},

@@ -1,0 +1,363 @@
+// The register of disconnection requests and its editor on the demo: the
+// filters and the registration-number search, rights, the delete question,
+// the editor's save rules and the ribbon command.
+#include "disconnections/dcshared.h"
+#include "disconnections/frmDateDebransari.h"
+#include "disconnections/frmDebransari.h"
+#include "disconnections/frmSelectDebransari.h"
+#include "disconnections/rapCereriDebransariAn.h"
+#include "tests/disconnections/dcfixture.h"
+
+#include "app/modDB.h"
+#include "app/modUtil.h"
+#include "app/ribbonCommands.h"
+#include "platform/sys/vbformat.h"
+#include "platform/report/recordsetsource.h"
+#include "platform/report/render.h"
+#include "platform/report/reportpreview.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/toolbar.h"
+#include "tests/common/userinput.h"
+#include "tests/report/reporttestutil.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace kalvor::test
+{
+namespace
+{
+
+using namespace kalvor::disconnections;
+
+TEST(RequestStatements, TypedTextIsFoundAsTyped)
+{
+    EXPECT_EQ(RequestListSql(), QStringLiteral("SELECT * FROM CereriDebransare ORDER BY cod DESC"));
+    struct Case {
+        int option;
+        const char* typed;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {0, "Pop", "SELECT * FROM CereriDebransare WHERE Solicitant LIKE '*Pop*' ORDER BY DataInreg DESC"},
+        {0, "O'BRIEN", "SELECT * FROM CereriDebransare WHERE Solicitant LIKE '*O''BRIEN*' ORDER BY DataInreg DESC"},
+        {1, "5*", "SELECT * FROM CereriDebransare WHERE NrRaspuns LIKE '*5[*]*' ORDER BY DataRaspuns DESC"},
+        {2, "A%?#", "SELECT * FROM CereriDebransare WHERE Bloc LIKE '*A%[?][#]*' ORDER BY DataRaspuns DESC"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RequestFilterSql(c.option, QString::fromLatin1(c.typed)), QString::fromLatin1(c.sql));
+    EXPECT_EQ(RequestFindCriteria(QStringLiteral("12")), QStringLiteral("NrInreg LIKE '*12*'"));
+}
+
+class Requests : public DisconnectionsDemo
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(Get_User(QStringLiteral("dispecer"), QStringLiteral("avarii"))); }
+    void TearDown() override
+    {
+        closeForm(m_editor);
+        closeForm(m_form);
+    }
+    frmDebransari* openRegister() { return open(m_form); }
+    frmDateDebransari* editorShown()
+    {
+        m_editor = ui::ExistingForm<frmDateDebransari>();
+        EXPECT_NE(m_editor, nullptr);
+        if (m_editor) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(m_editor));
+            activate(m_editor);
+        }
+        return m_editor;
+    }
+    QString current(const char* field) const
+    {
+        return Text(m_form->DataControl->Recordset()(QString::fromLatin1(field)).Value());
+    }
+    static long Count(const QString& where)
+    {
+        return CLng(Local(QStringLiteral("SELECT Count(*) FROM CereriDebransare WHERE ") + where));
+    }
+
+    QPointer<frmDebransari> m_form;
+    QPointer<frmDateDebransari> m_editor;
+};
+
+TEST_F(Requests, FiltersFindTheTextAsTypedAndRefreshGoesBack)
+{
+    frmDebransari* f = openRegister();
+    EXPECT_EQ(f->DataControl->RecordSource(), RequestListSql());
+    EXPECT_EQ(f->msGrid->Rows() - 1, Count(QStringLiteral("True")));
+    EXPECT_TRUE(f->msGrid->ColHidden(1));
+    EXPECT_EQ(f->msGrid->TextMatrix(0, 2).toLower(), QStringLiteral("nrinreg"));
+    EXPECT_EQ(QApplication::focusWidget(), f->txtFind);
+    f->grab().save(GalleryPath("frmDebransari.png"));
+
+    struct Case {
+        int option;
+        const char* typed;
+        long rows;
+    };
+    const Case cases[] = {
+        {0, "o'brien", 1},
+        {0, "*", 0},
+        {0, "%", 0},
+        {1, "5012", Count(QStringLiteral("NrRaspuns=5012"))},
+        {2, "'", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTest::mouseClick(f->radFilter[std::size_t(c.option)], Qt::LeftButton);
+        f->txtCaut->setText(QString::fromLatin1(c.typed));
+        QTest::mouseClick(f->cmdCaut, Qt::LeftButton);
+        EXPECT_EQ(f->DataControl->RecordSource(), RequestFilterSql(c.option, QString::fromLatin1(c.typed)));
+        EXPECT_EQ(f->msGrid->Rows() - 1, c.rows);
+    }
+    // The answer numbers sort by the answer date, newest first.
+    QTest::mouseClick(f->radFilter[1], Qt::LeftButton);
+    f->txtCaut->setText(QStringLiteral("50"));
+    QTest::mouseClick(f->cmdCaut, Qt::LeftButton);
+    ASSERT_GT(f->msGrid->Rows(), 3);
+    db::Recordset rs = f->DataControl->Recordset().Clone();
+    double previous = 1e9;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        const double d = CDate(rs(QStringLiteral("DataRaspuns")).Value()).serial;
+        EXPECT_LE(d, previous);
+        previous = d;
+    }
+    // The applicant's row in the panel.
+    QTest::mouseClick(f->radFilter[0], Qt::LeftButton);
+    f->txtCaut->setText(QStringLiteral("O'BRIEN"));
+    QTest::mouseClick(f->cmdCaut, Qt::LeftButton);
+    EXPECT_EQ(f->lblTitlu->text(), QStringLiteral("O'BRIEN MARIA"));
+    EXPECT_TRUE(f->lblInreg->text().startsWith(QStringLiteral("Numar inregistrare 7 din ")));
+
+    QTest::mouseClick(f->radFilter[2], Qt::LeftButton);
+    QTest::mouseClick(f->cmdRefresh, Qt::LeftButton);
+    EXPECT_EQ(f->DataControl->RecordSource(), RequestListSql());
+    EXPECT_TRUE(f->radFilter[0]->isChecked());
+    EXPECT_TRUE(f->txtCaut->text().isEmpty());
+    EXPECT_EQ(f->msGrid->Rows() - 1, Count(QStringLiteral("True")));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(Requests, EnterWalksTheNumbersContainingTheTextAndWraps)
+{
+    frmDebransari* f = openRegister();
+    const QStringList walk =
+        Column(QStringLiteral("SELECT NrInreg FROM CereriDebransare WHERE NrInreg LIKE '*12*' ORDER BY cod DESC"));
+    ASSERT_GE(walk.size(), 3);
+    EXPECT_TRUE(walk.contains(QStringLiteral("1201")) && walk.contains(QStringLiteral("112")) &&
+                walk.contains(QStringLiteral("12")));
+    QTest::keyClicks(f->txtFind, QStringLiteral("12"));
+    // Typing finds the first number that begins with the text.
+    EXPECT_TRUE(current("NrInreg").startsWith(QStringLiteral("12")));
+    for (int i = 0; i <= walk.size(); ++i) {
+        QTest::keyClick(f->txtFind, Qt::Key_Return);
+        EXPECT_EQ(current("NrInreg"), walk[i % walk.size()]) << i;
+    }
+    // One character: the button does nothing, Enter searches.
+    f->txtFind->setText(QStringLiteral("7"));
+    QTest::keyClick(f->txtFind, Qt::Key_Down);
+    QTest::keyClick(f->txtFind, Qt::Key_Down);
+    const QString before = current("cod");
+    QTest::mouseClick(f->cmdFind, Qt::LeftButton);
+    EXPECT_EQ(current("cod"), before);
+    // Two characters: the button searches on from the current row.
+    f->txtFind->setText(QStringLiteral("12"));
+    QTest::mouseClick(f->cmdFind, Qt::LeftButton);
+    EXPECT_TRUE(current("NrInreg").contains(QStringLiteral("12")));
+    // Home and End empty the box.
+    QTest::keyClick(f->txtFind, Qt::Key_End);
+    EXPECT_TRUE(f->txtFind->text().isEmpty());
+    EXPECT_EQ(f->msGrid->Row(), f->msGrid->Rows() - 1);
+    QTest::keyClick(f->txtFind, Qt::Key_Home);
+    EXPECT_EQ(f->msGrid->Row(), 1);
+}
+
+TEST_F(Requests, WithoutTheRightNothingChanges)
+{
+    LocalDb.Execute(QStringLiteral("UPDATE Utilizatori SET M23=False WHERE denumire='dispecer'"));
+    frmDebransari* f = openRegister();
+    LocalDb.Execute(QStringLiteral("UPDATE Utilizatori SET M23=True WHERE denumire='dispecer'"));
+    for (int b : {1, 2, 3}) EXPECT_FALSE(f->ctToolBar1->ButtonEnabled(b)) << b;
+    for (int b : {1, 2}) EXPECT_FALSE(f->ctToolBar2->ButtonEnabled(b)) << b;
+    // Lists, filters, search and panel still work.
+    QTest::keyClicks(f->txtFind, QStringLiteral("112"));
+    EXPECT_EQ(current("NrInreg"), QStringLiteral("112"));
+    EXPECT_EQ(f->lblInreg->text().section(u' ', 2, 2), QStringLiteral("112"));
+    // The editor opened without the right cannot save or reload.
+    LocalDb.Execute(QStringLiteral("UPDATE Utilizatori SET M23=False WHERE denumire='dispecer'"));
+    EditMode = 2;
+    ui::SharedForm<frmDateDebransari>()->Run();
+    frmDateDebransari* e = editorShown();
+    LocalDb.Execute(QStringLiteral("UPDATE Utilizatori SET M23=True WHERE denumire='dispecer'"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(e->ctToolBar1->ButtonEnabled(1));
+    EXPECT_FALSE(e->ctToolBar1->ButtonEnabled(2));
+    EXPECT_EQ(e->txtDate[0]->text(), QStringLiteral("112"));
+}
+
+TEST_F(Requests, DeleteAsksWithTheRequestAndNoKeepsIt)
+{
+    frmDebransari* f = openRegister();
+    f->txtCaut->setText(QStringLiteral("O'BRIEN"));
+    QTest::mouseClick(f->cmdCaut, Qt::LeftButton);
+    ASSERT_EQ(current("NrInreg"), QStringLiteral("7"));
+    const QString cod = current("cod");
+    const QString day = Text(Format(f->DataControl->Recordset()(QStringLiteral("DataInreg")).Value(),
+                                    QStringLiteral("dd.mm.yyyy")));
+    boxes.answer(vbNo);
+    ClickToolButton(f->ctToolBar1, 3);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Stergere Inregistare"));
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Sigur vrei sa stergi? \n\nO'BRIEN MARIA\nCererea 7 din ") + day +
+                                         QStringLiteral("\n\nATENTIE!   Aceasta stergere este permaneta."));
+    EXPECT_EQ(boxes.boxes()[0].style & 7, vbYesNo);
+    EXPECT_EQ(Count(QStringLiteral("cod=") + cod), 1);
+    boxes.answer(vbYes);
+    ClickToolButton(f->ctToolBar1, 3);
+    EXPECT_EQ(Count(QStringLiteral("cod=") + cod), 0);
+}
+
+TEST_F(Requests, TheEditorWritesWhatIsTypedAndRefusesTextInNumbers)
+{
+    frmDebransari* f = openRegister();
+    LocalDb.Execute(QStringLiteral("UPDATE CereriDebransare SET DataPrimire=#12/31/1899# WHERE NrInreg=20"));
+    const long rows = Count(QStringLiteral("True"));
+
+    // An add with every box empty.
+    ClickToolButton(f->ctToolBar1, 1);
+    frmDateDebransari* e = editorShown();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Adauga inregistrare noua"));
+    EXPECT_EQ(QApplication::focusWidget(), e->txtDate[0]);
+    // Reload in add mode keeps the order number and the tick.
+    e->txtDate[12]->setText(QStringLiteral("44"));
+    e->chkZonaUnitara->setChecked(true);
+    e->txtDate[7]->setText(QStringLiteral("X"));
+    ClickToolButton(e->ctToolBar1, 2);
+    EXPECT_TRUE(e->txtDate[7]->text().isEmpty());
+    EXPECT_EQ(e->txtDate[12]->text(), QStringLiteral("44"));
+    EXPECT_TRUE(e->chkZonaUnitara->isChecked());
+    e->txtDate[12]->clear();
+    e->chkZonaUnitara->setChecked(false);
+    e->grab().save(GalleryPath("frmDateDebransari.png"));
+    ClickToolButton(e->ctToolBar1, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(Count(QStringLiteral("True")), rows + 1);
+    db::Recordset rs = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM CereriDebransare ORDER BY cod DESC"),
+                                             db::dbOpenSnapshot);
+    for (const char* n : {"NrInreg", "NrRaspuns", "NumarVechi", "DataInreg", "DataPrimire", "DataRaspuns"})
+        EXPECT_TRUE(rs(QString::fromLatin1(n)).Value().isNull()) << n;
+    for (const char* t : {"CodAsoc", "DenAsoc", "Solicitant", "BLOC", "OBSERVATII"}) {
+        EXPECT_FALSE(rs(QString::fromLatin1(t)).Value().isNull()) << t;
+        EXPECT_EQ(Text(rs(QString::fromLatin1(t)).Value()), QString()) << t;
+    }
+    EXPECT_EQ(Text(rs(QStringLiteral("CALCULATOR")).Value()), ComputerName());
+    EXPECT_FALSE(rs(QStringLiteral("DATAOPERARE")).Value().isNull());
+    // The saved row is the register's current one; the empty dates are gone everywhere.
+    EXPECT_EQ(current("cod"), Text(rs(QStringLiteral("cod")).Value()));
+    EXPECT_EQ(Count(QStringLiteral("DataPrimire=#12/31/1899#")), 0);
+
+    // Modify: a blanked number keeps the stored one; text in a number is refused.
+    QTest::keyClicks(f->txtFind, QStringLiteral("112"));
+    ASSERT_EQ(current("NrInreg"), QStringLiteral("112"));
+    const QString cod = current("cod");
+    const QString answer = current("NrRaspuns");
+    ClickToolButton(f->ctToolBar1, 2);
+    e = editorShown();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Modifica o inregistrare"));
+    e->txtDate[0]->clear();
+    e->txtDate[7]->setText(QStringLiteral("POPA ION"));
+    e->txtDate[10]->setText(QStringLiteral("12a"));
+    boxes.clear();
+    ClickToolButton(e->ctToolBar1, 1);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("Nr.raspuns")));
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), e->txtDate[10]);
+    EXPECT_EQ(Text(Local(QStringLiteral("SELECT Solicitant FROM CereriDebransare WHERE cod=") + cod)), current("Solicitant"));
+    e->txtDate[10]->setText(QStringLiteral(" "));
+    ClickToolButton(e->ctToolBar1, 1);
+    QApplication::processEvents();
+    rs = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM CereriDebransare WHERE cod=") + cod, db::dbOpenSnapshot);
+    EXPECT_EQ(Text(rs(QStringLiteral("NrInreg")).Value()), QStringLiteral("112"));
+    EXPECT_EQ(Text(rs(QStringLiteral("NrRaspuns")).Value()), answer);
+    EXPECT_EQ(Text(rs(QStringLiteral("Solicitant")).Value()), QStringLiteral("POPA ION"));
+}
+
+TEST_F(Requests, TheYearlyReportListsTheYearsRequestsByDate)
+{
+    QList<QPointer<report::ReportPreview>> previews;
+    const report::PreviewHost previous =
+        report::SetPreviewHost([&previews](report::ReportPreview* p) { previews << p; });
+    frmDebransari* f = openRegister();
+    ClickToolButton(f->ctToolBar2, 1);
+    QPointer<frmSelectDebransari> d = ui::ExistingForm<frmSelectDebransari>();
+    ASSERT_NE(d, nullptr);
+    activate(d);
+    // 2013 to this year, this year chosen.
+    ASSERT_EQ(d->cmbAnul->ListCount(), 2026 - 2013 + 1);
+    EXPECT_EQ(d->cmbAnul->ListIndex(), 2026 - 2013);
+    EXPECT_EQ(d->Year(), QStringLiteral("2026"));
+    d->grab().save(GalleryPath("frmSelectDebransari.png"));
+
+    d->cmbAnul->setFocus();
+    d->cmbAnul->SetListIndex(2015 - 2013);
+    Q_EMIT d->cmbAnul->activated(2015 - 2013);
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(ReportTitle, QStringLiteral("CERERI PRIMITE IN ANUL 2015"));
+    EXPECT_EQ(f->DataRaport->RecordSource(), RequestYearSql(QStringLiteral("2015")));
+    rapCereriDebransariAn& r = RapCereriDebransariAn();
+    r.finish();
+    const QStringList page = PageTexts(r.document(), 0);
+    const QString text = page.join(u'\n');
+    EXPECT_TRUE(MatchesReference(text, QStringLiteral(KALVOR_DC_TESTS "/rapCereriDebransariAn_page1.txt"),
+                                 GalleryPath("rapCereriDebransariAn_page1.txt")));
+    EXPECT_TRUE(d->isVisible());
+    report::RenderPageImage(r.document(), 0, 110).save(GalleryPath("rapCereriDebransariAn_page1.png"));
+
+    // Over many pages: the rows by date, numbered from 1, the address's fixed
+    // parts, "Orvandel" until the last page; no request without a date.
+    db::Recordset all = LocalDb.OpenRecordset(
+        QStringLiteral("SELECT * FROM CereriDebransare WHERE YEAR(DataInreg)>=2013 ORDER BY DataInreg"), db::dbOpenSnapshot);
+    const long rows = CLng(Local(QStringLiteral("SELECT Count(*) FROM CereriDebransare WHERE YEAR(DataInreg)>=2013")));
+    EXPECT_EQ(rows, Count(QStringLiteral("DataInreg IS NOT NULL")));
+    EXPECT_GE(Count(QStringLiteral("DataInreg IS NULL")), 1);
+    r.setRowSource(std::make_shared<report::RecordsetSource>(all));
+    r.run();
+    const int pages = r.document().pageCount();
+    ASSERT_GE(pages, 2);
+    for (int p = 0; p < pages; ++p) {
+        const QString t = PageTexts(r.document(), p).join(u'\n');
+        EXPECT_EQ(t.contains(QStringLiteral("Kalvor 16.4.1")), p == pages - 1) << p;
+        EXPECT_EQ(t.contains(QStringLiteral("Orvandel")), true) << p;
+    }
+    const QString last = PageTexts(r.document(), pages - 1).join(u'\n');
+    EXPECT_TRUE(last.contains(QString::number(rows))) << last.toStdString();
+    EXPECT_TRUE(PageTexts(r.document(), 0).join(u'\n').contains(QStringLiteral(" Bl.,Sc.,Ap.")));
+    report::SetPreviewHost(previous);
+    for (auto& p : previews) delete p.data();
+    d->close();
+}
+
+TEST_F(Requests, TheCommandNeedsM24AndTheMainServer)
+{
+    const CommandEntry* c = FindCommand(30042);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->form, nullptr);
+    const RightsLookup rights = [](int n) { return UserRight(n); };
+    EXPECT_EQ(CommandEnabled(*c, rights, {true, true}), std::optional<bool>(true));
+    EXPECT_EQ(CommandEnabled(*c, rights, {false, true}), std::optional<bool>(false));
+    ASSERT_TRUE(Get_User(QStringLiteral("facturare"), QStringLiteral("factura")));
+    EXPECT_EQ(CommandEnabled(*c, rights, {true, true}), std::optional<bool>(false));
+}
+
+} // namespace
+} // namespace kalvor::test
