@@ -1,9 +1,15 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
+#include "personnel/frmDateConcediu.h"
+#include "personnel/frmMembri.h"
 
 namespace kalvor::personnel
 {
 
-void Register() {}
+void Register()
+{
+    SetCommandForm(60011, &FormOf<frmMembri>);
+    SetNamedForm(QStringLiteral("frmDateConcediu"), &FormOf<frmDateConcediu>);
+}
 
 } // namespace kalvor::personnel

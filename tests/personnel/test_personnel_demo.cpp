@@ -1,0 +1,112 @@
+// The register on the demo data as the ribbon opens it: the command by user,
+// and the gallery pictures of the register and the leave editor.
+#include "personnel/frmDateConcediu.h"
+#include "personnel/frmMembri.h"
+
+#include "app/modIni.h"
+#include "app/modules.h"
+#include "app/ribbonCommands.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/toolbar.h"
+#include "tests/common/userinput.h"
+#include "tests/personnel/personnelfixture.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace kalvor::test
+{
+namespace
+{
+
+using personnel::frmDateConcediu;
+using personnel::frmMembri;
+
+class PersonnelDemo : public DemoEnvironment
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        DemoEnvironment::SetUpTestSuite();
+        LocalDb = startUp();
+        personnel::Register();
+    }
+    static void TearDownTestSuite()
+    {
+        LinkedTables.reset();
+        if (LocalDb) LocalDb.Close();
+        LocalDb = db::Database();
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : {static_cast<QWidget*>(ui::ExistingForm<frmDateConcediu>()),
+                           static_cast<QWidget*>(ui::ExistingForm<frmMembri>())})
+            if (w) {
+                w->close();
+                delete w;
+            }
+        QApplication::processEvents();
+    }
+    static QString galleryPath(const char* name)
+    {
+        QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
+        return QStringLiteral(KALVOR_GALLERY_DIR "/") + QString::fromLatin1(name);
+    }
+};
+
+TEST_F(PersonnelDemo, TheCommandFollowsM10AndOpensTheRegister)
+{
+    const CommandEntry* c = FindCommand(60011);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->form, nullptr);
+    const RightsLookup rights = [](int n) { return UserRight(n); };
+    ASSERT_TRUE(Get_User(QStringLiteral("vizitator"), QStringLiteral("vizitator")));
+    EXPECT_EQ(CommandEnabled(*c, rights, {true, true}), std::optional<bool>(false));
+    ASSERT_TRUE(Get_User(QStringLiteral("personal"), QStringLiteral("angajat")));
+    EXPECT_EQ(CommandEnabled(*c, rights, {true, true}), std::optional<bool>(true));
+    EXPECT_EQ(CommandEnabled(*c, rights, {false, true}), std::optional<bool>(false));
+    c->form()->Run();
+    frmMembri* f = ui::ExistingForm<frmMembri>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Personal"));
+    EXPECT_GT(f->msGrid->Rows(), 100);
+}
+
+TEST_F(PersonnelDemo, GalleryOfTheRegisterAndTheLeaveEditor)
+{
+    ASSERT_TRUE(Get_User(QStringLiteral("personal"), QStringLiteral("angajat")));
+    WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("Plecati"), QStringLiteral("Nu"));
+    frmMembri* f = ui::SharedForm<frmMembri>();
+    f->Run();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    QApplication::setActiveWindow(f);
+    f->txtFind->setFocus();
+    QTest::keyClicks(f->txtFind, QStringLiteral("popa"));
+    QApplication::processEvents();
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar2, frmMembri::lvCalculeaza));
+    QApplication::processEvents();
+    EXPECT_TRUE(f->grab().save(galleryPath("frmMembri.png")));
+
+    EditMode = 1;
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar2, frmMembri::lvAdauga));
+    frmDateConcediu* e = ui::ExistingForm<frmDateConcediu>();
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
+    EXPECT_TRUE(e->grab().save(galleryPath("frmDateConcediu.png")));
+    e->close();
+    QApplication::processEvents();
+
+    LocalDb.Execute(QStringLiteral("UPDATE Utilizatori SET M14=False WHERE denumire='personal'"));
+    ui::SharedForm<frmDateConcediu>()->Run();
+    e = ui::ExistingForm<frmDateConcediu>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
+    QApplication::setActiveWindow(e);
+    QApplication::processEvents();
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Vizualizare inregistrari"));
+    EXPECT_TRUE(e->grab().save(galleryPath("frmDateConcediu_view.png")));
+    LocalDb.Execute(QStringLiteral("UPDATE Utilizatori SET M14=True WHERE denumire='personal'"));
+}
+
+} // namespace
+} // namespace kalvor::test
