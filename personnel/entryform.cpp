@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,7 +20,7 @@ namespace kalvor::personnel
 
 namespace
 {
-const QString kFocusStyle = QStringLiteral("background-color: rgb(255, 234, 172);");
+const QColor kFocusColour(255, 234, 172);
 }
 
 StaffEntryForm::StaffEntryForm(int widthTwips, int heightTwips) : KalvorForm(widthTwips, heightTwips)
@@ -80,9 +81,14 @@ QString StaffEntryForm::BoxText(const Variant& value)
 bool StaffEntryForm::eventFilter(QObject* watched, QEvent* e)
 {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w && m_focusColour) {
-        if (e->type() == QEvent::FocusIn) w->setStyleSheet(kFocusStyle);
-        if (e->type() == QEvent::FocusOut) w->setStyleSheet(QString());
+    // Through the palette, and not for a list dropping down: restyling a
+    // combo while its list opens would pull the list from under it.
+    if (w && m_focusColour && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, e->type() == QEvent::FocusIn ? kFocusColour
+                                                                 : QApplication::palette(w).color(QPalette::Base));
+        w->setPalette(p);
     }
     if (w && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);

@@ -1,6 +1,8 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
+#include "personnel/frmDateActAditional.h"
 #include "personnel/frmDateConcediu.h"
+#include "personnel/frmDateMembri.h"
 #include "personnel/frmMembri.h"
 
 namespace kalvor::personnel
@@ -10,6 +12,8 @@ void Register()
 {
     SetCommandForm(60011, &FormOf<frmMembri>);
     SetNamedForm(QStringLiteral("frmDateConcediu"), &FormOf<frmDateConcediu>);
+    SetNamedForm(QStringLiteral("frmDateMembri"), &FormOf<frmDateMembri>);
+    SetNamedForm(QStringLiteral("frmDateActAditional"), &FormOf<frmDateActAditional>);
 }
 
 } // namespace kalvor::personnel

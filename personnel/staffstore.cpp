@@ -11,6 +11,7 @@ namespace kalvor::personnel
 
 std::int64_t CurrentEmployeeId = 0;
 std::int64_t CurrentLeaveId = 0;
+QString TooltipMarkup;
 
 namespace
 {

@@ -20,6 +20,8 @@ namespace kalvor::personnel
 // key the tables number.
 extern std::int64_t CurrentEmployeeId;
 extern std::int64_t CurrentLeaveId;
+// The markup of a task dialog's button, built anew by each user before use.
+extern QString TooltipMarkup;
 
 // The register's query: one work team (team < 0: all) and with or without
 // the staff who left.

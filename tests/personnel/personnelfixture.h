@@ -37,13 +37,26 @@ struct StaffRow {
 };
 
 // In the register's order (NUME, PRENUME). Team 1 is in use, 12 no longer
-// is, 99 is no team at all, 0 stands for Null.
+// is, 99 is no team at all, 0 stands for Null. The codes get their check
+// digit when written.
 inline const StaffRow kStaff[] = {
-    {"POP", "ION", "1850312080011", 1, false},      {"POPA", "MARIA", "2900101080022", 1, false},
-    {"POPESCU", "ANA", "6010203080033", 2, true},   {"POPESCU", "DAN", "5020304080044", -1, false},
-    {"RADU", "VLAD", "7030405080055", 0, false},    {"STAN", "ALIN", "", 99, false},
-    {"TOMA", "GEO", "2040506080066", 12, true},
+    {"POP", "ION", "185031208001", 1, false},      {"POPA", "MARIA", "290010108002", 1, false},
+    {"POPESCU", "ANA", "601020308003", 2, true},   {"POPESCU", "DAN", "502030408004", -1, false},
+    {"RADU", "VLAD", "703040508005", 0, false},    {"STAN", "ALIN", "", 99, false},
+    {"TOMA", "GEO", "204050608006", 12, true},
 };
+
+// Twelve digits and their check digit.
+inline QString WithCheckDigit(const QString& twelve)
+{
+    if (twelve.size() != 12) return twelve;
+    static const char weights[] = "279146358279";
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += (twelve[i].unicode() - '0') * (weights[i] - '0');
+    const int r = sum % 11;
+    return twelve + QString::number(r == 10 ? 1 : r);
+}
 
 class PersonnelFixture : public DemoEnvironment
 {
@@ -78,7 +91,7 @@ protected:
             rs(QStringLiteral("MARCA")).SetValue(QStringLiteral("M") + QString::fromLatin1(s.prenume));
             rs(QStringLiteral("NUME")).SetValue(QString::fromLatin1(s.nume));
             rs(QStringLiteral("PRENUME")).SetValue(QString::fromLatin1(s.prenume));
-            rs(QStringLiteral("cnp")).SetValue(QString::fromLatin1(s.cnp));
+            rs(QStringLiteral("cnp")).SetValue(WithCheckDigit(QString::fromLatin1(s.cnp)));
             rs(QStringLiteral("FUNCTIE")).SetValue(QStringLiteral("SUDOR"));
             rs(QStringLiteral("FORMATIE")).SetValue(s.team == 0 ? Variant::Null() : Variant(s.team));
             rs(QStringLiteral("DATA_ANGAJARE")).SetValue(Variant(DateSerial(2010, 4, 1)));
