@@ -116,6 +116,21 @@ void writeSpecialStaff(const DemoContext& ctx, JetRows& staff, JetRows& leave, J
                    QStringLiteral("INSTALATOR"), QStringLiteral("A12345"), s.team, QStringLiteral("MUNCITOR"),
                    JetDate(hired), JetDate(gone), s.left ? QStringLiteral("ART. 55 LIT. B") : QString(), JetDate(hired),
                    JetDate(hired), QString(), QString(), s.poza});
+        if (QLatin1String(s.surname) == QLatin1String("POP")) {
+            // Addenda numbered 1, 2 and 7; the last two change three elements.
+            struct Act {
+                const char* nr;
+                QDate date;
+                bool three;
+            };
+            const Act acts[] = {{"1", QDate(2021, 2, 1), false}, {"2", QDate(2022, 7, 1), true}, {"7", QDate(2024, 3, 5), true}};
+            for (const Act& a : acts)
+                addenda.add({double(id), QString::fromLatin1(a.nr), JetDate(a.date), JetDate(a.date.addMonths(1)),
+                             QStringLiteral("MODIFICARE CONTRACT"), QStringLiteral("SALARIUL DE BAZA"),
+                             a.three ? QStringLiteral("FUNCTIA") : QString(), a.three ? QStringLiteral("PROGRAMUL DE LUCRU") : QString(),
+                             QStringLiteral("SE MAJOREAZA CU 6%"), a.three ? QStringLiteral("MAISTRU") : QString(),
+                             a.three ? QStringLiteral("8 ORE PE ZI, 07:00 - 15:00") : QString(), QString()});
+        }
         if (QLatin1String(s.surname) == QLatin1String("ZAHARIA")) continue;
         const int y = s.left ? year - 1 : year;
         leave.add({y, JetDate(QDate(y, 1, 5)), 21, QStringLiteral("CONCEDIU LEGAL"), QString(), Variant::Null(), QString(), id});

@@ -1,6 +1,8 @@
 // The register on the demo data as the ribbon opens it: the command by user,
 // and the gallery pictures of the register and the leave editor.
+#include "personnel/frmDateActAditional.h"
 #include "personnel/frmDateConcediu.h"
+#include "personnel/frmDateMembri.h"
 #include "personnel/frmMembri.h"
 
 #include "app/modIni.h"
@@ -8,6 +10,7 @@
 #include "app/ribbonCommands.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/imagebox.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/userinput.h"
 #include "tests/personnel/personnelfixture.h"
@@ -41,6 +44,8 @@ protected:
     void TearDown() override
     {
         for (QWidget* w : {static_cast<QWidget*>(ui::ExistingForm<frmDateConcediu>()),
+                           static_cast<QWidget*>(ui::ExistingForm<personnel::frmDateMembri>()),
+                           static_cast<QWidget*>(ui::ExistingForm<personnel::frmDateActAditional>()),
                            static_cast<QWidget*>(ui::ExistingForm<frmMembri>())})
             if (w) {
                 w->close();
@@ -106,6 +111,44 @@ TEST_F(PersonnelDemo, GalleryOfTheRegisterAndTheLeaveEditor)
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Vizualizare inregistrari"));
     EXPECT_TRUE(e->grab().save(galleryPath("frmDateConcediu_view.png")));
     LocalDb.Execute(QStringLiteral("UPDATE Utilizatori SET M14=True WHERE denumire='personal'"));
+}
+
+TEST_F(PersonnelDemo, GalleryOfTheEmployeeAndAddendumEditors)
+{
+    ASSERT_TRUE(Get_User(QStringLiteral("personal"), QStringLiteral("angajat")));
+    WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("Plecati"), QStringLiteral("Da"));
+    frmMembri* f = ui::SharedForm<frmMembri>();
+    f->Run();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    QApplication::setActiveWindow(f);
+    // POP ION: a photo and three addenda.
+    f->txtFind->setFocus();
+    QTest::keyClicks(f->txtFind, QStringLiteral("pop"));
+    QApplication::processEvents();
+    ASSERT_TRUE(f->txtFind->text() == QStringLiteral("pop"));
+    // The first employee of the demo with a photo.
+    for (int r = 1; r < f->msGrid->Rows(); ++r) {
+        f->msGrid->SetRow(r);
+        QApplication::processEvents();
+        if (f->ImageKit1->Picture().size() != QSize(112, 122)) break;
+    }
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar1, 2));
+    auto* e = ui::ExistingForm<personnel::frmDateMembri>();
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
+    EXPECT_TRUE(e->ImageKit1->HasPicture());
+    EXPECT_TRUE(e->grab().save(galleryPath("frmDateMembri.png")));
+    e->close();
+    QApplication::processEvents();
+
+    f->txtFind->clear();
+    QTest::keyClicks(f->txtFind, QStringLiteral("pop"));
+    QApplication::processEvents();
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar3, 2));
+    auto* a = ui::ExistingForm<personnel::frmDateActAditional>();
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(a));
+    EXPECT_TRUE(a->grab().save(galleryPath("frmDateActAditional.png")));
 }
 
 } // namespace
