@@ -191,7 +191,8 @@ frmMembri::frmMembri() : KalvorForm(12400, 10110)
                           s->standardIcon(QStyle::SP_FileDialogInfoView));
 
     // The addenda.
-    QFrame* bottom = Frame(this, "frameConsultatii", 30, 7200, 12255, 2445);
+    // 15 twips short of the design, which would end a pixel past the window.
+    QFrame* bottom = Frame(this, "frameConsultatii", 30, 7200, 12240, 2445);
     auto* header = new QLabel(QStringLiteral("ACTE ADITIONALE"), bottom);
     header->setGeometry(0, 0, Px(12240), Px(300));
     header->setAlignment(Qt::AlignCenter);
@@ -204,7 +205,7 @@ frmMembri::frmMembri() : KalvorForm(12400, 10110)
     ctToolBar3 = new ui::ToolBar(bottom);
     ctToolBar3->setObjectName(QStringLiteral("ctToolBar3"));
     ctToolBar3->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ctToolBar3->setGeometry(Px(30), Px(1530), Px(12210), Px(885));
+    ctToolBar3->setGeometry(Px(30), Px(1530), Px(12180), Px(885));
     ctToolBar3->AddButton(QStringLiteral("Adauga"), QStringLiteral("Adauga un act aditional"),
                           s->standardIcon(QStyle::SP_FileDialogNewFolder));
     ctToolBar3->AddButton(QStringLiteral("Modifica"), QStringLiteral("Modifica un act aditional"),
