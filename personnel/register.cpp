@@ -4,6 +4,7 @@
 #include "personnel/frmDateConcediu.h"
 #include "personnel/frmDateMembri.h"
 #include "personnel/frmMembri.h"
+#include "personnel/frmSelectPersonal.h"
 
 namespace kalvor::personnel
 {
@@ -14,6 +15,7 @@ void Register()
     SetNamedForm(QStringLiteral("frmDateConcediu"), &FormOf<frmDateConcediu>);
     SetNamedForm(QStringLiteral("frmDateMembri"), &FormOf<frmDateMembri>);
     SetNamedForm(QStringLiteral("frmDateActAditional"), &FormOf<frmDateActAditional>);
+    SetNamedForm(QStringLiteral("frmSelectPersonal"), &FormOf<frmSelectPersonal>);
 }
 
 } // namespace kalvor::personnel

@@ -4,9 +4,15 @@
 #include "personnel/frmDateConcediu.h"
 #include "personnel/frmDateMembri.h"
 #include "personnel/frmMembri.h"
+#include "personnel/frmSelectPersonal.h"
+#include "platform/report/render.h"
+#include "platform/report/report.h"
+#include "platform/report/reportpreview.h"
+#include "platform/ui/combobox.h"
 
 #include "app/modIni.h"
 #include "app/modules.h"
+#include "platform/sys/clock.h"
 #include "app/ribbonCommands.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
@@ -16,6 +22,8 @@
 #include "tests/personnel/personnelfixture.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace kalvor::test
@@ -149,6 +157,47 @@ TEST_F(PersonnelDemo, GalleryOfTheEmployeeAndAddendumEditors)
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(a));
     EXPECT_TRUE(a->grab().save(galleryPath("frmDateActAditional.png")));
+}
+
+TEST_F(PersonnelDemo, GalleryOfTheReportsDialogAndTheStaffLists)
+{
+    QList<QPointer<report::ReportPreview>> previews;
+    report::SetPreviewHost([&previews](report::ReportPreview* p) { previews << p; });
+    ASSERT_TRUE(Get_User(QStringLiteral("personal"), QStringLiteral("angajat")));
+    frmMembri* f = ui::SharedForm<frmMembri>();
+    f->Run();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar1, 4));
+    auto* d = ui::ExistingForm<personnel::frmSelectPersonal>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    QApplication::setActiveWindow(d);
+    QApplication::processEvents();
+    EXPECT_TRUE(d->grab().save(galleryPath("frmSelectPersonal.png")));
+    const QDate today = Today();
+    struct Option {
+        int option;
+        int year;
+        int month;
+    };
+    const Option options[] = {{0, 2015, 1}, {1, 2015, 1}, {2, 0, 1}, {3, 0, 1}, {4, 2000, 1}, {6, 0, 3}, {10, 0, 2}};
+    for (const Option& o : options) {
+        QTest::mouseClick(d->Option1[std::size_t(o.option)], Qt::LeftButton, {}, QPoint(5, 5));
+        d->cmbAnul->SetListIndex((o.year ? o.year : today.year()) - 1965);
+        d->cmbLuna->SetListIndex((o.month ? o.month : today.month()) - 1);
+        const qsizetype before = previews.size();
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(previews.size(), before + 1) << o.option;
+        report::Report* r = previews.last()->report();
+        r->finish();
+        report::RenderPageImage(r->document(), 0, 110)
+            .save(galleryPath((r->objectName() + QStringLiteral("_demo.png")).toLatin1().constData()));
+    }
+    for (auto& p : previews)
+        delete p.data();
+    ui::ExistingForm<personnel::frmSelectPersonal>()->close();
+    report::SetPreviewHost({});
 }
 
 } // namespace
