@@ -242,13 +242,18 @@ public:
 
 } // namespace
 
+std::unique_ptr<report::Report> MakeStaffList(StaffList list)
+{
+    for (const ListLayout& l : kLists)
+        if (l.list == list) return std::make_unique<rapStaffList>(l);
+    return nullptr;
+}
+
 report::Report& StaffListReport(StaffList list)
 {
     static std::map<StaffList, QPointer<Report>> instances;
     QPointer<Report>& slot = instances[list];
-    if (!slot)
-        for (const ListLayout& l : kLists)
-            if (l.list == list) slot = new rapStaffList(l);
+    if (!slot) slot = MakeStaffList(list).release();
     return *slot;
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/report/report.h"
 
+#include <memory>
+
 namespace kalvor::personnel
 {
 
@@ -21,5 +23,7 @@ enum class StaffList {
 
 // The list's shared instance, made on first use.
 report::Report& StaffListReport(StaffList list);
+// A new instance of the list, owned by the caller.
+std::unique_ptr<report::Report> MakeStaffList(StaffList list);
 
 } // namespace kalvor::personnel

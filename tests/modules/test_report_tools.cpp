@@ -15,6 +15,7 @@
 #include "export/frmDatabaseExport.h"
 #include "invoicing/rapFacturi.h"
 #include "invoicing/rapLocatari.h"
+#include "personnel/stafflists.h"
 #include "invoicing/rapRegularizari.h"
 #include "invoicing/rapRepartitoare.h"
 #include "masterdata/rapNomLoca.h"
@@ -176,6 +177,13 @@ TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
         {"rapProductieAnuala", make<ProductieAnuala>(), PdfOnly},
         {"rapIstoricVremeZilnic", make<TemperatureReport>(false, QString(), QString()), PdfOnly},
         {"rapIstoricVremeMedie", make<TemperatureReport>(true, QString(), QString()), PdfOnly},
+        {"rapMiscarePersonalIntrari", [] { return personnel::MakeStaffList(personnel::StaffList::MiscarePersonalIntrari); }, PdfOnly},
+        {"rapMiscarePersonalIesiri", [] { return personnel::MakeStaffList(personnel::StaffList::MiscarePersonalIesiri); }, PdfOnly},
+        {"rapPersonalAdresa", [] { return personnel::MakeStaffList(personnel::StaffList::PersonalAdresa); }, PdfOnly},
+        {"rapProgramareConcediu", [] { return personnel::MakeStaffList(personnel::StaffList::ProgramareConcediu); }, PdfOnly},
+        {"rapPersonalIntrari", [] { return personnel::MakeStaffList(personnel::StaffList::PersonalIntrari); }, PdfOnly},
+        {"rapZileNastere", [] { return personnel::MakeStaffList(personnel::StaffList::ZileNastere); }, PdfOnly},
+        {"rapListaConcedii", [] { return personnel::MakeStaffList(personnel::StaffList::ListaConcedii); }, PdfOnly},
     };
     // The loss window, open, with its rows.
     SetLossWindowRecordset([this] { return rows(); });
