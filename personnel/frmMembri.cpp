@@ -9,6 +9,7 @@
 #include "app/modMain.h"
 #include "app/modUsers.h"
 #include "app/modules.h"
+#include "personnel/leavedocuments.h"
 #include "personnel/staffstore.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/msgbox.h"
@@ -578,10 +579,10 @@ void frmMembri::ToolBar2Click(int button)
             UpdateTotals();
             break;
         case lvFisa:
-            openNamed("rapFisaPersoana");
+            PrintLeaveSheet(*this);
             break;
         case lvNota:
-            openNamed("rapNotaConcediu");
+            PrintLeaveNote(*this);
             break;
         default:
             break;
