@@ -9,6 +9,7 @@
 #include "app/modMain.h"
 #include "app/modUsers.h"
 #include "app/modules.h"
+#include "personnel/addendumdocument.h"
 #include "personnel/leavedocuments.h"
 #include "personnel/staffstore.h"
 #include "platform/db/transaction.h"
@@ -605,7 +606,7 @@ void frmMembri::ToolBar3Click(int button)
             deleteRow(DataAct);
             break;
         case acPrint:
-            openNamed("ActAditional");
+            PrintAddendum(*this);
             break;
         default:
             break;

@@ -3,6 +3,7 @@
 // four copies; the sheet's signed days, team label and empty line; the
 // "Lipsa date" box when there is nothing to print.
 #include "personnel/frmMembri.h"
+#include "personnel/addendumdocument.h"
 #include "personnel/leavedocuments.h"
 #include "personnel/staffstore.h"
 
@@ -17,6 +18,7 @@
 #include "tests/personnel/personnelfixture.h"
 #include "tests/report/reporttestutil.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -206,6 +208,78 @@ TEST_F(LeaveDocuments, TheSheetPrintsSignedDaysTheTeamAndAnEmptyLine)
     EXPECT_TRUE(page.contains(QStringLiteral("STAN")));
     EXPECT_FALSE(page.contains(QStringLiteral("-5")));
     EXPECT_TRUE(r->control(QStringLiteral("lblDenumire")).text.isEmpty());
+}
+
+} // namespace
+} // namespace kalvor::test
+
+namespace kalvor::test
+{
+namespace
+{
+
+TEST(AddendumText, ElementsAndTheEmployeeLine)
+{
+    EXPECT_EQ(personnel::AddendumElement(1, Variant("SALARIUL"), Paragraph), QStringLiteral("1. M50 SALARIUL M51"));
+    EXPECT_EQ(personnel::AddendumElement(2, Variant::Null(), Paragraph), QStringLiteral("2. M44"));
+    EXPECT_EQ(personnel::AddendumElement(3, Variant("   "), Paragraph), QStringLiteral("3. M44"));
+    struct Case {
+        const char* cnp;
+        const char* label;
+        const char* opening;
+        const char* lives;
+        const char* holds;
+    };
+    const Case cases[] = {
+        {"2900101080022", "Salariata", "- doamna ", " domiciliata în localitatea ", ", posesoare a c"},
+        {"6010203080033", "Salariata", "- doamna ", " domiciliata în localitatea ", ", posesoare a c"},
+        {"1850312080011", "Salariatul", "- domnul ", " domiciliat în localitatea ", ", posesor al c"},
+        {"5020304080044", "Salariatul", "- domnul ", " domiciliat în localitatea ", ", posesor al c"},
+        {"9", "Salariatul", "- domnul ", " domiciliat în localitatea ", ", posesor al c"},
+        {"", "Salariatul", "- domnul ", " domiciliat în localitatea ", ", posesor al c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cnp);
+        std::map<std::string, Variant> row = {
+            {"NUME", Variant("POPA")},      {"PRENUME", Variant("MARIA")}, {"LOCALITATE", Variant("DRAVENA")},
+            {"ADRESA", Variant("STR. MARE 1")}, {"JUDET", Variant("brasov")}, {"BI_SERIE", Variant("BV")},
+            {"BI_NUMAR", Variant("123456")}, {"CNP", Variant(c.cnp)},
+        };
+        EXPECT_EQ(personnel::AddendumEmployeeLabel(QString::fromLatin1(c.cnp)), QString::fromLatin1(c.label));
+        EXPECT_EQ(personnel::AddendumEmployeeLine([&row](const char* f) { return row[f]; }),
+                  QString::fromLatin1(c.opening) + QStringLiteral("POPA MARIA") + QString::fromUtf8(c.lives) +
+                      QStringLiteral("DRAVENA, STR. MARE 1, jude\u0163ul BRASOV") + QString::fromLatin1(c.holds) +
+                      QStringLiteral("\u0103r\u0163ii de identitate seria BV num\u0103rul 123456, CNP ") +
+                      QString::fromLatin1(c.cnp));
+    }
+}
+
+TEST_F(LeaveDocuments, TheAddendumPrintsForActiveStaffOnly)
+{
+    LocalDb.Execute(QStringLiteral("INSERT INTO ACT_ADITIONAL (MEMBRI_ID, NR_ACT, DATA_ACT, DATA_INCEPUT, CONTINUT, ELEMENT1, "
+                                   "PREVEDERE1) SELECT ID, '4', #3/5/2024#, #4/1/2024#, 'X', 'SALARIUL', 'SE MAJOREAZA' "
+                                   "FROM Membri WHERE NUME='POP'"));
+    LocalDb.Execute(QStringLiteral("UPDATE Membri SET JUDET='brasov' WHERE NUME='POP'"));
+    frmMembri* f = openOn(QStringLiteral("pop"));
+    const qsizetype before = s_previews.size();
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar3, frmMembri::acPrint));
+    ASSERT_EQ(s_previews.size(), before + 1);
+    report::Report* r = s_previews.last()->report();
+    r->finish();
+    const QString page = PageTexts(r->document(), 0).join(u'\n');
+    for (const QString& s : {QStringLiteral("ACT ADI\u0162IONAL NR."), QStringLiteral("HOT\u0102R\u0102SC:"),
+                             QStringLiteral("jude\u0163ul BRASOV"), QStringLiteral("4 / 05.03.2024"),
+                             QStringLiteral("1.  SALARIUL"), QStringLiteral("2. "), QStringLiteral("Salariatul")})
+        EXPECT_TRUE(page.contains(s)) << s.toStdString() << "\n" << page.toStdString();
+    closeForm<frmMembri>();
+
+    // An employee who left: nothing to print.
+    f = openOn(QStringLiteral("popescu"));
+    ASSERT_EQ(f->lblTitlu->text(), QStringLiteral("POPESCU ANA"));
+    boxes.clear();
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar3, frmMembri::acPrint));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Lipsa date"));
 }
 
 } // namespace
