@@ -203,6 +203,26 @@ void WritePersonnel(DemoContext& ctx)
     texts.add({46, QStringLiteral("Barbat")});
     texts.add({47, QStringLiteral("Femeie")});
     texts.add({48, QStringLiteral("nascut(a) in judetul")});
+    // The paragraphs of the leave note and of the contract addendum.
+    const std::pair<int, const char*> paragraphs[] = {
+        {31, "salariat(a) al(a) societatii, in functia de"},
+        {37, "marca"},
+        {32, "este de acord sa efectueze"},
+        {33, "zile de concediu de odihna incepand cu data de"},
+        {34, "pana la data de"},
+        {35, "Concediul se acorda conform"},
+        {36, "NOTA DE PLECARE IN CONCEDIU"},
+        {39, "Privind modificarea contractului individual de munca nr. / data"},
+        {40, "Incheiat in temeiul art. 17 si art. 41 din Codul muncii, intre:"},
+        {41, "reprezentata legal prin administrator, in calitate de angajator,"},
+        {42, "in calitate de salariat, au convenit modificarea contractului individual de munca dupa cum urmeaza:"},
+        {44, "Celelalte clauze ale contractului raman neschimbate."},
+        {45, "Prezentul act aditional produce efecte incepand cu data de"},
+        {50, "Se modifica elementul"},
+        {51, "conform prevederilor de mai jos:"},
+    };
+    for (const auto& [id, text] : paragraphs)
+        texts.add({id, QString::fromLatin1(text)});
 
     static const char* const jobs[] = {"INSTALATOR",  "SUDOR",       "ELECTRICIAN", "LACATUS MECANIC", "FOCHIST",
                                        "DISPECER",    "INGINER",     "ECONOMIST",   "CASIER",          "CONTABIL",

@@ -15,6 +15,7 @@
 #include "export/frmDatabaseExport.h"
 #include "invoicing/rapFacturi.h"
 #include "invoicing/rapLocatari.h"
+#include "personnel/addendumdocument.h"
 #include "personnel/stafflists.h"
 #include "invoicing/rapRegularizari.h"
 #include "invoicing/rapRepartitoare.h"
@@ -184,6 +185,9 @@ TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
         {"rapPersonalIntrari", [] { return personnel::MakeStaffList(personnel::StaffList::PersonalIntrari); }, PdfOnly},
         {"rapZileNastere", [] { return personnel::MakeStaffList(personnel::StaffList::ZileNastere); }, PdfOnly},
         {"rapListaConcedii", [] { return personnel::MakeStaffList(personnel::StaffList::ListaConcedii); }, PdfOnly},
+        {"rapNotaConcediu", [] { return personnel::MakeLeaveNote(); }, PdfOnly},
+        {"rapFisaPersoana", [] { return personnel::MakeLeaveSheet(); }, PdfOnly},
+        {"ActAditional", [] { return personnel::MakeAddendumDocument(); }, PdfOnly},
     };
     // The loss window, open, with its rows.
     SetLossWindowRecordset([this] { return rows(); });

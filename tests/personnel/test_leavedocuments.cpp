@@ -74,6 +74,8 @@ protected:
     {
         PersonnelFixture::SetUpTestSuite();
         report::SetPreviewHost([](report::ReportPreview* p) { s_previews << p; });
+        // Paragraphs that name themselves; 50 and 51 missing.
+        LocalDb.Execute(QStringLiteral("DELETE * FROM NOM_MESAJE WHERE ID BETWEEN 31 AND 51 AND ID NOT IN (46, 47, 48)"));
         for (int id = 31; id <= 37; ++id)
             LocalDb.Execute(QStringLiteral("INSERT INTO NOM_MESAJE (ID, Mesaj) VALUES (%1, 'M%1')").arg(id));
     }

@@ -149,6 +149,33 @@ TEST_F(PersonnelDemo, GalleryOfTheEmployeeAndAddendumEditors)
     e->close();
     QApplication::processEvents();
 
+    // The employee's documents on the same employee.
+    {
+        QList<QPointer<report::ReportPreview>> previews;
+        report::SetPreviewHost([&previews](report::ReportPreview* p) { previews << p; });
+        struct Print {
+            ui::ToolBar* bar;
+            int button;
+            const char* picture;
+        };
+        const Print prints[] = {{f->ctToolBar2, frmMembri::lvNota, "rapNotaConcediu_demo.png"},
+                                {f->ctToolBar2, frmMembri::lvFisa, "rapFisaPersoana_demo.png"},
+                                {f->ctToolBar3, frmMembri::acPrint, "ActAditional_demo.png"}};
+        MessageRecorder none;
+        for (const Print& p : prints) {
+            const qsizetype before = previews.size();
+            ASSERT_TRUE(ClickToolButton(p.bar, p.button));
+            QApplication::processEvents();
+            if (previews.size() == before) continue; // nothing of that kind for this employee
+            report::Report* r = previews.last()->report();
+            r->finish();
+            report::RenderPageImage(r->document(), 0, 80).save(galleryPath(p.picture));
+        }
+        for (auto& p : previews)
+            delete p.data();
+        report::SetPreviewHost({});
+    }
+
     f->txtFind->clear();
     QTest::keyClicks(f->txtFind, QStringLiteral("pop"));
     QApplication::processEvents();
