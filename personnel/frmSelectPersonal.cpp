@@ -5,6 +5,7 @@
 #include "app/modGlobals.h"
 #include "app/modMain.h"
 #include "app/modReport.h"
+#include "personnel/employerdocuments.h"
 #include "personnel/frmMembri.h"
 #include "personnel/stafflists.h"
 #include "platform/db/sqlliteral.h"
@@ -12,6 +13,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/vberror.h"
 #include "platform/ui/combobox.h"
+#include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 
 #include <QApplication>
@@ -160,6 +162,15 @@ QString frmSelectPersonal::TitleOf(int option) const
     case 4: return QStringLiteral("SALARIATI ANGAJATI ANTERIOR ANULUI ") + m_year + QStringLiteral("\r\n") + status;
     case 5: return QStringLiteral("SALARIATI ANGAJATI DUPA ANUL ") + m_year + QStringLiteral("\r\n") + status;
     case 6: return QStringLiteral("ZILE NASTERE SALARIATI IN LUNA ") + month.toUpper();
+    case 7:
+    case 8: {
+        frmMembri* reg = ui::ExistingForm<frmMembri>();
+        if (!reg || !reg->DataControl->HasCurrentRecord()) return {};
+        const db::Recordset rs = reg->DataControl->Recordset();
+        const Variant nume = rs(QStringLiteral("NUME")).Value(), prenume = rs(QStringLiteral("PRENUME")).Value();
+        return (option == 7 ? QStringLiteral("ADEVERINTA ") : QStringLiteral("DECLARATIE GDPR ")) +
+               (nume.isNull() ? QString() : CStr(nume)) + u' ' + (prenume.isNull() ? QString() : CStr(prenume));
+    }
     case 9: return QStringLiteral("ZILE ONOMASTICE");
     case 10: return QStringLiteral("CONCEDII IN LUNA ") + month + u' ' + m_year;
     default: return {};
@@ -196,6 +207,20 @@ QString frmSelectPersonal::QueryOf(int option) const
         return QStringLiteral("SELECT membri.* FROM membri WHERE MID(CNP,4,2)='") +
                QStringLiteral("%1").arg(m_month, 2, 10, QChar(u'0')) + QStringLiteral("' ") + filter +
                QStringLiteral("ORDER BY MID(CNP,6,2)");
+    case 7:
+    case 8: {
+        // The county code has a column of its own: Membri keeps a JUDET of
+        // its own, the employee's county as stored. The birth date is the
+        // documents' own, from the code.
+        frmMembri* reg = ui::ExistingForm<frmMembri>();
+        if (!reg || !reg->DataControl->HasCurrentRecord()) return {};
+        const QString id = CStr(reg->DataControl->Recordset()(QStringLiteral("ID")).Value());
+        return (option == 7 ? QStringLiteral("SELECT MEMBRI.*,NOMFORM.denumire,MID(MEMBRI.CNP, 8, 2) as CodJudet, ")
+                            : QStringLiteral("SELECT MEMBRI.*,NOMFORM.denumire, ")) +
+               QStringLiteral("FORMAT(NOW(),'dd.mm.yyyy') AS Data_emit ") + QStringLiteral("FROM MEMBRI,NOMFORM ") +
+               QStringLiteral("WHERE MEMBRI.Formatie=NOMFORM.cod ") + QStringLiteral("AND MEMBRI.Data_incetare IS NULL ") +
+               QStringLiteral("AND MEMBRI.ID=") + id + u' ' + QStringLiteral("ORDER BY NOMFORM.cod,MEMBRI.Nume");
+    }
     case 9:
         return QStringLiteral("SELECT membri.* FROM membri WHERE PRENUME LIKE :prenume ") + filter +
                QStringLiteral("ORDER BY NUME,PRENUME");
@@ -242,7 +267,7 @@ void frmSelectPersonal::imprimare()
     }
     if (!rs || rs.AbsolutePosition() == -1) return;
     rs.MoveFirst();
-    report::Report& r = StaffListReport(ListOf(option));
+    report::Report& r = option == 7 ? Certificate() : option == 8 ? Declaration() : StaffListReport(ListOf(option));
     r.setRowSource(std::make_shared<report::RecordsetSource>(rs));
     SetupReportToolbar(r, 100);
     r.show();

@@ -2,6 +2,7 @@
 // and the title of each option with and without staff who left, the name-day
 // pattern, the birth dates, the lists' first pages against their references,
 // the PDF tool and the previews left open.
+#include "personnel/employerdocuments.h"
 #include "personnel/frmMembri.h"
 #include "personnel/frmSelectPersonal.h"
 #include "personnel/stafflists.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <map>
 
 namespace kalvor::test
 {
@@ -284,6 +287,128 @@ TEST_F(StaffReports, ThePdfToolWritesTheReportAndSaysWhere)
     choose(10, 2025, 3, false);
     ASSERT_NE(print(), nullptr);
     EXPECT_EQ(s_previews.size(), 2);
+}
+
+class EmployerDocuments : public StaffReports
+{
+protected:
+    void SetUp() override
+    {
+        LocalDb.Execute(QStringLiteral("DELETE * FROM NOM_MESAJE WHERE ID BETWEEN 1 AND 30"));
+        for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 27, 28, 29, 30})
+            LocalDb.Execute(QStringLiteral("INSERT INTO NOM_MESAJE (ID, Mesaj) VALUES (%1, 'M%1')").arg(id));
+        StaffReports::SetUp();
+    }
+    // The register on an employee, then option 7 or 8 printed.
+    report::Report* printFor(const char* surname, int option)
+    {
+        m_reg->txtFind->setFocus();
+        m_reg->txtFind->clear();
+        QTest::keyClicks(m_reg->txtFind, QString::fromLatin1(surname));
+        QApplication::setActiveWindow(m_dlg);
+        choose(option, 2025, 11, false);
+        return print();
+    }
+    static QString field(report::Report* r, const char* name) { return CStr(r->fields()[QString::fromLatin1(name)]); }
+};
+
+TEST_F(EmployerDocuments, TheCertificateJoinsParagraphsRecordAndOptions)
+{
+    LocalDb.Execute(QStringLiteral("UPDATE Membri SET cnp='%1' WHERE NUME='POPA'").arg(WithCheckDigit(QStringLiteral("290010116002"))));
+    const QString county = CStr(Local(QStringLiteral("SELECT JUDET FROM NOM_JUDETE WHERE COD=16"))).toUpper();
+    ASSERT_FALSE(county.isEmpty());
+    WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("ZileCovid"), QStringLiteral(" 30 "));
+    WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("DataCovid"), QStringLiteral("31.12.2020"));
+    report::Report* r = printFor("popa", 7);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->objectName(), QStringLiteral("AdeverintaCOVID3"));
+    EXPECT_EQ(ReportTitle, QStringLiteral("ADEVERINTA POPA MARIA"));
+    const QStringList page = PageTexts(r->document(), 0);
+    EXPECT_TRUE(page.join(u'|').contains(QStringLiteral("M1 POPA MARIA"))) << page.join(u'|').toStdString();
+    EXPECT_TRUE(page.join(u'|').contains(QStringLiteral("01.01.1990") + QString(27, u' ') + QStringLiteral("M3 ") + county));
+    EXPECT_TRUE(page.join(u'|').contains(QStringLiteral("M7 30 M8 31.12.2020")));
+    EXPECT_TRUE(page.contains(QStringLiteral("M29")));
+    EXPECT_TRUE(page.contains(QStringLiteral("15.11.2025")));
+    EXPECT_TRUE(page.join(u'|').contains(QStringLiteral("M30")));
+
+    // Without the two keys; a missing paragraph (30) and an unknown county.
+    WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("ZileCovid"), QString());
+    WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("DataCovid"), QString());
+    std::map<std::string, Variant> row = {{"NUME", Variant("A")}, {"PRENUME", Variant("B")},
+                                          {"CNP", Variant("2900101990021")}, {"CodJudet", Variant("99")}};
+    const QStringList texts = personnel::CertificateTexts([&row](const char* f) { return row[f]; },
+                                                           [](int id) { return id == 30 ? QString() : QStringLiteral("M%1").arg(id); });
+    ASSERT_EQ(texts.size(), 13);
+    EXPECT_EQ(texts[3], QStringLiteral("M7  M8 \r\nM9"));
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("M3 \r\n"))) << "an unknown county prints empty";
+    EXPECT_EQ(texts[12], QString());
+}
+
+TEST_F(EmployerDocuments, NothingForStaffWhoLeftOrAnEmptyRegister)
+{
+    boxes.clear();
+    EXPECT_EQ(printFor("popescu", 7), nullptr); // POPESCU ANA left
+    EXPECT_EQ(printFor("popescu", 8), nullptr);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    LocalDb.Execute(QStringLiteral("DELETE * FROM Concediu"));
+    LocalDb.Execute(QStringLiteral("DELETE * FROM Membri"));
+    m_reg->DataControl->Refresh();
+    choose(7, 2025, 11, false);
+    EXPECT_EQ(print(), nullptr);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(EmployerDocuments, TheDeclarationIsWordedByTheProgram)
+{
+    report::Report* r = printFor("pop", 8);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->objectName(), QStringLiteral("DeclatieGDPR"));
+    EXPECT_EQ(ReportTitle, QStringLiteral("DECLARATIE GDPR POP ION"));
+    const QString cnp = WithCheckDigit(QStringLiteral("185031208001"));
+    EXPECT_EQ(field(r, "AngajatText"),
+              QStringLiteral("Subsemnatul/a POP ION, cod numeric personal ") + cnp +
+                  QStringLiteral(", nascut(\u00e3) la data de 12.03.1985, domiciliat(a) \u00een , , judetul , posesor al C.I. "
+                                 "seria  nr. , DECLAR C\u00c3:"));
+    EXPECT_TRUE(field(r, "Art5Text").contains(QStringLiteral("NORDALIS DRAVENA SRL  orice")));
+    EXPECT_FALSE(PageTexts(r->document(), 0).join(u'|').contains(QStringLiteral("15.11.2025"))) << "no date on the page";
+
+    // An invalid code: the texts around the date meet.
+    std::map<std::string, Variant> row = {{"NUME", Variant("X")}, {"CNP", Variant("1850312080019")}};
+    const QStringList texts = personnel::DeclarationTexts([&row](const char* f) { return row[f]; });
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("la data de , domiciliat(a)")));
+
+    // Bound by path and query, without rows handed over.
+    std::unique_ptr<report::Report> own = personnel::MakeDeclaration();
+    personnel::SetDeclarationSource(*own, localPath(), QStringLiteral("SELECT * FROM Membri WHERE NUME='RADU'"));
+    own->run();
+    EXPECT_TRUE(own->fields()[QStringLiteral("AngajatText")].isEmpty() ||
+                CStr(own->fields()[QStringLiteral("AngajatText")]).contains(QStringLiteral("RADU VLAD")));
+    EXPECT_TRUE(PageTexts(own->document(), 0).join(u'|').contains(QStringLiteral("RADU VLAD")));
+}
+
+TEST_F(EmployerDocuments, ThePdfToolsConfirmTheirOwnWay)
+{
+    ScratchDir dir;
+    WriteIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport"), dir.path());
+    for (int option : {7, 8}) {
+        SCOPED_TRACE(option);
+        ASSERT_NE(printFor("pop", option), nullptr);
+        boxes.clear();
+        for (QAction* a : s_previews.last()->toolBar()->actions())
+            if (a->data().toInt() == ToolPDF) a->trigger();
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Raport.pdf"))));
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        if (option == 7) {
+            EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Export raport"));
+            EXPECT_TRUE(boxes.boxes()[0].text.startsWith(QStringLiteral("Raportul a fost exportat in:\n")));
+        } else {
+            EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Raportul a fost exportat in:"));
+            EXPECT_EQ(boxes.boxes()[0].style, vbOKOnly);
+            EXPECT_NE(boxes.boxes()[0].title, QStringLiteral("Export raport"));
+            EXPECT_EQ(boxes.boxes()[0].icon(), 0);
+        }
+        QFile::remove(dir.filePath(QStringLiteral("Raport.pdf")));
+    }
 }
 
 } // namespace
