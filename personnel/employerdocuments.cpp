@@ -92,11 +92,13 @@ public:
         addControls(detail(), {
             {"imgAntet",          Pic, 7200,     0, 3515, 1304, "", ""},
             {"txtTitlu",          Txt,  567,  1644, 9638,  397, "", "TextTitlu", "", C},
-            {"txtArt1",           Txt,   57,  2835, 10601, 1190, "", "TextArt1"},
-            {"txtArt2",           Txt,   57,  4195, 10601, 1191, "", "TextArt2"},
-            {"txtArt5",           Txt,   57,  5556, 9637,  340, "", "TextArt5"},
-            {"txtArt3",           Txt,   57,  6293, 10601, 1190, "", "TextArt3"},
-            {"txtArt4",           Txt,   57,  7540, 10601, 1190, "", "TextArt4"},
+            // Paragraph 1 holds five lines: the paragraphs under it stand 330
+            // twips lower than the design's, in the room above the date.
+            {"txtArt1",           Txt,   57,  2835, 10601, 1520, "", "TextArt1"},
+            {"txtArt2",           Txt,   57,  4525, 10601, 1191, "", "TextArt2"},
+            {"txtArt5",           Txt,   57,  5886, 9637,  340, "", "TextArt5"},
+            {"txtArt3",           Txt,   57,  6623, 10601, 1190, "", "TextArt3"},
+            {"txtArt4",           Txt,   57,  7870, 10601, 1190, "", "TextArt4"},
             {"txtData",           Txt,   57, 10205, 1077,  340, "", "TextData"},
             {"fldData",           Txt, 1191, 10205, 1644,  340, "", ""},
             {"txtReprezentant",   Txt, 5669, 10205, 2268,  340, "", "TextReprezentant"},
@@ -109,9 +111,8 @@ public:
             {"lblFunctiaSemnatar", Lbl, 7937, 11395, 2381, 340, "", "Administrator"},
             {"imgSemnatura",      Pic, 7650, 11520, 1980, 1080, "", ""},
         });
-        // The paragraphs are data: a longer one grows its box.
         for (const char* n : {"txtArt1", "txtArt2", "txtArt3", "txtArt4"})
-            control(QString::fromLatin1(n)).canGrow = true;
+            control(QString::fromLatin1(n)).wordWrap = true;
         pageSetup().topMargin = pageSetup().bottomMargin = 284;
         control(QStringLiteral("imgAntet")).picture = HeaderPicture();
         control(QStringLiteral("imgSemnatura")).picture = Signature();

@@ -16,6 +16,7 @@
 #include "invoicing/rapFacturi.h"
 #include "invoicing/rapLocatari.h"
 #include "personnel/addendumdocument.h"
+#include "personnel/employerdocuments.h"
 #include "personnel/stafflists.h"
 #include "invoicing/rapRegularizari.h"
 #include "invoicing/rapRepartitoare.h"
@@ -188,6 +189,8 @@ TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
         {"rapNotaConcediu", [] { return personnel::MakeLeaveNote(); }, PdfOnly},
         {"rapFisaPersoana", [] { return personnel::MakeLeaveSheet(); }, PdfOnly},
         {"ActAditional", [] { return personnel::MakeAddendumDocument(); }, PdfOnly},
+        {"AdeverintaCOVID3", [] { return personnel::MakeCertificate(); }, PdfOnly},
+        {"DeclatieGDPR", [] { return personnel::MakeDeclaration(); }, PdfOnly},
     };
     // The loss window, open, with its rows.
     SetLossWindowRecordset([this] { return rows(); });

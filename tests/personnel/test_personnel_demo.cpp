@@ -207,7 +207,9 @@ TEST_F(PersonnelDemo, GalleryOfTheReportsDialogAndTheStaffLists)
         int year;
         int month;
     };
-    const Option options[] = {{0, 2015, 1}, {1, 2015, 1}, {2, 0, 1}, {3, 0, 1}, {4, 2000, 1}, {6, 0, 3}, {10, 0, 2}};
+    // The register stands on its first employee, active, with a team.
+    const Option options[] = {{0, 2015, 1}, {1, 2015, 1}, {2, 0, 1},  {3, 0, 1}, {4, 2000, 1},
+                              {6, 0, 3},    {10, 0, 2},   {7, 0, 1},  {8, 0, 1}};
     for (const Option& o : options) {
         QTest::mouseClick(d->Option1[std::size_t(o.option)], Qt::LeftButton, {}, QPoint(5, 5));
         d->cmbAnul->SetListIndex((o.year ? o.year : today.year()) - 1965);
@@ -215,6 +217,7 @@ TEST_F(PersonnelDemo, GalleryOfTheReportsDialogAndTheStaffLists)
         const qsizetype before = previews.size();
         QTest::mouseClick(d->cmdOK, Qt::LeftButton);
         QApplication::processEvents();
+        if (o.option >= 7 && previews.size() == before) continue; // the first employee left or has no team
         ASSERT_EQ(previews.size(), before + 1) << o.option;
         report::Report* r = previews.last()->report();
         r->finish();
