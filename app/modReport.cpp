@@ -110,7 +110,14 @@ void SetupReportToolbar(report::Report& report, int zoom)
         {23, "Export", QColor(0x15, 0x65, 0xC0), "Apasa aici pentru a exporta datele afisate.",
          ToolExport},
     };
+    // A shared report prepared again for its next preview keeps its tools once.
+    const auto has = [&bar](int id) {
+        for (const report::ReportTool& t : bar.tools())
+            if (t.id == id) return true;
+        return false;
+    };
     for (const Added& a : added) {
+        if (has(a.id)) continue;
         report::ReportTool& t = bar.insert(a.position, QString::fromUtf8(a.caption));
         t.picture = toolPicture(a.id == ToolExport ? QStringLiteral("EXP") : t.caption, a.color);
         t.tooltip = QString::fromUtf8(a.tooltip);

@@ -66,6 +66,8 @@ void WriteOptionsFile(DemoContext& ctx)
             if (section.compare(u"Cale", Qt::CaseInsensitive) == 0) ctx.cale.insert(key.toLower(), value);
         }
         text += line + "\r\n";
+        // The employer certificate's validity, as the options dialog writes it.
+        if (line == "[Optiuni]") text += "ZileCovid=30\r\nDataCovid=31.12.2020\r\n";
     }
     // The web platform's private server on this machine.
     text += "[Platforma]\r\nServer=127.0.0.1\r\nPort=" + QByteArray::number(kPlatformPort) + "\r\n";

@@ -225,9 +225,14 @@ TEST_F(DemoEnvironment, OptionsFileNamesTheBuiltInServerAndFoldersThatExist)
             if (line.contains('=')) k << QString::fromLatin1(line.left(line.indexOf('=')));
         return k;
     };
-    // Every key of the default file, in its order, then the web platform's server.
+    // Every key of the default file, in its order, the certificate's validity
+    // first in [Optiuni], then the web platform's server.
     const QStringList platform = {QStringLiteral("Server"), QStringLiteral("Port")};
-    EXPECT_EQ(keys(text), keys(DefaultOptionsFileText()) + platform);
+    QStringList expected = keys(DefaultOptionsFileText());
+    expected.insert(expected.indexOf(QStringLiteral("ModConectare")) + 1, QStringLiteral("DataCovid"));
+    expected.insert(expected.indexOf(QStringLiteral("ModConectare")) + 1, QStringLiteral("ZileCovid"));
+    EXPECT_EQ(keys(text), expected + platform);
+    EXPECT_EQ(ReadIniValue(QStringLiteral("Optiuni"), QStringLiteral("ZileCovid")), QStringLiteral("30"));
     EXPECT_TRUE(text.endsWith("Local=Nu\r\n[Platforma]\r\nServer=127.0.0.1\r\nPort=33106\r\n"));
 
     for (const char* host : {"NumeServer", "SQLServer", "OracleServer"})

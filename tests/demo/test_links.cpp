@@ -122,9 +122,10 @@ TEST_F(DemoLinks, JoinsAcrossNomenclatureBillingAndJetFilesGiveTheExpectedCounts
                     "WHERE Debit.rst > 0"),
               count("SELECT Count(*) FROM Notificari"));
 
-    // Staff (Membri.mdb) and their work teams (dBase).
+    // Staff (Membri.mdb) and their work teams (dBase); one employee keeps
+    // the code of a team the table no longer has.
     EXPECT_EQ(count("SELECT Count(*) FROM Membri INNER JOIN NomForm ON Membri.FORMATIE = NomForm.COD"),
-              count("SELECT Count(*) FROM Membri WHERE FORMATIE > 0"));
+              count("SELECT Count(*) FROM Membri WHERE FORMATIE > 0") - 1);
 
     // The debts of tenants are in the associations' debt file too.
     EXPECT_EQ(count("SELECT Count(*) FROM DebitAsoc WHERE cod_abo_rn > 8000000"),

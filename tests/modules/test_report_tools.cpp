@@ -18,6 +18,9 @@
 #include "export/frmDatabaseExport.h"
 #include "invoicing/rapFacturi.h"
 #include "invoicing/rapLocatari.h"
+#include "personnel/addendumdocument.h"
+#include "personnel/employerdocuments.h"
+#include "personnel/stafflists.h"
 #include "invoicing/rapRegularizari.h"
 #include "invoicing/rapRepartitoare.h"
 #include "masterdata/rapNomLoca.h"
@@ -185,6 +188,18 @@ TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
         {"rapIstoricVremeMedie", make<TemperatureReport>(true, QString(), QString()), PdfOnly},
         {"rapAvarii", make<technical::rapAvarii>(), PdfOnly},
         {"rapStatisticaAvarii", make<technical::rapStatisticaAvarii>(), PdfOnly},
+        {"rapMiscarePersonalIntrari", [] { return personnel::MakeStaffList(personnel::StaffList::MiscarePersonalIntrari); }, PdfOnly},
+        {"rapMiscarePersonalIesiri", [] { return personnel::MakeStaffList(personnel::StaffList::MiscarePersonalIesiri); }, PdfOnly},
+        {"rapPersonalAdresa", [] { return personnel::MakeStaffList(personnel::StaffList::PersonalAdresa); }, PdfOnly},
+        {"rapProgramareConcediu", [] { return personnel::MakeStaffList(personnel::StaffList::ProgramareConcediu); }, PdfOnly},
+        {"rapPersonalIntrari", [] { return personnel::MakeStaffList(personnel::StaffList::PersonalIntrari); }, PdfOnly},
+        {"rapZileNastere", [] { return personnel::MakeStaffList(personnel::StaffList::ZileNastere); }, PdfOnly},
+        {"rapListaConcedii", [] { return personnel::MakeStaffList(personnel::StaffList::ListaConcedii); }, PdfOnly},
+        {"rapNotaConcediu", [] { return personnel::MakeLeaveNote(); }, PdfOnly},
+        {"rapFisaPersoana", [] { return personnel::MakeLeaveSheet(); }, PdfOnly},
+        {"ActAditional", [] { return personnel::MakeAddendumDocument(); }, PdfOnly},
+        {"AdeverintaCOVID3", [] { return personnel::MakeCertificate(); }, PdfOnly},
+        {"DeclatieGDPR", [] { return personnel::MakeDeclaration(); }, PdfOnly},
     };
     // The loss window, open, with its rows.
     SetLossWindowRecordset([this] { return rows(); });

@@ -107,6 +107,20 @@ TEST(ReportToolbar, VisibleToolsInOrderWithRomanianTexts)
     EXPECT_EQ(r->toolbar().count(), 24);
 }
 
+TEST(ReportToolbar, AReportPreparedAgainKeepsEachAddedToolOnce)
+{
+    auto r = smallReport();
+    SetupReportToolbar(*r, 100);
+    const int count = r->toolbar().count();
+    SetupReportToolbar(*r, 100);
+    EXPECT_EQ(r->toolbar().count(), count);
+    ReportPreview preview(*r);
+    int pdf = 0;
+    for (QAction* a : preview.toolBar()->actions())
+        pdf += a->data().toInt() == ToolPDF;
+    EXPECT_EQ(pdf, 1);
+}
+
 TEST(ReportToolbar, ShowingAReportHandsItsPreviewToTheHost)
 {
     auto r = smallReport();

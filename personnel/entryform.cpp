@@ -1,0 +1,122 @@
+#include "personnel/entryform.h"
+
+#include "personnel/frmMembri.h"
+#include "platform/sys/vbruntime.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/toolbar.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+
+namespace kalvor::personnel
+{
+
+namespace
+{
+const QColor kFocusColour(255, 234, 172);
+}
+
+StaffEntryForm::StaffEntryForm(int widthTwips, int heightTwips) : KalvorForm(widthTwips, heightTwips)
+{
+    ctToolBar1 = new ui::ToolBar(this);
+    ctToolBar1->setObjectName(QStringLiteral("ctToolBar1"));
+    ctToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ctToolBar1->AddButton(QStringLiteral("&Salvare"), QStringLiteral("Salveaza datele"),
+                          style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ctToolBar1->AddButton(QStringLiteral("&Reincarc"), QStringLiteral("Re-inprospateaza datele"),
+                          style()->standardIcon(QStyle::SP_BrowserReload));
+    connect(ctToolBar1, &ui::ToolBar::ButtonClick, this, &StaffEntryForm::toolbarClick);
+}
+
+frmMembri* StaffEntryForm::Register()
+{
+    return ui::ExistingForm<frmMembri>();
+}
+
+void StaffEntryForm::prepareBoxes(const QSet<QWidget*>& exempt)
+{
+    m_exempt = exempt;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w))
+            w->installEventFilter(this);
+    }
+}
+
+void StaffEntryForm::toolbarClick(int button)
+{
+    ui::Trap(objectName(), QStringLiteral("ctToolBar1_ButtonClick"), [&] {
+        if (button == btnSalvare) {
+            if (!Save()) return;
+            m_saved = true;
+            close();
+        } else if (button == btnReincarc) {
+            Reload();
+        }
+    });
+}
+
+void StaffEntryForm::ShowDate(ui::DateEdit* box, const Variant& value)
+{
+    box->SetValue(value.isNull() || value.isEmpty() ? ui::DateEdit::kEmpty : int(CDbl(value)));
+}
+
+Variant StaffEntryForm::DateValue(const ui::DateEdit* box)
+{
+    const int day = box->Value();
+    return day == ui::DateEdit::kEmpty ? Variant::Null() : Variant(VbDate{double(day)});
+}
+
+QString StaffEntryForm::BoxText(const Variant& value)
+{
+    return value.isNull() || value.isEmpty() ? QString() : CStr(value);
+}
+
+bool StaffEntryForm::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    // Through the palette, and not for a list dropping down: restyling a
+    // combo while its list opens would pull the list from under it.
+    if (w && m_focusColour && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, e->type() == QEvent::FocusIn ? kFocusColour
+                                                                 : QApplication::palette(w).color(QPalette::Base));
+        w->setPalette(p);
+    }
+    if (w && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier;
+        if (enter) {
+            // A combo whose list is down takes its Enter itself.
+            if (auto* c = qobject_cast<QComboBox*>(w); c && c->view() && c->view()->isVisible()) return false;
+            if (auto* t = qobject_cast<QPlainTextEdit*>(w); t && m_enterBreaks && !t->isReadOnly())
+                t->insertPlainText(QStringLiteral("\n"));
+            focusNextChild();
+            return true;
+        }
+        const QString text = k->text();
+        if (!m_exempt.contains(w) && text.size() == 1 && text[0] >= u'a' && text[0] <= u'z' &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            QKeyEvent upper(QEvent::KeyPress, k->key(), k->modifiers() | Qt::ShiftModifier, text.toUpper(),
+                            k->isAutoRepeat(), ushort(k->count()));
+            QApplication::sendEvent(w, &upper);
+            return true;
+        }
+    }
+    return KalvorForm::eventFilter(watched, e);
+}
+
+void StaffEntryForm::closeEvent(QCloseEvent* e)
+{
+    KalvorForm::closeEvent(e);
+    if (e->isAccepted()) AfterClose();
+}
+
+} // namespace kalvor::personnel

@@ -1,0 +1,72 @@
+// The base of the personnel data-entry forms (employee, leave entry,
+// addendum): the toolbar "&Salvare" / "&Reincarc", Enter moving on as Tab
+// does, letters typed as capitals, Esc closing without saving, the date
+// boxes whose -1 means no date, and optionally the light-yellow colour of the
+// box that has the focus.
+#pragma once
+
+#include "platform/sys/variant.h"
+#include "platform/ui/kalvorform.h"
+
+#include <QSet>
+
+class QWidget;
+
+namespace kalvor::ui
+{
+class DateEdit;
+class ToolBar;
+} // namespace kalvor::ui
+
+namespace kalvor::personnel
+{
+
+class frmMembri;
+
+class StaffEntryForm : public ui::KalvorForm
+{
+    Q_OBJECT
+public:
+    StaffEntryForm(int widthTwips, int heightTwips);
+
+    ui::ToolBar* ctToolBar1;
+    enum Button { btnSalvare = 1, btnReincarc = 2 };
+
+    // The register the form works for (nullptr once it is gone).
+    static frmMembri* Register();
+
+protected:
+    // The form's own save ("&Salvare" closes the form when it answers true)
+    // and reload ("&Reincarc").
+    virtual bool Save() = 0;
+    virtual void Reload() = 0;
+    // Where the focus goes once the form closed by "&Salvare" or Esc.
+    virtual void AfterClose() {}
+
+    // Makes the form's boxes behave as entry boxes: call once every control
+    // exists. Boxes listed in `exempt` keep their letters as typed.
+    void prepareBoxes(const QSet<QWidget*>& exempt = {});
+    // The light-yellow colour of the box with the focus.
+    void setFocusColour(bool on) { m_focusColour = on; }
+    // Enter in a two-line box: a line break before the focus moves on
+    // (false: the Enter is swallowed).
+    void setEnterBreaksLines(bool on) { m_enterBreaks = on; }
+
+    // A date field's value into a box (Null: no date) and back (-1: Null).
+    static void ShowDate(ui::DateEdit* box, const Variant& value);
+    static Variant DateValue(const ui::DateEdit* box);
+    static QString BoxText(const Variant& value);
+
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void toolbarClick(int button);
+
+    QSet<QWidget*> m_exempt;
+    bool m_focusColour = false;
+    bool m_enterBreaks = true;
+    bool m_saved = false;
+};
+
+} // namespace kalvor::personnel

@@ -1,0 +1,306 @@
+#include "personnel/frmDateConcediu.h"
+
+#include "app/modDB.h"
+#include "app/modDateNumber.h"
+#include "app/modErrors.h"
+#include "app/modGlobals.h"
+#include "personnel/frmMembri.h"
+#include "personnel/staffstore.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/msgbox.h"
+#include "platform/sys/vberror.h"
+#include "platform/sys/vbruntime.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/toolbar.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <cmath>
+
+namespace kalvor::personnel
+{
+
+namespace
+{
+
+const QString kForm = QStringLiteral("frmDateConcediu");
+const QString kTaken = QStringLiteral("ZILE CONCEDIU");
+constexpr int kFirstYear = 2020;
+
+int Px(int twips)
+{
+    return ui::KalvorForm::Px(twips);
+}
+
+} // namespace
+
+double SignedDays(const QString& kind, double typed)
+{
+    return kind.trimmed() == kTaken ? -std::fabs(typed) : typed;
+}
+
+frmDateConcediu::frmDateConcediu() : StaffEntryForm(6435, 4290)
+{
+    setObjectName(kForm);
+    setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
+    ctToolBar1->setGeometry(0, 0, Px(6435), Px(420));
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("ctFrame8"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setGeometry(Px(45), Px(450), Px(6345), Px(3780));
+
+    const QColor blue(138, 176, 232);
+    auto box = [frame](const char* name) {
+        auto* b = new QLineEdit(frame);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    txtDate[0] = box("txtDate_0");
+    txtDate[1] = box("txtDate_1");
+    for (int i : {0, 1}) {
+        txtDate[std::size_t(i)]->setReadOnly(true);
+        txtDate[std::size_t(i)]->setStyleSheet(QStringLiteral("background-color: rgb(138, 176, 232);"));
+    }
+    Q_UNUSED(blue);
+    txtDate[0]->setGeometry(Px(90), Px(90), Px(900), Px(300));
+    txtDate[1]->setGeometry(Px(1050), Px(90), Px(5200), Px(300));
+
+    cmbDate[1] = new QComboBox(frame);
+    cmbDate[1]->setObjectName(QStringLiteral("cmbDate_1"));
+    cmbDate[1]->setEditable(true);
+    cmbDate[0] = new QComboBox(frame);
+    cmbDate[0]->setObjectName(QStringLiteral("cmbDate_0"));
+    cmbDate[0]->setEditable(true);
+    txtDate[2] = box("txtDate_2");
+    txtData[0] = new ui::DateEdit(frame, u'/');
+    txtData[0]->setObjectName(QStringLiteral("txtData_0"));
+    txtDate[3] = box("txtDate_3");
+    txtData[1] = new ui::DateEdit(frame, u'/');
+    txtData[1]->setObjectName(QStringLiteral("txtData_1"));
+    txtObservatii = new QPlainTextEdit(frame);
+    txtObservatii->setObjectName(QStringLiteral("txtDate_4"));
+    txtObservatii->setTabChangesFocus(true);
+
+    struct Row {
+        const char* caption;
+        QWidget* control;
+        int width;
+    };
+    const Row rows[] = {
+        {"Tip operatie efectuata :", cmbDate[1], 2600},
+        {"Anul pentru care se opereaza :", cmbDate[0], 1200},
+        {"Numarul de zile solicitate :", txtDate[2], 1200},
+        {"Incepand cu data de :", txtData[0], 1500},
+        {"Cererea  numarul  :", txtDate[3], 1500},
+        {"din data de :", txtData[1], 1500},
+        {"Observatii :", txtObservatii, 3500},
+    };
+    int top = 480;
+    for (const Row& r : rows) {
+        auto* label = new QLabel(QString::fromLatin1(r.caption), frame);
+        label->setGeometry(Px(90), Px(top), Px(2580), Px(300));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const int height = r.control == txtObservatii ? 600 : 300;
+        r.control->setGeometry(Px(2730), Px(top), Px(r.width), Px(height));
+        top += 390;
+    }
+    // The entry order: the boxes in their rows, the employee boxes last.
+    QWidget* order[] = {cmbDate[1], cmbDate[0], txtDate[2], txtData[0], txtDate[3], txtData[1], txtObservatii,
+                        txtDate[0], txtDate[1]};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    prepareBoxes();
+    for (QWidget* w : {static_cast<QWidget*>(txtDate[2]), static_cast<QWidget*>(cmbDate[0]),
+                       static_cast<QWidget*>(cmbDate[1])})
+        w->installEventFilter(this);
+}
+
+void frmDateConcediu::Form_Load()
+{
+    ui::WaitCursor wait;
+    try {
+        incarcaListe();
+        if (EditMode == 1) {
+            setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
+            golesteConcediu();
+            showEmployee();
+        } else {
+            setWindowTitle(QStringLiteral("Modifica o inregistrare"));
+            incarcaConcediu();
+        }
+    } catch (const VbError& e) {
+        MsgBox(e.description(), vbCritical, QStringLiteral("Eroare"));
+    }
+}
+
+void frmDateConcediu::Form_Activate()
+{
+    frmMembri* reg = Register();
+    if (!reg || reg->verificaLOG()) return;
+    ctToolBar1->SetButtonEnabled(btnSalvare, false);
+    ctToolBar1->SetButtonEnabled(btnReincarc, false);
+    setWindowTitle(QStringLiteral("Vizualizare inregistrari"));
+    incarcaConcediu();
+    for (QLineEdit* b : txtDate)
+        b->setReadOnly(true);
+    txtObservatii->setReadOnly(true);
+}
+
+void frmDateConcediu::incarcaListe()
+{
+    cmbDate[0]->clear();
+    FillNumberList(cmbDate[0], std::int16_t(Today().year()), std::int16_t(kFirstYear));
+    cmbDate[1]->clear();
+    for (const char* kind : {"ZILE CONCEDIU", "RECHEMARE", "CONCEDIU LEGAL"})
+        cmbDate[1]->addItem(QString::fromLatin1(kind));
+}
+
+void frmDateConcediu::golesteConcediu()
+{
+    for (QLineEdit* b : txtDate)
+        b->clear();
+    txtObservatii->clear();
+    for (QComboBox* c : cmbDate)
+        c->setEditText(QString());
+    for (ui::DateEdit* d : txtData)
+        d->SetText(QStringLiteral("__/__/____"));
+    cmbDate[1]->setCurrentIndex(0);
+    cmbDate[0]->setCurrentIndex(0);
+}
+
+void frmDateConcediu::showEmployee()
+{
+    const QString id = QString::number(CurrentEmployeeId);
+    txtDate[0]->setText(id);
+    const QString criteria = QStringLiteral("ID=") + id;
+    txtDate[1]->setText(BoxText(DLookup(QStringLiteral("NUME"), QStringLiteral("Membri"), criteria)) +
+                        QStringLiteral("  ") +
+                        BoxText(DLookup(QStringLiteral("PRENUME"), QStringLiteral("Membri"), criteria)));
+}
+
+void frmDateConcediu::incarcaConcediu()
+{
+    frmMembri* reg = Register();
+    if (!reg || !reg->Data->HasCurrentRecord()) return;
+    const db::Recordset rs = reg->Data->Recordset();
+    showEmployee();
+    const Variant days = rs(QStringLiteral("NR_ZILE")).Value();
+    txtDate[2]->setText(days.isNull() || days.isEmpty() ? QString() : CStr(Variant(std::fabs(CDbl(days)))));
+    txtDate[3]->setText(BoxText(rs(QStringLiteral("NR_CERERE")).Value()));
+    txtObservatii->setPlainText(BoxText(rs(QStringLiteral("COMENTARII")).Value()));
+    cmbDate[0]->setEditText(BoxText(rs(QStringLiteral("ANUL")).Value()));
+    cmbDate[1]->setEditText(BoxText(rs(QStringLiteral("TIP_SOLICITARE")).Value()));
+    ShowDate(txtData[0], rs(QStringLiteral("DATA_INCEPUT")).Value());
+    ShowDate(txtData[1], rs(QStringLiteral("DATA_CERERE")).Value());
+}
+
+void frmDateConcediu::Reload()
+{
+    if (EditMode == 1) {
+        golesteConcediu();
+        showEmployee();
+    } else {
+        incarcaConcediu();
+    }
+}
+
+bool frmDateConcediu::check(QWidget* only)
+{
+    struct Rule {
+        QWidget* control;
+        QString text;
+        const char* message;
+    };
+    const Rule rules[] = {
+        {cmbDate[1], cmbDate[1]->currentText(), "Tipul operatiei care se efectueaza"},
+        {cmbDate[0], cmbDate[0]->currentText(), "Anul pentru care se opereaza"},
+        {txtDate[2], txtDate[2]->text(), "Numarul de zile"},
+    };
+    for (const Rule& r : rules) {
+        if (only && r.control != only) continue;
+        if (!r.text.trimmed().isEmpty()) continue;
+        MsgBox(QString::fromLatin1(r.message) + u'\n' + QStringLiteral("trebuie introdus obligatoriu."), vbInformation,
+               QStringLiteral("Eroare"));
+        r.control->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+// Leaving a mandatory box empty says so and keeps the focus there; a focus
+// lost to another window or a box is no leaving.
+bool frmDateConcediu::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut && !txtDate[2]->isReadOnly()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        auto* w = qobject_cast<QWidget*>(watched);
+        const bool leaving = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                             reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+        if (leaving && w && (w == txtDate[2] || w == cmbDate[0] || w == cmbDate[1]) && isVisible()) {
+            const bool ok = StaffEntryForm::eventFilter(watched, e);
+            QMetaObject::invokeMethod(this, [this, w] { check(w); }, Qt::QueuedConnection);
+            return ok;
+        }
+    }
+    return StaffEntryForm::eventFilter(watched, e);
+}
+
+bool frmDateConcediu::Save()
+{
+    if (!check()) return false;
+    frmMembri* reg = Register();
+    if (!reg) return false;
+    db::Recordset rs = reg->Data->Recordset();
+    if (!rs) return false;
+    std::int64_t id = 0;
+    try {
+        if (EditMode == 1)
+            rs.AddNew();
+        else
+            rs.Edit();
+        rs(QStringLiteral("IDANGAJAT")).SetValue(Variant(CDbl(Variant(txtDate[0]->text()))));
+        const double typed = txtDate[2]->text().trimmed().isEmpty() ? 0 : CDbl(Variant(txtDate[2]->text()));
+        rs(QStringLiteral("NR_ZILE")).SetValue(Variant(SignedDays(cmbDate[1]->currentText(), typed)));
+        rs(QStringLiteral("NR_CERERE")).SetValue(txtDate[3]->text());
+        rs(QStringLiteral("COMENTARII")).SetValue(txtObservatii->toPlainText());
+        rs(QStringLiteral("ANUL")).SetValue(Variant(CDbl(Variant(cmbDate[0]->currentText()))));
+        rs(QStringLiteral("TIP_SOLICITARE")).SetValue(cmbDate[1]->currentText());
+        rs(QStringLiteral("DATA_INCEPUT")).SetValue(DateValue(txtData[0]));
+        rs(QStringLiteral("DATA_CERERE")).SetValue(DateValue(txtData[1]));
+        rs.Update();
+        rs.SetBookmark(rs.LastModified());
+        id = std::int64_t(CDbl(rs(QStringLiteral("ID")).Value()));
+    } catch (const VbError& e) {
+        // The row stays as it was and the form keeps what was typed.
+        if (rs.EditMode() != 0) rs.CancelUpdate();
+        ReportError(kForm, QStringLiteral("salveazaConcediu"), e.number(), e.description());
+        return false;
+    }
+    QApplication::processEvents();
+    SweepEmptyDates(reg->Data->Database(), SweptTable::Concediu);
+    reg->Data->Refresh();
+    db::Recordset fresh = reg->Data->Recordset();
+    if (fresh && !(fresh.IsBOF() && fresh.IsEOF())) fresh.FindFirst(QStringLiteral("ID=") + QString::number(id));
+    QApplication::processEvents();
+    return true;
+}
+
+void frmDateConcediu::AfterClose()
+{
+    if (frmMembri* reg = Register()) {
+        reg->activateWindow();
+        reg->txtFind->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace kalvor::personnel
