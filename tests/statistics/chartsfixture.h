@@ -6,7 +6,9 @@
 
 #include "app/modErrors.h"
 #include "platform/chart/chart.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/dropdate.h"
 #include "platform/ui/listbar.h"
 #include "statistics/frmGraficeIncasari.h"
 #include "tests/collections/collectionsfixture.h"
