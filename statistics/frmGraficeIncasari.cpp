@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
@@ -251,8 +252,10 @@ void frmGraficeIncasari::Form_Activate()
         cmbStart->SetValue(ui::DayNumberOf(today.year(), today.month(), 1));
     if (cmbStop->Value() == ui::DropDate::kInitial)
         cmbStop->SetValue(ui::DayNumberOf(today.year(), today.month(), today.daysInMonth()));
+    // The pending events may close the window.
+    const QPointer<QLineEdit> focus(txtCod);
     QApplication::processEvents();
-    txtCod->setFocus();
+    if (focus) focus->setFocus();
 }
 
 void frmGraficeIncasari::periodClicked(int index)
