@@ -8,6 +8,10 @@
 #include "platform/ui/dropdate.h"
 #include "platform/ui/listbar.h"
 #include "statistics/frmGraficeIncasari.h"
+#include "statistics/frmStatistica.h"
+#include "platform/chart/chart.h"
+#include "platform/db/engine.h"
+#include "platform/ui/listcontrol.h"
 #include "tests/collections/collectionsdemo.h"
 
 #include <QDir>
@@ -99,6 +103,53 @@ TEST_F(ChartsOnDemo, GalleryShowsTheWindowAfterEachChart)
     QTest::qWait(20);
     EXPECT_TRUE(form->grab().save(QStringLiteral(KALVOR_GALLERY_DIR "/frmGraficeIncasari.png")));
     delete form;
+}
+
+// The dashboard's command needs no right and no server: the visitor opens it.
+TEST_F(ChartsOnDemo, DashboardOpensForTheVisitorAndDrawsItsFourSections)
+{
+    statistics::Register();
+    const CommandEntry* c = FindCommand(90021);
+    ASSERT_NE(c, nullptr);
+    CurrentUserName = QStringLiteral("vizitator");
+    CurrentUserPassword = QStringLiteral("vizitator");
+    {
+        test::RibbonWindow w;
+        w.commands->setRightsLookup([](int n) { return UserRight(n); });
+        w.commands->setOnlineFlags({false, false});
+        w.host.show();
+        w.ribbon->refresh();
+        EXPECT_TRUE(w.control(90021)->isEnabled());
+    }
+    CurrentUserName.clear();
+    CurrentUserPassword.clear();
+
+    const FixedClock clock(QDate(2026, 11, 20));
+    SqlDb = db::DBEngine::OpenDatabase({}, db::dbDriverNoPrompt, false,
+                                       QStringLiteral("ODBC;driver={Kalvor};server=localhost\\KALVOR;uid=vorm;"
+                                                      "pwd=583926;database=Kalvor;APP=Kalvor;CATALOGOPTIONS=8;"));
+    auto* form = qobject_cast<statistics::frmStatistica*>(c->form());
+    ASSERT_NE(form, nullptr);
+    form->Run();
+    QApplication::processEvents();
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i + 1);
+        ASSERT_GT(form->TChart[i]->SeriesCount(), 0);
+        EXPECT_GT(form->TChart[i]->Series(0).Count(), 0);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    const char* names[] = {"sold", "debransari", "productie", "majorari"};
+    for (int s = 0; s < 4; ++s) {
+        QTreeWidgetItem* it = form->ctList1->topLevelItem(s);
+        QTest::mouseClick(form->ctList1->viewport(), Qt::LeftButton, {}, form->ctList1->visualItemRect(it).center());
+        QTest::qWait(20);
+        EXPECT_TRUE(form->grab().save(QStringLiteral(KALVOR_GALLERY_DIR "/frmStatistica_") + QLatin1String(names[s]) +
+                                      QStringLiteral(".png")));
+    }
+    delete form;
+    SqlDb.Close();
+    SqlDb = db::Database();
+    SetCommandForm(90021, nullptr);
 }
 
 } // namespace
