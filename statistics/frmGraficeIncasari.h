@@ -13,6 +13,8 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -83,6 +85,13 @@ public:
     QString CustomersTable;
     QString ClassTitle;
 
+    // The balances of the last centraliser with balances, for its report.
+    double SoldTotalAsoc = 0;
+    double SoldTotalPriv = 0;
+    double SoldMajorariAsoc = 0;
+    QString DataSoldAsoc;
+    QString DataSoldPriv;
+
     // The period the controls give now.
     ChartPeriod Period() const;
 
@@ -143,6 +152,12 @@ private:
     // The period refusal of the charts that take one kind only.
     void refusePeriod(const QString& message);
     void noDataBox();
+    // The payer charts' saved queries, replaced together; a failure is
+    // reported and answers false.
+    bool rebuildQueries(const QString& procedure, const std::vector<std::pair<QString, QString>>& queries,
+                        const QString& probe);
+    // The current customers' balances of the class's debt rows.
+    QString balancesSql() const;
     void ptctDaily(const QString& procedure, const QString& header, const QString& tables);
 
     QIcon imgIco;

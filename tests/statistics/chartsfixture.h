@@ -33,7 +33,9 @@ protected:
                                "CREATE TABLE ChitanteMajorari%1 (codpart DOUBLE, data_doc DATETIME, s_deb DOUBLE);"
                                "CREATE TABLE Nom%1 (Cod DOUBLE, Denumire TEXT(60) COLLATE NOCASE, Valabil BIT,"
                                " PTCT TEXT(1) COLLATE NOCASE);"
-                               "CREATE TABLE Facturi%1 (data_fact DATETIME, total_rn DOUBLE);")
+                               "CREATE TABLE Facturi%1 (data_fact DATETIME, total_rn DOUBLE);"
+                               "CREATE TABLE Debit%1 (Cod_Abo_rn DOUBLE, RST DOUBLE);"
+                               "CREATE TABLE Majorari%1 (Data_Fact DATETIME, Penalit DOUBLE, ramas DOUBLE);")
                     .arg(QLatin1String(c)));
         }
         for (const char* sql : {
@@ -58,6 +60,23 @@ protected:
                  // agents: substations only in March 2024, a boiler plant in April
                  "INSERT INTO RulajPriv VALUES (201, #3/5/2024#, 999.99, 'POP MARIA')",
                  "INSERT INTO RulajPriv VALUES (202, #4/2/2024#, 80, '-BANCA-')",
+                 // three cashiers on one day
+                 "INSERT INTO RulajPriv VALUES (202, #4/2/2024#, 10, 'POP MARIA')",
+                 "INSERT INTO RulajPriv VALUES (201, #4/2/2024#, 5, 'RUS ANA')",
+                 // 2019, the payers: a code past 8000000 never counts as a payment
+                 "INSERT INTO RulajAsoc VALUES (101, #6/1/2019#, 35, 'RUS ANA')",
+                 "INSERT INTO RulajAsoc VALUES (8000001, #6/2/2019#, 12, 'RUS ANA')",
+                 "INSERT INTO RulajAsoc VALUES (103, #6/3/2019#, 8, 'RUS ANA')",
+                 "INSERT INTO NomAsoc VALUES (103, 'Veche 1', False, 'P')",
+                 "INSERT INTO NomAsoc VALUES (104, 'Noua 2', True, 'C')",
+                 "INSERT INTO NomAsoc VALUES (8000001, 'Client Special', True, 'P')",
+                 "INSERT INTO DebitAsoc VALUES (101, 100)",
+                 "INSERT INTO DebitAsoc VALUES (101, 40)",
+                 "INSERT INTO DebitAsoc VALUES (102, 50)",
+                 "INSERT INTO DebitAsoc VALUES (103, 25)",
+                 "INSERT INTO DebitAsoc VALUES (8000001, 10)",
+                 "INSERT INTO MajorariAsoc VALUES (#1/31/2024#, 12, 7)",
+                 "INSERT INTO MajorariAsoc VALUES (#2/29/2024#, 3, 0.5)",
                  "INSERT INTO RulajLoca VALUES (301, #3/7/2024#, 45, 'RUS ANA')",
                  // May 2024: substations' customers only
                  "INSERT INTO RulajAsoc VALUES (101, #5/10/2024#, 25, 'POP MARIA')",

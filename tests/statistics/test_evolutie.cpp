@@ -67,8 +67,8 @@ TEST_F(EvolutionCharts, EachChartByPeriodKind)
          {"EnergieIncasata:1=60.00 3=415.50 5=25.00", "EnergieFacturata:=- 3=500.00 =-"},
          "2024"},
         {"invoiced and collected: a year without invoices", 2, 9, [](F& f) { f.chooseYear(2024); },
-         {"Luna|EnergieIncasata|EnergieFacturata", "3|999.99|", "4|80|"},
-         {"EnergieIncasata:3=999.99 4=80.00", "EnergieFacturata:=- =-"},
+         {"Luna|EnergieIncasata|EnergieFacturata", "3|999.99|", "4|95|"},
+         {"EnergieIncasata:3=999.99 4=95.00", "EnergieFacturata:=- =-"},
          "2024"},
     };
     for (const auto& c : cases) {

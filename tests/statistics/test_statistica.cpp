@@ -110,9 +110,6 @@ TEST_F(Dashboard, ProceduresByYear)
     }
     server.Execute("DELETE FROM SoldAsoc");
     EXPECT_EQ(rows("EXEC procStatSold"), QStringList());
-    // The receipts' year is a range of their dates, read by its index.
-    EXPECT_TRUE(rows("SELECT name FROM sqlite_master WHERE name='rulajpriv_Data'").size() == 1 ||
-                !rows("SELECT 1").isEmpty());
 }
 
 // The window over the small server and a local database of penalty invoices.
