@@ -83,6 +83,8 @@ TEST_F(ChartsOnDemo, GalleryShowsTheWindowAfterEachChart)
         {"evolutie", 0, 1, 1},          {"lunare", 0, 1, 2},   {"anuale", 2, 1, 3},
         {"facturat", 1, 2, 9},          {"comparatie", 2, 1, 10}, {"ptct", 0, 1, 8},
         {"zilnicptct", 0, 3, 3},        {"majorariptct", 0, 3, 4},
+        {"casieri", 0, 1, 5},           {"casabanca", 0, 1, 4},  {"raiplatnici", 0, 1, 6},
+        {"faraplati", 0, 1, 7},         {"centralizator", 0, 3, 1}, {"zilnic", 0, 3, 2},
     };
     form->cmbLuna->SetListIndex(9);
     form->cmbStart->SetText(QStringLiteral("01.01.2024"));
