@@ -20,6 +20,8 @@
 #include "platform/ui/gridtotal.h"
 #include "platform/ui/listbar.h"
 #include "statistics/chartpictures.h"
+#include "statistics/rapIncasari.h"
+#include "platform/report/recordsetsource.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -464,6 +466,21 @@ void frmGraficeIncasari::PrintChart()
 {
     ui::WaitCursor wait;
     salveazaGrafic();
+    const QString name = ChartReportName(ChartGroup, ChartItem);
+    if (name.isEmpty()) return;
+    db::Recordset rs = DataControl->Recordset();
+    // A chart that found no rows has nothing to print.
+    if (!rs || rs.RecordCount() == 0) return;
+    rapIncasariFamily* r = FamilyReport(name);
+    if (!r) return;
+    if (ChartGroup == 3 && ChartItem == 3) ReportTitle = QStringLiteral("CENTRALIZATOR INCASARI PT/CT");
+    if (ChartGroup == 3 && ChartItem == 4) ReportTitle = QStringLiteral("CENTRALIZATOR MAJORARI PT/CT");
+    rs.MoveFirst();
+    r->bindColumns(rs);
+    r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
+    QApplication::processEvents();
+    SetupReportToolbar(*r, 100);
+    r->show();
 }
 
 void frmGraficeIncasari::ExportRows()

@@ -272,8 +272,7 @@ TEST_F(ChartsWindow, HoverMakesThePointsRowCurrentAndTop)
 
 TEST_F(ChartsWindow, ThePictureIs700By300WithoutGradientAndExportTakesTheVeryRecordset)
 {
-    chooseMonth(3, 2024);
-    click(1, 8);
+    // Before any chart the print button writes the picture and opens nothing.
     QFile::remove(ChartFilePath());
     form->cmdListare->click();
     QImage picture(ChartFilePath());
@@ -283,6 +282,8 @@ TEST_F(ChartsWindow, ThePictureIs700By300WithoutGradientAndExportTakesTheVeryRec
     EXPECT_TRUE(form->TChart1->GradientVisible());
     QFile::remove(ChartFilePath());
 
+    chooseMonth(3, 2024);
+    click(1, 8);
     form->cmdExport->click();
     frmDatabaseExport* dialog = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -280,6 +280,8 @@ TEST_F(DashboardWindow, TheLegendBandNamesThePointsOwnMonthAndBothLinesSum)
     chart::Chart* c = form->TChart[1];
     c->resize(701, 239);
     QApplication::processEvents();
+    QTest::mouseMove(c->view()->viewport(), QPoint(1, 1));
+    QApplication::processEvents();
     // The fourth point is June: February to May had no associations' receipts.
     bool hovered = false;
     for (int x = 0; x < c->width() && !hovered; x += 2)
@@ -287,6 +289,7 @@ TEST_F(DashboardWindow, TheLegendBandNamesThePointsOwnMonthAndBothLinesSum)
             const chart::Chart::Hit hit = c->PointAt(QPointF(x, y));
             if (!hit.valid() || hit.index != 3) continue;
             QTest::mouseMove(c->view()->viewport(), QPoint(x, y));
+            QApplication::processEvents();
             QApplication::processEvents();
             hovered = true;
             break;
