@@ -477,6 +477,7 @@ void frmGraficeIncasari::PrintChart()
     if (ChartGroup == 3 && ChartItem == 4) ReportTitle = QStringLiteral("CENTRALIZATOR MAJORARI PT/CT");
     rs.MoveFirst();
     r->bindColumns(rs);
+    r->setBalances(SoldTotalAsoc, SoldMajorariAsoc, DataSoldAsoc, SoldTotalPriv, DataSoldPriv);
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
     QApplication::processEvents();
     SetupReportToolbar(*r, 100);

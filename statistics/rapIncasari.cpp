@@ -4,6 +4,7 @@
 #include "app/modReport.h"
 #include "app/modUtil.h"
 #include "platform/report/shorthand.h"
+#include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 
 #include <QHash>
@@ -54,7 +55,19 @@ const std::vector<ReportDesign>& Designs()
         {"rapCentralizatorIncasari", "Centralizator incasari",
          {{"Tip abonat", "tip", 2400, false}, {"Banca", "Banca", 2400, true}, {"Casa", "Casieri", 2400, true},
           {"Total", "Total", 2400, true}},
-         true, true},
+         true, true, true, 10, false, DesignKind::Balances},
+        {"rapCentralizatorZilnicAsocPriv", "Centralizator zilnic",
+         {{"Data", "data", 2400, false}, {"Asociatii", "Asoc", 2400, true}, {"Agenti", "Priv", 2400, true},
+          {"Total zilnic", "TotalZilnic", 2400, true}},
+         true, true, false, 10, false, DesignKind::DailyClasses},
+        {"rapCentralizatorZilnicPTCT", "Centralizator zilnic PT/CT",
+         {{"Data", "data", 1600, false}, {"Centrale Termice", "C", 1900, true}, {"Puncte Termice", "P", 1900, true},
+          {"Total zilnic", "TotalZilnic", 1900, true}, {"Grafic pondere", "", 1800, false},
+          {"Procent %", "Procent", 1300, false}},
+         true, false, false, 10, false, DesignKind::DailyPTCT},
+        {"rapIncasariCasieri", "Incasari pe casieri",
+         {{"Casier", "casier", 4000, false}, {"Suma incasata", "Incasari", 3000, true}},
+         true, false, true, 10, false, DesignKind::Cashiers},
     };
     return designs;
 }
@@ -124,8 +137,9 @@ rapIncasariFamily::rapIncasariFamily(const ReportDesign& design) : m_design(desi
         const QByteArray sum = "sumCol" + QByteArray::number(index);
         addControls(reportHeader(), {{cap.constData(), Lbl, left, captionsTop, c.width, 300, "Arial 9 B", c.caption, "", C}});
         control(QString::fromLatin1(cap)).foreColor = kGrey;
-        addControls(detail(), {{txt.constData(), Txt, left, 0, c.width, 260, "", c.field,
-                                c.amount ? (design.landscape ? kYearAmount : kAmount) : "", c.amount ? R : C}});
+        if (*c.field)
+            addControls(detail(), {{txt.constData(), Txt, left, 0, c.width, 260, "", c.field,
+                                    c.amount ? (design.landscape ? kYearAmount : kAmount) : "", c.amount ? R : C}});
         if (c.amount) {
             addControls(reportFooter(), {{sum.constData(), Txt, left, 60, c.width, 280, "Arial 9 B", c.field,
                                           design.landscape ? kYearAmount : kAmount, R}});
@@ -134,6 +148,7 @@ rapIncasariFamily::rapIncasariFamily(const ReportDesign& design) : m_design(desi
         left += c.width;
         ++index;
     }
+    addDesignParts(width, captionsTop);
     if (design.rules) {
         addControls(reportFooter(), {{"linTop", Lin, 0, 20, width, 0, "", ""}, {"linBottom", Lin, 0, 380, width, 0, "", ""}});
     }
@@ -153,6 +168,113 @@ rapIncasariFamily::rapIncasariFamily(const ReportDesign& design) : m_design(desi
         if (m_design.picture) TakeChartPicture(*this, QStringLiteral("Image2"));
     };
     connect(this, &Report::toolbarClick, this, &rapIncasariFamily::toolbarClicked);
+}
+
+void rapIncasariFamily::addDesignParts(int width, int captionsTop)
+{
+    auto number = [this](const char* field) {
+        const Variant v = fields().value(QLatin1String(field));
+        return v.isNull() || v.isEmpty() ? 0.0 : CDbl(v);
+    };
+    switch (m_design.kind) {
+    case DesignKind::DailyClasses:
+        // Tenants are never counted; a missing class column counts 0.
+        onDataInitialize = [this] { fields().add(QStringLiteral("TotalZilnic")); };
+        onFetchData = [this, number](bool&) {
+            fields().set(QStringLiteral("TotalZilnic"), number("Asoc") + number("Priv"));
+        };
+        break;
+    case DesignKind::DailyPTCT: {
+        const Control& bar = control(QStringLiteral("lblCol4"));
+        addControls(detail(), {{"shpGrafic", ControlKind::Box, bar.left, 40, 0, 180, "", ""}});
+        control(QStringLiteral("shpGrafic")).backColor = QColor(0, 128, 192);
+        control(QStringLiteral("lblCol4")).text = QStringLiteral("Grafic pondere");
+        onDataInitialize = [this] {
+            fields().add(QStringLiteral("TotalZilnic"));
+            fields().add(QStringLiteral("Procent"));
+        };
+        onFetchData = [this, number](bool&) {
+            const double total = number("C") + number("P");
+            fields().set(QStringLiteral("TotalZilnic"), total);
+            // A day of 0 has no share and no bar.
+            fields().set(QStringLiteral("Procent"),
+                         total == 0 ? Variant::Null() : Variant(number("P") * 100.0 / total));
+        };
+        control(QStringLiteral("txtCol5")).format = QString::fromLatin1(kAmount);
+        control(QStringLiteral("txtCol5")).align = Align::Right;
+        detail().onFormat = [this](Section&) {
+            const Variant share = fields().value(QStringLiteral("Procent"));
+            const int full = control(QStringLiteral("lblCol4")).width;
+            control(QStringLiteral("shpGrafic")).width =
+                share.isNull() ? 0 : int(full * CDbl(share) / 100.0);
+            control(QStringLiteral("shpGrafic")).visible = !share.isNull();
+        };
+        break;
+    }
+    case DesignKind::Cashiers: {
+        Group& day = addGroup(QStringLiteral("grpData"), QStringLiteral("Data"));
+        day.header.height = 320;
+        day.footer.height = 420;
+        // The captions of every day.
+        for (int i = 0; i < int(m_design.columns.size()); ++i) {
+            Control& caption = control(QStringLiteral("lblCol%1").arg(i));
+            Control copy = caption;
+            copy.name = QStringLiteral("lblDayCol%1").arg(i);
+            copy.top = 0;
+            day.header.controls().push_back(copy);
+            caption.visible = false;
+        }
+        addControls(day.footer, {
+            {"lblDayTotal", Lbl, control(QStringLiteral("txtCol0")).left, 60, 1500, 280, "Arial 9 B", "TOTAL"},
+            {"txtDay", Txt, control(QStringLiteral("txtCol0")).left + 1500, 60, 2500, 280, "Arial 9 B", "Data", "", L},
+            {"sumDay", Txt, control(QStringLiteral("txtCol1")).left, 60, m_design.columns[1].width, 280, "Arial 9 B",
+             "Incasari", kAmount, R},
+            {"linDayTop", Lin, 0, 20, width, 0, "", ""},
+            {"linDayBottom", Lin, 0, 380, width, 0, "", ""},
+        });
+        control(QStringLiteral("sumDay")).summary = {SummaryFunc::Sum, SummaryScope::Group, QStringLiteral("grpData")};
+        break;
+    }
+    case DesignKind::Balances: {
+        reportFooter().height = 2000;
+        const int half = width / 2;
+        addControls(reportFooter(), {
+            {"boxAsoc", ControlKind::Box, 0, 500, half - 100, 1300, "", ""},
+            {"lblAsoc", Lbl, 0, 540, half - 100, 280, "Arial 9 B", "Asociatii", "", C},
+            {"lblSoldAsoc", Lbl, 100, 860, 1600, 260, "", "Sold : "},
+            {"txtSoldAsoc", Lbl, 1700, 860, 2400, 260, "Arial 9 B", "", "", R},
+            {"lblLeiAsoc", Lbl, 4150, 860, 500, 260, "", "Lei"},
+            {"lblMajorari", Lbl, 100, 1140, 1600, 260, "", "Majorari : "},
+            {"txtMajorari", Lbl, 1700, 1140, 2400, 260, "Arial 9 B", "", "", R},
+            {"lblLeiMajorari", Lbl, 4150, 1140, 500, 260, "", "Lei"},
+            {"lblDataAsoc", Lbl, 100, 1420, 2600, 260, "", "Sold calculat la data de :  "},
+            {"txtDataAsoc", Lbl, 2700, 1420, 2400, 260, "", ""},
+            {"boxPriv", ControlKind::Box, half + 100, 500, half - 100, 1300, "", ""},
+            {"lblPriv", Lbl, half + 100, 540, half - 100, 280, "Arial 9 B", "Agenti economici", "", C},
+            {"lblSoldPriv", Lbl, half + 200, 860, 1600, 260, "", "Sold : "},
+            {"txtSoldPriv", Lbl, half + 1800, 860, 2400, 260, "Arial 9 B", "", "", R},
+            {"lblLeiPriv", Lbl, half + 4250, 860, 500, 260, "", "Lei"},
+            {"lblDataPriv", Lbl, half + 200, 1140, 2600, 260, "", "Sold calculat la data de :  "},
+            {"txtDataPriv", Lbl, half + 2800, 1140, 2400, 260, "", ""},
+        });
+        break;
+    }
+    case DesignKind::Plain:
+        break;
+    }
+    (void)captionsTop;
+}
+
+void rapIncasariFamily::setBalances(double soldAsoc, double majorariAsoc, const QString& dataAsoc, double soldPriv,
+                                    const QString& dataPriv)
+{
+    if (m_design.kind != DesignKind::Balances) return;
+    const QString f = QStringLiteral("### ### ### ###.00");
+    control(QStringLiteral("txtSoldAsoc")).text = FormatText(soldAsoc, f).trimmed();
+    control(QStringLiteral("txtMajorari")).text = FormatText(majorariAsoc, f).trimmed();
+    control(QStringLiteral("txtDataAsoc")).text = dataAsoc;
+    control(QStringLiteral("txtSoldPriv")).text = FormatText(soldPriv, f).trimmed();
+    control(QStringLiteral("txtDataPriv")).text = dataPriv;
 }
 
 void rapIncasariFamily::bindColumns(const db::Recordset& rs)

@@ -24,6 +24,15 @@ struct ReportColumn {
     bool amount; // right-aligned, "# ### ##0.00", summed in the TOTAL line
 };
 
+// What a design adds to the common bands.
+enum class DesignKind {
+    Plain,
+    Cashiers,     // grouped by day: captions per day, a day's TOTAL line
+    DailyClasses, // "Total zilnic" of the associations and agents
+    DailyPTCT,    // "Total zilnic" of the letters, the substations' share
+    Balances,     // the two balance boxes below the TOTAL line
+};
+
 struct ReportDesign {
     const char* name;
     const char* caption;
@@ -33,6 +42,7 @@ struct ReportDesign {
     bool rules = true;         // lines around the TOTAL line
     int dataSize = 10;         // the period label's size
     bool landscape = false;
+    DesignKind kind = DesignKind::Plain;
 };
 
 // The designs by name: rapEvolutieIncasari, rapEvolutieIncasariCasaBanca,
@@ -57,7 +67,12 @@ public:
     // cash desks and bank) takes their kind, `Tip`.
     void bindColumns(const db::Recordset& rs);
 
+    // The balance boxes of the centraliser with balances.
+    void setBalances(double soldAsoc, double majorariAsoc, const QString& dataAsoc, double soldPriv,
+                     const QString& dataPriv);
+
 private:
+    void addDesignParts(int width, int captionsTop);
     void toolbarClicked(int tool);
     const ReportDesign& m_design;
 };

@@ -92,6 +92,40 @@ TEST_F(ChartReports, EachChartOpensItsDesignWithItsTitleAndThePicture)
     }
 }
 
+TEST_F(ChartReports, ComputedTotalsSharesDaysAndBalances)
+{
+    const struct {
+        int group, item;
+        std::function<void(test::ChartsFixture&)> period;
+        const char* design;
+        QStringList texts;
+    } cases[] = {
+        // 05.03: 150.50 of associations and 999.99 of agents; 07.03 adds no
+        // tenants' 45; a day without agents totals its associations.
+        {3, 2, [](auto& f) { f.chooseMonth(3, 2024); }, "rapCentralizatorZilnicAsocPriv",
+         {"CENTRALIZATOR INCASARI", "Martie 2024", "Total zilnic", "1 150.49", "200.00", "50.00", "1 415.49"}},
+        // 05.03: 50.50 C and 1099.99 P, a share of 95.61 per cent.
+        {3, 3, [](auto& f) { f.chooseMonth(3, 2024); }, "rapCentralizatorZilnicPTCT",
+         {"CENTRALIZATOR INCASARI PT/CT", "Martie 2024", "Procent %", "1 150.49", "95.61", "100.00"}},
+        {2, 5, [](auto& f) { f.chooseYear(2024); }, "rapIncasariCasieri",
+         {"INCASARI PE CASIERI AGENTI", "05.03.2024", "02.04.2024", "95.00", "1 094.99"}},
+        {3, 1, [](auto& f) { f.chooseMonth(3, 2024); }, "rapCentralizatorIncasari",
+         {"Asociatii", "Agenti economici", "225.00", "7.50", "Lei", "Sold calculat la data de :"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.design);
+        c.period(*this);
+        click(c.group, c.item);
+        QString text;
+        statistics::rapIncasariFamily* r = print(&text);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->objectName(), QLatin1String(c.design));
+        for (const QString& t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+    }
+    QFile::remove(ChartFilePath());
+}
+
 TEST_F(ChartReports, TheCentralisersTitlesAndAChartWithoutRowsPrintsNothing)
 {
     chooseMonth(3, 2024);
