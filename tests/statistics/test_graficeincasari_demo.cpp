@@ -10,6 +10,9 @@
 #include "statistics/frmGraficeIncasari.h"
 #include "statistics/frmStatistica.h"
 #include "platform/chart/chart.h"
+#include "platform/report/render.h"
+#include "platform/report/report.h"
+#include "platform/report/reportpreview.h"
 #include "platform/db/engine.h"
 #include "platform/ui/listcontrol.h"
 #include "tests/collections/collectionsdemo.h"
@@ -18,6 +21,10 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
+
+#include <memory>
+#include <vector>
 
 namespace kalvor::statistics
 {
@@ -101,6 +108,25 @@ TEST_F(ChartsOnDemo, GalleryShowsTheWindowAfterEachChart)
         EXPECT_TRUE(form->grab().save(QStringLiteral(KALVOR_GALLERY_DIR "/frmGraficeIncasari_") +
                                       QLatin1String(c.name) + QStringLiteral(".png")));
     }
+    // Each report's first page.
+    std::vector<std::unique_ptr<report::ReportPreview>> previews;
+    const report::PreviewHost previous =
+        report::SetPreviewHost([&](report::ReportPreview* p) { previews.emplace_back(p); });
+    for (const auto& c : charts) {
+        SCOPED_TRACE(c.name);
+        form->optPerioada[c.period]->click();
+        click(form, c.group, c.item);
+        const std::size_t before = previews.size();
+        form->cmdListare->click();
+        ASSERT_EQ(previews.size(), before + 1);
+        report::Report* r = previews.back()->report();
+        r->finish();
+        ASSERT_GE(r->document().pageCount(), 1);
+        EXPECT_TRUE(report::RenderPageImage(r->document(), 0, 72)
+                        .save(QStringLiteral(KALVOR_GALLERY_DIR "/") + r->objectName() + QStringLiteral(".png")));
+    }
+    report::SetPreviewHost(previous);
+    previews.clear();
     click(form, 1, 8);
     QTest::qWait(20);
     EXPECT_TRUE(form->grab().save(QStringLiteral(KALVOR_GALLERY_DIR "/frmGraficeIncasari.png")));
