@@ -1,5 +1,7 @@
 #include "app/modFiles.h"
 
+#include "app/modIni.h"
+
 #include "platform/sys/vberror.h"
 #include "platform/sys/winpath.h"
 #include "platform/ui/filedialogs.h"
@@ -151,6 +153,16 @@ void FillFileList(const QString& folder, const QString& pattern,
 QString BrowseForFolder(const QString& title)
 {
     return ui::PickFolder(title);
+}
+
+QString BalanceFolder(const QString& caleKey)
+{
+    const QString drive = ReadIniValue(QStringLiteral("Cale"), QStringLiteral("Drive"));
+    const QString path = ReadIniValue(QStringLiteral("Cale"), caleKey);
+    if (ReadIniValue(QStringLiteral("Retea"), QStringLiteral("Local")) == QStringLiteral("Nu"))
+        return QStringLiteral("\\\\") + ReadIniValue(QStringLiteral("Retea"), QStringLiteral("NumeServer")) +
+               u'\\' + drive + path;
+    return drive + u':' + path;
 }
 
 } // namespace kalvor

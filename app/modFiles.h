@@ -22,6 +22,12 @@ bool DirExists(const QString& path);
 // that cannot be made (a share's root, no access, a file of that name).
 void MakePath(const QString& path);
 
+// The folder of the billing system's balance file "SoldZi.dbf" named by a key
+// of section Cale (DebitAsoc, DebitPriv): through the second server's share
+// ("\\server\D\...") when Local of Retea is exactly "Nu", else on the drive
+// ("D:\...").
+QString BalanceFolder(const QString& caleKey);
+
 // "dd.mm.yyyy ora hh:nn", the file's last-write time in local time, or "Eroare".
 QString FileModifiedText(const QString& path);
 

@@ -102,16 +102,6 @@ struct ColumnLook {
 
 } // namespace
 
-QString BalanceFolder(const QString& caleKey)
-{
-    const QString drive = ReadIniValue(QStringLiteral("Cale"), QStringLiteral("Drive"));
-    const QString path = ReadIniValue(QStringLiteral("Cale"), caleKey);
-    if (ReadIniValue(QStringLiteral("Retea"), QStringLiteral("Local")) == QStringLiteral("Nu"))
-        return QStringLiteral("\\\\") + ReadIniValue(QStringLiteral("Retea"), QStringLiteral("NumeServer")) +
-               u'\\' + drive + path;
-    return drive + u':' + path;
-}
-
 std::optional<QString> ParseCodeList(const QString& text)
 {
     static const QRegularExpression code(QStringLiteral("^\\s*(\\d{1,9})\\s*$"));

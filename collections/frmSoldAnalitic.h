@@ -5,6 +5,8 @@
 // last wrote the debt file is shown as the balance date.
 #pragma once
 
+#include "app/modFiles.h"
+
 #include "platform/ui/kalvorform.h"
 
 #include <QPointer>
@@ -36,9 +38,7 @@ namespace kalvor::collections
 
 class CustomerSelection;
 
-// The folder of the balance files named by a `Cale` key: the share of the
-// billing server when `Local` is "Nu", else the local drive.
-QString BalanceFolder(const QString& caleKey);
+using kalvor::BalanceFolder;
 
 // A typed list of codes ("12, 345,6") as SQL text ("12,345,6"); nothing
 // when it is empty or holds anything but whole numbers between commas.

@@ -1,10 +1,9 @@
-// The TOTAL row of the account windows' grids: the grid's subtotal rows
-// cleared, one grand total of the money columns below the data, in white on
-// the windows' red, and the grid scrolled to it. A grid without rows gets
-// none. The row lives in the grid only; reports and exports never see it.
+// The run outcome of the account windows; their TOTAL row is the grid's
+// (platform/ui/gridtotal.h).
 #pragma once
 
-#include <QColor>
+#include "platform/ui/gridtotal.h"
+
 #include <QString>
 
 #include <initializer_list>
@@ -22,18 +21,9 @@ class ToolBar;
 namespace kalvor::collections
 {
 
-inline const QColor kTotalBack{247, 92, 70};
-
-struct TotalRow {
-    std::vector<int> columns; // summed
-    QString format = QStringLiteral("##0.#0");
-    QString caption = QStringLiteral("TOTAL");
-    int captionColumn = 0;
-    bool clear = true; // false keeps the subtotals already in the grid
-};
-
-// Answers the row added (0 when the grid has no rows).
-int AddTotalRow(ui::DataGrid* grid, const TotalRow& total);
+using ui::AddTotalRow;
+using ui::kTotalBack;
+using ui::TotalRow;
 
 // The outcome of a run of an account window. A failed run (the user chose
 // another customer, month or class) takes away the previous run's rows,

@@ -128,6 +128,9 @@ CREATE TABLE IF NOT EXISTS rulajpriv(
     Data DATETIME,
     Suma DOUBLE
 );
+-- A year's receipts are a range of dates.
+CREATE INDEX IF NOT EXISTS rulajasoc_Data ON rulajasoc(Data);
+CREATE INDEX IF NOT EXISTS rulajpriv_Data ON rulajpriv(Data);
 
 -- Automated substations and surveillance cameras that answer an echo.
 CREATE TABLE IF NOT EXISTS ipPT(

@@ -1174,6 +1174,14 @@ void Chart::SetCanvasFont(int pointSize, const QColor& color)
     m_canvasColor = color;
 }
 
+QStringList Chart::CanvasTexts() const
+{
+    QStringList out;
+    for (const CanvasItem& item : m_canvas)
+        if (item.isText) out << item.text;
+    return out;
+}
+
 void Chart::TextOut(int x, int y, const QString& text)
 {
     m_canvas.removeIf([&](const CanvasItem& c) { return c.isText && c.a == QPoint(x, y); });

@@ -107,6 +107,8 @@ public:
     // drawn there before.
     void SetCanvasFont(int pointSize, const QColor& color);
     void TextOut(int x, int y, const QString& text);
+    // The texts drawn on the chart now, in the order drawn.
+    QStringList CanvasTexts() const;
     void DrawLine(int x1, int y1, int x2, int y2);
 
     // ---- pictures

@@ -26,6 +26,7 @@
 #include "masterdata/rapNomLoca.h"
 #include "metering/rapCoeficienti.h"
 #include "metering/rapPT.h"
+#include "statistics/rapIncasari.h"
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
@@ -71,6 +72,15 @@ template <class R, class... A>
 std::function<std::unique_ptr<report::Report>()> make(A... args)
 {
     return [=] { return std::unique_ptr<report::Report>(new R(args...)); };
+}
+
+// A report of the collections charts' family, by its design's name.
+std::function<std::unique_ptr<report::Report>()> family(const char* name)
+{
+    return [=] {
+        return std::unique_ptr<report::Report>(
+            new statistics::rapIncasariFamily(*statistics::FindReportDesign(QLatin1String(name))));
+    };
 }
 
 constexpr Answers PdfOnly{true, false, false};
@@ -200,6 +210,17 @@ TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
         {"ActAditional", [] { return personnel::MakeAddendumDocument(); }, PdfOnly},
         {"AdeverintaCOVID3", [] { return personnel::MakeCertificate(); }, PdfOnly},
         {"DeclatieGDPR", [] { return personnel::MakeDeclaration(); }, PdfOnly},
+        {"rapEvolutieIncasari", family("rapEvolutieIncasari"), PdfOnly},
+        {"rapEvolutieIncasariCasaBanca", family("rapEvolutieIncasariCasaBanca"), PdfOnly},
+        {"rapEvolutieIncasariAnuala", family("rapEvolutieIncasariAnuala"), PdfOnly},
+        {"rapIncasariCasieri", family("rapIncasariCasieri"), PdfOnly},
+        {"rapIncasariMici", family("rapIncasariMici"), PdfOnly},
+        {"rapIncasariPTCT", family("rapIncasariPTCT"), PdfOnly},
+        {"rapFactIncasAnual", family("rapFactIncasAnual"), PdfOnly},
+        {"rapIncasariAnuale", family("rapIncasariAnuale"), PdfOnly},
+        {"rapCentralizatorIncasari", family("rapCentralizatorIncasari"), PdfOnly},
+        {"rapCentralizatorZilnicAsocPriv", family("rapCentralizatorZilnicAsocPriv"), PdfOnly},
+        {"rapCentralizatorZilnicPTCT", family("rapCentralizatorZilnicPTCT"), PdfOnly},
     };
     // The loss window, open, with its rows.
     SetLossWindowRecordset([this] { return rows(); });

@@ -1,10 +1,10 @@
-#include "collections/savedqueries.h"
+#include "app/savedqueries.h"
 
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/db/transaction.h"
 
-namespace kalvor::collections
+namespace kalvor
 {
 
 void RebuildSavedQueries(db::Database& db, const std::vector<SavedQuery>& queries, const QString& probe)
@@ -23,4 +23,4 @@ void RebuildSavedQueries(db::Database& db, const std::vector<SavedQuery>& querie
     t.Commit();
 }
 
-} // namespace kalvor::collections
+} // namespace kalvor

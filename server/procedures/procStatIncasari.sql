@@ -1,0 +1,13 @@
+-- The receipts of each month of a year from associations (ASOC) and from
+-- private customers (PRIV); a month collected from one class only still has
+-- its row, labelled with its own month ("2024-3"), in month order.
+--@An int
+WITH y AS (SELECT printf('%04d-01-01', @An) AS s, printf('%04d-01-01', @An + 1) AS t),
+a AS (SELECT MONTH(Data) AS Luna, SUM(Suma) AS ASOC FROM rulajasoc, y
+      WHERE Data >= y.s AND Data < y.t GROUP BY MONTH(Data)),
+p AS (SELECT MONTH(Data) AS Luna, SUM(Suma) AS PRIV FROM rulajpriv, y
+      WHERE Data >= y.s AND Data < y.t GROUP BY MONTH(Data)),
+m AS (SELECT Luna FROM a UNION SELECT Luna FROM p)
+SELECT printf('%d-%d', @An, m.Luna) AS Data, a.ASOC, p.PRIV
+FROM m LEFT JOIN a ON a.Luna = m.Luna LEFT JOIN p ON p.Luna = m.Luna
+ORDER BY m.Luna;

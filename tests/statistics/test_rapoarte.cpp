@@ -1,0 +1,162 @@
+// The charts window's print button: the report each chart opens, with its
+// title and period, on the window's very recordset; the chart picture
+// handed over and taken away; the PDF tool and the tools that do nothing.
+#include "app/modGlobals.h"
+#include "app/modReport.h"
+#include "platform/report/reportpreview.h"
+#include "statistics/rapIncasari.h"
+#include "tests/report/reporttestutil.h"
+#include "tests/statistics/chartsfixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace kalvor;
+
+namespace
+{
+
+class ChartReports : public test::ChartsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ChartsFixture::SetUp();
+        previous = report::SetPreviewHost([this](report::ReportPreview* p) { previews.emplace_back(p); });
+    }
+    void TearDown() override
+    {
+        report::SetPreviewHost(previous);
+        previews.clear();
+        ChartsFixture::TearDown();
+    }
+    // Prints and answers the report shown, its first page's text.
+    statistics::rapIncasariFamily* print(QString* text = nullptr)
+    {
+        const std::size_t before = previews.size();
+        form->cmdListare->click();
+        if (previews.size() == before) return nullptr;
+        auto* r = qobject_cast<statistics::rapIncasariFamily*>(previews.back()->report());
+        if (r && text) {
+            r->finish();
+            *text = test::PageTexts(r->document(), 0).join(u'\n');
+        }
+        return r;
+    }
+    std::vector<std::unique_ptr<report::ReportPreview>> previews;
+    report::PreviewHost previous;
+};
+
+TEST_F(ChartReports, EachChartOpensItsDesignWithItsTitleAndThePicture)
+{
+    QFile::remove(ChartFilePath());
+    EXPECT_EQ(print(), nullptr); // no chart yet: the picture only
+    EXPECT_TRUE(QFile::exists(ChartFilePath()));
+
+    const struct {
+        int group, item;
+        std::function<void(test::ChartsFixture&)> period;
+        const char* design;
+        QStringList texts;
+        bool pictureKept;
+    } cases[] = {
+        {1, 2, [](auto& f) { f.chooseYear(2024); }, "rapEvolutieIncasari",
+         {"EVOLUTIE LUNARA INCASARI ASOCIATII", "2024", "Suma incasata", "03.2024", "415.50", "TOTAL", "500.50"}, false},
+        {1, 4, [](auto& f) { f.chooseMonth(3, 2024); }, "rapEvolutieIncasari",
+         {"PONDERE INCASARI CASA-BANCA ASOCIATII", "BANCA", "CASIERI", "230.00", "400.50"}, false},
+        {1, 6, [](auto& f) { f.chooseYear(2019); }, "rapIncasariMici",
+         {"RAI PLATNICI - ASOCIATII", "Client Special", "Sold", "47.00", "150.00"}, true},
+        {1, 3, [](auto& f) { f.chooseInterval("01.01.2022", "31.12.2024"); }, "rapEvolutieIncasariAnuala",
+         {"EVOLUTIE ANUALA INCASARI ASOCIATII", "2022 - 2024", "2022", "2023", "2024", "70.00", "51.00", "500.50"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.design);
+        c.period(*this);
+        click(c.group, c.item);
+        QString text;
+        statistics::rapIncasariFamily* r = print(&text);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->objectName(), QLatin1String(c.design));
+        for (const QString& t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("2007")));
+        EXPECT_EQ(QFile::exists(ChartFilePath()), c.pictureKept);
+        QFile::remove(ChartFilePath());
+    }
+}
+
+TEST_F(ChartReports, ComputedTotalsSharesDaysAndBalances)
+{
+    const struct {
+        int group, item;
+        std::function<void(test::ChartsFixture&)> period;
+        const char* design;
+        QStringList texts;
+    } cases[] = {
+        // 05.03: 150.50 of associations and 999.99 of agents; 07.03 adds no
+        // tenants' 45; a day without agents totals its associations.
+        {3, 2, [](auto& f) { f.chooseMonth(3, 2024); }, "rapCentralizatorZilnicAsocPriv",
+         {"CENTRALIZATOR INCASARI", "Martie 2024", "Total zilnic", "1 150.49", "200.00", "50.00", "1 415.49"}},
+        // 05.03: 50.50 C and 1099.99 P, a share of 95.61 per cent.
+        {3, 3, [](auto& f) { f.chooseMonth(3, 2024); }, "rapCentralizatorZilnicPTCT",
+         {"CENTRALIZATOR INCASARI PT/CT", "Martie 2024", "Procent %", "1 150.49", "95.61", "100.00"}},
+        {2, 5, [](auto& f) { f.chooseYear(2024); }, "rapIncasariCasieri",
+         {"INCASARI PE CASIERI AGENTI", "05.03.2024", "02.04.2024", "95.00", "1 094.99"}},
+        {3, 1, [](auto& f) { f.chooseMonth(3, 2024); }, "rapCentralizatorIncasari",
+         {"Asociatii", "Agenti economici", "225.00", "7.50", "Lei", "Sold calculat la data de :"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.design);
+        c.period(*this);
+        click(c.group, c.item);
+        QString text;
+        statistics::rapIncasariFamily* r = print(&text);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->objectName(), QLatin1String(c.design));
+        for (const QString& t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+    }
+    QFile::remove(ChartFilePath());
+}
+
+TEST_F(ChartReports, TheCentralisersTitlesAndAChartWithoutRowsPrintsNothing)
+{
+    chooseMonth(3, 2024);
+    click(3, 1);
+    QString text;
+    statistics::rapIncasariFamily* r = print(&text);
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(text.contains(QStringLiteral("CENTRALIZATOR INCASARI"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Martie 2024")));
+    chooseMonth(1, 2010);
+    click(1, 2);
+    boxes.clear();
+    EXPECT_EQ(print(), nullptr);
+    QFile::remove(ChartFilePath());
+}
+
+TEST_F(ChartReports, OnlyThePdfToolAnswersAndItsBoxFollowsAWrittenFile)
+{
+    chooseYear(2024);
+    click(1, 2);
+    statistics::rapIncasariFamily* r = print();
+    ASSERT_NE(r, nullptr);
+    r->finish();
+    boxes.clear();
+    for (int tool : {ToolXLS, ToolExport})
+        Q_EMIT r->toolbarClick(tool);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    Q_EMIT r->toolbarClick(ToolPDF);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Export raport"));
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("unitati/C/Export/Raport.pdf"))));
+}
+
+} // namespace
