@@ -43,8 +43,8 @@ void WriteMeters(DemoContext& ctx)
         const char* name;
     };
     static const Model models[] = {
-        {"KET", "SUPERCAL 531"}, {"KET", "MULTICAL 602"}, {"KET", "SENSONIC II"}, {"KET", "ULTRAHEAT T550"},
-        {"DEM", "SONO 1500 CT"}, {"DEM", "ULTRAFLOW 54"}, {"DEM", "DN 100 WOLTMAN"},
+        {"KET", "KALORIS 531"}, {"KET", "TERMODAT 602"}, {"KET", "VEXTRA II"}, {"KET", "CALORIMAX T5"},
+        {"DEM", "DEBIMAX 1500"}, {"DEM", "FLUXOR 54"}, {"DEM", "DN 100 WOLTMAN"},
         {"TTR", "PT 500 PERECHE"}, {"TTR", "PT 100 PERECHE"},
     };
     JetRows tipRows(db, QStringLiteral("TipBRANS"), tip);
@@ -59,13 +59,34 @@ void WriteMeters(DemoContext& ctx)
     JetRows operRows(db, QStringLiteral("OperBRANS"), oper);
     static const char* const units[] = {"GJ", "MW", "GCAL"};
     const Town& town = ctx.town;
-    for (const Meter& m : town.meters) {
-        const Plant& p = town.plants[std::size_t(m.plant)];
+    // The last plant's connections are listed under the one before it, so
+    // that one PT/CT has none.
+    const int lastPlant = int(town.plants.size()) - 1;
+    int firstAsocCustomer = 0;
+    for (const Meter& m : town.meters)
+        if (m.nivel > 2 && m.customer >= 5000000) {
+            firstAsocCustomer = m.customer;
+            break;
+        }
+    bool asocWithoutCustomer = false;
+    auto connection = [&](const Meter& m, int plant, const Variant& mama, const Variant& pif, bool anulat) {
+        const Plant& p = town.plants[std::size_t(plant)];
         const bool agent = m.customer > 0 && m.customer < 5000000;
-        nomRows.add({m.denumire, m.tip, p.cod, m.customer, m.nivel, double(m.dn),
-                     QStringLiteral("Z%1").arg(m.cod, 5, 10, QChar(u'0')), QStringLiteral("%1/PIF").arg(m.cod),
-                     JetDate(m.montare), agent ? Variant(QStringLiteral("A")) : Variant::Null(), QString(), m.anulat,
-                     TextOrNull(m.bloc)});
+        nomRows.add({m.denumire, m.tip, p.cod, mama, m.nivel, double(m.dn),
+                     QStringLiteral("Z%1").arg(m.cod, 5, 10, QChar(u'0')), QStringLiteral("%1/PIF").arg(m.cod), pif,
+                     agent ? Variant(QStringLiteral("A")) : Variant::Null(), QString(), anulat, TextOrNull(m.bloc)});
+    };
+    for (const Meter& m : town.meters) {
+        Variant mama = m.customer;
+        // Some plant meters carry a customer code the register must not show.
+        if (m.nivel == 2 && m.cod % 4 == 1) mama = firstAsocCustomer;
+        if (m.nivel > 2 && m.customer >= 5000000 && !asocWithoutCustomer) {
+            mama = Variant::Null();
+            asocWithoutCustomer = true;
+        }
+        const Variant pif = m.cod % 13 == 5 ? Variant::Null() : JetDate(m.montare);
+        connection(m, m.plant == lastPlant && lastPlant > 0 ? lastPlant - 1 : m.plant, mama, pif,
+                   m.anulat || m.cod == 3);
         // The calculator, the flow sensor and the sensor pair of each
         // connection, re-verified every four years.
         for (const char* kind : {"KET", "DEM", "TTR"}) {
@@ -81,6 +102,18 @@ void WriteMeters(DemoContext& ctx)
                               QString(), JetDate(d), m.anulat, QStringLiteral("CONTORIZARE-PC")});
             }
         }
+    }
+    // Connections without operations: a name with an apostrophe, and a name
+    // met again under another PT/CT.
+    if (!town.meters.empty() && town.plants.size() > 1) {
+        Meter extra = town.meters.front();
+        extra.cod = int(town.meters.size()) + 1;
+        extra.denumire = QStringLiteral("SCOALA 'SF. ANDREI' INC");
+        extra.tip = QStringLiteral("INC");
+        connection(extra, 0, 0, Variant::Null(), false);
+        Meter again = town.meters.front();
+        again.cod = extra.cod + 1;
+        connection(again, 1, 0, JetDate(again.montare), false);
     }
     tx.Commit();
     db.Close();

@@ -1,9 +1,15 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
+#include "meterdevices/frmDateKet.h"
+#include "meterdevices/frmKet.h"
 
 namespace kalvor::meterdevices
 {
 
-void Register() {}
+void Register()
+{
+    SetCommandForm(20022, &FormOf<frmKet>);
+    SetNamedForm(QStringLiteral("frmDateKet"), &FormOf<frmDateKet>);
+}
 
 } // namespace kalvor::meterdevices
