@@ -155,6 +155,9 @@ frmKet::frmKet() : KalvorForm(12600, 8385)
     msDataGrid->setObjectName(QStringLiteral("msDataGrid"));
     msDataGrid->SetDataSource(Data);
     msDataGrid->SetBackColorSel(kIdleSel);
+    QPalette selected = msDataGrid->palette();
+    selected.setColor(QPalette::HighlightedText, Qt::black); // dark on the light selection colours
+    msDataGrid->setPalette(selected);
     auto* o = new QVBoxLayout(ops);
     o->addWidget(ctToolBar2);
     o->addWidget(msDataGrid, 1);

@@ -130,6 +130,14 @@ protected:
     // The first PT/CT by name, as the list shows it first.
     static int firstPlant() { return int(CDbl(Local(QStringLiteral("SELECT TOP 1 cod FROM NomPTCT ORDER BY Denumire")))); }
 
+    // A PT/CT no connection belongs to (the demo keeps one).
+    static int plantWithoutConnections()
+    {
+        const Variant v = Local(QStringLiteral("SELECT TOP 1 P.cod FROM NomPTCT AS P LEFT JOIN NomBRANS AS B "
+                                               "ON P.cod=B.cod_pt WHERE B.Cod IS NULL ORDER BY P.cod"));
+        return v.isNull() ? 0 : int(CDbl(v));
+    }
+
     static QString galleryPath(const char* name)
     {
         QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));

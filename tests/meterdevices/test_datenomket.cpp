@@ -197,7 +197,7 @@ TEST_F(KetEditor, DuplicateNameAsksAndBothAnswersAct)
     EXPECT_EQ(rows(quoted), 1);
 
     // "DA" closes and stands the register on the existing one.
-    find(QStringLiteral("~"));
+    QTest::keyClick(m_reg->txtFind, Qt::Key_Home);
     ASSERT_NE(current("Denumire"), quoted);
     boxes.clear();
     boxes.answer(vbYes);
