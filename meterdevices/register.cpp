@@ -1,6 +1,7 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
 #include "meterdevices/frmDateKet.h"
+#include "meterdevices/frmDateNomKet.h"
 #include "meterdevices/frmKet.h"
 
 namespace kalvor::meterdevices
@@ -9,6 +10,7 @@ namespace kalvor::meterdevices
 void Register()
 {
     SetCommandForm(20022, &FormOf<frmKet>);
+    SetNamedForm(QStringLiteral("frmDateNomKet"), &FormOf<frmDateNomKet>);
     SetNamedForm(QStringLiteral("frmDateKet"), &FormOf<frmDateKet>);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/modGlobals.h"
 #include "app/modUsers.h"
+#include "meterdevices/frmDateKet.h"
 #include "meterdevices/frmDateNomKet.h"
 #include "meterdevices/frmKet.h"
 #include "platform/db/database.h"
@@ -48,6 +49,7 @@ protected:
     void TearDown() override
     {
         if (auto* e = ui::ExistingForm<meterdevices::frmDateNomKet>()) e->close();
+        if (auto* e = ui::ExistingForm<meterdevices::frmDateKet>()) e->close();
         if (m_reg) {
             m_reg->close();
             delete m_reg.data();
