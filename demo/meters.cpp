@@ -1,12 +1,17 @@
 // "Ket.mdb", the metering-equipment file on the main server's share ([Cale]
 // DateKET): the metered connections (NomBRANS, whose list relies on Denumire
 // at 0, Tip at 1 and anulat at 12), the device operations on them
-// (OperBRANS, dates at 8 and 10), the device models and the energy units.
+// (OperBRANS, dates at 8 and 10), the device models and the energy units;
+// and in the local database the device history the device sheets read
+// (OperatiiKET, one row per connection and operation date).
 #include "demo/context.h"
 
 #include "demo/jetwriter.h"
 #include "demo/names.h"
+
+#include <array>
 #include "platform/db/dao.h"
+#include "platform/db/engine.h"
 #include "platform/db/transaction.h"
 
 namespace kalvor::demo {
@@ -69,6 +74,8 @@ void WriteMeters(DemoContext& ctx)
             break;
         }
     bool asocWithoutCustomer = false;
+    static const char* const kinds[] = {"KET", "DEM", "TTR"};
+    std::vector<std::vector<Variant>> history;
     auto connection = [&](const Meter& m, int plant, const Variant& mama, const Variant& pif, bool anulat) {
         const Plant& p = town.plants[std::size_t(plant)];
         const bool agent = m.customer > 0 && m.customer < 5000000;
@@ -88,19 +95,52 @@ void WriteMeters(DemoContext& ctx)
         connection(m, m.plant == lastPlant && lastPlant > 0 ? lastPlant - 1 : m.plant, mama, pif,
                    m.anulat || m.cod == 3);
         // The calculator, the flow sensor and the sensor pair of each
-        // connection, re-verified every four years.
-        for (const char* kind : {"KET", "DEM", "TTR"}) {
-            const int first = kind[0] == 'K' ? 0 : kind[0] == 'D' ? 4 : 7;
-            const int last = kind[0] == 'K' ? 3 : kind[0] == 'D' ? 6 : 8;
+        // connection, re-verified every four years; the history table holds
+        // one row per connection and date with the three devices.
+        struct Device {
+            QString model, serial, bulletin, fitter;
+            QDate bulletinDate;
+        };
+        std::vector<std::array<Device, 3>> visits;
+        for (QDate d = m.montare; d <= ctx.refDate; d = d.addYears(4)) visits.push_back({});
+        for (int k = 0; k < 3; ++k) {
+            const char* kind = kinds[k];
+            const int first = k == 0 ? 0 : k == 1 ? 4 : 7;
+            const int last = k == 0 ? 3 : k == 1 ? 6 : 8;
             const Model& model = models[rng.between(first, last)];
             const QString montator = RandomPerson(rng).full();
-            for (QDate d = m.montare; d <= ctx.refDate; d = d.addYears(4)) {
-                operRows.add({m.cod, QString::fromLatin1(kind), QString::fromLatin1(model.name),
-                              QStringLiteral("%1%2").arg(kind).arg(rng.between(100000, 999999)),
-                              double(m.dn), QString::fromLatin1(rng.pick(units, 3)), montator, JetDate(d),
-                              QStringLiteral("BV%1").arg(rng.between(1000, 9999)), JetDate(d.addDays(-rng.between(5, 30))),
-                              QString(), JetDate(d), m.anulat, QStringLiteral("CONTORIZARE-PC")});
+            QDate d = m.montare;
+            for (std::size_t v = 0; v < visits.size(); ++v, d = d.addYears(4)) {
+                Device& dev = visits[v][std::size_t(k)];
+                dev.model = QString::fromLatin1(model.name);
+                dev.fitter = montator;
+                // Some calculators' serials begin alike, to search by.
+                dev.serial = k == 0 && m.cod % 5 == 0 ? QStringLiteral("12%1").arg(rng.between(1000, 9999))
+                                                      : QStringLiteral("%1%2").arg(kind).arg(rng.between(100000, 999999));
+                dev.bulletin = QStringLiteral("BV%1").arg(rng.between(1000, 9999));
+                // One calculator bulletin covers the devices of three connections.
+                if (k == 0 && v == 0 && m.cod >= 7 && m.cod <= 9) dev.bulletin = QStringLiteral("BV-COMUN-1");
+                dev.bulletinDate = d.addDays(-rng.between(5, 30));
+                operRows.add({m.cod, QString::fromLatin1(kind), dev.model, dev.serial, double(m.dn),
+                              QString::fromLatin1(rng.pick(units, 3)), montator, JetDate(d), dev.bulletin,
+                              JetDate(dev.bulletinDate), QString(), JetDate(d), m.anulat,
+                              QStringLiteral("CONTORIZARE-PC")});
             }
+        }
+        // The history lacks one connection's operations.
+        if (m.cod == 4) continue;
+        QDate d = m.montare;
+        for (std::size_t v = 0; v < visits.size(); ++v, d = d.addYears(4)) {
+            const auto& [ket, dem, ttr] = visits[v];
+            const bool sparse = m.cod % 11 == 0; // Null dates and values
+            history.push_back({m.cod, int(v) + 1, JetDate(d), m.customer >= 5000000 ? Variant(m.customer) : Variant::Null(),
+                               m.customer > 0 && m.customer < 5000000 ? Variant(QStringLiteral("A")) : Variant::Null(),
+                               ket.serial, ket.model, QString::fromLatin1(units[m.cod % 3]), dem.serial, double(m.dn),
+                               ttr.serial, ket.bulletin, JetDate(ket.bulletinDate), dem.bulletin,
+                               sparse ? Variant::Null() : JetDate(dem.bulletinDate), ttr.bulletin,
+                               JetDate(ttr.bulletinDate), QStringLiteral("%1/PIF").arg(m.cod),
+                               sparse ? Variant::Null() : JetDate(m.montare), sparse ? Variant::Null() : Variant(ket.fitter),
+                               JetDate(d), v == 0 ? QStringLiteral("Montaj initial") : QStringLiteral("Reverificare")});
         }
     }
     // Connections without operations: a name with an apostrophe, and a name
@@ -117,6 +157,25 @@ void WriteMeters(DemoContext& ctx)
     }
     tx.Commit();
     db.Close();
+
+    // "OperatiiKET", the device history the device sheets read: a table of
+    // the local database, filled outside the program.
+    Database local = db::DBEngine::OpenDatabase(ctx.options.folder + QStringLiteral("\\BazeDate\\DB.mdb"), false, false,
+                                                QStringLiteral(";PWD=") + QString::fromLatin1(kJetPassword));
+    Transaction ltx(local);
+    const JetColumns hist = {
+        {"cod", dbLong},           {"id", dbLong},           {"Data_operare", dbDate},  {"COD_ASOC", dbLong},
+        {"TIP_AG", dbText, 1},     {"SERIE_KET", dbText, 30}, {"TIP_KET", dbText, 40},   {"UM_KET", dbText, 4},
+        {"SERIE_DEM", dbText, 30}, {"DN", dbDouble},         {"SERIE_TTR", dbText, 30}, {"BVSERIE_KET", dbText, 30},
+        {"BVDATA_KET", dbDate},    {"BVSERIE_DEM", dbText, 30}, {"BVDATA_DEM", dbDate}, {"BVSERIE_TTR", dbText, 30},
+        {"BVDATA_TTR", dbDate},    {"AVIZ_PIF", dbText, 20}, {"DATA_PIF", dbDate},      {"MONTATOR", dbText, 50},
+        {"DATA_MONTARE", dbDate},  {"OBSERVATII", dbText, 255},
+    };
+    CreateJetTable(local, QStringLiteral("OperatiiKET"), hist);
+    JetRows histRows(local, QStringLiteral("OperatiiKET"), hist);
+    for (const auto& row : history) histRows.add(row);
+    ltx.Commit();
+    local.Close();
 }
 
 } // namespace kalvor::demo

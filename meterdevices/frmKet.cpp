@@ -209,10 +209,11 @@ void frmKet::Form_Load()
         }
         DataControl->SetRecordSource(kAll);
         Data->SetRecordSource({});
+        // Button 4 waits for the first connection (the wait window below may
+        // let an activation list them already).
+        ctToolBar1->SetButtonEnabled(btnImprima, false);
         relX(QStringLiteral("relKET"), QStringLiteral("NomBRANS"), QStringLiteral("OperBRANS"), QStringLiteral("COD"));
         IncarcaListaPTCT();
-        // Button 4 waits for the first connection.
-        ctToolBar1->SetButtonEnabled(btnImprima, false);
     } catch (const VbError& e) {
         MsgBox(e.description(), vbCritical + vbOKOnly, QStringLiteral("Eroare"));
     }

@@ -90,15 +90,14 @@ TEST_F(KetRegister, ButtonsFollowTheRightTheListAndTheOperations)
             for (int b = 1; b <= 3; ++b) s += r->ctToolBar2->ButtonEnabled(b) ? u'1' : u'0';
             return s;
         };
-        // Button 4 stays off while the device sheets are not built.
         choosePlant(empty);
         EXPECT_EQ(states(), u.right ? QStringLiteral("1000 000") : QStringLiteral("0000 000")) << "empty list";
         choosePlant(pt);
         find(QStringLiteral("~TA"));
-        EXPECT_EQ(states(), u.right ? QStringLiteral("1110 100") : QStringLiteral("0000 000")) << "no operations";
+        EXPECT_EQ(states(), u.right ? QStringLiteral("1111 100") : QStringLiteral("0000 000")) << "no operations";
         EXPECT_EQ(r->msDataGrid->Rows(), 1);
         find(QStringLiteral("~TB"));
-        EXPECT_EQ(states(), u.right ? QStringLiteral("1110 111") : QStringLiteral("0000 000")) << "operations";
+        EXPECT_EQ(states(), u.right ? QStringLiteral("1111 111") : QStringLiteral("0000 000")) << "operations";
         EXPECT_EQ(r->msDataGrid->Rows(), 2);
         r->close();
         delete r;
