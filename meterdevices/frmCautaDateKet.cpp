@@ -6,6 +6,9 @@
 #include "app/modErrors.h"
 #include "app/modMain.h"
 #include "meterdevices/ketparts.h"
+#include "meterdevices/rapFisa.h"
+#include "app/modReport.h"
+#include "platform/report/recordsetsource.h"
 #include "platform/db/jetdialect.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
@@ -116,6 +119,7 @@ frmCautaDateKet::frmCautaDateKet() : KalvorForm(10980, 8385)
     txtCautare->setObjectName(QStringLiteral("txtCautare"));
     cmbDate[0] = new ui::ComboBox(this);
     cmbDate[0]->setObjectName(QStringLiteral("cmbDate_0"));
+    cmbDate[0]->setMinimumWidth(cmbDate[0]->fontMetrics().horizontalAdvance(QStringLiteral("DATA_MONTARE")) + 40);
     cmbCautaData = new ui::DropDate(this);
     cmbCautaData->setObjectName(QStringLiteral("cmbCautaData"));
     cmbCautaData->setMinimumWidth(96);
@@ -189,6 +193,7 @@ frmCautaDateKet::frmCautaDateKet() : KalvorForm(10980, 8385)
     connect(cmbDate[0], &QComboBox::currentIndexChanged, this, &frmCautaDateKet::columnChosen);
     connect(msGrid, &ui::DataGrid::AfterDataRefresh, this, &frmCautaDateKet::formatGrid);
     connect(msGrid, &ui::DataGrid::DblClick, this, &frmCautaDateKet::AfiseazaDetalii);
+    connect(ctToolBar1, &ui::ToolBar::ButtonClick, this, &frmCautaDateKet::PrintSheet);
 }
 
 void frmCautaDateKet::Form_Load()
@@ -289,6 +294,41 @@ void frmCautaDateKet::AfiseazaDetalii()
                             ? QString()
                             : ValueText(DLookup(QStringLiteral("Denumire"), QStringLiteral("NomASOC"),
                                                 QStringLiteral("Cod=") + lblDate[2]->text())));
+}
+
+void frmCautaDateKet::PrintSheet(int button)
+{
+    // An empty result has nothing to print from.
+    if (button < btnKET || button > btnBVDEM || !ctToolBar1->ButtonEnabled(button) || msGrid->Row() < 1 ||
+        !DataControl->HasCurrentRecord())
+        return;
+    ui::WaitCursor wait;
+    const Sheet sheet = Sheet(button - 1);
+    const QString cod = CodeText(Val(Variant(msGrid->TextMatrix(msGrid->Row(), 0).trimmed())));
+    const QString id = CodeText(Val(Variant(msGrid->TextMatrix(msGrid->Row(), 1).trimmed())));
+    QString bulletin;
+    if (sheet == Sheet::BVKET || sheet == Sheet::BVDEM) {
+        // The result rows hold only the column searched: the bulletin is the
+        // operation's own, read by its code and number.
+        bulletin = ValueText(DLookup(sheet == Sheet::BVKET ? QStringLiteral("BVSERIE_KET") : QStringLiteral("BVSERIE_DEM"),
+                                     QStringLiteral("OperatiiKET"),
+                                     QStringLiteral("cod=") + cod + QStringLiteral(" AND id=") + id));
+    }
+    DataRaport->SetRecordSource(SheetSql(sheet, cod, bulletin));
+    if (!ui::Trap(kForm, QStringLiteral("ctToolBar1_ButtonClick"), [this] { DataRaport->Refresh(); })) return;
+    if (!DataRaport->HasCurrentRecord()) {
+        MsgBox(QStringLiteral("Nu exista inregistrari") + u'\n' + QStringLiteral("pentru aceasta fisa."), vbInformation,
+               QStringLiteral("Lipsa date"));
+        return;
+    }
+    ui::Trap(kForm, QStringLiteral("ctToolBar1_ButtonClick"), [this, sheet] {
+        db::Recordset rs = DataRaport->Recordset();
+        rs.MoveFirst();
+        rapFisa& r = RapFisa(sheet);
+        r.setRowSource(std::make_shared<report::RecordsetSource>(rs));
+        SetupReportToolbar(r, 100);
+        r.show();
+    });
 }
 
 bool frmCautaDateKet::eventFilter(QObject* watched, QEvent* e)

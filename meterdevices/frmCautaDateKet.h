@@ -51,6 +51,8 @@ public:
     ui::DataControl* DataRaport;
 
     void Cauta();
+    // The sheet of a toolbar button for the result's current row.
+    void PrintSheet(int button);
     // The detail pane of the grid's current row (after a search).
     void AfiseazaDetalii();
     bool Searched() const { return m_searched; }

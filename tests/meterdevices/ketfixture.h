@@ -56,6 +56,8 @@ protected:
         }
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LocalDb.Execute(QStringLiteral("DELETE * FROM OperatiiKET WHERE cod IN (SELECT Cod FROM NomBRANS WHERE "
+                                       "Denumire LIKE '~T*')"));
         LocalDb.Execute(QStringLiteral("DELETE * FROM OperBRANS WHERE cod IN (SELECT Cod FROM NomBRANS WHERE "
                                        "Denumire LIKE '~T*')"));
         LocalDb.Execute(QStringLiteral("DELETE * FROM NomBRANS WHERE Denumire LIKE '~T*'"));
