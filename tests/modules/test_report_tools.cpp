@@ -31,6 +31,7 @@
 #include "platform/ui/mdihost.h"
 #include "production/lossreports.h"
 #include "production/operatingreports.h"
+#include "meterdevices/rapFisa.h"
 #include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,7 @@ std::function<std::unique_ptr<report::Report>()> make(A... args)
 constexpr Answers PdfOnly{true, false, false};
 constexpr Answers PdfAndExport{true, false, true};
 constexpr Answers AllThree{true, true, true};
+constexpr Answers NoTool{false, false, false};
 
 class ReportTools : public ::testing::Test
 {
@@ -176,6 +178,10 @@ TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
         {"rapProductieAnuala", make<ProductieAnuala>(), PdfOnly},
         {"rapIstoricVremeZilnic", make<TemperatureReport>(false, QString(), QString()), PdfOnly},
         {"rapIstoricVremeMedie", make<TemperatureReport>(true, QString(), QString()), PdfOnly},
+        {"rapFisaCalculator", make<meterdevices::rapFisa>(meterdevices::Sheet::Calculator), NoTool},
+        {"rapFisaDebitmetru", make<meterdevices::rapFisa>(meterdevices::Sheet::Debitmetru), NoTool},
+        {"rapFisaBVKET", make<meterdevices::rapFisa>(meterdevices::Sheet::BVKET), NoTool},
+        {"rapFisaBVDEM", make<meterdevices::rapFisa>(meterdevices::Sheet::BVDEM), NoTool},
     };
     // The loss window, open, with its rows.
     SetLossWindowRecordset([this] { return rows(); });
