@@ -272,28 +272,9 @@ bool frmDateKet::SalveazaOperatie()
         {QStringLiteral("anulat"), chkData[0]->isChecked()},
     };
     const bool adding = EditMode == 1;
-    try {
-        if (adding)
-            rs.AddNew();
-        else
-            rs.Edit();
-        for (const auto& [name, v] : values) rs(name).SetValue(v);
-        rs.Update();
-        rs.SetBookmark(rs.LastModified());
-    } catch (const VbError& e) {
-        if (rs.EditMode() != 0) {
-            try {
-                rs.CancelUpdate();
-            } catch (const VbError&) {
-            }
-        }
-        if (IsStaleWrite(e.number()))
-            StaleWriteBox(QStringLiteral("Operatia"));
-        else
-            MsgBox(QStringLiteral("Operatia nu a fost salvata:") + u'\n' + e.description(), vbCritical + vbOKOnly,
-                   QStringLiteral("Eroare"));
+    if (!WriteRow(rs, adding, {std::begin(values), std::end(values)}, QStringLiteral("Operatia"),
+                  QStringLiteral("Operatia nu a fost salvata:")))
         return false;
-    }
     // An empty date of another workstation's editor may have come in as a
     // day of 1899: such dates are no dates.
     ui::Trap(kForm, QStringLiteral("SalveazaOperatie"), [r] {

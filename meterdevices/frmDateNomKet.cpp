@@ -318,28 +318,9 @@ bool frmDateNomKet::SalveazaBransament()
         {QStringLiteral("Ag"), chkData[0]->isChecked() ? Variant(QStringLiteral("A")) : Variant::Null()},
         {QStringLiteral("anulat"), chkData[1]->isChecked()},
     };
-    try {
-        if (m_mode == 1)
-            rs.AddNew();
-        else
-            rs.Edit();
-        for (const auto& [name, v] : values) rs(name).SetValue(v);
-        rs.Update();
-        rs.SetBookmark(rs.LastModified());
-    } catch (const VbError& e) {
-        if (rs.EditMode() != 0) {
-            try {
-                rs.CancelUpdate();
-            } catch (const VbError&) {
-            }
-        }
-        if (IsStaleWrite(e.number()))
-            StaleWriteBox(QStringLiteral("Bransamentul"));
-        else
-            MsgBox(QStringLiteral("Bransamentul nu a fost salvat:") + u'\n' + e.description(), vbCritical + vbOKOnly,
-                   QStringLiteral("Eroare"));
+    if (!WriteRow(rs, m_mode == 1, {std::begin(values), std::end(values)}, QStringLiteral("Bransamentul"),
+                  QStringLiteral("Bransamentul nu a fost salvat:")))
         return false;
-    }
     // An empty date of another workstation's editor may have come in as a
     // day of 1899: such dates are no dates.
     ui::Trap(kForm, QStringLiteral("SalveazaBransament"), [r] {

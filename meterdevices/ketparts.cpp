@@ -2,6 +2,9 @@
 
 #include "app/cMsgBox.h"
 #include "app/modDB.h"
+#include "app/modErrors.h"
+#include "platform/db/recordset.h"
+#include "platform/sys/vberror.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
 
@@ -64,6 +67,34 @@ QString CustomerName(const QString& code)
 QString PlantName(const QString& code)
 {
     return NameIn(QStringLiteral("NomPTCT"), code);
+}
+
+bool WriteRow(db::Recordset& rs, bool adding, const std::vector<std::pair<QString, Variant>>& values,
+              const QString& record, const QString& notSaved)
+{
+    try {
+        if (adding)
+            rs.AddNew();
+        else
+            rs.Edit();
+        for (const auto& [name, v] : values) rs(name).SetValue(v);
+        rs.Update();
+        rs.SetBookmark(rs.LastModified());
+        return true;
+    } catch (const VbError& e) {
+        if (rs.EditMode() != 0) {
+            try {
+                rs.CancelUpdate();
+            } catch (const VbError&) {
+                // the row was never begun
+            }
+        }
+        if (IsStaleWrite(e.number()))
+            StaleWriteBox(record);
+        else
+            MsgBox(notSaved + u'\n' + e.description(), vbCritical + vbOKOnly, QStringLiteral("Eroare"));
+        return false;
+    }
 }
 
 int KetNotice(QWidget* owner, const QString& text, const QString& title)

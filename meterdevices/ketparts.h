@@ -3,9 +3,13 @@
 // message box with its "DA"/"NU" buttons.
 #pragma once
 
+#include "platform/db/recordset.h"
 #include "platform/sys/variant.h"
 
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -22,6 +26,13 @@ QString CustomerTable(const QString& code);
 QString CustomerName(const QString& code);
 // The name of a PT/CT, empty for none.
 QString PlantName(const QString& code);
+
+// Writes one row through an updatable recordset (a new one when adding, else
+// the current one) and makes it current. On a failure the pending row is
+// dropped and a box says what failed ("Bransamentul", "Operatia": the
+// record's name, `notSaved` the sentence); answers whether it was written.
+bool WriteRow(db::Recordset& rs, bool adding, const std::vector<std::pair<QString, Variant>>& values,
+              const QString& record, const QString& notSaved);
 
 // A code written plainly for a criterion (12, 5000001).
 QString CodeText(double code);
