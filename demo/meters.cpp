@@ -3,7 +3,8 @@
 // at 0, Tip at 1 and anulat at 12), the device operations on them
 // (OperBRANS, dates at 8 and 10), the device models and the energy units;
 // and in the local database the device history the device sheets read
-// (OperatiiKET, one row per connection and operation date).
+// (OperatiiKET, one row per connection and operation date), the logger
+// readings table (DATE_CITIRI, empty) and a logger file of each make.
 #include "demo/context.h"
 
 #include "demo/jetwriter.h"
@@ -13,10 +14,83 @@
 #include "platform/db/dao.h"
 #include "platform/db/engine.h"
 #include "platform/db/transaction.h"
+#include "platform/sys/winpath.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+#include <stdexcept>
 
 namespace kalvor::demo {
 
 using namespace db;
+
+namespace
+{
+
+// The readings table of the logger import, empty, with its 48 fields: the
+// ones the program names, and the value lines of the logger between them.
+void WriteLoggerReadings(DemoContext& ctx, Database& local)
+{
+    std::vector<QByteArray> names(48);
+    for (int i = 2; i < 45; ++i) names[std::size_t(i)] = "Valoare_" + QByteArray::number(i).rightJustified(2, '0');
+    const std::pair<int, const char*> named[] = {
+        {0, "Autocitire_nr"},    {1, "Data_autocitire"},   {31, "Temperatura_tur"}, {32, "Temperatura_retur"},
+        {33, "Diferenta_temperatura"}, {36, "Debit_tarif1"}, {37, "Putere_tarif1"},  {40, "Volum_tarif1"},
+        {43, "Energie_tarif2"},  {45, "Data_Citire"},      {46, "Volum_Zilnic"},    {47, "Energie_Zilnic"},
+    };
+    for (auto [i, n] : named) names[std::size_t(i)] = n;
+    JetColumns cols;
+    for (int i = 0; i < 48; ++i)
+        cols.push_back({names[std::size_t(i)].constData(),
+                        i == 0 ? dbLong : i == 45 ? dbDate : i >= 46 ? dbDouble : dbText, i > 0 && i < 45 ? 30L : 0L});
+    CreateJetTable(local, QStringLiteral("DATE_CITIRI"), cols);
+
+    // A winter of one meter's daily readings, one file of each make.
+    const QString folder = sys::MapPath(ctx.caleValue(QStringLiteral("CitiriAMCcontori")));
+    const QDate from(ctx.refDate.year() - 1, 11, 1), to(ctx.refDate.year(), 2, 28);
+    QByteArray blocks, lines = "Nr\tEnergie\tVolum\tPutere\tDebit\tTur\tRetur\tDelta\tOre\tData\r\n";
+    double volume = 18250.0, energy = 941.2;
+    QList<QByteArray> tabRows;
+    int nr = 1;
+    for (QDate d = from; d <= to; d = d.addDays(1), ++nr) {
+        const double cold = 1.0 + 0.6 * std::cos((from.daysTo(d) - 75) / 120.0 * 3.14159);
+        const double tur = 68 + 12 * cold, retur = 48 + 6 * cold;
+        volume += 14.0 * cold;
+        energy += 0.62 * cold;
+        const QByteArray day = d.toString(QStringLiteral("dd.MM.yy")).toLatin1();
+        blocks += "Inregistrare nr " + QByteArray::number(nr) + "\r\n";
+        for (int k = 1; k <= 44; ++k) {
+            QByteArray label = "Valoare " + QByteArray::number(k), value = QByteArray::number(k * 1.5, 'f', 1);
+            switch (k) {
+            case 1: label = "Data citirii"; value = day; break;
+            case 31: label = "Temperatura tur"; value = QByteArray::number(tur, 'f', 2); break;
+            case 32: label = "Temperatura retur"; value = QByteArray::number(retur, 'f', 2); break;
+            case 33: label = "Diferen\xfe" "a temperatur\xe3"; value = QByteArray::number(tur - retur, 'f', 2); break;
+            case 36: label = "Debit"; value = QByteArray::number(0.58 * cold, 'f', 3); break;
+            case 37: label = "Putere"; value = QByteArray::number(26.0 * cold, 'f', 1); break;
+            case 40: label = "Volum tarif 1"; value = QByteArray::number(volume, 'f', 2); break;
+            case 43: label = "Energie tarif 2"; value = QByteArray::number(energy, 'f', 3); break;
+            default: break;
+            }
+            blocks += label + " : " + value + "\r\n";
+        }
+        tabRows.prepend(QByteArray::number(nr) + '\t' + QByteArray::number(energy, 'f', 3) + " GJ\t" +
+                        QByteArray::number(volume, 'f', 2) + " m3\t" + QByteArray::number(26.0 * cold, 'f', 1) +
+                        " kW\t" + QByteArray::number(0.58 * cold, 'f', 3) + " m3/h\t" +
+                        QByteArray::number(tur, 'f', 1) + "\t" + QByteArray::number(retur, 'f', 1) + "\t" +
+                        QByteArray::number(tur - retur, 'f', 1) + "\t24\t" + day + " 00:00");
+    }
+    for (const QByteArray& r : tabRows) lines += r + "\r\n";
+    for (auto [name, bytes] : {std::pair{"Contor_bloc_A10_tip0.txt", &blocks}, std::pair{"Contor_bloc_A10_tip1.txt", &lines}}) {
+        QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
+        if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size())
+            throw std::runtime_error("Cannot write " + f.fileName().toStdString());
+    }
+}
+
+} // namespace
 
 void WriteMeters(DemoContext& ctx)
 {
@@ -174,6 +248,7 @@ void WriteMeters(DemoContext& ctx)
     CreateJetTable(local, QStringLiteral("OperatiiKET"), hist);
     JetRows histRows(local, QStringLiteral("OperatiiKET"), hist);
     for (const auto& row : history) histRows.add(row);
+    WriteLoggerReadings(ctx, local);
     ltx.Commit();
     local.Close();
 }

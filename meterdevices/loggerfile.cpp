@@ -82,28 +82,6 @@ LoggerRow EmptyRow()
 
 } // namespace
 
-const std::array<QString, kLoggerFields>& LoggerFieldNames()
-{
-    static const std::array<QString, kLoggerFields> names = [] {
-        std::array<QString, kLoggerFields> n;
-        for (int i = 0; i < kLoggerFields; ++i) n[std::size_t(i)] = QStringLiteral("Valoare_%1").arg(i, 2, 10, QChar(u'0'));
-        n[fAutocitireNr] = QStringLiteral("Autocitire_nr");
-        n[fDataAutocitire] = QStringLiteral("Data_autocitire");
-        n[fTemperaturaTur] = QStringLiteral("Temperatura_tur");
-        n[fTemperaturaRetur] = QStringLiteral("Temperatura_retur");
-        n[fDiferentaTemperatura] = QStringLiteral("Diferenta_temperatura");
-        n[fDebitTarif1] = QStringLiteral("Debit_tarif1");
-        n[fPutereTarif1] = QStringLiteral("Putere_tarif1");
-        n[fVolumTarif1] = QStringLiteral("Volum_tarif1");
-        n[fEnergieTarif2] = QStringLiteral("Energie_tarif2");
-        n[fDataCitire] = QStringLiteral("Data_Citire");
-        n[fVolumZilnic] = QStringLiteral("Volum_Zilnic");
-        n[fEnergieZilnic] = QStringLiteral("Energie_Zilnic");
-        return n;
-    }();
-    return names;
-}
-
 std::vector<LoggerRow> ParseBlockFile(const QByteArray& bytes)
 {
     const QStringList lines = Lines(sys::Decode(bytes));

@@ -38,9 +38,6 @@ enum LoggerField : int {
     kLoggerFields = 48,
 };
 
-// The 48 field names, by ordinal.
-const std::array<QString, kLoggerFields>& LoggerFieldNames();
-
 // One reading: each field by ordinal, Null where the file gave nothing.
 using LoggerRow = std::array<Variant, kLoggerFields>;
 
