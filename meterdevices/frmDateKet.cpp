@@ -34,21 +34,10 @@ namespace
 
 const QString kForm = QStringLiteral("frmDateKet");
 
-frmKet* Register()
-{
-    return ui::ExistingForm<frmKet>();
-}
-
 db::Recordset Operations()
 {
-    frmKet* r = Register();
+    frmKet* r = frmKet::Open();
     return r ? r->Data->Recordset() : db::Recordset();
-}
-
-void FocusFind()
-{
-    if (frmKet* r = Register())
-        if (r->txtFind->isEnabled()) r->txtFind->setFocus();
 }
 
 Variant DayOf(const ui::DateEdit* d)
@@ -70,18 +59,8 @@ frmDateKet::frmDateKet() : KalvorForm(9030, 6240)
     setWindowTitle(QStringLiteral("Date contori"));
     setAttribute(Qt::WA_DeleteOnClose);
     setEnterAsTab(true);
-    QStyle* st = style();
 
-    ctToolBar1 = new ui::ToolBar(this);
-    ctToolBar1->setObjectName(QStringLiteral("ctToolBar1"));
-    ctToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ctToolBar1->AddButton(QStringLiteral("&Salvare"), QStringLiteral("Salveaza datele"),
-                          st->standardIcon(QStyle::SP_DialogSaveButton));
-    ctToolBar1->AddButton(QStringLiteral("&Reincarc"), QStringLiteral("Re-inprospateaza datele"),
-                          st->standardIcon(QStyle::SP_BrowserReload));
-    ctToolBar1->AddSeparator();
-    ctToolBar1->AddButton(QStringLiteral("&Iesire"), QStringLiteral("Paraseste aceasta forma"),
-                          st->standardIcon(QStyle::SP_DialogCloseButton));
+    ctToolBar1 = EditorToolBar(this);
 
     auto* device = new QGroupBox(QStringLiteral("Informatii aparat"), this);
     auto* fitting = new QGroupBox(QStringLiteral(" Montare si punere in functiune"), this);
@@ -159,7 +138,7 @@ void frmDateKet::Form_Load()
             GolesteCampuri();
         } else {
             setWindowTitle(QStringLiteral("Modifica o operatie existenta"));
-            if (frmKet* r = Register())
+            if (frmKet* r = frmKet::Open())
                 if (r->DataControl->HasCurrentRecord()) m_bookmark = r->DataControl->Recordset().Bookmark();
             IncarcaOperatie();
         }
@@ -171,7 +150,7 @@ void frmDateKet::Form_Load()
 
 void frmDateKet::Form_Activate()
 {
-    frmKet* r = Register();
+    frmKet* r = frmKet::Open();
     if (r && r->verificaLOG()) return;
     ctToolBar1->SetButtonEnabled(btnSalvare, false);
     setWindowTitle(QStringLiteral("Vizualizare inregistrari"));
@@ -243,7 +222,7 @@ void frmDateKet::kindChosen(int index)
 
 bool frmDateKet::SalveazaOperatie()
 {
-    frmKet* r = Register();
+    frmKet* r = frmKet::Open();
     db::Recordset rs = Operations();
     if (!r || !rs || !r->DataControl->HasCurrentRecord()) return false;
     // The number first: a DN that is no number writes nothing.
@@ -299,7 +278,7 @@ void frmDateKet::ToolbarClick(int button)
         if (!ctToolBar1->ButtonEnabled(btnSalvare) || !SalveazaOperatie()) return;
         QApplication::processEvents();
         close();
-        FocusFind();
+        frmKet::FocusFind();
         break;
     case btnReincarc:
         if (EditMode == 1)
@@ -310,7 +289,7 @@ void frmDateKet::ToolbarClick(int button)
     case btnIesire: {
         close();
         const db::Recordset rs = Operations();
-        if (rs && rs.RecordCount() > 0) FocusFind();
+        if (rs && rs.RecordCount() > 0) frmKet::FocusFind();
         break;
     }
     default:
@@ -320,7 +299,7 @@ void frmDateKet::ToolbarClick(int button)
 
 void frmDateKet::Form_Unload()
 {
-    QTimer::singleShot(0, [] { FocusFind(); });
+    QTimer::singleShot(0, [] { frmKet::FocusFind(); });
 }
 
 } // namespace kalvor::meterdevices

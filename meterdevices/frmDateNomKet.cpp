@@ -38,26 +38,15 @@ namespace
 
 const QString kForm = QStringLiteral("frmDateNomKet");
 
-frmKet* Register()
-{
-    return ui::ExistingForm<frmKet>();
-}
-
 db::Recordset Connections()
 {
-    frmKet* r = Register();
+    frmKet* r = frmKet::Open();
     return r ? r->DataControl->Recordset() : db::Recordset();
 }
 
 bool HasRow(const db::Recordset& rs)
 {
     return rs && !rs.IsBOF() && !rs.IsEOF();
-}
-
-void FocusFind()
-{
-    if (frmKet* r = Register())
-        if (r->txtFind->isEnabled()) r->txtFind->setFocus();
 }
 
 // The numeric value a code box's text begins with, 0 for none.
@@ -74,18 +63,8 @@ frmDateNomKet::frmDateNomKet() : KalvorForm(7514, 6045)
     setWindowTitle(QStringLiteral("Date bransamente"));
     setAttribute(Qt::WA_DeleteOnClose);
     setEnterAsTab(true);
-    QStyle* st = style();
 
-    ctToolBar1 = new ui::ToolBar(this);
-    ctToolBar1->setObjectName(QStringLiteral("ctToolBar1"));
-    ctToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ctToolBar1->AddButton(QStringLiteral("&Salvare"), QStringLiteral("Salveaza datele"),
-                          st->standardIcon(QStyle::SP_DialogSaveButton));
-    ctToolBar1->AddButton(QStringLiteral("&Reincarc"), QStringLiteral("Re-inprospateaza datele"),
-                          st->standardIcon(QStyle::SP_BrowserReload));
-    ctToolBar1->AddSeparator();
-    ctToolBar1->AddButton(QStringLiteral("&Iesire"), QStringLiteral("Paraseste aceasta forma"),
-                          st->standardIcon(QStyle::SP_DialogCloseButton));
+    ctToolBar1 = EditorToolBar(this);
 
     for (int i = 0; i < 9; ++i) {
         txtDate[i] = new QLineEdit(this);
@@ -193,7 +172,7 @@ void frmDateNomKet::Form_Load()
 
 void frmDateNomKet::Form_Activate()
 {
-    frmKet* r = Register();
+    frmKet* r = frmKet::Open();
     if (r && r->verificaLOG()) return;
     ctToolBar1->SetButtonEnabled(btnSalvare, false);
     setWindowTitle(QStringLiteral("Vizualizare inregistrari"));
@@ -277,7 +256,7 @@ void frmDateNomKet::search(int kind)
 
 bool frmDateNomKet::SalveazaBransament()
 {
-    frmKet* r = Register();
+    frmKet* r = frmKet::Open();
     db::Recordset rs = Connections();
     if (!r || !rs) return false;
     if (!r->ValidateConnection(txtDate[0]->text(), txtDate[3]->text(), cmbDate[0]->Text())) return false;
@@ -360,13 +339,13 @@ void frmDateNomKet::save()
                 });
             QApplication::processEvents();
             close();
-            FocusFind();
+            frmKet::FocusFind();
             return;
         }
     }
     if (!SalveazaBransament()) return;
     close();
-    FocusFind();
+    frmKet::FocusFind();
 }
 
 void frmDateNomKet::ToolbarClick(int button)
@@ -384,7 +363,7 @@ void frmDateNomKet::ToolbarClick(int button)
     case btnIesire: {
         close();
         const db::Recordset rs = Connections();
-        if (rs && rs.RecordCount() > 0) FocusFind();
+        if (rs && rs.RecordCount() > 0) frmKet::FocusFind();
         break;
     }
     default:
@@ -403,7 +382,7 @@ void frmDateNomKet::Form_Unload()
 {
     // Esc too gives the register's find box the focus, once the register
     // takes input again.
-    QTimer::singleShot(0, [] { FocusFind(); });
+    QTimer::singleShot(0, [] { frmKet::FocusFind(); });
 }
 
 bool frmDateNomKet::eventFilter(QObject* watched, QEvent* e)

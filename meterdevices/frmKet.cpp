@@ -199,6 +199,17 @@ frmKet::frmKet() : KalvorForm(12600, 8385)
     connect(msDataGrid, &ui::DataGrid::LostFocus, this, [this] { msDataGrid->SetBackColorSel(kIdleSel); });
 }
 
+frmKet* frmKet::Open()
+{
+    return ui::ExistingForm<frmKet>();
+}
+
+void frmKet::FocusFind()
+{
+    if (frmKet* r = Open())
+        if (r->txtFind->isEnabled()) r->txtFind->setFocus();
+}
+
 void frmKet::Form_Load()
 {
     ui::WaitCursor wait;

@@ -56,6 +56,11 @@ public:
     // editor's PT/CT code, name and type; false (its box shown) refuses it.
     bool ValidateConnection(const QString& ptct, const QString& name, const QString& type);
 
+    // The register when it is open, and its find box given the focus (the
+    // editors' last step).
+    static frmKet* Open();
+    static void FocusFind();
+
     // The Cod of the current connection, 0 without one.
     std::int32_t CurrentCode() const { return m_code; }
 

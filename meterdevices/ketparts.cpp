@@ -7,6 +7,10 @@
 #include "platform/sys/vberror.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/ui/toolbar.h"
+
+#include <QStyle>
+#include <QWidget>
 
 #include <cmath>
 #include <memory>
@@ -95,6 +99,22 @@ bool WriteRow(db::Recordset& rs, bool adding, const std::vector<std::pair<QStrin
             MsgBox(notSaved + u'\n' + e.description(), vbCritical + vbOKOnly, QStringLiteral("Eroare"));
         return false;
     }
+}
+
+ui::ToolBar* EditorToolBar(QWidget* editor)
+{
+    QStyle* st = editor->style();
+    auto* bar = new ui::ToolBar(editor);
+    bar->setObjectName(QStringLiteral("ctToolBar1"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->AddButton(QStringLiteral("&Salvare"), QStringLiteral("Salveaza datele"),
+                   st->standardIcon(QStyle::SP_DialogSaveButton));
+    bar->AddButton(QStringLiteral("&Reincarc"), QStringLiteral("Re-inprospateaza datele"),
+                   st->standardIcon(QStyle::SP_BrowserReload));
+    bar->AddSeparator();
+    bar->AddButton(QStringLiteral("&Iesire"), QStringLiteral("Paraseste aceasta forma"),
+                   st->standardIcon(QStyle::SP_DialogCloseButton));
+    return bar;
 }
 
 int KetNotice(QWidget* owner, const QString& text, const QString& title)

@@ -13,6 +13,11 @@
 
 class QWidget;
 
+namespace kalvor::ui
+{
+class ToolBar;
+}
+
 namespace kalvor::meterdevices
 {
 
@@ -33,6 +38,9 @@ QString PlantName(const QString& code);
 // record's name, `notSaved` the sentence); answers whether it was written.
 bool WriteRow(db::Recordset& rs, bool adding, const std::vector<std::pair<QString, Variant>>& values,
               const QString& record, const QString& notSaved);
+
+// The editors' toolbar: "&Salvare", "&Reincarc", a separator, "&Iesire".
+ui::ToolBar* EditorToolBar(QWidget* editor);
 
 // A code written plainly for a criterion (12, 5000001).
 QString CodeText(double code);

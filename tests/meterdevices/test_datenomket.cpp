@@ -222,7 +222,7 @@ TEST_F(KetEditor, PlantCodeIsCheckedWhenLeft)
     frmDateNomKet* e = editor(frmKet::btnAdauga);
     ASSERT_NE(e, nullptr);
     e->activateWindow();
-    QTest::qWaitForWindowActive(e);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(e));
     const struct {
         QString typed;
         const char* message; // nullptr: accepted

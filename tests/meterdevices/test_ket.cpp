@@ -160,7 +160,7 @@ TEST_F(KetRegister, FindBoxKeysMoveWithinTheList)
     EXPECT_EQ(current("Denumire"), QStringLiteral("~TC"));
     // Enter goes to the operations.
     r->activateWindow();
-    QTest::qWaitForWindowActive(r);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(r));
     r->txtFind->setFocus();
     key(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), r->msDataGrid);
