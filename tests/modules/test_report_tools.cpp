@@ -39,6 +39,7 @@
 #include "production/lossreports.h"
 #include "production/operatingreports.h"
 #include "technical/rapAvarii.h"
+#include "meterdevices/rapFisa.h"
 #include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,7 @@ std::function<std::unique_ptr<report::Report>()> family(const char* name)
 constexpr Answers PdfOnly{true, false, false};
 constexpr Answers PdfAndExport{true, false, true};
 constexpr Answers AllThree{true, true, true};
+constexpr Answers NoTool{false, false, false};
 
 class ReportTools : public ::testing::Test
 {
@@ -221,6 +223,10 @@ TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
         {"rapCentralizatorIncasari", family("rapCentralizatorIncasari"), PdfOnly},
         {"rapCentralizatorZilnicAsocPriv", family("rapCentralizatorZilnicAsocPriv"), PdfOnly},
         {"rapCentralizatorZilnicPTCT", family("rapCentralizatorZilnicPTCT"), PdfOnly},
+        {"rapFisaCalculator", make<meterdevices::rapFisa>(meterdevices::Sheet::Calculator), NoTool},
+        {"rapFisaDebitmetru", make<meterdevices::rapFisa>(meterdevices::Sheet::Debitmetru), NoTool},
+        {"rapFisaBVKET", make<meterdevices::rapFisa>(meterdevices::Sheet::BVKET), NoTool},
+        {"rapFisaBVDEM", make<meterdevices::rapFisa>(meterdevices::Sheet::BVDEM), NoTool},
     };
     // The loss window, open, with its rows.
     SetLossWindowRecordset([this] { return rows(); });
