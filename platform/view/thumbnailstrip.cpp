@@ -11,6 +11,14 @@ namespace kalvor::view {
 
 namespace {
 constexpr int FileRole = Qt::UserRole + 1;
+
+// Kinds no reader of this machine decodes: their tile names the kind.
+bool IsUndecodedKind(const QString& suffix)
+{
+    static const QStringList kinds = {QStringLiteral("fpx"), QStringLiteral("emf"), QStringLiteral("dxf"),
+                                      QStringLiteral("p21"), QStringLiteral("sfc")};
+    return kinds.contains(suffix.toLower());
+}
 }
 
 ThumbnailStrip::ThumbnailStrip(QWidget* parent) : QListWidget(parent)
@@ -26,6 +34,9 @@ ThumbnailStrip::ThumbnailStrip(QWidget* parent) : QListWidget(parent)
     SetThumbnailSize(m_box);
     connect(this, &QListWidget::itemClicked, this, &ThumbnailStrip::report);
     connect(this, &QListWidget::itemActivated, this, &ThumbnailStrip::report);
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (item) Q_EMIT ThumbnailDoubleClicked(m_folder, item->data(FileRole).toString(), row(item) + 1);
+    });
 }
 
 void ThumbnailStrip::SetFilter(const QString& extensions)
@@ -82,7 +93,9 @@ void ThumbnailStrip::addThumbnail(const QImage& picture, const QString& caption,
         const QSize s = picture.size().scaled(m_box, Qt::KeepAspectRatio);
         painter.drawImage(QRect(QPoint((m_box.width() - s.width()) / 2, (m_box.height() - s.height()) / 2), s), picture);
     } else {
-        painter.drawText(frame.rect(), Qt::AlignCenter, QStringLiteral("?"));
+        const QString suffix = QFileInfo(fileName).suffix();
+        painter.drawText(frame.rect(), Qt::AlignCenter,
+                         IsUndecodedKind(suffix) ? suffix.toUpper() : QStringLiteral("?"));
     }
     painter.setPen(Qt::gray);
     painter.drawRect(frame.rect().adjusted(0, 0, -1, -1));

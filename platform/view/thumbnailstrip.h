@@ -40,6 +40,8 @@ Q_SIGNALS:
     // The chosen thumbnail: its folder and file name (the file's own for a
     // page of a multi-page picture) and its number from 1.
     void ThumbnailChosen(const QString& folder, const QString& fileName, int number);
+    // A thumbnail was double-clicked (after its click was reported).
+    void ThumbnailDoubleClicked(const QString& folder, const QString& fileName, int number);
 
 private:
     void addThumbnail(const QImage& picture, const QString& caption, const QString& fileName);

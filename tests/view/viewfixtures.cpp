@@ -1,5 +1,7 @@
 #include "viewfixtures.h"
 
+#include "platform/view/picturepages.h"
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QPageSize>
@@ -43,54 +45,7 @@ QList<QImage> ColouredPages(const QList<QSize>& sizes)
 
 QByteArray TiffBytes(const QList<QImage>& pages)
 {
-    // Little-endian: header, then for each page its pixels followed by its
-    // directory; each directory points at the next one.
-    QByteArray out;
-    QDataStream s(&out, QIODevice::WriteOnly);
-    s.setByteOrder(QDataStream::LittleEndian);
-    s.writeRawData("II", 2);
-    s << quint16(42);
-    qint64 nextLink = out.size();
-    s << quint32(0);
-    for (const QImage& source : pages) {
-        const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
-        const quint32 pixelsAt = quint32(out.size());
-        for (int y = 0; y < rgb.height(); ++y)
-            s.writeRawData(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
-        const quint32 pixelBytes = quint32(out.size()) - pixelsAt;
-        if (out.size() % 2) s << quint8(0);
-        const quint32 bitsAt = quint32(out.size());
-        s << quint16(8) << quint16(8) << quint16(8);
-        const quint32 dirAt = quint32(out.size());
-        // patch the previous link to this directory
-        s.device()->seek(nextLink);
-        s << dirAt;
-        s.device()->seek(out.size());
-        struct Entry {
-            quint16 tag, type;
-            quint32 count, value;
-        };
-        const Entry entries[] = {
-            {256, 4, 1, quint32(rgb.width())},  // width
-            {257, 4, 1, quint32(rgb.height())}, // length
-            {258, 3, 3, bitsAt},                // bits per sample 8,8,8
-            {259, 3, 1, 1},                     // no compression
-            {262, 3, 1, 2},                     // RGB
-            {273, 4, 1, pixelsAt},              // strip offset
-            {277, 3, 1, 3},                     // samples per pixel
-            {278, 4, 1, quint32(rgb.height())}, // rows per strip
-            {279, 4, 1, pixelBytes},            // strip bytes
-        };
-        s << quint16(std::size(entries));
-        for (const Entry& e : entries) {
-            s << e.tag << e.type << e.count;
-            if (e.type == 3 && e.count == 1) s << quint16(e.value) << quint16(0);
-            else s << e.value;
-        }
-        nextLink = out.size();
-        s << quint32(0);
-    }
-    return out;
+    return view::EncodeTiffPages(pages);
 }
 
 QColor CentreColour(const QImage& image)
