@@ -3,12 +3,16 @@
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
 #include "app/modMain.h"
+#include "app/modReport.h"
 #include "app/modUsers.h"
 #include "app/modules.h"
 #include "documents/archive.h"
 #include "documents/customerchoice.h"
+#include "documents/formparts.h"
+#include "documents/rapContracte.h"
 #include "export/exportservice.h"
 #include "platform/db/recordset.h"
+#include "platform/report/recordsetsource.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
 #include "platform/sys/vbruntime.h"
@@ -71,7 +75,6 @@ frmContracte::frmContracte() : KalvorForm(10905, 8385)
     big.setBold(true);
     lblTitlu->setFont(big);
     lblTitlu->setStyleSheet(QStringLiteral("color: #1F3B63"));
-    lblTitlu->setWordWrap(true);
 
     msDataGrid = new ui::DataGrid(this);
     msDataGrid->setObjectName(QStringLiteral("msDataGrid"));
@@ -80,15 +83,9 @@ frmContracte::frmContracte() : KalvorForm(10905, 8385)
 
     ctToolBar2 = new ui::ToolBar(this);
     ctToolBar2->setObjectName(QStringLiteral("ctToolBar2"));
-    ctToolBar2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ctToolBar2->setIconSize(QSize(16, 16));
+    AddRecordButtons(ctToolBar2, QStringLiteral("Adauga un nou contract"), QStringLiteral("Modifica datele unui contract"),
+                     QStringLiteral("Sterge un contract"));
     QStyle* s = style();
-    ctToolBar2->AddButton(QStringLiteral("Adauga"), QStringLiteral("Adauga un nou contract"),
-                          s->standardIcon(QStyle::SP_FileDialogNewFolder));
-    ctToolBar2->AddButton(QStringLiteral("Modifica"), QStringLiteral("Modifica datele unui contract"),
-                          s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    ctToolBar2->AddButton(QStringLiteral("Sterge"), QStringLiteral("Sterge un contract"),
-                          s->standardIcon(QStyle::SP_TrashIcon));
     ctToolBar2->AddSeparator();
     ctToolBar2->AddButton(QStringLiteral("Imprima"), QStringLiteral("Lista contracte"),
                           s->standardIcon(QStyle::SP_FileDialogListView));
@@ -225,7 +222,8 @@ void frmContracte::IncarcaDocumente(const QString& cod)
 void frmContracte::thumbnailChosen(const QString& folder, const QString& fileName, int number)
 {
     ArchivePageIndex = std::int16_t(number);
-    ArchiveFolder = folder;
+    // The folder part ends with its separator: the viewer joins the two as they are.
+    ArchiveFolder = folder.endsWith(u'\\') || folder.endsWith(u'/') ? folder : folder + u'\\';
     ArchiveFileName = fileName;
     ArchiveFileChosen = true;
     double code = 0;
@@ -301,6 +299,39 @@ void frmContracte::remove()
 
 void frmContracte::ImprimaContracte()
 {
+    struct Type {
+        const char* range;
+        const char* title;
+    };
+    static const Type kTypes[] = {
+        {"5000001 AND 5999999", "ASOCIATII"},
+        {"1000001 AND 4999999", "AGENTI"},
+        {"8000001 AND 8999999", "LOCATARI"},
+    };
+    if (SelectedType < 0 || SelectedType > 2) return;
+    ui::WaitCursor wait;
+    const Type& t = kTypes[SelectedType];
+    // The grouping over every column drops rows entered twice.
+    LocalSql = QStringLiteral("SELECT COD,DENUMIRE,NrContract,DataContract,Durata,BIBLIORAFT,dataoperare "
+                              "FROM Contracte WHERE COD BETWEEN ") +
+               QString::fromLatin1(t.range) +
+               QStringLiteral(" GROUP BY BIBLIORAFT,COD,DENUMIRE,NrContract,DataContract,Durata,dataoperare "
+                              "ORDER BY dataoperare");
+    ReportTitle = QString::fromLatin1(t.title);
+    DataRaport->SetRecordSource(LocalSql);
+    try {
+        DataRaport->Refresh();
+    } catch (const VbError& e) {
+        ReportError(kForm, QStringLiteral("ImprimaContracte"), e.number(), e.description());
+        return;
+    }
+    if (!DataRaport->HasCurrentRecord()) return;
+    db::Recordset rows = DataRaport->Recordset();
+    rows.MoveFirst();
+    auto* r = ui::SharedForm<rapContracte2>();
+    r->setRowSource(std::make_shared<report::RecordsetSource>(rows));
+    SetupReportToolbar(*r, 100);
+    r->show();
 }
 
 bool frmContracte::QueryUnload()

@@ -5,6 +5,7 @@
 #include "app/modGlobals.h"
 #include "app/modUtil.h"
 #include "documents/customerchoice.h"
+#include "documents/formparts.h"
 #include "documents/frmContracte.h"
 #include "platform/db/recordset.h"
 #include "platform/sys/clock.h"
@@ -35,11 +36,6 @@ const QString kForm = QStringLiteral("frmDateContracte");
 const char* const kTextColumns[] = {"NrContract",          "Durata",  "OBSERVATII",      "NumeReprezentant",
                                     "FunctieReprezentant", "BiCi",    "CnpReprezentant", "Biblioraft"};
 
-QString TextOf(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
-}
-
 bool CheckedOf(const Variant& v)
 {
     return !v.isNull() && !v.isEmpty() && CBool(v);
@@ -63,11 +59,7 @@ frmDateContracte::frmDateContracte() : KalvorForm(6810, 4830)
 
     ctToolBar1 = new ui::ToolBar(this);
     ctToolBar1->setObjectName(QStringLiteral("ctToolBar1"));
-    ctToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ctToolBar1->AddButton(QStringLiteral("&Salvare"), QStringLiteral("Salveaza datele"),
-                          style()->standardIcon(QStyle::SP_DialogSaveButton));
-    ctToolBar1->AddButton(QStringLiteral("&Reincarc"), QStringLiteral("Re-inprospateaza datele"),
-                          style()->standardIcon(QStyle::SP_BrowserReload));
+    AddEntryButtons(ctToolBar1);
 
     const char* labels[] = {"Abonat :",   "Obiectii contract :", "Reprezentant :",   "Functie :",
                             "Telefon :",  "email :",             "Numar contract :", "din data de :",
@@ -200,42 +192,25 @@ bool frmDateContracte::SalveazaContract()
 {
     frmContracte* r = registerForm();
     if (!r) return false;
-    db::Recordset rs = r->DataContracte->Recordset();
-    if (!rs) return false;
-    try {
-        if (EditMode == 1)
-            rs.AddNew();
-        else
-            rs.Edit();
-        try {
-            rs(QStringLiteral("cod")).SetValue(Variant(Val(Variant(txtDate[0]->text()))));
-            rs(QStringLiteral("Denumire")).SetValue(Variant(txtDate[1]->text()));
-            for (std::size_t i = 0; i < std::size(kTextColumns); ++i)
-                rs(QString::fromLatin1(kTextColumns[i])).SetValue(Variant(txtDate[i + 2]->text()));
-            // An empty editor stores Null straight away.
-            const int day = txtData->Value();
-            rs(QStringLiteral("DataContract")).SetValue(day < 0 ? Variant::Null() : Variant(VbDate{double(day)}));
-            rs(QStringLiteral("ActAditional")).SetValue(Variant(chkData[0]->isChecked()));
-            rs(QStringLiteral("ActeScanate")).SetValue(Variant(chkData[1]->isChecked()));
-            rs(QStringLiteral("CALCULATOR")).SetValue(Variant(ComputerName()));
-            rs(QStringLiteral("DATAOPERARE")).SetValue(Variant(Now()));
-            rs.Update();
-        } catch (...) {
-            rs.CancelUpdate();
-            throw;
-        }
-        const QByteArray saved = rs.LastModified();
-        if (!saved.isEmpty()) rs.SetBookmark(saved);
+    const bool saved = SaveRow(r->DataContracte->Recordset(), EditMode == 1, kForm, QStringLiteral("SalveazaContract"),
+                               QStringLiteral("Contractul"), [this](db::Recordset& rs) {
+        rs(QStringLiteral("cod")).SetValue(Variant(Val(Variant(txtDate[0]->text()))));
+        rs(QStringLiteral("Denumire")).SetValue(Variant(txtDate[1]->text()));
+        for (std::size_t i = 0; i < std::size(kTextColumns); ++i)
+            rs(QString::fromLatin1(kTextColumns[i])).SetValue(Variant(txtDate[i + 2]->text()));
+        // An empty editor stores Null straight away.
+        const int day = txtData->Value();
+        rs(QStringLiteral("DataContract")).SetValue(day < 0 ? Variant::Null() : Variant(VbDate{double(day)}));
+        rs(QStringLiteral("ActAditional")).SetValue(Variant(chkData[0]->isChecked()));
+        rs(QStringLiteral("ActeScanate")).SetValue(Variant(chkData[1]->isChecked()));
+        rs(QStringLiteral("CALCULATOR")).SetValue(Variant(ComputerName()));
+        rs(QStringLiteral("DATAOPERARE")).SetValue(Variant(Now()));
+    });
+    if (!saved) return false;
+    return ui::Trap(kForm, QStringLiteral("SalveazaContract"), [r] {
         r->DataContracte->Database().Execute(
             QStringLiteral("UPDATE Contracte Set DataContract=Null WHERE DataContract=#12/31/1899#"));
-    } catch (const VbError& e) {
-        if (IsStaleWrite(e.number()))
-            StaleWriteBox(QStringLiteral("Contractul"));
-        else
-            ReportError(kForm, QStringLiteral("SalveazaContract"), e.number(), e.description());
-        return false;
-    }
-    return true;
+    });
 }
 
 void frmDateContracte::ToolbarClick(int button)

@@ -2,6 +2,9 @@
 #include "app/modules.h"
 #include "documents/frmContracte.h"
 #include "documents/frmDateContracte.h"
+#include "documents/frmDatePredariDocumente.h"
+#include "documents/frmDateRegistratura.h"
+#include "documents/frmRegistratura.h"
 
 namespace kalvor::documents
 {
@@ -10,6 +13,9 @@ void Register()
 {
     SetCommandForm(10041, &FormOf<frmContracte>);
     SetNamedForm(QStringLiteral("frmDateContracte"), &FormOf<frmDateContracte>);
+    SetCommandForm(70011, &FormOf<frmRegistratura>);
+    SetNamedForm(QStringLiteral("frmDateRegistratura"), &FormOf<frmDateRegistratura>);
+    SetNamedForm(QStringLiteral("frmDatePredariDocumente"), &FormOf<frmDatePredariDocumente>);
 }
 
 } // namespace kalvor::documents

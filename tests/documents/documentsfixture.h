@@ -7,12 +7,14 @@
 #include "app/modUsers.h"
 #include "demo/town.h"
 #include "platform/db/recordset.h"
+#include "platform/report/reportpreview.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
 #include "tests/demo/demofixture.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 
 namespace kalvor::documents
 {
@@ -31,9 +33,12 @@ protected:
         LocalDb = startUp();
         documents::Register();
         s_town = std::make_unique<demo::Town>(demo::Town::Build(1, demo::DemoOptions().month));
+        report::SetPreviewHost([](report::ReportPreview* p) { s_previews << p; });
     }
     static void TearDownTestSuite()
     {
+        for (auto& p : s_previews)
+            delete p.data();
         LinkedTables.reset();
         if (LocalDb) LocalDb.Close();
         LocalDb = db::Database();
@@ -61,6 +66,8 @@ protected:
     }
 
     MessageRecorder boxes;
+    // The report previews shown, in order.
+    static inline QList<QPointer<report::ReportPreview>> s_previews;
 
 private:
     static inline std::unique_ptr<demo::Town> s_town;

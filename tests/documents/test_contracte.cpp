@@ -7,8 +7,12 @@
 #include "documents/frmContracte.h"
 #include "documents/frmDateContracte.h"
 #include "tests/documents/documentsfixture.h"
+#include "tests/report/reporttestutil.h"
 
 #include "app/modIni.h"
+#include "platform/report/render.h"
+#include "platform/report/report.h"
+#include "platform/report/reportpreview.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
@@ -18,6 +22,7 @@
 #include "tests/common/userinput.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -87,6 +92,25 @@ protected:
         QApplication::processEvents();
     }
     static void deleteTestRows() { LocalDb.Execute(QStringLiteral("DELETE FROM Contracte WHERE NrContract LIKE 'TEST-*'")); }
+
+    // The list printed for a customer type, laid out.
+    report::Report* printList(int type)
+    {
+        open();
+        if (type != 0) QTest::mouseClick(f->Abonati->optTip[std::size_t(type)], Qt::LeftButton);
+        s_previews.clear();
+        if (!ClickToolButton(f->ctToolBar2, frmContracte::btnImprima) || s_previews.size() != 1) return nullptr;
+        report::Report* r = s_previews.first()->report();
+        if (r) r->finish();
+        return r;
+    }
+    static QString AllText(const report::Report& r)
+    {
+        QStringList out;
+        for (int p = 0; p < r.document().pageCount(); ++p)
+            out << PageTexts(r.document(), p);
+        return out.join(u'\n');
+    }
 
     QPointer<frmContracte> f;
 };
@@ -186,7 +210,7 @@ TEST_F(Contracts, AClickedThumbnailIsHandedOverAndForgottenOnTheNextCustomer)
     QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->visualItemRect(strip->item(1)).center());
     EXPECT_TRUE(documents::ArchiveFileChosen);
     EXPECT_EQ(documents::ArchivePageIndex, 2);
-    EXPECT_EQ(documents::ArchiveFolder, f->CaleArhiva);
+    EXPECT_EQ(documents::ArchiveFolder + documents::ArchiveFileName, f->CaleArhiva + QStringLiteral("\\pagina02.PNG"));
     EXPECT_EQ(documents::ArchiveFileName, QStringLiteral("pagina02.PNG"));
     EXPECT_EQ(qint64(CurrentCode), asoc(0));
     pick(asoc(1));
@@ -391,6 +415,57 @@ TEST_F(Contracts, ModifyAndDeleteWithoutAContractSayNothingIsThere)
     EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Nu exista nici o inregistrare de modificat."));
     EXPECT_EQ(boxes.boxes()[1].title, QStringLiteral("Stergere"));
     EXPECT_EQ(boxes.boxes()[1].text, QStringLiteral("Nu exista nici o inregistrare de sters."));
+}
+
+TEST_F(Contracts, TheListPrintsEachBinderRunOnNewPagesInSavingOrder)
+{
+    // The binders in saving order, a run of equal ones being one group.
+    QStringList runs;
+    db::Recordset rs = LocalDb.OpenRecordset(
+        QStringLiteral("SELECT BIBLIORAFT FROM Contracte WHERE COD BETWEEN 5000001 AND 5999999 "
+                       "GROUP BY BIBLIORAFT,COD,DENUMIRE,NrContract,DataContract,Durata,dataoperare ORDER BY dataoperare"),
+        db::dbOpenSnapshot);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const QString b = QStringLiteral("BIBLIORAFT ") + Text(rs.Fields().Item(0).Value());
+        if (runs.isEmpty() || runs.last() != b) runs << b;
+    }
+    rs.Close();
+    ASSERT_GE(runs.size(), 3);
+    EXPECT_EQ(runs.last(), QStringLiteral("BIBLIORAFT 1")); // the late contract filed back
+
+    report::Report* r = printList(0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(ReportTitle, QStringLiteral("ASOCIATII"));
+    QStringList printed;
+    for (int p = 0; p < r->document().pageCount(); ++p) {
+        int headings = 0;
+        for (const QString& t : PageTexts(r->document(), p))
+            if (t.startsWith(QStringLiteral("BIBLIORAFT "))) printed << t, ++headings;
+        EXPECT_LE(headings, 1) << "page " << p + 1 << ": each group begins a page";
+    }
+    EXPECT_EQ(printed, runs);
+    const QString all = AllText(*r);
+    EXPECT_FALSE(all.contains(QStringLiteral("6000001")));
+    EXPECT_FALSE(all.contains(QStringLiteral("ABONAT FARA TIP")));
+    const QString first = PageTexts(r->document(), 0).join(u'\n');
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b\\d\\d\\.\\d\\d\\.\\d{4}\\b")).match(first).hasMatch());
+    EXPECT_TRUE(MatchesReference(first, QStringLiteral(KALVOR_DOCUMENTS_TESTS "/rapContracte2_page1.txt"),
+                                 galleryPath("rapContracte2_page1.txt")));
+    report::RenderPageImage(r->document(), 0, 110).save(galleryPath("rapContracte2_page1.png"));
+}
+
+TEST_F(Contracts, AContractEnteredTwicePrintsOnce)
+{
+    // The agents' list: one row is stored twice, alike in every listed column.
+    const QString nr = Text(Local(QStringLiteral(
+        "SELECT TOP 1 NrContract FROM Contracte WHERE COD BETWEEN 1000001 AND 4999999 "
+        "GROUP BY NrContract HAVING Count(*) > 1")));
+    ASSERT_FALSE(nr.isEmpty());
+    report::Report* r = printList(1);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(ReportTitle, QStringLiteral("AGENTI"));
+    const QStringList lines = AllText(*r).split(u'\n');
+    EXPECT_EQ(lines.count(nr), 1);
 }
 
 } // namespace
