@@ -65,8 +65,8 @@ frmContracte::frmContracte() : KalvorForm(10905, 8385)
     DataRaport->setObjectName(QStringLiteral("DataRaport"));
 
     Abonati = new CustomerChoice(this);
-    Abonati->setMinimumWidth(Px(3900));
-    Abonati->setMaximumWidth(Px(3900));
+    Abonati->setMinimumWidth(Px(3400));
+    Abonati->setMaximumWidth(Px(3400));
 
     lblTitlu = new QLabel(QStringLiteral("CONTRACTE"), this);
     lblTitlu->setObjectName(QStringLiteral("lblTitlu"));

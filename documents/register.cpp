@@ -1,5 +1,6 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
+#include "documents/frmArhivaDocumente.h"
 #include "documents/frmContracte.h"
 #include "documents/frmDateContracte.h"
 #include "documents/frmDatePredariDocumente.h"
@@ -13,6 +14,7 @@ void Register()
 {
     SetCommandForm(10041, &FormOf<frmContracte>);
     SetNamedForm(QStringLiteral("frmDateContracte"), &FormOf<frmDateContracte>);
+    SetNamedForm(QStringLiteral("frmArhivaDocumente"), &FormOf<frmArhivaDocumente>);
     SetCommandForm(70011, &FormOf<frmRegistratura>);
     SetNamedForm(QStringLiteral("frmDateRegistratura"), &FormOf<frmDateRegistratura>);
     SetNamedForm(QStringLiteral("frmDatePredariDocumente"), &FormOf<frmDatePredariDocumente>);

@@ -3,6 +3,8 @@
 // customer chosen, the toolbar by right and rows, the archive folder, and
 // the dialog's add, modify, reload and view modes read back from the table.
 #include "documents/archive.h"
+#include "documents/frmArhivaDocumente.h"
+#include "platform/view/picturebox.h"
 #include "documents/customerchoice.h"
 #include "documents/frmContracte.h"
 #include "documents/frmDateContracte.h"
@@ -22,6 +24,9 @@
 #include "tests/common/userinput.h"
 
 #include <QCheckBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
@@ -466,6 +471,157 @@ TEST_F(Contracts, AContractEnteredTwicePrintsOnce)
     EXPECT_EQ(ReportTitle, QStringLiteral("AGENTI"));
     const QStringList lines = AllText(*r).split(u'\n');
     EXPECT_EQ(lines.count(nr), 1);
+}
+
+class ArchiveViewer : public Contracts
+{
+protected:
+    // A double-click on a thumbnail: its first click lands first, as a user's does.
+    static void doubleClick(view::ThumbnailStrip* strip, int number)
+    {
+        const QPoint at = strip->visualItemRect(strip->item(number - 1)).center();
+        QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(strip->viewport(), Qt::LeftButton, {}, at);
+    }
+    void TearDown() override
+    {
+        if (documents::frmArhivaDocumente* v = ui::ExistingForm<documents::frmArhivaDocumente>()) v->close();
+        Contracts::TearDown();
+    }
+    // The viewer as the register's Scanate button opens it.
+    documents::frmArhivaDocumente* scanned()
+    {
+        if (!ClickToolButton(f->ctToolBar2, frmContracte::btnScanate)) return nullptr;
+        documents::frmArhivaDocumente* v = ui::ExistingForm<documents::frmArhivaDocumente>();
+        if (v) EXPECT_TRUE(QTest::qWaitForWindowExposed(v));
+        return v;
+    }
+    void click(documents::frmArhivaDocumente* v, int button) { ASSERT_TRUE(ClickToolButton(v->ToolBar, button)); }
+};
+
+TEST_F(ArchiveViewer, WithoutAChosenThumbnailTheStripFillsAndTheViewStaysEmpty)
+{
+    open();
+    pick(asoc(0));
+    ASSERT_FALSE(documents::ArchiveFileChosen);
+    documents::frmArhivaDocumente* v = scanned();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->CaleArhiva, f->CaleArhiva);
+    EXPECT_EQ(v->ImageKitThumb1->Count(), 3); // the PDF and the note are not listed
+    EXPECT_EQ(v->lblMax->text(), QStringLiteral("/ 3"));
+    EXPECT_FALSE(v->ImageKit1->HasPicture());
+    EXPECT_TRUE(v->txtZoom->text().isEmpty());
+    EXPECT_TRUE(v->txtPage->isReadOnly());
+    EXPECT_TRUE(v->txtZoom->isReadOnly());
+}
+
+TEST_F(ArchiveViewer, OpensTheChosenPageAndPagesThroughTheFolder)
+{
+    open();
+    pick(asoc(6));
+    view::ThumbnailStrip* strip = f->ImageKitThumb1;
+    ASSERT_EQ(strip->Count(), 7);
+    doubleClick(strip, 2);
+    documents::frmArhivaDocumente* v = ui::ExistingForm<documents::frmArhivaDocumente>();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
+    EXPECT_TRUE(v->ImageKit1->HasPicture());
+    EXPECT_EQ(documents::ArchivePageIndex, 2);
+    click(v, documents::frmArhivaDocumente::btnUrmatoare);
+    EXPECT_EQ(v->txtPage->text(), QStringLiteral("3"));
+    EXPECT_EQ(documents::ArchivePageIndex, 3);
+    click(v, documents::frmArhivaDocumente::btnAnterioara);
+    click(v, documents::frmArhivaDocumente::btnAnterioara);
+    EXPECT_EQ(v->txtPage->text(), QStringLiteral("1"));
+    click(v, documents::frmArhivaDocumente::btnAnterioara); // before the first: nothing
+    EXPECT_EQ(documents::ArchivePageIndex, 1);
+    EXPECT_TRUE(v->ImageKit1->HasPicture());
+    EXPECT_TRUE(v->ImageKit1->hasFocus());
+    v->grab().save(galleryPath("frmArhivaDocumente.png"));
+}
+
+TEST_F(ArchiveViewer, ZoomStepsStopAtTheirBoundsWithoutRedrawing)
+{
+    open();
+    pick(asoc(0));
+    view::ThumbnailStrip* strip = f->ImageKitThumb1;
+    doubleClick(strip, 1);
+    documents::frmArhivaDocumente* v = ui::ExistingForm<documents::frmArhivaDocumente>();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
+    const auto shown = [v] { return QString::number(qRound(CDbl(Round(Variant(v->ImageKit1->ZoomFactor()), 2)) * 100)) + u'%'; };
+    // A fit shows the viewer's own factor.
+    click(v, documents::frmArhivaDocumente::btnToataPagina);
+    EXPECT_EQ(v->txtZoom->text(), shown());
+    // Down until a step would pass 0.1: the bound is stored, the view stays.
+    double view = v->ImageKit1->ZoomFactor();
+    for (int i = 0; i < 60 && v->ImageKit1->ZoomFactor() - 0.1 >= 0.1 - 1e-9; ++i)
+        click(v, documents::frmArhivaDocumente::btnMicsorare);
+    view = v->ImageKit1->ZoomFactor();
+    const QString text = v->txtZoom->text();
+    click(v, documents::frmArhivaDocumente::btnMicsorare);
+    EXPECT_DOUBLE_EQ(v->FactorZoom, 0.1);
+    EXPECT_DOUBLE_EQ(v->ImageKit1->ZoomFactor(), view);
+    EXPECT_EQ(v->txtZoom->text(), text);
+    click(v, documents::frmArhivaDocumente::btnMarire); // from the stored bound
+    EXPECT_NEAR(v->ImageKit1->ZoomFactor(), 0.2, 1e-6);
+    EXPECT_EQ(v->txtZoom->text(), QStringLiteral("20%"));
+    // Up to 5.0: a further step redraws nothing.
+    for (int i = 0; i < 60 && v->ImageKit1->ZoomFactor() + 0.1 <= 5.0 + 1e-9; ++i)
+        click(v, documents::frmArhivaDocumente::btnMarire);
+    view = v->ImageKit1->ZoomFactor();
+    click(v, documents::frmArhivaDocumente::btnMarire);
+    EXPECT_DOUBLE_EQ(v->FactorZoom, 5.0);
+    EXPECT_DOUBLE_EQ(v->ImageKit1->ZoomFactor(), view);
+    // Ctrl with - over the view steps down as the button does.
+    v->ImageKit1->canvas()->setFocus();
+    QTest::keyClick(v->ImageKit1->canvas(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(v->ImageKit1->ZoomFactor(), 4.9, 1e-6);
+}
+
+TEST_F(ArchiveViewer, PrintsThePictureAtTheTopLeftOfAnA4Box)
+{
+    QTemporaryDir dir;
+    open();
+    pick(asoc(0));
+    view::ThumbnailStrip* strip = f->ImageKitThumb1;
+    // Nothing shown: one blank page.
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar2, frmContracte::btnScanate));
+    documents::frmArhivaDocumente* v = ui::ExistingForm<documents::frmArhivaDocumente>();
+    ASSERT_NE(v, nullptr);
+    const auto print = [&](const QString& name) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        printer.setOutputFileName(dir.filePath(name + QStringLiteral(".pdf")));
+        v->PrintTo(printer);
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"),
+                                                       dir.filePath(name + QStringLiteral(".pdf")), dir.filePath(name)});
+        return QImage(dir.filePath(name + QStringLiteral("-1.png")));
+    };
+    const QImage blank = print(QStringLiteral("blank"));
+    ASSERT_FALSE(blank.isNull());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("blank-2.png"))));
+    for (int y = 0; y < blank.height(); y += 7)
+        for (int x = 0; x < blank.width(); x += 7)
+            ASSERT_EQ(blank.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
+    v->close();
+    QApplication::processEvents();
+
+    doubleClick(strip, 1);
+    v = ui::ExistingForm<documents::frmArhivaDocumente>();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->ImageKit1->HasPicture());
+    const QImage page = print(QStringLiteral("page"));
+    ASSERT_FALSE(page.isNull());
+    // The scanned page (an A4 sheet too) fills the box from the top left: its
+    // dark heading bar and its red page mark stand where they stand on the scan.
+    const auto at = [&](int x, int y) { return page.pixelColor(page.width() * x / 595, page.height() * y / 842); };
+    EXPECT_LT(at(150, 62).lightness(), 128);
+    EXPECT_GT(at(410, 62).red(), 150);
+    EXPECT_LT(at(410, 62).green(), 100);
+    EXPECT_GT(at(560, 20).lightness(), 240);
 }
 
 } // namespace
