@@ -4,8 +4,8 @@
 #include "documents/archive.h"
 #include "platform/view/picturepages.h"
 #include "platform/view/thumbnailstrip.h"
+#include "tests/view/viewfixtures.h"
 
-#include <openjpeg.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -28,79 +28,6 @@ QImage Sample(QColor colour)
     QImage img(40, 30, QImage::Format_RGB32);
     img.fill(colour);
     return img;
-}
-
-// A 24-bit PCX: three planes of 8 bits, each byte written as a run of one.
-QByteArray Pcx(const QImage& source)
-{
-    const QImage img = source.convertToFormat(QImage::Format_RGB32);
-    QByteArray out(128, '\0');
-    out[0] = 0x0A;
-    out[1] = 5;
-    out[2] = 1;
-    out[3] = 8;
-    const auto put16 = [&](int at, int v) {
-        out[at] = char(v & 0xFF);
-        out[at + 1] = char(v >> 8);
-    };
-    put16(8, img.width() - 1);
-    put16(10, img.height() - 1);
-    put16(12, 72);
-    put16(14, 72);
-    out[65] = 3;
-    put16(66, img.width());
-    put16(68, 1);
-    for (int y = 0; y < img.height(); ++y)
-        for (int plane = 0; plane < 3; ++plane)
-            for (int x = 0; x < img.width(); ++x) {
-                const QRgb p = img.pixel(x, y);
-                const int v = plane == 0 ? qRed(p) : plane == 1 ? qGreen(p) : qBlue(p);
-                out.append(char(0xC1));
-                out.append(char(v));
-            }
-    return out;
-}
-
-// A JPEG 2000 code stream through OpenJPEG's encoder.
-QByteArray J2k(const QImage& source)
-{
-    const QImage img = source.convertToFormat(QImage::Format_RGB32);
-    opj_image_cmptparm_t parms[3] = {};
-    for (auto& p : parms) {
-        p.dx = p.dy = 1;
-        p.w = OPJ_UINT32(img.width());
-        p.h = OPJ_UINT32(img.height());
-        p.prec = 8;
-    }
-    opj_image_t* image = opj_image_create(3, parms, OPJ_CLRSPC_SRGB);
-    image->x1 = OPJ_UINT32(img.width());
-    image->y1 = OPJ_UINT32(img.height());
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const QRgb p = img.pixel(x, y);
-            const int i = y * img.width() + x;
-            image->comps[0].data[i] = qRed(p);
-            image->comps[1].data[i] = qGreen(p);
-            image->comps[2].data[i] = qBlue(p);
-        }
-    opj_cparameters_t params;
-    opj_set_default_encoder_parameters(&params);
-    params.tcp_numlayers = 1;
-    params.numresolution = 3; // the default six need 32 pixels a side
-    params.cp_disto_alloc = 1;
-    params.tcp_rates[0] = 0;
-    opj_codec_t* codec = opj_create_compress(OPJ_CODEC_J2K);
-    opj_setup_encoder(codec, &params, image);
-    QTemporaryDir dir;
-    const QByteArray path = (dir.path() + QStringLiteral("/x.j2k")).toLocal8Bit();
-    opj_stream_t* stream = opj_stream_create_default_file_stream(path.constData(), OPJ_FALSE);
-    const bool ok = opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
-                    opj_end_compress(codec, stream);
-    opj_stream_destroy(stream);
-    opj_destroy_codec(codec);
-    opj_image_destroy(image);
-    QFile f(QString::fromLocal8Bit(path));
-    return ok && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray Encoded(const QImage& img, const char* format)
@@ -129,8 +56,8 @@ TEST(ArchiveStrip, ListsEachKindByNameAndNumbersThemFromOne)
                                   ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
                                   35));
     Write(d + "e.tif", view::EncodeTiffPages({Sample(Qt::cyan), Sample(Qt::magenta)}));
-    Write(d + "f.pcx", Pcx(Sample(QColor(200, 100, 50))));
-    const QByteArray j2k = J2k(Sample(QColor(50, 100, 200)));
+    Write(d + "f.pcx", view::test::PcxBytes(Sample(QColor(200, 100, 50))));
+    const QByteArray j2k = view::test::J2kBytes(Sample(QColor(50, 100, 200)));
     ASSERT_FALSE(j2k.isEmpty());
     Write(d + "g.J2K", j2k);
     Write(d + "h.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
