@@ -1,6 +1,6 @@
 // The archive strip over a folder of scanned A4 pages (JPEG, 300 dpi):
 // how long listing the folder takes, and how long the first thumbnails take
-// to reach the screen. Usage: thumbnails [pages] (200 by default).
+// to reach the screen, and the longest wait input meets meanwhile. Usage: thumbnails [pages] (200 by default).
 #include "documents/archive.h"
 #include "platform/view/picturepages.h"
 #include "platform/view/thumbnailstrip.h"
@@ -40,10 +40,17 @@ int main(int argc, char** argv)
     t.start();
     const int n = strip.Load();
     const qint64 listed = t.elapsed();
-    app.processEvents();
-    const qint64 shown = t.elapsed();
-    std::printf("%d pages of %lld KiB: listed and read in %lld ms, on the screen after %lld ms (goal: at once, 300 ms)\n",
+    // The reader's slices: the longest is how long input may wait.
+    qint64 longest = 0;
+    while (strip.ThumbnailsPending()) {
+        const qint64 before = t.elapsed();
+        app.processEvents();
+        longest = std::max(longest, t.elapsed() - before);
+    }
+    const qint64 all = t.elapsed();
+    std::printf("%d pages of %lld KiB: listed in %lld ms (goal: at once); all read after %lld ms; "
+                "the longest slice held input %lld ms\n",
                 n, static_cast<long long>(jpeg.size() / 1024), static_cast<long long>(listed),
-                static_cast<long long>(shown));
+                static_cast<long long>(all), static_cast<long long>(longest));
     return 0;
 }

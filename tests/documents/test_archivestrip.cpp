@@ -70,6 +70,9 @@ TEST(ArchiveStrip, ListsEachKindByNameAndNumbersThemFromOne)
     strip.SetFilter(documents::kArchiveExtensions);
     strip.SetFolder(dir.path());
     ASSERT_EQ(strip.Load(), 9);
+    EXPECT_TRUE(strip.ThumbnailsPending()); // listed at once, the pictures follow
+    strip.FinishThumbnails();
+    EXPECT_FALSE(strip.ThumbnailsPending());
     const QStringList names = {"a.bmp", "b.JPG", "c.png", "d.gif", "e.tif", "f.pcx", "g.J2K", "h.svg", "i.fpx"};
     for (int n = 1; n <= 9; ++n)
         EXPECT_EQ(strip.FileName(n), names[n - 1]) << n;
@@ -94,6 +97,7 @@ TEST(ArchiveStrip, ListsEachKindByNameAndNumbersThemFromOne)
     Write(d + "i.fpx", Encoded(Sample(Qt::white), "PNG"));
     Write(d + "a.bmp", QByteArray(64, 'x'));
     strip.Load();
+    strip.FinishThumbnails();
     const QImage unreadable = strip.item(0)->icon().pixmap(strip.iconSize()).toImage();
     EXPECT_NE(fpx, unreadable);
 
