@@ -366,6 +366,10 @@ TEST_F(Contracts, ModifyingShowsNullAnnexesUncheckedSavesFalseAndReloadsTheStore
     open();
     pick(cod);
     ASSERT_TRUE(Local(QStringLiteral("SELECT ActAditional FROM Contracte WHERE cod=%1").arg(cod)).isNull());
+    // The save stamps the row and copies the master table's name into it;
+    // both go back afterwards, as the printed list shows them.
+    const double stamped = CDbl(Local(QStringLiteral("SELECT DATAOPERARE FROM Contracte WHERE cod=%1").arg(cod)));
+    const QString name = Text(Local(QStringLiteral("SELECT Denumire FROM Contracte WHERE cod=%1").arg(cod)));
     doubleClickContract(1);
     frmDateContracte* d = dialog();
     ASSERT_NE(d, nullptr);
@@ -383,7 +387,14 @@ TEST_F(Contracts, ModifyingShowsNullAnnexesUncheckedSavesFalseAndReloadsTheStore
     const Variant saved = Local(QStringLiteral("SELECT ActAditional FROM Contracte WHERE cod=%1").arg(cod));
     ASSERT_FALSE(saved.isNull());
     EXPECT_FALSE(CBool(saved));
-    LocalDb.Execute(QStringLiteral("UPDATE Contracte SET ActAditional=Null WHERE cod=%1").arg(cod));
+    db::Recordset rs = LocalDb.OpenRecordset(QStringLiteral("SELECT ActAditional, DATAOPERARE, Denumire FROM Contracte WHERE cod=%1").arg(cod),
+                                             db::dbOpenDynaset);
+    rs.Edit();
+    rs(QStringLiteral("ActAditional")).SetValue(Variant::Null());
+    rs(QStringLiteral("DATAOPERARE")).SetValue(Variant(VbDate{stamped}));
+    rs(QStringLiteral("Denumire")).SetValue(Variant(name));
+    rs.Update();
+    rs.Close();
 }
 
 TEST_F(Contracts, WithoutTheEditingRightAContractOpensToView)
