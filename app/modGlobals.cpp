@@ -18,7 +18,7 @@ std::shared_ptr<CJetLinkedTables> LinkedTables;
 
 std::int16_t EditMode = 0;
 double CurrentCode = 0;
-std::int16_t CurrentDocumentId = 0;
+std::int64_t CurrentDocumentId = 0;
 std::int16_t SelectedMonth = 0;
 std::int16_t SelectedYear = 0;
 std::int16_t SelectedKind = 0;

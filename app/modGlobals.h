@@ -49,7 +49,7 @@ extern std::int16_t EditMode;
 // The code of the current customer (or association) handed to a dialog or report.
 extern double CurrentCode;
 // The registry's current document, stored by the hand-over dialog.
-extern std::int16_t CurrentDocumentId;
+extern std::int64_t CurrentDocumentId;
 extern std::int16_t SelectedMonth; // 1 to 12
 extern std::int16_t SelectedYear;  // four digits
 extern std::int16_t SelectedKind;

@@ -80,5 +80,7 @@ void WritePlatform(DemoContext& ctx);      // platform.cpp
 // A small PDF of text pages (Helvetica, A4), the same bytes for the same
 // lines (invoicepdfs.cpp).
 QByteArray SimplePdf(const std::vector<QStringList>& pages);
+// Writes a file whole at a Windows path (invoicepdfs.cpp).
+void WriteFile(const QString& windowsPath, const QByteArray& bytes);
 
 } // namespace kalvor::demo

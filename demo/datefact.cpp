@@ -9,8 +9,11 @@
 #include "demo/names.h"
 #include "platform/db/dao.h"
 #include "platform/db/transaction.h"
+#include "platform/view/picturepages.h"
 
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QSet>
 
 #include <cmath>
@@ -376,6 +379,10 @@ private:
         }
     }
 
+    // Contracts, one to three a customer, with a few customers of each type
+    // left without one. Binders fill in saving order, 50 contracts a binder
+    // for each type, except one late contract filed back in the first binder.
+    // A draw stream of their own keeps the other tables as they were.
     void writeContracts()
     {
         const JetColumns cols = {
@@ -387,25 +394,169 @@ private:
             {"DATAOPERARE", dbDate},
         };
         CreateJetTable(m_db, QStringLiteral("Contracte"), cols);
-        JetRows rows(m_db, QStringLiteral("Contracte"), cols);
+        DemoRandom rng = DemoRandom::Stream("contracts");
         const Town& town = m_ctx.town;
-        int nr = 0;
-        auto add = [&](int cod, const QString& name, const char* tip, QDate start, const QString& rep, const char* role) {
-            const QDate d = start.addDays(-m_rng.between(3, 30));
-            rows.add({cod, name, QString::fromLatin1(tip), QStringLiteral("%1/%2").arg(++nr).arg(d.year()), JetDate(d),
-                      m_rng.chance(0.8) ? QStringLiteral("nedeterminata") : QStringLiteral("1 an"),
-                      QStringLiteral("furnizare energie termica"), rep, QString::fromLatin1(role),
-                      QStringLiteral("07%1").arg(m_rng.between(20000000, 99999999)),
-                      m_rng.chance(0.4) ? QStringLiteral("contact%1@mail.ro").arg(cod % 100000) : QString(),
-                      QString::number(1 + nr / 200), m_rng.chance(0.2), m_rng.chance(0.5),
-                      QStringLiteral("SECRETARIAT-PC"), stamp(d)});
+        struct Contract {
+            int type;
+            int cod;
+            qint64 order; // the saving day, then the order of entry
+            std::vector<Variant> row; // Biblioraft (index 11) set at the end
+            Variant saved;
         };
-        for (const Association& a : town.associations)
-            add(a.cod, QStringLiteral("ASOCIATIA DE ") + a.tip + u' ' + a.denumire, "ASOC", a.start, a.presedinte, "PRESEDINTE");
-        for (const PrivateCustomer& c : town.privates)
-            if (m_rng.chance(0.7)) add(c.cod, c.denumire, "AGENT", c.start, RandomPerson(m_rng).full(), "ADMINISTRATOR");
-        for (const Tenant& n : town.tenants)
-            if (m_rng.chance(0.3)) add(n.cod, n.denumire, "LOCATAR", n.start, n.denumire, "TITULAR");
+        std::vector<Contract> all;
+        int nr = 0;
+        // n-th contract of a customer: each later one one to three years on.
+        auto add = [&](int type, int cod, const QString& name, const char* tip, QDate start, const QString& rep,
+                       const char* role, int count) {
+            QDate d = start.addDays(-rng.between(3, 30));
+            for (int k = 0; k < count; ++k) {
+                if (k > 0) d = d.addYears(rng.between(1, 3)).addDays(rng.between(0, 60));
+                const QDate savedOn = d.addDays(rng.between(0, 5));
+                all.push_back({type, cod, savedOn.toJulianDay() * 100000 + nr,
+                               {cod, name, QString::fromLatin1(tip), QStringLiteral("%1/%2").arg(++nr).arg(d.year()),
+                                JetDate(d), rng.chance(0.8) ? QStringLiteral("nedeterminata") : QStringLiteral("1 an"),
+                                k == 0 ? QStringLiteral("furnizare energie termica") : QStringLiteral("act aditional"),
+                                rep, QString::fromLatin1(role),
+                                QStringLiteral("07%1").arg(rng.between(20000000, 99999999)),
+                                rng.chance(0.4) ? QStringLiteral("contact%1@mail.ro").arg(cod % 100000) : QString(),
+                                QString(), rng.chance(0.2), rng.chance(0.7), QStringLiteral("SECRETARIAT-PC")},
+                               stamp(savedOn)});
+            }
+        };
+        for (std::size_t i = 0; i < town.associations.size(); ++i) {
+            const Association& a = town.associations[i];
+            if (i % 15 == 14) continue; // no contract
+            const int count = i % 11 == 5 ? 3 : i % 7 == 2 ? 2 : 1;
+            add(0, a.cod, QStringLiteral("ASOCIATIA DE ") + a.tip + u' ' + a.denumire, "ASOC", a.start, a.presedinte,
+                "PRESEDINTE", count);
+        }
+        for (std::size_t i = 0; i < town.privates.size(); ++i) {
+            const PrivateCustomer& c = town.privates[i];
+            if (i % 4 == 3) continue;
+            add(1, c.cod, c.denumire, "AGENT", c.start, RandomPerson(rng).full(), "ADMINISTRATOR", i % 9 == 1 ? 2 : 1);
+        }
+        for (std::size_t i = 0; i < town.tenants.size(); ++i) {
+            const Tenant& n = town.tenants[i];
+            if (i % 3 != 0) continue;
+            add(2, n.cod, n.denumire, "LOCATAR", n.start, n.denumire, "TITULAR", 1);
+        }
+        // The cases the register and its list are tried on, on the first
+        // associations in code order.
+        auto ofCode = [&](int cod) {
+            std::vector<Contract*> out;
+            for (Contract& c : all)
+                if (c.cod == cod) out.push_back(&c);
+            return out;
+        };
+        const std::vector<Association>& asoc = town.associations;
+        if (asoc.size() > 8) {
+            // Two contracts, the first not scanned and the later one scanned.
+            std::vector<Contract*> two = ofCode(asoc[2].cod);
+            if (two.size() >= 2) {
+                two[0]->row[13] = false;
+                two[1]->row[13] = true;
+            }
+            for (Contract* c : ofCode(asoc[3].cod)) {
+                c->row[12] = Variant::Null(); // annexes never recorded
+                c->row[13] = Variant::Null(); // nor whether it was scanned
+            }
+            for (Contract* c : ofCode(asoc[4].cod))
+                c->row[4] = Variant::Null(); // no contract date
+            for (int k : {0, 1, 6, 7, 8})
+                for (Contract* c : ofCode(asoc[std::size_t(k)].cod))
+                    c->row[13] = true;
+        }
+        // A code of no customer type, and one row entered twice.
+        all.push_back({0, 6000001, QDate(2019, 5, 7).toJulianDay() * 100000,
+                       {6000001, QStringLiteral("ABONAT FARA TIP"), QStringLiteral("ASOC"), QStringLiteral("999/2019"),
+                        JetDate(QDate(2019, 5, 6)), QStringLiteral("nedeterminata"), QString(), QString(), QString(),
+                        QString(), QString(), QString(), false, false, QStringLiteral("SECRETARIAT-PC")},
+                       stamp(QDate(2019, 5, 7))});
+        for (const Contract& c : all)
+            if (c.type == 1) {
+                all.push_back(c);
+                break;
+            }
+        // Binders in saving order within each type.
+        std::stable_sort(all.begin(), all.end(), [](const Contract& a, const Contract& b) {
+            return a.order < b.order;
+        });
+        int filed[3] = {0, 0, 0};
+        for (Contract& c : all)
+            c.row[11] = QString::number(1 + filed[c.type]++ / 50);
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (it->type == 0 && it->cod != 6000001) {
+                it->row[11] = QStringLiteral("1"); // a late contract filed back with the first ones
+                break;
+            }
+        JetRows rows(m_db, QStringLiteral("Contracte"), cols);
+        for (Contract& c : all) {
+            c.row.push_back(c.saved);
+            rows.add(c.row);
+        }
+        writeContractScans();
+    }
+
+    // A scanned contract page: a white A4 sheet (at 72 dpi) with a heading
+    // bar, grey lines of text and a signature box; drawn, so that every demo
+    // gets the same pixels.
+    static QImage scannedPage(int cod, int page)
+    {
+        QImage img(595, 842, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.fillRect(60, 50, 300, 24, QColor(40, 60, 110));
+        p.fillRect(400, 50, 40 + 12 * page, 24, QColor(180, 40, 40)); // the page's own mark
+        const int lines = 18 + (cod + page) % 10;
+        for (int i = 0; i < lines; ++i)
+            p.fillRect(60, 110 + i * 26, 300 + (cod * 7 + i * 37 + page * 11) % 175, 8, QColor(90, 90, 90));
+        p.setPen(QPen(Qt::black, 2));
+        p.drawRect(360, 700, 170, 80);
+        p.end();
+        return img;
+    }
+
+    // The scanned documents of a few customers under [Cale] Arhiva of the
+    // main server's share, one folder per customer code: one to four pages
+    // as JPG, PNG and a multi-page TIF, with a PDF and a note the archive
+    // does not list; one customer with seven pages; one folder left empty and
+    // one customer with scanned contracts but no folder.
+    void writeContractScans()
+    {
+        const std::vector<Association>& asoc = m_ctx.town.associations;
+        if (asoc.size() <= 8) return;
+        const QString root = m_ctx.serverPath(QStringLiteral("Arhiva")) + u'\\';
+        auto encode = [](const QImage& img, const char* format) {
+            QByteArray bytes;
+            if (!view::EncodePicture(img, bytes, format)) throw std::runtime_error("Cannot encode a scanned page");
+            return bytes;
+        };
+        const int counts[] = {3, 1, 2, 4, 0, 0, 7};
+        for (int k : {0, 1, 2, 3, 6}) {
+            const int cod = asoc[std::size_t(k)].cod;
+            const QString folder = root + QString::number(cod) + u'\\';
+            MakeFolder(folder);
+            const int pages = counts[k];
+            QList<QImage> tif;
+            for (int page = 1; page <= pages; ++page) {
+                const QImage img = scannedPage(cod, page);
+                const QString name = QStringLiteral("pagina%1").arg(page, 2, 10, QLatin1Char('0'));
+                if (pages == 7 && page <= 6)
+                    WriteFile(folder + name + (page % 2 ? QStringLiteral(".jpg") : QStringLiteral(".png")),
+                              encode(img, page % 2 ? "JPG" : "PNG"));
+                else if (page == 1)
+                    WriteFile(folder + name + QStringLiteral(".jpg"), encode(img, "JPG"));
+                else if (page == 2)
+                    WriteFile(folder + name + QStringLiteral(".PNG"), encode(img, "PNG"));
+                else
+                    tif.append(img);
+            }
+            if (!tif.isEmpty()) WriteFile(folder + QStringLiteral("pagini.tif"), view::EncodeTiffPages(tif));
+            WriteFile(folder + QStringLiteral("contract.pdf"),
+                      SimplePdf({{QStringLiteral("CONTRACT DE FURNIZARE"), QString::number(cod)}}));
+            WriteFile(folder + QStringLiteral("nota.txt"), QByteArray("Documente scanate\r\n"));
+        }
+        MakeFolder(root + QString::number(asoc[7].cod));
     }
 
     // Supply-termination notices to debtors, a few a month for two years.

@@ -64,13 +64,6 @@ QString MonthText(QDate month)
     return QStringLiteral("%1/%2").arg(month.month(), 2, 10, QLatin1Char('0')).arg(month.year());
 }
 
-void WriteFile(const QString& windowsPath, const QByteArray& bytes)
-{
-    QSaveFile out(sys::MapPath(windowsPath));
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw std::runtime_error(("Cannot write " + windowsPath).toStdString());
-}
-
 class Archive
 {
 public:
@@ -210,6 +203,13 @@ private:
 };
 
 } // namespace
+
+void WriteFile(const QString& windowsPath, const QByteArray& bytes)
+{
+    QSaveFile out(sys::MapPath(windowsPath));
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw std::runtime_error(("Cannot write " + windowsPath).toStdString());
+}
 
 QByteArray SimplePdf(const std::vector<QStringList>& pages)
 {

@@ -127,21 +127,34 @@ void WriteRegistry(DemoContext& ctx)
                                            "ADRESA PRIMARIE",       "NOTIFICARE ANRSC",     "OFERTA FURNIZOR",
                                            "CERERE ESALONARE PLATA", "CONTESTATIE FACTURA"};
     const int documents = 1500 * town.scale;
+    std::vector<std::pair<QString, QStringList>> scans;
     for (int i = 1; i <= documents; ++i) {
         const QDate d = since.addDays(int(qint64(i) * days / (documents + 1)));
         QString sender = rng.chance(0.5) ? RandomPerson(rng).full() : RandomFirm(rng);
         if (i == 7) sender = QStringLiteral("SC D'ARTAGNAN SRL");
         if (i == 11) sender = QStringLiteral("Primăria Municipiului — Direcția Tehnică");
-        docRows.add({QStringLiteral("INTRARE"), i, JetDate(d), sender,
-                     QString::fromLatin1(rng.pick(subjects, int(std::size(subjects)))),
-                     rng.chance(0.3) ? QStringLiteral("\\\\%1\\My Documents\\scan%2.pdf").arg(QLatin1String(kHost)).arg(i)
-                                     : QString()});
+        const QString subject = QString::fromLatin1(rng.pick(subjects, int(std::size(subjects))));
+        QString scan = rng.chance(0.3) || i == 3
+                           ? QStringLiteral("\\\\%1\\My Documents\\scan%2.pdf").arg(QLatin1String(kHost)).arg(i)
+                           : QString();
+        // The first twenty scans lie in the folder, but one; document 3's
+        // path was typed with blanks around it; document 5 has no date.
+        if (!scan.isEmpty() && scans.size() < 20) {
+            if (scans.size() != 4) scans.push_back({scan, {QStringLiteral("DOCUMENT INTRAT NR. %1").arg(i), sender, subject}});
+            else scans.push_back({});
+        }
+        if (i == 3) scan = QStringLiteral("  ") + scan + QStringLiteral("  ");
+        docRows.add({QStringLiteral("INTRARE"), i, JetDate(i == 5 ? QDate() : d), sender, subject, scan});
         // Document 1 goes to three departments, document 2 to none.
         const int hands = i == 1 ? 3 : i == 2 ? 0 : rng.between(0, 2);
         for (int h = 0; h < hands; ++h)
             handRows.add({i, JetDate(d.addDays(h + rng.between(0, 2))),
                           QString::fromLatin1(departments[rng.between(1, int(std::size(departments)) - 1)]), QString()});
     }
+
+    // One page each from the same template, with no time stamp: the demo stays the same bytes.
+    for (const auto& [path, lines] : scans)
+        if (!path.isEmpty()) WriteFile(path, SimplePdf({lines}));
 
     const JetColumns certs = {
         {"ID", dbLong, 0, true},   {"Nr", dbLong},               {"Anul", dbInteger},        {"NumarCU", dbText, 20},

@@ -1,9 +1,23 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
+#include "documents/frmArhivaDocumente.h"
+#include "documents/frmContracte.h"
+#include "documents/frmDateContracte.h"
+#include "documents/frmDatePredariDocumente.h"
+#include "documents/frmDateRegistratura.h"
+#include "documents/frmRegistratura.h"
 
 namespace kalvor::documents
 {
 
-void Register() {}
+void Register()
+{
+    SetCommandForm(10041, &FormOf<frmContracte>);
+    SetNamedForm(QStringLiteral("frmDateContracte"), &FormOf<frmDateContracte>);
+    SetNamedForm(QStringLiteral("frmArhivaDocumente"), &FormOf<frmArhivaDocumente>);
+    SetCommandForm(70011, &FormOf<frmRegistratura>);
+    SetNamedForm(QStringLiteral("frmDateRegistratura"), &FormOf<frmDateRegistratura>);
+    SetNamedForm(QStringLiteral("frmDatePredariDocumente"), &FormOf<frmDatePredariDocumente>);
+}
 
 } // namespace kalvor::documents

@@ -72,6 +72,22 @@ bool IsShareRoot(const QString& windowsPath)
     return parts(windowsPath).size() <= 2;
 }
 
+QString WindowsPath(const QString& localPath)
+{
+    const QString clean = QDir::cleanPath(localPath);
+    const auto under = [&](const QString& root) -> QString {
+        const QString r = QDir::cleanPath(root);
+        if (r.isEmpty() || !clean.startsWith(r + u'/')) return {};
+        return clean.mid(r.size() + 1);
+    };
+    const QString unc = under(UncRoot());
+    if (!unc.isEmpty()) return QStringLiteral("\\\\") + QString(unc).replace(u'/', u'\\');
+    const QString drive = under(DriveRoot());
+    if (drive.size() >= 1 && drive[0].isLetter() && (drive.size() == 1 || drive[1] == u'/'))
+        return drive[0] + QStringLiteral(":\\") + drive.mid(2).replace(u'/', u'\\');
+    return localPath;
+}
+
 QString MapPath(const QString& windowsPath)
 {
     const QString& p = windowsPath;

@@ -20,6 +20,11 @@ QString DriveRoot();
 
 QString MapPath(const QString& windowsPath);
 
+// The way back, for a path of this machine that another workstation must
+// find: a file under the shares' root becomes "\\host\share\rest", one under
+// the drives' root "X:\rest"; any other path is returned as it is.
+QString WindowsPath(const QString& localPath);
+
 // True for "\\host" and "\\host\share": names that are not folders one can make.
 bool IsShareRoot(const QString& windowsPath);
 

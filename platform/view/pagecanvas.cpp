@@ -1,5 +1,7 @@
 #include "platform/view/pagecanvas.h"
 
+#include <QKeyEvent>
+
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollBar>
@@ -93,6 +95,19 @@ void PageCanvas::wheelEvent(QWheelEvent* event)
         return;
     }
     QScrollArea::wheelEvent(event);
+}
+
+void PageCanvas::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int key = event->key();
+        if (key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus) {
+            Q_EMIT zoomStepRequested(key == Qt::Key_Minus ? -1 : 1);
+            event->accept();
+            return;
+        }
+    }
+    QScrollArea::keyPressEvent(event);
 }
 
 } // namespace kalvor::view

@@ -45,6 +45,8 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Ctrl with + or - asks for a zoom step as Ctrl + wheel does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void redraw();

@@ -33,6 +33,10 @@ QImage ReadThumbnail(const QString& path, QSize box);
 // false and leaves `out` empty when it cannot be encoded.
 bool EncodePicture(const QImage& image, QByteArray& out, const char* format = "JPG");
 
+// A baseline TIFF (uncompressed 8-bit RGB, little-endian) holding each
+// picture as a page, in order.
+QByteArray EncodeTiffPages(const QList<QImage>& pages);
+
 // The picture kinds the viewers read, as a file-dialog filter.
 QString PictureFileFilter();
 

@@ -7,6 +7,8 @@
 
 #include <QListWidget>
 
+class QTimer;
+
 namespace kalvor::view {
 
 class ThumbnailStrip : public QListWidget {
@@ -22,8 +24,14 @@ public:
     void SetThumbnailSize(QSize size);
 
     // Lists the folder's files of the accepted kinds, by name, one
-    // thumbnail each; answers how many. A missing folder lists none.
+    // thumbnail each; answers how many. A missing folder lists none. The
+    // list is there at once; the pictures are read afterwards in short
+    // slices, those in view first, so that input is never held up.
     int Load();
+    // Whether some listed files still wait for their picture.
+    bool ThumbnailsPending() const { return !m_pending.isEmpty(); }
+    // Reads every picture still waiting, now.
+    void FinishThumbnails();
     // One thumbnail for each page of a picture already read.
     int LoadPages(const PicturePages& pages, const QString& path = {});
     void Clear();
@@ -40,14 +48,22 @@ Q_SIGNALS:
     // The chosen thumbnail: its folder and file name (the file's own for a
     // page of a multi-page picture) and its number from 1.
     void ThumbnailChosen(const QString& folder, const QString& fileName, int number);
+    // A thumbnail was double-clicked (after its click was reported).
+    void ThumbnailDoubleClicked(const QString& folder, const QString& fileName, int number);
 
 private:
     void addThumbnail(const QImage& picture, const QString& caption, const QString& fileName);
+    QIcon tile(const QImage& picture, const QString& fileName) const;
+    // Reads pending pictures for a few milliseconds, those in view first.
+    void readSome();
+    void readOne(QListWidgetItem* item);
     void report(QListWidgetItem* item);
 
     QStringList m_extensions;
     QString m_folder;
     QSize m_box{96, 128};
+    QList<QListWidgetItem*> m_pending;
+    QTimer* m_reader = nullptr;
 };
 
 } // namespace kalvor::view

@@ -22,6 +22,8 @@
 #include "personnel/employerdocuments.h"
 #include "personnel/stafflists.h"
 #include "invoicing/rapRegularizari.h"
+#include "documents/rapContracte.h"
+#include "documents/rapFisaDocument.h"
 #include "invoicing/rapRepartitoare.h"
 #include "masterdata/rapNomLoca.h"
 #include "metering/rapCoeficienti.h"
@@ -177,6 +179,9 @@ TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
         {"rapRegularizariPTCT", make<rapRegularizariPTCT>(), PdfOnly},
         {"rapRepartitoare", make<rapRepartitoare>(), PdfOnly},
         {"rapConsumLocatari", make<rapConsumLocatari>(), PdfOnly},
+        {"rapFisaDocument", make<documents::rapFisaDocument>(), PdfOnly},
+        {"rapContracte2", make<documents::rapContracte2>(), PdfOnly},
+        {"rapContracte", make<documents::rapContracte>(), PdfOnly},
         {"rapCoeficienti", make<rapCoeficienti>(), PdfOnly},
         {"rapCoeficientiTotal", make<rapCoeficientiTotal>(), PdfOnly},
         {"rapPT", make<rapPT>(), PdfOnly},

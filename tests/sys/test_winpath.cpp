@@ -41,3 +41,23 @@ TEST(MapPath, RootsFollowTheEnvironment)
     EXPECT_TRUE(sys::IsShareRoot("\\\\h"));
     EXPECT_FALSE(sys::IsShareRoot("\\\\h\\s\\f"));
 }
+
+TEST(WindowsPath, SharesAndDrivesBackToTheirWindowsNames)
+{
+    test::ProgramFolderFixture pf;
+    pf.write("retea/localhost/My Documents/scan7.pdf", "x");
+    pf.write("unitati/D/BAZEDATE/a.txt", "x");
+    const QString home = pf.path();
+    struct Case {
+        QString local;
+        const char* windows;
+    } cases[] = {
+        {home + "/retea/localhost/My Documents/scan7.pdf", "\\\\localhost\\My Documents\\scan7.pdf"},
+        {home + "/unitati/D/BAZEDATE/a.txt", "D:\\BAZEDATE\\a.txt"},
+        {"/tmp/elsewhere/x.pdf", "/tmp/elsewhere/x.pdf"}, // no share of ours: as it is
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sys::WindowsPath(c.local), QString::fromUtf8(c.windows)) << c.local.toStdString();
+        if (c.local.startsWith(home)) EXPECT_EQ(sys::MapPath(sys::WindowsPath(c.local)), c.local);
+    }
+}

@@ -51,6 +51,9 @@ std::vector<QByteArray> ViewFuzzSeeds()
 {
     std::vector<QByteArray> seeds;
     seeds.push_back('\0' + TiffBytes(ColouredPages({QSize(12, 8), QSize(5, 9), QSize(3, 3)})));
+    // The kinds read beside Qt's readers.
+    seeds.push_back('\0' + PcxBytes(ColouredPages({QSize(9, 7)}).first()));
+    seeds.push_back('\0' + J2kBytes(ColouredPages({QSize(9, 7)}).first()));
     for (const char* format : {"PNG", "JPG", "BMP", "GIF"}) {
         QByteArray bytes;
         if (EncodePicture(ColouredPages({QSize(16, 10)}).first(), bytes, format)) seeds.push_back('\0' + bytes);

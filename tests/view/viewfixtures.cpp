@@ -1,5 +1,12 @@
 #include "viewfixtures.h"
 
+#include "platform/view/picturepages.h"
+
+#include <openjpeg.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QPageSize>
@@ -43,54 +50,78 @@ QList<QImage> ColouredPages(const QList<QSize>& sizes)
 
 QByteArray TiffBytes(const QList<QImage>& pages)
 {
-    // Little-endian: header, then for each page its pixels followed by its
-    // directory; each directory points at the next one.
-    QByteArray out;
-    QDataStream s(&out, QIODevice::WriteOnly);
-    s.setByteOrder(QDataStream::LittleEndian);
-    s.writeRawData("II", 2);
-    s << quint16(42);
-    qint64 nextLink = out.size();
-    s << quint32(0);
-    for (const QImage& source : pages) {
-        const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
-        const quint32 pixelsAt = quint32(out.size());
-        for (int y = 0; y < rgb.height(); ++y)
-            s.writeRawData(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
-        const quint32 pixelBytes = quint32(out.size()) - pixelsAt;
-        if (out.size() % 2) s << quint8(0);
-        const quint32 bitsAt = quint32(out.size());
-        s << quint16(8) << quint16(8) << quint16(8);
-        const quint32 dirAt = quint32(out.size());
-        // patch the previous link to this directory
-        s.device()->seek(nextLink);
-        s << dirAt;
-        s.device()->seek(out.size());
-        struct Entry {
-            quint16 tag, type;
-            quint32 count, value;
-        };
-        const Entry entries[] = {
-            {256, 4, 1, quint32(rgb.width())},  // width
-            {257, 4, 1, quint32(rgb.height())}, // length
-            {258, 3, 3, bitsAt},                // bits per sample 8,8,8
-            {259, 3, 1, 1},                     // no compression
-            {262, 3, 1, 2},                     // RGB
-            {273, 4, 1, pixelsAt},              // strip offset
-            {277, 3, 1, 3},                     // samples per pixel
-            {278, 4, 1, quint32(rgb.height())}, // rows per strip
-            {279, 4, 1, pixelBytes},            // strip bytes
-        };
-        s << quint16(std::size(entries));
-        for (const Entry& e : entries) {
-            s << e.tag << e.type << e.count;
-            if (e.type == 3 && e.count == 1) s << quint16(e.value) << quint16(0);
-            else s << e.value;
-        }
-        nextLink = out.size();
-        s << quint32(0);
-    }
+    return view::EncodeTiffPages(pages);
+}
+
+QByteArray PcxBytes(const QImage& source)
+{
+    const QImage img = source.convertToFormat(QImage::Format_RGB32);
+    QByteArray out(128, '\0');
+    out[0] = 0x0A;
+    out[1] = 5;
+    out[2] = 1;
+    out[3] = 8;
+    const auto put16 = [&](int at, int v) {
+        out[at] = char(v & 0xFF);
+        out[at + 1] = char(v >> 8);
+    };
+    put16(8, img.width() - 1);
+    put16(10, img.height() - 1);
+    put16(12, 72);
+    put16(14, 72);
+    out[65] = 3;
+    put16(66, img.width());
+    put16(68, 1);
+    for (int y = 0; y < img.height(); ++y)
+        for (int plane = 0; plane < 3; ++plane)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                const int v = plane == 0 ? qRed(p) : plane == 1 ? qGreen(p) : qBlue(p);
+                out.append(char(0xC1));
+                out.append(char(v));
+            }
     return out;
+}
+
+QByteArray J2kBytes(const QImage& source)
+{
+    const QImage img = source.convertToFormat(QImage::Format_RGB32);
+    opj_image_cmptparm_t parms[3] = {};
+    for (auto& p : parms) {
+        p.dx = p.dy = 1;
+        p.w = OPJ_UINT32(img.width());
+        p.h = OPJ_UINT32(img.height());
+        p.prec = 8;
+    }
+    opj_image_t* image = opj_image_create(3, parms, OPJ_CLRSPC_SRGB);
+    image->x1 = OPJ_UINT32(img.width());
+    image->y1 = OPJ_UINT32(img.height());
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            const int i = y * img.width() + x;
+            image->comps[0].data[i] = qRed(p);
+            image->comps[1].data[i] = qGreen(p);
+            image->comps[2].data[i] = qBlue(p);
+        }
+    opj_cparameters_t params;
+    opj_set_default_encoder_parameters(&params);
+    params.tcp_numlayers = 1;
+    params.numresolution = 3; // the default six need 32 pixels a side
+    params.cp_disto_alloc = 1;
+    params.tcp_rates[0] = 0;
+    opj_codec_t* codec = opj_create_compress(OPJ_CODEC_J2K);
+    opj_setup_encoder(codec, &params, image);
+    QTemporaryDir dir;
+    const QByteArray path = (dir.path() + QStringLiteral("/x.j2k")).toLocal8Bit();
+    opj_stream_t* stream = opj_stream_create_default_file_stream(path.constData(), OPJ_FALSE);
+    const bool ok = opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
+                    opj_end_compress(codec, stream);
+    opj_stream_destroy(stream);
+    opj_destroy_codec(codec);
+    opj_image_destroy(image);
+    QFile f(QString::fromLocal8Bit(path));
+    return ok && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QColor CentreColour(const QImage& image)

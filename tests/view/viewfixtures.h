@@ -21,6 +21,11 @@ QByteArray TiffBytes(const QList<QImage>& pages);
 // at its position.
 QList<QImage> ColouredPages(const QList<QSize>& sizes);
 
+// A 24-bit PCX: three planes of 8 bits, each byte written as a run of one.
+QByteArray PcxBytes(const QImage& picture);
+// A JPEG 2000 code stream through OpenJPEG's encoder; empty on failure.
+QByteArray J2kBytes(const QImage& picture);
+
 QColor CentreColour(const QImage& image);
 // Channels within a few steps of each other (scaling, JPEG).
 bool NearColour(const QColor& a, const QColor& b, int tolerance = 12);
