@@ -25,7 +25,7 @@ void Frame(Report& r, const QString& customer, const char* title, int titleLeft,
     r.reportHeader().height = 2130;
     r.addControls(r.reportHeader(), {
         {"imgSigla", ControlKind::Picture, 0, 0, pictureW, pictureH, "", ""},
-        {"lblInfo", Lbl, titleLeft, 240, 10770 - titleLeft, 480, "Arial 20 B", title},
+        {"lblInfo", Lbl, titleLeft, 240, 10875 - titleLeft, 480, "Arial 20 B", title},
         {"lblNume", Lbl, 0, 1695, 10770, 330, "Arial 11 B", ""},
     });
     r.reportHeader().onFormat = [&r, customer](Section&) { r.control("lblNume").text = customer; };
