@@ -50,6 +50,7 @@ void Borders(Section& s)
 
 rapMajorari::rapMajorari(const QString& customer)
 {
+    setObjectName(QStringLiteral("rapMajorari"));
     Frame(*this, customer, "FACTURI MAJORARI", 6406, 6300, 720, 360);
     const Align C = Align::Center, R = Align::Right;
     addControls(pageHeader(), {
@@ -84,6 +85,7 @@ rapMajorari::rapMajorari(const QString& customer)
 
 rapChitanteMajorari::rapChitanteMajorari(const QString& customer)
 {
+    setObjectName(QStringLiteral("rapChitanteMajorari"));
     Frame(*this, customer, "ACHITARI MAJORARI", 6660, 6660, 900, 525);
     const Align C = Align::Center, R = Align::Right;
     addControls(pageHeader(), {

@@ -222,7 +222,7 @@ TEST_F(ReportTools, NoReportCutsATextOnItsFirstPage)
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<report::Report> r = c.make();
-        if (r->objectName().isEmpty()) r->setObjectName(QLatin1String(c.name)); // names the page's report
+        EXPECT_EQ(r->objectName(), QLatin1String(c.name)); // the name the check's exceptions go by
         ASSERT_NE(show(*r), nullptr);
         const report::Document& doc = r->document();
         ASSERT_FALSE(doc.pages().empty());
