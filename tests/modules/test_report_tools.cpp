@@ -44,6 +44,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -227,7 +228,12 @@ TEST_F(ReportTools, NoReportCutsATextOnItsFirstPage)
         const report::Document& doc = r->document();
         ASSERT_FALSE(doc.pages().empty());
         cut << test::FirstPageCuts(doc);
-        EXPECT_TRUE(report::RenderPageImage(doc, 0, 96).save(gallery + u'/' + QLatin1String(c.name) + ".png"));
+        // A page the single empty row leaves blank is pictured by the tests
+        // that print the report on the demo.
+        const report::Page& page = doc.pages()[0];
+        if (std::any_of(page.items.begin(), page.items.end(),
+                        [&](const report::PageItem& it) { return !doc.resolveText(page, it).isEmpty(); }))
+            EXPECT_TRUE(report::RenderPageImage(doc, 0, 96).save(gallery + u'/' + QLatin1String(c.name) + ".png"));
         r->closePreview();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

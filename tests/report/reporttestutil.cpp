@@ -41,6 +41,12 @@ const std::map<std::pair<QString, QString>, const char*>& KnownCutTexts()
 // own small fixtures may be narrow on purpose.
 void ExpectFirstPageFits(const report::Document& doc)
 {
+#ifdef KALVOR_GALLERY_DIR
+    // The page as printed, to look at beside the list.
+    const QString gallery = QStringLiteral(KALVOR_GALLERY_DIR "/reports");
+    QDir().mkpath(gallery);
+    report::RenderPageImage(doc, 0, 96).save(gallery + u'/' + doc.reportName() + QStringLiteral(".png"));
+#endif
     const QStringList cut = FirstPageCuts(doc);
     EXPECT_TRUE(cut.isEmpty()) << "texts the first page cuts:\n" << cut.join(u'\n').toStdString();
 }
