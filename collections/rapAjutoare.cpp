@@ -70,6 +70,7 @@ QString CentraliserKindLine(int kind)
 
 rapPersAjutoare::rapPersAjutoare()
 {
+    setObjectName(QStringLiteral("rapPersAjutoare"));
     Frame(*this, QStringLiteral("Persoane beneficiare de ajutor in asociatie"));
     reportHeader().height = 2220;
     addControls(reportHeader(), {
@@ -126,6 +127,7 @@ rapPersAjutoare::rapPersAjutoare()
 
 rapCentAjutoare::rapCentAjutoare()
 {
+    setObjectName(QStringLiteral("rapCentAjutoare"));
     Frame(*this, QStringLiteral("Centralizator ajutoare"));
     reportHeader().height = 1830;
     addControls(reportHeader(), {

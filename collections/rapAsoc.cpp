@@ -41,6 +41,7 @@ void PdfOnly(Report& r)
 
 rapAsocLuna::rapAsocLuna()
 {
+    setObjectName(QStringLiteral("rapAsocLuna"));
     setCaption(QStringLiteral("Incasari in luna"));
     reportHeader().height = 960;
     addControls(reportHeader(), {
@@ -177,6 +178,7 @@ Control& MonthCentraliser::txtIncas(int column)
 rapAsocAnual::rapAsocAnual()
     : MonthCentraliser(QStringLiteral("Centralizator incasari energie asociatii"), QStringLiteral("in anul "))
 {
+    setObjectName(QStringLiteral("rapAsocAnual"));
     pageHeader().onFormat = [this](Section&) {
         for (int i = 1; i <= kMonthColumns; ++i)
             txtNume(i).text = MonthNameRo(std::int16_t(i), true);
@@ -186,6 +188,7 @@ rapAsocAnual::rapAsocAnual()
 rapAsocPerioada::rapAsocPerioada()
     : MonthCentraliser(QStringLiteral("Centralizator incasari energie asoaitii"), QStringLiteral("in perioada "))
 {
+    setObjectName(QStringLiteral("rapAsocPerioada"));
 }
 
 void rapAsocPerioada::puneNumeDate(const db::Recordset& rs)

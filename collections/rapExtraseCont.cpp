@@ -50,6 +50,7 @@ QImage Signature()
 
 rapExtraseCont::rapExtraseCont()
 {
+    setObjectName(QStringLiteral("rapExtraseCont"));
     setCaption(QStringLiteral("Extras de cont"));
     setDefaultFont(QFont(QStringLiteral("Arial"), 9));
     PageSetup& page = pageSetup();

@@ -28,6 +28,7 @@ double Amount(const Variant& v)
 
 rapFisaAnalitica::rapFisaAnalitica(const QString& customer)
 {
+    setObjectName(QStringLiteral("rapFisaAnalitica"));
     setCaption(QStringLiteral("Fisa analitica"));
     setDefaultFont(QFont(QStringLiteral("Arial"), 8));
     const Align C = Align::Center, R = Align::Right;

@@ -13,6 +13,7 @@ using namespace kalvor::report;
 
 rapIncasari::rapIncasari(QObject* window, QLabel* customer) : m_customer(customer)
 {
+    setObjectName(QStringLiteral("rapIncasari"));
     setCaption(QStringLiteral("Incasari"));
     if (!m_customer) {
         if (auto* f = qobject_cast<frmIncasari*>(window)) m_customer = f->lblNume;

@@ -112,6 +112,7 @@ CentraliserRun CurrentCentraliserRun()
 
 rapIncasariLunare::rapIncasariLunare()
 {
+    setObjectName(QStringLiteral("rapIncasariLunare"));
     setCaption(QStringLiteral("Incasari zilnice"));
     reportHeader().height = 960;
     addControls(reportHeader(), {
@@ -134,6 +135,7 @@ rapIncasariLunare::rapIncasariLunare()
 
 rapIncasariLunare16::rapIncasariLunare16()
 {
+    setObjectName(QStringLiteral("rapIncasariLunare16"));
     BuildHalf(*this, true);
     addDayFrame({1, 16, 0, 5499, 13, 60, 255});
     fitDetailCells();
@@ -142,6 +144,7 @@ rapIncasariLunare16::rapIncasariLunare16()
 
 rapIncasariLunare31::rapIncasariLunare31()
 {
+    setObjectName(QStringLiteral("rapIncasariLunare31"));
     BuildHalf(*this, false);
     addDayFrame({17, 31, 1, 5499, 13, 60, 255});
     fitDetailCells();

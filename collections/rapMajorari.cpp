@@ -25,7 +25,7 @@ void Frame(Report& r, const QString& customer, const char* title, int titleLeft,
     r.reportHeader().height = 2130;
     r.addControls(r.reportHeader(), {
         {"imgSigla", ControlKind::Picture, 0, 0, pictureW, pictureH, "", ""},
-        {"lblInfo", Lbl, titleLeft, 240, 10770 - titleLeft, 480, "Arial 20 B", title},
+        {"lblInfo", Lbl, titleLeft, 240, 10875 - titleLeft, 480, "Arial 20 B", title},
         {"lblNume", Lbl, 0, 1695, 10770, 330, "Arial 11 B", ""},
     });
     r.reportHeader().onFormat = [&r, customer](Section&) { r.control("lblNume").text = customer; };
@@ -50,6 +50,7 @@ void Borders(Section& s)
 
 rapMajorari::rapMajorari(const QString& customer)
 {
+    setObjectName(QStringLiteral("rapMajorari"));
     Frame(*this, customer, "FACTURI MAJORARI", 6406, 6300, 720, 360);
     const Align C = Align::Center, R = Align::Right;
     addControls(pageHeader(), {
@@ -84,6 +85,7 @@ rapMajorari::rapMajorari(const QString& customer)
 
 rapChitanteMajorari::rapChitanteMajorari(const QString& customer)
 {
+    setObjectName(QStringLiteral("rapChitanteMajorari"));
     Frame(*this, customer, "ACHITARI MAJORARI", 6660, 6660, 900, 525);
     const Align C = Align::Center, R = Align::Right;
     addControls(pageHeader(), {

@@ -102,6 +102,7 @@ const char* const kTotalWeeks[] = {"totS1", "totS2", "totS3", "totS4", "totS5", 
 
 rapIncasariSaptamana::rapIncasariSaptamana()
 {
+    setObjectName(QStringLiteral("rapIncasariSaptamana"));
     Group& g = Frame(*this, QStringLiteral("Incasari Saptamanale"), Orientation::Landscape, kWidth);
     Header(*this, QStringLiteral("CENTRALIZATOR PLATI SAPTAMANALE"), kWidth);
     onReportStart = [this] {
@@ -266,6 +267,7 @@ constexpr int bNr = 0, bCod = 450, bDen = 1300, bEn = 5300, bPen = 6700, bTot = 
 
 rapSoldTotalPTCT::rapSoldTotalPTCT()
 {
+    setObjectName(QStringLiteral("rapSoldTotalPTCT"));
     Group& g = Frame(*this, QStringLiteral("Solduri PTCT"), Orientation::Portrait, bWidth);
     Header(*this, QStringLiteral("SOLDURI PT / CT"), bWidth);
     onReportStart = [this] {
@@ -351,6 +353,7 @@ constexpr int sNr = 0, sCod = 500, sTip = 1400, sDen = 2600, sSold = 7700, sWidt
 
 rapSoldPTCT::rapSoldPTCT()
 {
+    setObjectName(QStringLiteral("rapSoldPTCT"));
     Group& g = Frame(*this, QStringLiteral("Solduri PT / CT"), Orientation::Portrait, sWidth);
     Header(*this, QStringLiteral("SOLDURI PT / CT"), sWidth);
     onReportStart = [this] {

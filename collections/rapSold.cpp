@@ -117,6 +117,7 @@ void BalanceReport::addHeader(const QString& title)
 
 rapSoldAnaliticIndividual::rapSoldAnaliticIndividual(QLabel* balanceDate) : BalanceReport(balanceDate)
 {
+    setObjectName(QStringLiteral("rapSoldAnaliticIndividual"));
     setCaption(QStringLiteral("Sold analitic"));
     addHeader(QStringLiteral("SOLD ANALITIC ENERGIE TERMICA"));
     reportHeader().height = 1900;
@@ -159,6 +160,7 @@ rapSoldAnaliticIndividual::rapSoldAnaliticIndividual(QLabel* balanceDate) : Bala
 
 rapSoldAnaliticCentralizator::rapSoldAnaliticCentralizator(QLabel* balanceDate) : BalanceReport(balanceDate)
 {
+    setObjectName(QStringLiteral("rapSoldAnaliticCentralizator"));
     setCaption(QStringLiteral("Sold analitic centralizator"));
     addHeader(QStringLiteral("SOLD ANALITIC ENERGIE TERMICA ") + ReportTitle);
     pageHeader().height = 0;
@@ -190,6 +192,7 @@ rapSoldAnaliticCentralizator::rapSoldAnaliticCentralizator(QLabel* balanceDate) 
 
 rapSoldSintetic::rapSoldSintetic(QLabel* balanceDate) : BalanceReport(balanceDate)
 {
+    setObjectName(QStringLiteral("rapSoldSintetic"));
     setCaption(QStringLiteral("Sold sintetic"));
     addHeader(QStringLiteral("SOLD SINTETIC ") + ReportTitle);
     addControls(reportHeader(), {{"lblNume", Lbl, 0, 1250, 9700, 240, "Arial 9 B", ""}});

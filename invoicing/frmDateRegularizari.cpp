@@ -11,6 +11,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbdate.h"
 #include "platform/sys/vberror.h"
+#include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/toolbar.h"
@@ -94,14 +95,9 @@ const KindLook kLooks[] = {
      false},
 };
 
-QString ValueText(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
-}
-
 QString LookupName(const QString& table, const QString& column, double code)
 {
-    return ValueText(DLookup(column, table, QStringLiteral("Cod=") + PlainNumber(code)));
+    return ScreenText(DLookup(column, table, QStringLiteral("Cod=") + PlainNumber(code)));
 }
 
 void Error(const QString& text)
@@ -318,7 +314,7 @@ void frmDateRegularizari::Incarca()
     db::Recordset rs = r->Data->Recordset();
     if (!rs || rs.RecordCount() <= 0 || rs.IsEOF() || rs.IsBOF()) return;
     for (std::size_t i = 0; i < 9; ++i)
-        if (k->box[i]) txtDate[i]->setText(ValueText(rs(QString::fromLatin1(k->box[i])).Value()));
+        if (k->box[i]) txtDate[i]->setText(ScreenText(rs(QString::fromLatin1(k->box[i])).Value()));
     if (k->box[0])
         txtDate[1]->setText(
             LookupName(QStringLiteral("NomPTCT"), QStringLiteral("Denumire"), LeadingNumber(txtDate[0]->text())));
@@ -327,9 +323,9 @@ void frmDateRegularizari::Incarca()
     if (nom) // a customer gone from the nomenclature shows an empty name
         txtDate[3]->setText(
             LookupName(QString::fromLatin1(nom), QStringLiteral("Denumire"), LeadingNumber(txtDate[2]->text())));
-    if (k->ziv) chkZIV->setChecked(!ValueText(rs(QString::fromLatin1(k->ziv)).Value()).isEmpty());
-    if (k->ag) chkAgent->setChecked(!ValueText(rs(QString::fromLatin1(k->ag)).Value()).isEmpty());
-    for (int box : {0, 2, 6}) m_loaded[std::size_t(box)] = txtDate[std::size_t(box)]->text();
+    if (k->ziv) chkZIV->setChecked(!ScreenText(rs(QString::fromLatin1(k->ziv)).Value()).isEmpty());
+    if (k->ag) chkAgent->setChecked(!ScreenText(rs(QString::fromLatin1(k->ag)).Value()).isEmpty());
+    for (int box : {0, 2, 4, 5, 6}) m_loaded[std::size_t(box)] = txtDate[std::size_t(box)]->text();
 }
 
 bool frmDateRegularizari::txtDate_Validate(int index)
@@ -394,16 +390,16 @@ QStringList frmDateRegularizari::checkCustomer(bool fill)
                        (r ? r->MonthFolder() : QString()) + (asoc ? QStringLiteral("Asoc") : QStringLiteral("Privat"));
             return out;
         }
-        if (ValueText(name).isEmpty()) {
+        if (ScreenText(name).isEmpty()) {
             out << QString::fromLatin1(t.missing);
             return out;
         }
         if (fill) {
             const auto meter = [](const Variant& v) {
-                const QString s = ValueText(v).trimmed();
+                const QString s = ScreenText(v).trimmed();
                 return s.isEmpty() ? QStringLiteral("EROARE-MAMA") : s;
             };
-            txtDate[3]->setText(ValueText(name));
+            txtDate[3]->setText(ScreenText(name));
             txtDate[7]->setText(meter(codi));
             if (asoc) txtDate[8]->setText(meter(coda));
         }
@@ -467,6 +463,9 @@ bool frmDateRegularizari::Salveaza()
                 if (!k->box[i]) continue;
                 const QString column = QString::fromLatin1(k->box[i]);
                 const QString text = txtDate[i]->text();
+                // A quantity shows at most six decimals: one left alone keeps
+                // all those it has.
+                if (m_mode == 2 && (i == 4 || i == 5) && text == m_loaded[i]) continue;
                 Variant v;
                 if (i == 0 || i == 2 || i == 6)
                     v = LeadingNumber(text);

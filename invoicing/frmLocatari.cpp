@@ -10,6 +10,7 @@
 #include "platform/report/recordsetsource.h"
 #include "platform/sys/programfolder.h"
 #include "platform/sys/vberror.h"
+#include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
@@ -36,11 +37,6 @@ const QString kTenantList = QStringLiteral("SELECT Denumire,Bloc,Sc,Ap,Cod FROM 
 // msGrid: the year, then the month label the chart looks for.
 constexpr int kLabelColumn = 1;
 constexpr int kShownColumns = 9;
-
-QString TextOf(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
-}
 
 } // namespace
 
@@ -179,7 +175,7 @@ void frmLocatari::rebuildChart()
     if (!hasMonths()) return;
     db::Recordset rs = DataLocatari->Recordset();
     for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-        const QString label = TextOf(rs(QStringLiteral("Luna")).Value());
+        const QString label = ScreenText(rs(QStringLiteral("Luna")).Value());
         const Variant apa = rs(QStringLiteral("Consum_Apa")).Value();
         const Variant inc = rs(QStringLiteral("Consum_Inc")).Value();
         hotWater.Add(apa.isNull() ? 0.0 : CDbl(apa), label, kBarHotWater);

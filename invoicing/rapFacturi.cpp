@@ -64,6 +64,7 @@ bool HasField(const RowSource* source, const QString& name)
 
 rapFacturi::rapFacturi()
 {
+    setObjectName(QStringLiteral("rapFacturi"));
     setCaption(QStringLiteral("Facturi"));
     const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
     const Align C = Align::Center, R = Align::Right;
@@ -122,6 +123,7 @@ void rapFacturi::SetData(const db::Recordset& rows, const QString& customer, con
 
 rapAchitariFacturi::rapAchitariFacturi()
 {
+    setObjectName(QStringLiteral("rapAchitariFacturi"));
     setCaption(QStringLiteral("Achitari facturi"));
     const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox;
     const Align C = Align::Center, R = Align::Right;

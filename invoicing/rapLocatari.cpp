@@ -28,6 +28,7 @@ const QColor kHeading(0xE4, 0xEA, 0xF2);
 
 rapLocatari::rapLocatari()
 {
+    setObjectName(QStringLiteral("rapLocatari"));
     BeginList(*this, "rapLocatari", "Consumuri locatari");
 
     reportHeader().height = 7650;

@@ -82,6 +82,7 @@ QString RegularisationLayoutSql(int layout, const QString& T, const QString& N, 
 
 rapRegularizari::rapRegularizari()
 {
+    setObjectName(QStringLiteral("rapRegularizari"));
     BeginList(*this, "rapRegularizari", "Regularizari");
 
     // The rows handed over carry no sector: the group spans the whole list.
@@ -120,6 +121,7 @@ rapRegularizari::rapRegularizari()
 
 rapRegularizariPTCT::rapRegularizariPTCT()
 {
+    setObjectName(QStringLiteral("rapRegularizariPTCT"));
     BeginList(*this, "rapRegularizariPTCT", "Regularizari pe PT/CT");
 
     // Only the sector layout carries a sector; the others form one group.

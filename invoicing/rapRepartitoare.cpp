@@ -43,6 +43,7 @@ QString TenantAllocatorReportSql(int month, int year)
 
 rapRepartitoare::rapRepartitoare()
 {
+    setObjectName(QStringLiteral("rapRepartitoare"));
     BeginList(*this, "rapRepartitoare", "Centralizator consumuri repartitoare");
 
     Group& sector = addGroup(QStringLiteral("ghSector"), QStringLiteral("sector"));
@@ -103,6 +104,7 @@ rapRepartitoare::rapRepartitoare()
 
 rapConsumLocatari::rapConsumLocatari()
 {
+    setObjectName(QStringLiteral("rapConsumLocatari"));
     BeginList(*this, "rapConsumLocatari", "Consumuri Locatari");
 
     reportHeader().height = 1500;

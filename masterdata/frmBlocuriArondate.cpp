@@ -8,6 +8,7 @@
 #include "masterdata/listwindow.h"
 #include "platform/db/engine.h"
 #include "platform/sys/vberror.h"
+#include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
@@ -24,11 +25,6 @@ namespace kalvor::masterdata
 
 namespace
 {
-
-QString ValueText(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
-}
 
 // The browser's current row; raises when there is none.
 db::Recordset CurrentRow()
@@ -138,8 +134,8 @@ void frmBlocuriArondate::UpdateTotals()
 QString frmBlocuriArondate::NameOf(const QString& table, const Variant& code)
 {
     if (code.isNull() || code.isEmpty() || CStr(code).trimmed().isEmpty()) return {};
-    return ValueText(ServerDLookup(QStringLiteral("Denumire"), QStringLiteral("JetNomenclatoare...") + table,
-                                   QStringLiteral("Cod=") + PlainNumber(CDbl(code))));
+    return ScreenText(ServerDLookup(QStringLiteral("Denumire"), QStringLiteral("JetNomenclatoare...") + table,
+                                    QStringLiteral("Cod=") + PlainNumber(CDbl(code))));
 }
 
 frmAsoc::frmAsoc()
@@ -165,7 +161,7 @@ frmAsoc::frmAsoc()
 void frmAsoc::AfiseazaDetalii()
 {
     const db::Recordset r = CurrentRow();
-    auto text = [&](const char* name) { return ValueText(r(QString::fromLatin1(name)).Value()); };
+    auto text = [&](const char* name) { return ScreenText(r(QString::fromLatin1(name)).Value()); };
     txtDate[0]->setText(text("cod"));
     txtDate[1]->setText(QStringLiteral("ASOCIATIA DE ") + text("Tip") + u' ' + text("Denumire"));
     const char* const plain[] = {"Cartier", "Strada", "Numar", "BLOC", "scara", "Ap", "Sector"};
@@ -192,7 +188,7 @@ frmPTCT::frmPTCT()
 void frmPTCT::AfiseazaDetalii()
 {
     const db::Recordset r = CurrentRow();
-    auto text = [&](const char* name) { return ValueText(r(QString::fromLatin1(name)).Value()); };
+    auto text = [&](const char* name) { return ScreenText(r(QString::fromLatin1(name)).Value()); };
     txtDate[0]->setText(text("cod"));
     txtDate[1]->setText(text("Denumire"));
     txtDate[2]->setText(text("Cartier"));

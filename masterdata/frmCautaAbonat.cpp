@@ -6,6 +6,7 @@
 #include "platform/db/sqlliteral.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
+#include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
@@ -51,11 +52,6 @@ KindLayout LayoutOf(int tipAbonat)
     default:
         return {0, 1, -1};
     }
-}
-
-QString TextOf(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
 }
 
 QToolButton* PictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
@@ -207,10 +203,10 @@ void frmCautaAbonat::rowChanged()
 void frmCautaAbonat::writeRow()
 {
     const db::Recordset rs = DataControl->Recordset();
-    const QString code = TextOf(rs("Cod").Value());
-    const QString name = TextOf(rs("Denumire").Value());
+    const QString code = ScreenText(rs("Cod").Value());
+    const QString name = ScreenText(rs("Denumire").Value());
     if (TipAbonat == abAsociatii)
-        lblAsoc->setText(QStringLiteral("ASOCIATIA DE ") + TextOf(rs("Tip").Value()) + u' ' + name);
+        lblAsoc->setText(QStringLiteral("ASOCIATIA DE ") + ScreenText(rs("Tip").Value()) + u' ' + name);
     else
         lblAsoc->setText(name);
     const SearchTarget target = TargetBoxes(TipText, TipAbonat);

@@ -9,6 +9,7 @@
 #include "platform/db/sqlliteral.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
+#include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/sys/winpath.h"
 #include "platform/ui/datacontrol.h"
@@ -62,11 +63,6 @@ QString ConnectValue(const QString& v)
     QString b = v;
     b.replace(u'}', QStringLiteral("}}"));
     return u'{' + b + u'}';
-}
-
-QString TextOf(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
 }
 
 // The column of a result by name, Null when the result has no such column.
@@ -339,19 +335,19 @@ void frmPlatformaNom::customerChanged()
 
     ui::WaitCursor wait;
     const QString code = QString::number(CDbl(ValueOf(rs, "cod")), 'f', 0);
-    lblTitlu->setText(TextOf(ValueOf(rs, "Denumire")));
+    lblTitlu->setText(ScreenText(ValueOf(rs, "Denumire")));
     CurrentCode = CDbl(ValueOf(rs, "cod"));
     if (!runCall(QStringLiteral("CALL loadNomInfo(") + code + u')', DataInfo)) return;
     for (QLineEdit* b : txtDate) b->clear();
     if (DataInfo->HasCurrentRecord()) {
         const db::Recordset info = DataInfo->Recordset();
         for (const BoxRow& b : kBoxes)
-            if (b.column) txtDate[std::size_t(b.index)]->setText(TextOf(ValueOf(info, b.column)));
+            if (b.column) txtDate[std::size_t(b.index)]->setText(ScreenText(ValueOf(info, b.column)));
     }
     // Customers' passwords are for the administrators' eyes only.
-    const QString password = TextOf(ValueOf(rs, "parola"));
+    const QString password = ScreenText(ValueOf(rs, "parola"));
     txtDate[8]->setText(HasUserRight(12) || password.isEmpty() ? password : QString(8, u'*'));
-    txtDate[10]->setText(TextOf(ValueOf(rs, "user")));
+    txtDate[10]->setText(ScreenText(ValueOf(rs, "user")));
     runCall(QStringLiteral("CALL loadNomUpload(") + code + u')', DataUpload);
 }
 
@@ -380,7 +376,7 @@ void frmPlatformaNom::documentChanged()
         m_archivePath.clear();
         return;
     }
-    m_fileName = TextOf(ValueOf(rs, "numepdf"));
+    m_fileName = ScreenText(ValueOf(rs, "numepdf"));
     cmdDescarca->setEnabled(true);
     m_archivePath = PlatformArchivePath(ReadIniValue(QStringLiteral("Retea"), QStringLiteral("SQLServer")), m_fileName);
     txtDate[9]->setText(m_fileName);

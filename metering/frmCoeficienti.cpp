@@ -14,6 +14,7 @@
 #include "platform/report/recordsetsource.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/vberror.h"
+#include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
@@ -59,11 +60,6 @@ QToolButton* PictureButton(QWidget* parent, const char* name, QStyle::StandardPi
     return b;
 }
 
-QString TextOf(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
-}
-
 // The report windows' default instances.
 template <class R> R* DefaultReport()
 {
@@ -77,7 +73,7 @@ template <class R> R* DefaultReport()
 bool BarForRow(int chartKind, const Variant& tip, const Variant& coefApa, const Variant& coefInc,
                CoefBar& bar)
 {
-    const QString t = TextOf(tip);
+    const QString t = ScreenText(tip);
     Variant value = coefApa;
     if (t == QLatin1String("INC")) {
         if (chartKind == ckAcm) return false;
@@ -298,7 +294,7 @@ void frmCoeficienti::LoadCoefficients()
     if (!DataPTCT->HasCurrentRecord() || !coefLinked()) return;
     ui::WaitCursor wait;
     const db::Recordset ptct = DataPTCT->Recordset();
-    SelectedPTCT = TextOf(ptct(QStringLiteral("Denumire")).Value());
+    SelectedPTCT = ScreenText(ptct(QStringLiteral("Denumire")).Value());
     LocalSql = QStringLiteral("SELECT nivel,Tip,Cod,den_pt AS Denumire,consum_abo AS Consum,"
                               "nr_pers AS Pers,ore_apa AS Ore,coef_gch AS CoefApa,apa_as,ag_rob AS Rob,"
                               "consum_ag2 AS ConsRob,ag_pers,consum_ag1 AS ConsPers,apa_ag,mp,ore_inc,"
@@ -362,7 +358,7 @@ void frmCoeficienti::DrawChart()
         CoefBar bar;
         if (BarForRow(m_chartKind, walk(QStringLiteral("Tip")).Value(), walk(QStringLiteral("CoefApa")).Value(),
                       walk(QStringLiteral("CoefInc")).Value(), bar))
-            bars.Add(bar.value, TextOf(walk(QStringLiteral("Cod")).Value()), bar.color);
+            bars.Add(bar.value, ScreenText(walk(QStringLiteral("Cod")).Value()), bar.color);
     }
     walk.Close();
     rs.MoveFirst();

@@ -14,6 +14,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
+#include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
@@ -54,11 +55,6 @@ QToolButton* PictureButton(QWidget* parent, const QString& name, QStyle::Standar
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     }
     return b;
-}
-
-QString TextOf(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
 }
 
 // The result's field by name, letter case aside; -1 when missing.
@@ -248,7 +244,7 @@ void frmContoriPTCT::Form_Load()
             db::Recordset walk = rs.Clone();
             for (walk.MoveFirst(); !walk.IsEOF(); walk.MoveNext()) {
                 const int cod = int(CLng(walk(QStringLiteral("Cod")).Value()));
-                cmbPTCT->AddItem(QString::number(cod) + u'\n' + TextOf(walk(QStringLiteral("Denumire")).Value()), cod);
+                cmbPTCT->AddItem(QString::number(cod) + u'\n' + ScreenText(walk(QStringLiteral("Denumire")).Value()), cod);
             }
             walk.Close();
         }
@@ -405,7 +401,7 @@ void frmContoriPTCT::drawChart()
     for (walk.MoveFirst(); !walk.IsEOF(); walk.MoveNext()) {
         // An empty value is a bar of nothing, so that bars and rows stay paired.
         const Variant v = value >= 0 ? walk(value).Value() : Variant::Null();
-        bars.Add(v.isNull() || v.isEmpty() ? 0.0 : CDbl(v), code >= 0 ? TextOf(walk(code).Value()) : QString(),
+        bars.Add(v.isNull() || v.isEmpty() ? 0.0 : CDbl(v), code >= 0 ? ScreenText(walk(code).Value()) : QString(),
                  colour);
     }
     walk.Close();

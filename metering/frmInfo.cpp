@@ -10,6 +10,7 @@
 #include "platform/report/recordsetsource.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
+#include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
@@ -34,11 +35,6 @@ namespace
 {
 
 const QString kForm = QStringLiteral("frmInfo");
-
-QString TextOf(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
-}
 
 void Paint(QLabel* l, bool marked)
 {
@@ -152,7 +148,7 @@ void frmInfo::Form_Activate()
     const bool row = rs && !rs.IsEOF() && !rs.IsBOF();
     // Without a reading row for the month the panel stays empty and unmarked.
     auto value = [&](const char* field) {
-        return row ? TextOf(db::Recordset(rs)(QString::fromLatin1(field)).Value()) : QString();
+        return row ? ScreenText(db::Recordset(rs)(QString::fromLatin1(field)).Value()) : QString();
     };
     auto flag = [&](const char* field) {
         if (!row) return false;

@@ -13,6 +13,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
+#include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
@@ -45,11 +46,6 @@ const QString kConsumption = QStringLiteral(
 
 // The meter-code columns of the two month files (hot water, heating).
 const int kMeterCol[2][2] = {{24, 25}, {28, 29}};
-
-QString TextOf(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
-}
 
 // A meter code the month file holds: letters and digits only, so that it can
 // travel inside a procedure's quoted argument.
@@ -435,7 +431,7 @@ void frmMamePui::cmdCod_Click()
                                     QStringLiteral("Cod = ") + QString::number(codeNumber))
                     : DbfServerDLookup(QStringLiteral("Nume"), table,
                                        QStringLiteral("cod_abon = ") + QString::number(codeNumber));
-            name = TextOf(found);
+            name = ScreenText(found);
             rs = DbfServerDb.OpenRecordset(QStringLiteral("EXEC procMamaPui ") +
                                                QStringLiteral("@nameDataBase='") + table +
                                                QStringLiteral("',") + QStringLiteral("@sqlAbonat='") +
@@ -459,7 +455,7 @@ void frmMamePui::cmdCod_Click()
                     ? DLookup(QStringLiteral("Denumire"), nomenclature, QStringLiteral("Cod = :cod"), false, code)
                     : DLookup(QStringLiteral("Nume"), accountsTable(), QStringLiteral("cod_abon = :cod"), false,
                               code);
-            name = TextOf(found);
+            name = ScreenText(found);
             rs = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM ") + accountsTable() +
                                            QStringLiteral(" WHERE cod_abon BETWEEN :de AND :la ORDER BY cod_abon"),
                                        db::dbOpenSnapshot, 0,
@@ -511,12 +507,12 @@ QString frmMamePui::meterValue(bool name, const Variant& code) const
 {
     if (m_shownLocal) {
         const db::Params p{{QStringLiteral("cod"), code}};
-        return TextOf(DLookup(name ? QStringLiteral("DEN_PT & ' - ' & DEN_C") : kConsumption, m_coefTable,
+        return ScreenText(DLookup(name ? QStringLiteral("DEN_PT & ' - ' & DEN_C") : kConsumption, m_coefTable,
                               QStringLiteral("Cod = :cod"), false, p));
     }
-    const QString text = TextOf(code);
+    const QString text = ScreenText(code);
     if (!PlainCode(text) || m_server.isEmpty()) return {};
-    return TextOf(DbfServerDLookup(name ? QStringLiteral("DEN_PT + '' - '' + DEN_C") : kConsumption,
+    return ScreenText(DbfServerDLookup(name ? QStringLiteral("DEN_PT + '' - '' + DEN_C") : kConsumption,
                                    m_server + QStringLiteral("...") + m_coefTable,
                                    QStringLiteral("Cod=''") + text + QStringLiteral("''")));
 }
@@ -540,7 +536,7 @@ void frmMamePui::accountChanged()
         }
     };
     auto set = [&](int box, const Variant& v) {
-        txtDate[box]->setText(TextOf(v));
+        txtDate[box]->setText(ScreenText(v));
         txtDate[box]->setCursorPosition(0);
     };
     const bool asoc = m_class == 0;
@@ -605,7 +601,7 @@ void frmMamePui::cmdAbonati_Click(int meter)
     const int col = kMeterCol[m_class][meter];
     if (col >= msDataGrid->Cols()) return;
     const Variant code = msDataGrid->ValueMatrix(msDataGrid->Row(), col);
-    const QString text = TextOf(code).trimmed();
+    const QString text = ScreenText(code).trimmed();
     if (text.isEmpty()) return;
     ui::WaitCursor wait;
     QApplication::processEvents();
@@ -691,7 +687,7 @@ void frmMamePui::formatIndex()
         } catch (const VbError&) {
             mark = Variant::Null();
         }
-        const QString text = TextOf(mark).trimmed();
+        const QString text = ScreenText(mark).trimmed();
         bool one = mark.isNull() || mark.isEmpty() || text == QLatin1String("1");
         if (!one && mark.isNumeric()) one = CDbl(mark) == 1.0;
         msGridIndex->SetCell(ui::flexcpBackColor, 1, i, one ? kMarkBack : QColor(Qt::white));

@@ -13,6 +13,7 @@
 #include "platform/sys/programfolder.h"
 #include "platform/sys/vbdate.h"
 #include "platform/sys/vberror.h"
+#include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/sys/winpath.h"
 #include "platform/ui/combobox.h"
@@ -386,7 +387,7 @@ void frmOre::updateGasTotal()
         const Variant v = grid->ValueMatrix(r, colMcGaze);
         if (!v.isNull() && !v.isEmpty()) total += CDbl(v);
     }
-    lblTotal->setText(CStr(Variant(total)));
+    lblTotal->setText(ScreenText(Variant(total)));
 }
 
 void frmOre::toolbarClick(int button)

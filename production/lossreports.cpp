@@ -269,6 +269,8 @@ void SetLossWindowRecordset(std::function<db::Recordset()> hook)
 
 LossReport::LossReport(LossKind kind) : m_kind(kind)
 {
+    const char* const names[] = {"rapPierderi", "rapPierderi2", "rapPierderiPTCTAnual", "rapPierderiMaistri"};
+    setObjectName(QString::fromLatin1(names[int(kind)]));
     const Member& m = memberOf(kind);
     setCaption(QString::fromLatin1(m.caption));
     pageSetup().paper = Paper::A4;
@@ -378,6 +380,7 @@ LossReport::LossReport(LossKind kind) : m_kind(kind)
 
 PierderiInsumate::PierderiInsumate()
 {
+    setObjectName(QStringLiteral("PierderiInsumate"));
     setCaption(QStringLiteral("Pierderi lunare PT/CT"));
     pageSetup().paper = Paper::A4;
     pageSetup().orientation = Orientation::Portrait;
@@ -450,6 +453,7 @@ PierderiInsumate::PierderiInsumate()
 
 Pierderi::Pierderi()
 {
+    setObjectName(QStringLiteral("Pierderi"));
     setCaption(QStringLiteral("Evolutia pierderilor"));
     pageSetup().paper = Paper::A4;
     pageSetup().orientation = Orientation::Portrait;
@@ -534,6 +538,7 @@ Pierderi::Pierderi()
 ChartLossReport::ChartLossReport(ChartLossKind kind)
 {
     const bool month = kind == ChartLossKind::Month;
+    setObjectName(month ? QStringLiteral("PierderiLunare") : QStringLiteral("PierderiPTCT"));
     setCaption(month ? QStringLiteral("Graficul pierderilor") : QStringLiteral("Evolutia pierderilor"));
     pageSetup().paper = Paper::A4;
     pageSetup().orientation = Orientation::Portrait;
@@ -605,6 +610,7 @@ ChartLossReport::ChartLossReport(ChartLossKind kind)
 SectorLossReport::SectorLossReport(SectorLossKind kind)
 {
     const bool water = kind == SectorLossKind::WaterHeating;
+    setObjectName(water ? QStringLiteral("rapPierderiApaInc") : QStringLiteral("rapPierderiTermo"));
     setCaption(water ? QStringLiteral("Pierderi primar-secundar ACM") : QStringLiteral("Pierderi pe sectoare"));
     pageSetup().paper = Paper::A4;
     pageSetup().orientation = Orientation::Portrait;
@@ -695,6 +701,7 @@ double ProductionLoss(double produced, double billed)
 
 ProductieAnuala::ProductieAnuala()
 {
+    setObjectName(QStringLiteral("rapProductieAnuala"));
     setCaption(QStringLiteral("Productie Anuala"));
     pageSetup().paper = Paper::A4;
     pageSetup().orientation = Orientation::Portrait;
@@ -776,6 +783,7 @@ ProductieAnuala::ProductieAnuala()
 
 TemperatureReport::TemperatureReport(bool monthly, const QString& place, const QString& code)
 {
+    setObjectName(monthly ? QStringLiteral("rapIstoricVremeMedie") : QStringLiteral("rapIstoricVremeZilnic"));
     setCaption(monthly ? QStringLiteral("Medie istoric temperaturi") : QStringLiteral("Istoric zilnic Vreme"));
     pageSetup().paper = Paper::A4;
     pageSetup().orientation = Orientation::Portrait;

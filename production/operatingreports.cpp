@@ -86,6 +86,7 @@ void OperatingDataReport::addPageFooter(const char* pageText)
 
 rapORE::rapORE()
 {
+    setObjectName(QStringLiteral("rapORE"));
     setCaption(QStringLiteral("Ore functionare CT"));
     const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox, Lin = ControlKind::Line;
     const auto Box = ControlKind::Box;
@@ -143,6 +144,7 @@ rapORE::rapORE()
 
 rapRandament::rapRandament()
 {
+    setObjectName(QStringLiteral("rapRandament"));
     setCaption(QStringLiteral("Consum Gaze si Randament CT"));
     const auto Lbl = ControlKind::Label, Txt = ControlKind::TextBox, Lin = ControlKind::Line;
     const Align C = Align::Center, R = Align::Right;

@@ -7,9 +7,11 @@
 // between thousands ("# ### ##0.00" gives "1 234 567.50"), "%" a percentage,
 // "\c" and "text" literal text, up to four sections separated by ";" for
 // positive, negative, zero and Null values. The decimals are rounded half away
-// from zero; a fraction shows as many decimals as it has "0" places and more
-// only where the value has them ("0.##" 1.5 gives "1.5", "##0.#####0" 2 gives
-// "2.0"); a section without placeholders prints its text alone.
+// from zero; every "0" or "#" place after the point counts toward the
+// decimals, missing digits are written as zeros up to the last "0" place and
+// only the trailing "#" places drop theirs ("##0.#0" 380 gives "380.00",
+// "##0.#####0" 2 gives "2.000000", "0.0#" 1.5 gives "1.5"); a section without
+// placeholders prints its text alone.
 //
 // Date patterns: d dd ddd dddd ddddd dddddd, w ww, m mm mmm mmmm (minutes
 // after h or before s), q, y yy yyyy, h hh, n nn, s ss, ttttt, c, AM/PM A/P,

@@ -35,6 +35,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
+        if (const QVariant mark = index.data(Qt::CheckStateRole); mark.isValid()) {
+            paintMark(painter, option, index, mark.toInt() == Qt::Checked);
+            return;
+        }
         if (!index.data(DataGridModel::FixedRole).toBool() ||
             index.data(Qt::BackgroundRole).isValid()) {
             QStyledItemDelegate::paint(painter, option, index);
@@ -57,6 +61,38 @@ public:
         const QVariant font = index.data(Qt::FontRole);
         if (font.isValid()) painter->setFont(font.value<QFont>());
         m_grid->style()->drawControl(QStyle::CE_Header, &header, painter, m_grid);
+        painter->restore();
+    }
+
+    // A Yes/No cell: the cell as any other, and a box centred in it, ticked
+    // when set. Drawn here, since a style may draw nothing for an item's
+    // check indicator.
+    void paintMark(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                   bool marked) const
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        cell.text.clear();
+        m_grid->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, m_grid);
+
+        const qreal side = std::min<qreal>({13.0, cell.rect.height() - 4.0, cell.rect.width() - 4.0});
+        if (side < 5) return;
+        QRectF box(0, 0, side, side);
+        box.moveCenter(QRectF(cell.rect).center());
+        const QColor ink = cell.palette.color(QPalette::Text);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(ink, 1));
+        painter->setBrush(cell.palette.brush(QPalette::Base));
+        painter->drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+        if (marked) {
+            painter->setPen(QPen(ink, std::max<qreal>(1.5, side / 6), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF tick[] = {box.topLeft() + QPointF(side * 0.22, side * 0.52),
+                                    box.topLeft() + QPointF(side * 0.42, side * 0.74),
+                                    box.topLeft() + QPointF(side * 0.78, side * 0.26)};
+            painter->drawPolyline(tick, 3);
+        }
         painter->restore();
     }
 

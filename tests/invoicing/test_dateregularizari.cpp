@@ -482,6 +482,48 @@ TEST_F(EntryForm, ModifyingARowOfACustomerGoneFromTheNomenclatureSavesWithAnEmpt
     EXPECT_NE(reg->lblTotal[0]->text(), FormatText(Variant(0.0), kTotalFormat));
 }
 
+// A stored quantity shows in plain figures, at most six decimals, never in
+// E-notation; saved untouched it keeps every decimal it had.
+TEST_F(EntryForm, QuantitiesShowInPlainFiguresAndKeepTheirDecimalsWhenLeftAlone)
+{
+    const struct {
+        double stored;
+        const char* shown;
+    } cases[] = {
+        {2.34299377665952E-05, "0.000023"},
+        {1234.56789012345, "1234.56789"},
+        {-0.1234567, "-0.123457"},
+        {1.5e15, "1500000000000000"},
+        {12.25, "12.25"},
+    };
+    Reg* reg = openRegister(11);
+    db::Recordset data = reg->Data->Recordset();
+    data.MoveFirst();
+    const Variant cod = data(QStringLiteral("cod")).Value();
+    const Variant heating = data(QStringLiteral("dif_i")).Value();
+    const QString where = QStringLiteral("cod=%1 AND Luna=%2 AND An=%3").arg(CStr(cod)).arg(kMonth).arg(kYear);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        data = reg->Data->Recordset();
+        data.FindFirst(QStringLiteral("cod=") + CStr(cod));
+        ASSERT_FALSE(data.NoMatch());
+        data.Edit();
+        data(QStringLiteral("dif_a")).SetValue(Variant(c.stored));
+        data.Update();
+        data.FindFirst(QStringLiteral("cod=") + CStr(cod));
+        Entry* e = openEntry(11, 2);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->txtDate[4]->text(), QString::fromLatin1(c.shown).replace(u'.', Regional().decimalSeparator));
+        ASSERT_TRUE(ClickToolButton(e->ctToolBar1, Entry::btnSalvare));
+        QApplication::processEvents();
+        ASSERT_EQ(ui::ExistingForm<Entry>(), nullptr);
+        db::Recordset r = Fact(QStringLiteral("SELECT dif_a, dif_i FROM RegularizariAsoc WHERE ") + where);
+        ASSERT_FALSE(r.IsEOF());
+        EXPECT_EQ(CDbl(r(QStringLiteral("dif_a")).Value()), c.stored);
+        EXPECT_EQ(CDbl(r(QStringLiteral("dif_i")).Value()), CDbl(heating));
+    }
+}
+
 TEST_F(EntryForm, ViewOnlyWithoutTheEditingRight)
 {
     ASSERT_TRUE(Get_User(QStringLiteral("incasari"), QStringLiteral("chitanta")));

@@ -152,6 +152,31 @@ TEST_F(AssociationSelect, EnterUnmarksAMarkedRowAndNothingMarkedIsSaid)
     EXPECT_EQ(ParamText1, QStringLiteral("before"));
 }
 
+// The mark column shows a drawn tick on a marked row, none on another; the
+// tick goes with the mark.
+TEST_F(AssociationSelect, AMarkedRowShowsATick)
+{
+    QPointer<frmSelectNom> f = open();
+    ui::DataGrid* grid = f->gdBrowse;
+    // The grid's header row is not one of the model's.
+    auto markCell = [&](int gridRow) {
+        const QModelIndex cell = grid->model()->index(gridRow - (grid->Rows() - grid->model()->rowCount()), 1);
+        return grid->viewport()->grab(grid->visualRect(cell)).toImage();
+    };
+    // Enter on a row, then the current row back away from it.
+    auto toggle = [&](int row) { mark(f, {row, 5, 5}); };
+    mark(f, {5, 5});
+    const QImage plain = markCell(2);
+    ASSERT_FALSE(plain.isNull());
+    toggle(2);
+    ASSERT_TRUE(marked(f, 2));
+    EXPECT_NE(markCell(2), plain);
+    toggle(2);
+    ASSERT_FALSE(marked(f, 2));
+    EXPECT_EQ(markCell(2), plain);
+    f->close();
+}
+
 TEST_F(AssociationSelect, MarkingAllHandsOverEveryAssociation)
 {
     QPointer<frmSelectNom> f = open();

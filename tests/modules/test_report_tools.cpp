@@ -34,6 +34,7 @@
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
 #include "platform/report/recordsetsource.h"
+#include "platform/report/render.h"
 #include "platform/report/reportpreview.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/winpath.h"
@@ -43,6 +44,7 @@
 #include "technical/rapAvarii.h"
 #include "meterdevices/rapFisa.h"
 #include "tests/common/testutil.h"
+#include "tests/report/reporttestutil.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -53,6 +55,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -113,6 +116,108 @@ protected:
         m_db.Close();
     }
 
+    // Every report of the modules, with the tools each one answers.
+    std::vector<Case> cases()
+    {
+        using namespace collections;
+        using namespace invoicing;
+        using namespace metering;
+        using namespace production;
+        return {
+            {"rapIncasari", make<rapIncasari>(&m_window, nullptr), PdfOnly},
+            {"rapMajorari", make<rapMajorari>(QString()), PdfOnly},
+            {"rapChitanteMajorari", make<rapChitanteMajorari>(QString()), PdfOnly},
+            {"rapIncasariLunare", make<rapIncasariLunare>(), PdfOnly},
+            {"rapIncasariLunare16", make<rapIncasariLunare16>(), PdfOnly},
+            {"rapIncasariLunare31", make<rapIncasariLunare31>(), PdfOnly},
+            {"rapAsocLuna", make<rapAsocLuna>(), PdfOnly},
+            {"rapAsocAnual", make<rapAsocAnual>(), PdfOnly},
+            {"rapAsocPerioada", make<rapAsocPerioada>(), PdfOnly},
+            {"rapIncasariSaptamana", make<rapIncasariSaptamana>(), PdfOnly},
+            {"rapSoldTotalPTCT", make<rapSoldTotalPTCT>(), PdfOnly},
+            {"rapSoldPTCT", make<rapSoldPTCT>(), PdfOnly},
+            {"rapPersAjutoare", make<rapPersAjutoare>(), PdfOnly},
+            {"rapCentAjutoare", make<rapCentAjutoare>(), PdfOnly},
+            {"rapExtraseCont", make<rapExtraseCont>(), PdfOnly},
+            {"rapSoldAnaliticIndividual", make<rapSoldAnaliticIndividual>(&m_balanceDate), AllThree},
+            {"rapSoldAnaliticCentralizator", make<rapSoldAnaliticCentralizator>(&m_balanceDate), AllThree},
+            {"rapSoldSintetic", make<rapSoldSintetic>(&m_balanceDate), AllThree},
+            {"rapFisaAnalitica", make<rapFisaAnalitica>(QString()), AllThree},
+            {"rapFacturi", make<rapFacturi>(), PdfOnly},
+            {"rapAchitariFacturi", make<rapAchitariFacturi>(), PdfOnly},
+            {"rapLocatari", make<rapLocatari>(), PdfOnly},
+            {"rapCereriDebransariAn", make<disconnections::rapCereriDebransariAn>(), PdfOnly},
+            {"rapMicrocentrale", make<disconnections::rapMicrocentrale>(), PdfOnly},
+            {"rapDebransariAsociatiiAni", make<disconnections::rapDebransariAsociatiiAni>(), PdfOnly},
+            {"rapRegularizari", make<rapRegularizari>(), PdfOnly},
+            {"rapRegularizariPTCT", make<rapRegularizariPTCT>(), PdfOnly},
+            {"rapRepartitoare", make<rapRepartitoare>(), PdfOnly},
+            {"rapConsumLocatari", make<rapConsumLocatari>(), PdfOnly},
+            {"rapFisaDocument", make<documents::rapFisaDocument>(), PdfOnly},
+            {"rapContracte2", make<documents::rapContracte2>(), PdfOnly},
+            {"rapContracte", make<documents::rapContracte>(), PdfOnly},
+            {"rapCoeficienti", make<rapCoeficienti>(), PdfOnly},
+            {"rapCoeficientiTotal", make<rapCoeficientiTotal>(), PdfOnly},
+            {"rapPT", make<rapPT>(), PdfOnly},
+            {"rapInfoContor", make<rapInfoContor>(), PdfOnly},
+            {"rapIstoric", make<rapIstoric>(), PdfOnly},
+            {"rapNomLoca", make<masterdata::rapNomLoca>(), PdfOnly},
+            {"rapORE", make<rapORE>(), PdfOnly},
+            {"rapRandament", make<rapRandament>(), PdfOnly},
+            {"rapPierderi", make<LossReport>(LossKind::Monthly), PdfAndExport},
+            {"rapPierderi2", make<LossReport>(LossKind::MonthlyByGroup), PdfAndExport},
+            {"rapPierderiPTCTAnual", make<LossReport>(LossKind::Annual), PdfAndExport},
+            {"rapPierderiMaistri", make<LossReport>(LossKind::Foremen), PdfAndExport},
+            {"PierderiInsumate", make<PierderiInsumate>(), PdfOnly},
+            {"Pierderi", make<Pierderi>(), PdfAndExport},
+            {"PierderiLunare", make<ChartLossReport>(ChartLossKind::Month), PdfOnly},
+            {"PierderiPTCT", make<ChartLossReport>(ChartLossKind::Unit), PdfOnly},
+            {"rapPierderiApaInc", make<SectorLossReport>(SectorLossKind::WaterHeating), PdfOnly},
+            {"rapPierderiTermo", make<SectorLossReport>(SectorLossKind::Loss), PdfOnly},
+            {"rapProductieAnuala", make<ProductieAnuala>(), PdfOnly},
+            {"rapIstoricVremeZilnic", make<TemperatureReport>(false, QString(), QString()), PdfOnly},
+            {"rapIstoricVremeMedie", make<TemperatureReport>(true, QString(), QString()), PdfOnly},
+            {"rapAvarii", make<technical::rapAvarii>(), PdfOnly},
+            {"rapStatisticaAvarii", make<technical::rapStatisticaAvarii>(), PdfOnly},
+            {"rapMiscarePersonalIntrari", [] { return personnel::MakeStaffList(personnel::StaffList::MiscarePersonalIntrari); }, PdfOnly},
+            {"rapMiscarePersonalIesiri", [] { return personnel::MakeStaffList(personnel::StaffList::MiscarePersonalIesiri); }, PdfOnly},
+            {"rapPersonalAdresa", [] { return personnel::MakeStaffList(personnel::StaffList::PersonalAdresa); }, PdfOnly},
+            {"rapProgramareConcediu", [] { return personnel::MakeStaffList(personnel::StaffList::ProgramareConcediu); }, PdfOnly},
+            {"rapPersonalIntrari", [] { return personnel::MakeStaffList(personnel::StaffList::PersonalIntrari); }, PdfOnly},
+            {"rapZileNastere", [] { return personnel::MakeStaffList(personnel::StaffList::ZileNastere); }, PdfOnly},
+            {"rapListaConcedii", [] { return personnel::MakeStaffList(personnel::StaffList::ListaConcedii); }, PdfOnly},
+            {"rapNotaConcediu", [] { return personnel::MakeLeaveNote(); }, PdfOnly},
+            {"rapFisaPersoana", [] { return personnel::MakeLeaveSheet(); }, PdfOnly},
+            {"ActAditional", [] { return personnel::MakeAddendumDocument(); }, PdfOnly},
+            {"AdeverintaCOVID3", [] { return personnel::MakeCertificate(); }, PdfOnly},
+            {"DeclatieGDPR", [] { return personnel::MakeDeclaration(); }, PdfOnly},
+            {"rapEvolutieIncasari", family("rapEvolutieIncasari"), PdfOnly},
+            {"rapEvolutieIncasariCasaBanca", family("rapEvolutieIncasariCasaBanca"), PdfOnly},
+            {"rapEvolutieIncasariAnuala", family("rapEvolutieIncasariAnuala"), PdfOnly},
+            {"rapIncasariCasieri", family("rapIncasariCasieri"), PdfOnly},
+            {"rapIncasariMici", family("rapIncasariMici"), PdfOnly},
+            {"rapIncasariPTCT", family("rapIncasariPTCT"), PdfOnly},
+            {"rapFactIncasAnual", family("rapFactIncasAnual"), PdfOnly},
+            {"rapIncasariAnuale", family("rapIncasariAnuale"), PdfOnly},
+            {"rapCentralizatorIncasari", family("rapCentralizatorIncasari"), PdfOnly},
+            {"rapCentralizatorZilnicAsocPriv", family("rapCentralizatorZilnicAsocPriv"), PdfOnly},
+            {"rapCentralizatorZilnicPTCT", family("rapCentralizatorZilnicPTCT"), PdfOnly},
+            {"rapFisaCalculator", make<meterdevices::rapFisa>(meterdevices::Sheet::Calculator), NoTool},
+            {"rapFisaDebitmetru", make<meterdevices::rapFisa>(meterdevices::Sheet::Debitmetru), NoTool},
+            {"rapFisaBVKET", make<meterdevices::rapFisa>(meterdevices::Sheet::BVKET), NoTool},
+            {"rapFisaBVDEM", make<meterdevices::rapFisa>(meterdevices::Sheet::BVDEM), NoTool},
+        };
+    }
+
+    // The report's preview on the empty rows, its tools set up as the
+    // program sets them.
+    report::ReportPreview* show(report::Report& r)
+    {
+        r.setRowSource(std::make_shared<report::RecordsetSource>(rows()));
+        SetupReportToolbar(r, 100);
+        return report::ShowReport(r);
+    }
+
     db::Recordset rows() { return m_db.OpenRecordset(QStringLiteral("SELECT * FROM T"), db::dbOpenSnapshot); }
 
     // Presses the tool on the preview's toolbar; whether anything answered.
@@ -135,6 +240,8 @@ protected:
         return dialog || !m_boxes.boxes().isEmpty();
     }
 
+    QLabel m_balanceDate;
+    QObject m_window;
     test::ProgramFolderFixture m_folder;
     db::Database m_db;
     ui::MdiHost m_host;
@@ -143,104 +250,12 @@ protected:
 
 TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
 {
-    QLabel balanceDate;
-    QObject window;
-    using namespace collections;
-    using namespace invoicing;
-    using namespace metering;
-    using namespace production;
-    const Case cases[] = {
-        {"rapIncasari", make<rapIncasari>(&window, nullptr), PdfOnly},
-        {"rapMajorari", make<rapMajorari>(QString()), PdfOnly},
-        {"rapChitanteMajorari", make<rapChitanteMajorari>(QString()), PdfOnly},
-        {"rapIncasariLunare", make<rapIncasariLunare>(), PdfOnly},
-        {"rapIncasariLunare16", make<rapIncasariLunare16>(), PdfOnly},
-        {"rapIncasariLunare31", make<rapIncasariLunare31>(), PdfOnly},
-        {"rapAsocLuna", make<rapAsocLuna>(), PdfOnly},
-        {"rapAsocAnual", make<rapAsocAnual>(), PdfOnly},
-        {"rapAsocPerioada", make<rapAsocPerioada>(), PdfOnly},
-        {"rapIncasariSaptamana", make<rapIncasariSaptamana>(), PdfOnly},
-        {"rapSoldTotalPTCT", make<rapSoldTotalPTCT>(), PdfOnly},
-        {"rapSoldPTCT", make<rapSoldPTCT>(), PdfOnly},
-        {"rapPersAjutoare", make<rapPersAjutoare>(), PdfOnly},
-        {"rapCentAjutoare", make<rapCentAjutoare>(), PdfOnly},
-        {"rapExtraseCont", make<rapExtraseCont>(), PdfOnly},
-        {"rapSoldAnaliticIndividual", make<rapSoldAnaliticIndividual>(&balanceDate), AllThree},
-        {"rapSoldAnaliticCentralizator", make<rapSoldAnaliticCentralizator>(&balanceDate), AllThree},
-        {"rapSoldSintetic", make<rapSoldSintetic>(&balanceDate), AllThree},
-        {"rapFisaAnalitica", make<rapFisaAnalitica>(QString()), AllThree},
-        {"rapFacturi", make<rapFacturi>(), PdfOnly},
-        {"rapAchitariFacturi", make<rapAchitariFacturi>(), PdfOnly},
-        {"rapLocatari", make<rapLocatari>(), PdfOnly},
-        {"rapCereriDebransariAn", make<disconnections::rapCereriDebransariAn>(), PdfOnly},
-        {"rapMicrocentrale", make<disconnections::rapMicrocentrale>(), PdfOnly},
-        {"rapDebransariAsociatiiAni", make<disconnections::rapDebransariAsociatiiAni>(), PdfOnly},
-        {"rapRegularizari", make<rapRegularizari>(), PdfOnly},
-        {"rapRegularizariPTCT", make<rapRegularizariPTCT>(), PdfOnly},
-        {"rapRepartitoare", make<rapRepartitoare>(), PdfOnly},
-        {"rapConsumLocatari", make<rapConsumLocatari>(), PdfOnly},
-        {"rapFisaDocument", make<documents::rapFisaDocument>(), PdfOnly},
-        {"rapContracte2", make<documents::rapContracte2>(), PdfOnly},
-        {"rapContracte", make<documents::rapContracte>(), PdfOnly},
-        {"rapCoeficienti", make<rapCoeficienti>(), PdfOnly},
-        {"rapCoeficientiTotal", make<rapCoeficientiTotal>(), PdfOnly},
-        {"rapPT", make<rapPT>(), PdfOnly},
-        {"rapInfoContor", make<rapInfoContor>(), PdfOnly},
-        {"rapIstoric", make<rapIstoric>(), PdfOnly},
-        {"rapNomLoca", make<masterdata::rapNomLoca>(), PdfOnly},
-        {"rapORE", make<rapORE>(), PdfOnly},
-        {"rapRandament", make<rapRandament>(), PdfOnly},
-        {"rapPierderi", make<LossReport>(LossKind::Monthly), PdfAndExport},
-        {"rapPierderi2", make<LossReport>(LossKind::MonthlyByGroup), PdfAndExport},
-        {"rapPierderiPTCTAnual", make<LossReport>(LossKind::Annual), PdfAndExport},
-        {"rapPierderiMaistri", make<LossReport>(LossKind::Foremen), PdfAndExport},
-        {"PierderiInsumate", make<PierderiInsumate>(), PdfOnly},
-        {"Pierderi", make<Pierderi>(), PdfAndExport},
-        {"PierderiLunare", make<ChartLossReport>(ChartLossKind::Month), PdfOnly},
-        {"PierderiPTCT", make<ChartLossReport>(ChartLossKind::Unit), PdfOnly},
-        {"rapPierderiApaInc", make<SectorLossReport>(SectorLossKind::WaterHeating), PdfOnly},
-        {"rapPierderiTermo", make<SectorLossReport>(SectorLossKind::Loss), PdfOnly},
-        {"rapProductieAnuala", make<ProductieAnuala>(), PdfOnly},
-        {"rapIstoricVremeZilnic", make<TemperatureReport>(false, QString(), QString()), PdfOnly},
-        {"rapIstoricVremeMedie", make<TemperatureReport>(true, QString(), QString()), PdfOnly},
-        {"rapAvarii", make<technical::rapAvarii>(), PdfOnly},
-        {"rapStatisticaAvarii", make<technical::rapStatisticaAvarii>(), PdfOnly},
-        {"rapMiscarePersonalIntrari", [] { return personnel::MakeStaffList(personnel::StaffList::MiscarePersonalIntrari); }, PdfOnly},
-        {"rapMiscarePersonalIesiri", [] { return personnel::MakeStaffList(personnel::StaffList::MiscarePersonalIesiri); }, PdfOnly},
-        {"rapPersonalAdresa", [] { return personnel::MakeStaffList(personnel::StaffList::PersonalAdresa); }, PdfOnly},
-        {"rapProgramareConcediu", [] { return personnel::MakeStaffList(personnel::StaffList::ProgramareConcediu); }, PdfOnly},
-        {"rapPersonalIntrari", [] { return personnel::MakeStaffList(personnel::StaffList::PersonalIntrari); }, PdfOnly},
-        {"rapZileNastere", [] { return personnel::MakeStaffList(personnel::StaffList::ZileNastere); }, PdfOnly},
-        {"rapListaConcedii", [] { return personnel::MakeStaffList(personnel::StaffList::ListaConcedii); }, PdfOnly},
-        {"rapNotaConcediu", [] { return personnel::MakeLeaveNote(); }, PdfOnly},
-        {"rapFisaPersoana", [] { return personnel::MakeLeaveSheet(); }, PdfOnly},
-        {"ActAditional", [] { return personnel::MakeAddendumDocument(); }, PdfOnly},
-        {"AdeverintaCOVID3", [] { return personnel::MakeCertificate(); }, PdfOnly},
-        {"DeclatieGDPR", [] { return personnel::MakeDeclaration(); }, PdfOnly},
-        {"rapEvolutieIncasari", family("rapEvolutieIncasari"), PdfOnly},
-        {"rapEvolutieIncasariCasaBanca", family("rapEvolutieIncasariCasaBanca"), PdfOnly},
-        {"rapEvolutieIncasariAnuala", family("rapEvolutieIncasariAnuala"), PdfOnly},
-        {"rapIncasariCasieri", family("rapIncasariCasieri"), PdfOnly},
-        {"rapIncasariMici", family("rapIncasariMici"), PdfOnly},
-        {"rapIncasariPTCT", family("rapIncasariPTCT"), PdfOnly},
-        {"rapFactIncasAnual", family("rapFactIncasAnual"), PdfOnly},
-        {"rapIncasariAnuale", family("rapIncasariAnuale"), PdfOnly},
-        {"rapCentralizatorIncasari", family("rapCentralizatorIncasari"), PdfOnly},
-        {"rapCentralizatorZilnicAsocPriv", family("rapCentralizatorZilnicAsocPriv"), PdfOnly},
-        {"rapCentralizatorZilnicPTCT", family("rapCentralizatorZilnicPTCT"), PdfOnly},
-        {"rapFisaCalculator", make<meterdevices::rapFisa>(meterdevices::Sheet::Calculator), NoTool},
-        {"rapFisaDebitmetru", make<meterdevices::rapFisa>(meterdevices::Sheet::Debitmetru), NoTool},
-        {"rapFisaBVKET", make<meterdevices::rapFisa>(meterdevices::Sheet::BVKET), NoTool},
-        {"rapFisaBVDEM", make<meterdevices::rapFisa>(meterdevices::Sheet::BVDEM), NoTool},
-    };
     // The loss window, open, with its rows.
-    SetLossWindowRecordset([this] { return rows(); });
-    for (const Case& c : cases) {
+    production::SetLossWindowRecordset([this] { return rows(); });
+    for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<report::Report> r = c.make();
-        r->setRowSource(std::make_shared<report::RecordsetSource>(rows()));
-        SetupReportToolbar(*r, 100);
-        report::ReportPreview* preview = report::ShowReport(*r);
+        report::ReportPreview* preview = show(*r);
         ASSERT_NE(preview, nullptr);
         const Answers got{press(*preview, ToolPDF), press(*preview, ToolXLS), press(*preview, ToolExport)};
         EXPECT_EQ(got.pdf, c.answers.pdf);
@@ -249,7 +264,37 @@ TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
         r->closePreview();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    SetLossWindowRecordset({});
+    production::SetLossWindowRecordset({});
+}
+
+// No report's first page cuts a text (but for the designs' known cuts); the
+// pages go to the gallery to be looked at.
+TEST_F(ReportTools, NoReportCutsATextOnItsFirstPage)
+{
+    const QString gallery = QStringLiteral(KALVOR_GALLERY_DIR "/reports");
+    QDir().mkpath(gallery);
+    m_db.Execute(QStringLiteral("INSERT INTO T (ID) VALUES (1)")); // a report without rows has no page
+    production::SetLossWindowRecordset([this] { return rows(); });
+    QStringList cut;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<report::Report> r = c.make();
+        EXPECT_EQ(r->objectName(), QLatin1String(c.name)); // the name the check's exceptions go by
+        ASSERT_NE(show(*r), nullptr);
+        const report::Document& doc = r->document();
+        ASSERT_FALSE(doc.pages().empty());
+        cut << test::FirstPageCuts(doc);
+        // A page the single empty row leaves blank is pictured by the tests
+        // that print the report on the demo.
+        const report::Page& page = doc.pages()[0];
+        if (std::any_of(page.items.begin(), page.items.end(),
+                        [&](const report::PageItem& it) { return !doc.resolveText(page, it).isEmpty(); }))
+            EXPECT_TRUE(report::RenderPageImage(doc, 0, 96).save(gallery + u'/' + QLatin1String(c.name) + ".png"));
+        r->closePreview();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    production::SetLossWindowRecordset({});
+    EXPECT_TRUE(cut.isEmpty()) << "texts the first pages cut:\n" << cut.join(u'\n').toStdString();
 }
 
 } // namespace

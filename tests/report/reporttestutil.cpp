@@ -41,17 +41,30 @@ const std::map<std::pair<QString, QString>, const char*>& KnownCutTexts()
 // own small fixtures may be narrow on purpose.
 void ExpectFirstPageFits(const report::Document& doc)
 {
+#ifdef KALVOR_GALLERY_DIR
+    // The page as printed, to look at beside the list.
+    const QString gallery = QStringLiteral(KALVOR_GALLERY_DIR "/reports");
+    QDir().mkpath(gallery);
+    report::RenderPageImage(doc, 0, 96).save(gallery + u'/' + doc.reportName() + QStringLiteral(".png"));
+#endif
+    const QStringList cut = FirstPageCuts(doc);
+    EXPECT_TRUE(cut.isEmpty()) << "texts the first page cuts:\n" << cut.join(u'\n').toStdString();
+}
+
+} // namespace
+
+QStringList FirstPageCuts(const report::Document& doc)
+{
     QStringList cut;
+    if (doc.pages().empty()) return cut;
     for (const report::CutText& c : report::CutTexts(doc, 0))
         if (!KnownCutTexts().count({doc.reportName(), c.control}))
             cut << QStringLiteral("%1 %2 \"%3\" needs %4 twips, has %5")
                        .arg(doc.reportName(), c.control, c.text)
                        .arg(c.needed)
                        .arg(c.given);
-    EXPECT_TRUE(cut.isEmpty()) << "texts the first page cuts:\n" << cut.join(u'\n').toStdString();
+    return cut;
 }
-
-} // namespace
 
 QByteArray ZipMember(const QString& zip, const QString& member)
 {

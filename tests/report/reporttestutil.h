@@ -41,6 +41,11 @@ QByteArray ZipMember(const QString& zip, const QString& member);
 // cannot be unpacked.
 Sheet ReadSheet(const QString& xlsxPath);
 
+// The texts a report's first page cuts (wider, or wrapped taller, than their
+// control), but for the designs' known cuts: "report control "text" needs n
+// twips, has m".
+QStringList FirstPageCuts(const report::Document& doc);
+
 // The page's texts, page numbers filled in, top to bottom and left to right.
 // Reading the first page also checks that none of its texts is cut (a test
 // failure lists those that are, but for the designs' known cuts).
