@@ -15,6 +15,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/sys/vbformat.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
@@ -54,7 +55,7 @@ QToolButton* RunButton(QWidget* parent, const char* name)
 
 QString CellText(const Variant& v)
 {
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
+    return ScreenText(v);
 }
 
 } // namespace

@@ -56,7 +56,7 @@ QString BoxText(const Variant& v, bool date)
         const Variant d = v.type() == VarType::String ? Variant(CDate(v)) : v;
         return FormatText(d, QStringLiteral("dd.mm.yyyy"));
     }
-    return CStr(v);
+    return ScreenText(v);
 }
 
 // The picture at the left edge: a radiator under a warm glow.

@@ -19,6 +19,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/sys/vbformat.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
@@ -60,7 +61,7 @@ const QColor kTemperature(250, 150, 0);
 
 QString TextOf(const Variant& v)
 {
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
+    return ScreenText(v);
 }
 
 double NumberOf(const Variant& v)
@@ -772,11 +773,11 @@ void frmIstoricContor::ShowEstimate(const EstimateInput& in)
     txtGcal->setStyleSheet(m_circuit == 0 ? QStringLiteral("color: #000080") : QStringLiteral("color: #800000"));
     Label4[0]->setText(QString::number(in.h));
     Label4[1]->setText(QString::number(in.u));
-    Label4[2]->setText(CStr(Variant(in.m)));
+    Label4[2]->setText(ScreenText(Variant(in.m)));
     const QString grey = QStringLiteral("color: #404040");
     for (int i = 0; i < 3; ++i) {
-        lblIndexN[i]->setText(CStr(Variant(in.n[i])));
-        lblIndexV[i]->setText(CStr(Variant(in.v[i])));
+        lblIndexN[i]->setText(ScreenText(Variant(in.n[i])));
+        lblIndexV[i]->setText(ScreenText(Variant(in.v[i])));
         lblCoefTrs[i]->setText(CStr(Variant(in.c[i])));
         for (QLabel* l : {lblIndexN[i], lblIndexV[i], lblCoefTrs[i]})
             l->setStyleSheet(grey);
