@@ -1,5 +1,10 @@
 #include "meterdevices/frmCitiri.h"
 
+#include "app/modReport.h"
+#include "meterdevices/rapCitiri.h"
+#include "platform/chart/chart.h"
+#include "platform/report/recordsetsource.h"
+
 #include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
@@ -26,7 +31,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kalvor::meterdevices
 {
@@ -37,17 +45,7 @@ namespace
 const QString kForm = QStringLiteral("frmCitiri");
 const QString kTable = QStringLiteral("Date_Citiri");
 
-struct Parameter {
-    const char* caption;
-    QColor colour;
-    bool bothMakes;
-};
-const Parameter kParameters[] = {
-    {"Temperatura TUR", QColor(255, 0, 0), false},       {"Temperatura ReTUR", QColor(245, 160, 160), false},
-    {"Diferenta Temperatura", QColor(229, 120, 229), false}, {"Volum", QColor(160, 188, 232), true},
-    {"Debit Instantaneu", QColor(48, 96, 184), false},   {"Energie Termica", QColor(0, 200, 0), true},
-    {"Putere Instantanee", QColor(255, 188, 104), false},
-};
+const auto& kParameters = ReadingParameters();
 
 QGroupBox* Frame(QWidget* parent, const char* title)
 {
@@ -102,14 +100,14 @@ frmCitiri::frmCitiri() : KalvorForm(11325, 8385)
     auto* s = new QGridLayout(fraSelect);
     s->setVerticalSpacing(2);
     for (int i = 0; i < 7; ++i) {
-        chkSelect[i] = new QCheckBox(QString::fromLatin1(kParameters[i].caption), fraSelect);
+        chkSelect[i] = new QCheckBox(QString::fromLatin1(kParameters[std::size_t(i)].caption), fraSelect);
         chkSelect[i]->setObjectName(QStringLiteral("chkSelect_%1").arg(i));
         Shape1[i] = new QFrame(fraSelect);
         Shape1[i]->setObjectName(QStringLiteral("Shape1_%1").arg(i));
         Shape1[i]->setFixedSize(24, 10);
         Shape1[i]->setAutoFillBackground(true);
         QPalette pal = Shape1[i]->palette();
-        pal.setColor(QPalette::Window, kParameters[i].colour);
+        pal.setColor(QPalette::Window, kParameters[std::size_t(i)].colour);
         Shape1[i]->setPalette(pal);
         s->addWidget(Shape1[i], i, 0);
         s->addWidget(chkSelect[i], i, 1);
@@ -134,6 +132,11 @@ frmCitiri::frmCitiri() : KalvorForm(11325, 8385)
     msGrid->setObjectName(QStringLiteral("msGrid"));
     msGrid->SetDataSource(DataControlDate);
 
+    TChart1 = new chart::Chart(this);
+    TChart1->setObjectName(QStringLiteral("TChart1"));
+    TChart1->setMinimumHeight(150);
+    pregatesteGrafic(true);
+
     auto* left = new QVBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(fraTip), static_cast<QWidget*>(fraPerioada),
                        static_cast<QWidget*>(fraSelect), static_cast<QWidget*>(fraOptiuni)})
@@ -142,6 +145,7 @@ frmCitiri::frmCitiri() : KalvorForm(11325, 8385)
     auto* right = new QVBoxLayout;
     right->addWidget(fraFisier);
     right->addWidget(msGrid, 1);
+    right->addWidget(TChart1, 1);
     auto* all = new QHBoxLayout(this);
     all->setContentsMargins(6, 6, 6, 6);
     all->addLayout(left);
@@ -152,6 +156,9 @@ frmCitiri::frmCitiri() : KalvorForm(11325, 8385)
         if (DataControlDate->Recordset()) ExportRecordset(DataControlDate->Recordset());
     });
     connect(msGrid, &ui::DataGrid::AfterDataRefresh, this, &frmCitiri::formatGrid);
+    connect(cmdGRAFIC, &QPushButton::clicked, this, &frmCitiri::cmdGRAFIC_Click);
+    connect(cmdRaport, &QPushButton::clicked, this, &frmCitiri::cmdRaport_Click);
+    connect(TChart1, &chart::Chart::OnMouseEnterSeries, this, &frmCitiri::pointEntered);
 }
 
 void frmCitiri::Form_Load()
@@ -175,8 +182,8 @@ void frmCitiri::makeChosen()
 {
     const bool all = Make() == 0;
     for (int i = 0; i < 7; ++i) {
-        chkSelect[i]->setVisible(all || kParameters[i].bothMakes);
-        Shape1[i]->setVisible(all || kParameters[i].bothMakes);
+        chkSelect[i]->setVisible(all || kParameters[std::size_t(i)].bothMakes);
+        Shape1[i]->setVisible(all || kParameters[std::size_t(i)].bothMakes);
     }
 }
 
@@ -186,6 +193,113 @@ void frmCitiri::reseteazaAfisare()
     cmbStop->Clear();
     for (QCheckBox* c : chkSelect) c->setChecked(false);
     DataControlDate->SetRecordset({});
+    TChart1->RemoveAllSeries();
+}
+
+void frmCitiri::pregatesteGrafic(bool clear)
+{
+    if (clear) TChart1->RemoveAllSeries();
+    TChart1->SetBottomLabelsAngle(90);
+    // The swatches beside the boxes and the report's legend row stand for the legend.
+    TChart1->SetLegendVisible(false);
+    TChart1->SetTitleVisible(false);
+}
+
+void frmCitiri::cmdGRAFIC_Click()
+{
+    if (std::none_of(chkSelect.begin(), chkSelect.end(), [](QCheckBox* c) { return c->isChecked(); })) {
+        MsgBox(QStringLiteral("ATENTIE! Nu ai selectat ce date doresti sa afisezi"), vbExclamation,
+               QStringLiteral("EROARE"));
+        return;
+    }
+    // A refused file leaves no range to chart.
+    if (cmbStart->ListIndex() < 0 || cmbStop->ListIndex() < 0) return;
+    cmdExport->setEnabled(true);
+    cmdRaport->setEnabled(true);
+    ui::WaitCursor wait;
+    const long start = cmbStart->ItemData(cmbStart->ListIndex()).toInt();
+    const long stop = cmbStop->ItemData(cmbStop->ListIndex()).toInt();
+    // BETWEEN takes its bounds in either order: make 1's lists run downwards.
+    DataControlDate->SetRecordSource(QStringLiteral("SELECT * FROM DATE_CITIRI ") +
+                                     QStringLiteral("WHERE Autocitire_nr ") + QStringLiteral("BETWEEN ") +
+                                     QString::number(start) + u' ' + QStringLiteral("AND ") + QString::number(stop) +
+                                     u' ' + QStringLiteral("ORDER BY Autocitire_nr"));
+    ui::Trap(kForm, QStringLiteral("cmdGRAFIC_Click"), [&] {
+        DataControlDate->Refresh();
+        pregatesteGrafic(true);
+        const bool make1 = Make() == 1;
+        db::Recordset rs = DataControlDate->Recordset().Clone();
+        for (std::size_t p = 0; p < kParameters.size(); ++p) {
+            if (!chkSelect[p]->isChecked()) continue;
+            chart::ChartSeries& series = TChart1->AddSeries(chart::SeriesKind::Line);
+            series.SetColor(kParameters[p].colour);
+            if (make1 && !kParameters[p].bothMakes) continue;
+            if (rs.RecordCount() == 0) continue;
+            for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+                const QString label = CStr(rs(fDataAutocitire).Value());
+                const Variant v = rs(kParameters[p].field).Value();
+                const QString text = v.isNull() ? QString() : CStr(v).trimmed();
+                bool number = !text.isEmpty();
+                double value = 0;
+                if (number) {
+                    // A reading the logger could not give is a gap, not a stop.
+                    try {
+                        value = ToDouble(text);
+                    } catch (const VbError&) {
+                        number = false;
+                    }
+                }
+                if (number)
+                    series.Add(value, label, kParameters[p].colour);
+                else
+                    series.AddNull(label);
+            }
+        }
+        rs.Close();
+        db::Recordset shown = DataControlDate->Recordset();
+        if (shown.RecordCount() > 0) shown.MoveFirst();
+    });
+}
+
+void frmCitiri::pointEntered(int series)
+{
+    try {
+        const int index = TChart1->MousePoint(series);
+        if (index < 0) return;
+        const QString label = TChart1->Series(series).Label(index);
+        if (label.isEmpty()) return;
+        const int row = msGrid->FindRow(label, -1, fDataAutocitire);
+        if (row > 0) {
+            msGrid->SetTopRow(row);
+            msGrid->SetRow(row);
+        }
+    } catch (...) {
+        // Following the chart is a convenience: a failure changes nothing.
+    }
+}
+
+bool frmCitiri::salveazaGrafic()
+{
+    ui::WaitCursor wait;
+    return SaveChartPicture(*TChart1);
+}
+
+void frmCitiri::cmdRaport_Click()
+{
+    db::Recordset rs = DataControlDate->Recordset();
+    if (!rs) return;
+    ui::WaitCursor wait;
+    salveazaGrafic();
+    rapCitiri* r = ui::SharedForm<rapCitiri>();
+    // The ticks as the header prints, not as the chart was drawn.
+    r->legendShown = [self = QPointer<frmCitiri>(this)](int i) {
+        return self && self->chkSelect[std::size_t(i)]->isChecked();
+    };
+    if (rs.RecordCount() > 0) rs.MoveFirst();
+    r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
+    QApplication::processEvents();
+    SetupReportToolbar(*r, 100);
+    r->show();
 }
 
 void frmCitiri::refused(const QString& text, const QString& title)

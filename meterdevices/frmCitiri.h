@@ -15,6 +15,11 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
+namespace kalvor::chart
+{
+class Chart;
+}
+
 namespace kalvor::ui
 {
 class ComboBox;
@@ -43,6 +48,7 @@ public:
     QPushButton* cmdGRAFIC;
     QPushButton* cmdRaport;
     ui::DataGrid* msGrid;
+    chart::Chart* TChart1;
     ui::DataControl* DataControl;
     ui::DataControl* DataControlDate;
 
@@ -54,6 +60,12 @@ public:
     bool incarcaCitiri();
     // The make chosen: 0 or 1.
     int Make() const;
+    // The range of the two lists charted, a line series per ticked box.
+    void cmdGRAFIC_Click();
+    void pregatesteGrafic(bool clear);
+    // "Grafic.bmp" for the report; false when it cannot be written.
+    bool salveazaGrafic();
+    void cmdRaport_Click();
 
 protected:
     void Form_Load() override;
@@ -62,6 +74,7 @@ protected:
 private:
     void makeChosen();
     void formatGrid();
+    void pointEntered(int series);
     void refused(const QString& text, const QString& title);
     bool replaceReadings(const LoggerFile& file);
 };

@@ -1,16 +1,28 @@
 // The readings window's import through the file dialog and the message
 // recorder: a good file, a refused one after it (the first file's rows,
 // lists and buttons stay), a second good file replacing every row, a cancel,
-// and each demo file as a new user imports it.
+// each demo file as a new user imports it, the chart of a range, the report
+// and the export of the rows shown.
 #include "tests/meterdevices/ketfixture.h"
 
 #include "app/modIni.h"
+#include "app/modReport.h"
+#include "export/frmDatabaseExport.h"
 #include "meterdevices/frmCitiri.h"
+#include "meterdevices/rapCitiri.h"
+#include "platform/chart/chart.h"
+#include "platform/db/connection.h"
+#include "platform/db/engine.h"
+#include "platform/report/render.h"
+#include "platform/report/reportpreview.h"
+#include "tests/report/reporttestutil.h"
 #include "platform/sys/winpath.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/filedialogs.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,11 +53,14 @@ protected:
     void SetUp() override
     {
         KetFixture::SetUp();
+        report::SetPreviewHost([](report::ReportPreview* p) { s_previews << p; });
         m_previous = ui::SetFilePicker([this](const ui::FileDialogRequest&) { return m_answer; });
     }
     void TearDown() override
     {
         ui::SetFilePicker(m_previous);
+        for (auto& p : s_previews) delete p.data();
+        s_previews.clear();
         if (m_win) {
             m_win->close();
             delete m_win.data();
@@ -74,11 +89,35 @@ protected:
         QApplication::processEvents();
     }
     static long stored() { return Count(QStringLiteral("SELECT Count(*) FROM DATE_CITIRI")); }
+    void tick(std::initializer_list<int> boxes)
+    {
+        for (int i : boxes) {
+            QCheckBox* c = m_win->chkSelect[std::size_t(i)];
+            QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2)); // on the box itself
+        }
+    }
+    void draw() { QTest::mouseClick(m_win->cmdGRAFIC, Qt::LeftButton); }
+    // The values and labels of a series, "-" for a gap.
+    QStringList points(int series) const
+    {
+        QStringList out;
+        const chart::ChartSeries& s = m_win->TChart1->Series(series);
+        for (int i = 0; i < s.Count(); ++i)
+            out << s.Label(i) + u'=' + (s.IsNull(i) ? QStringLiteral("-") : QString::number(s.YValue(i)));
+        return out;
+    }
+    // Chooses a list's entry as the keyboard does.
+    static void choose(ui::ComboBox* list, Qt::Key key)
+    {
+        list->setFocus();
+        QTest::keyClick(list, key);
+    }
 
     QTemporaryDir m_dir;
     QString m_answer;
     ui::FilePicker m_previous;
     QPointer<frmCitiri> m_win;
+    static inline QList<QPointer<report::ReportPreview>> s_previews;
 };
 
 TEST_F(Readings, OnlyAnAcceptedFileReplacesTheReadings)
@@ -150,6 +189,167 @@ TEST_F(Readings, DemoFilesOfBothMakes)
         EXPECT_FALSE(w->msGrid->ColHidden(46));
         w->grab().save(galleryPath(qPrintable(QStringLiteral("frmCitiri_tip%1.png").arg(make))));
     }
+}
+
+
+TEST_F(Readings, ChartDrawsATickedParameterPerSeriesOverTheRange)
+{
+    frmCitiri* w = open();
+    import(file("bun.txt", Blocks(3, 1)));
+
+    // Nothing ticked: the box, and no chart.
+    draw();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("ATENTIE! Nu ai selectat ce date doresti sa afisezi"));
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("EROARE"));
+    EXPECT_EQ(w->TChart1->SeriesCount(), 0);
+    EXPECT_FALSE(w->cmdRaport->isEnabled());
+
+    // A temperature and the daily volume: the first reading has no daily value.
+    tick({0, 3});
+    draw();
+    ASSERT_EQ(w->TChart1->SeriesCount(), 2);
+    EXPECT_EQ(points(0), QStringList({"10.12.25=31", "11.12.25=131", "12.12.25=231"}));
+    EXPECT_EQ(points(1), QStringList({"10.12.25=-", "11.12.25=100", "12.12.25=100"}));
+    EXPECT_EQ(w->TChart1->Series(1).Color(), QColor(160, 188, 232));
+    EXPECT_TRUE(w->cmdExport->isEnabled());
+    EXPECT_TRUE(w->cmdRaport->isEnabled());
+
+    // One reading: one point a series.
+    choose(w->cmbStop, Qt::Key_Home);
+    draw();
+    ASSERT_EQ(w->TChart1->SeriesCount(), 2);
+    EXPECT_EQ(points(0), QStringList({"10.12.25=31"}));
+    EXPECT_EQ(w->msGrid->Rows(), 2);
+
+    // Make 1 chosen over these rows: only volume and energy get points.
+    choose(w->cmbStop, Qt::Key_End);
+    w->tipContor[1]->click();
+    EXPECT_FALSE(w->chkSelect[0]->isVisible());
+    tick({5});
+    draw();
+    ASSERT_EQ(w->TChart1->SeriesCount(), 3);
+    EXPECT_EQ(w->TChart1->Series(0).Count(), 0);
+    EXPECT_EQ(w->TChart1->Series(1).Count(), 3);
+    EXPECT_EQ(points(2), QStringList({"10.12.25=-", "11.12.25=100", "12.12.25=100"}));
+    EXPECT_TRUE(w->msGrid->ColHidden(31));
+}
+
+// Make 1 lists its readings newest first: the default range runs downwards
+// and still charts every reading, oldest first.
+TEST_F(Readings, ADownwardRangeChartsEveryReadingAscending)
+{
+    frmCitiri* w = open();
+    w->tipContor[1]->click();
+    import(file("tab.txt", "Nr\tE\tV\r\n"
+                           "40002\t15 GJ\t145 m3\tx\tx\tx\tx\tx\tx\t03.01.26\r\n"
+                           "40001\t12 GJ\t130 m3\tx\tx\tx\tx\tx\tx\t02.01.26\r\n"
+                           "40000\t10 GJ\t120 m3\tx\tx\tx\tx\tx\tx\t01.01.26\r\n"));
+    ASSERT_EQ(w->cmbStart->ItemData(w->cmbStart->ListIndex()).toInt(), 40002);
+    ASSERT_EQ(w->cmbStop->ItemData(w->cmbStop->ListIndex()).toInt(), 40000);
+    tick({3});
+    draw();
+    // The differences run from the newest reading back: the newest has none.
+    EXPECT_EQ(points(0), QStringList({"01.01.26=10", "02.01.26=15", "03.01.26=-"}));
+    EXPECT_EQ(w->msGrid->Rows(), 4);
+    EXPECT_EQ(w->msGrid->TextMatrix(1, 0), QStringLiteral("40000"));
+}
+
+// Pointing at a point of the chart makes its reading the grid's current row.
+TEST_F(Readings, PointingAtAPointSelectsItsReading)
+{
+    frmCitiri* w = open();
+    import(file("bun.txt", Blocks(3, 1)));
+    tick({0});
+    draw();
+    chart::Chart* c = w->TChart1;
+    QApplication::processEvents();
+    std::optional<QPoint> last;
+    for (int y = 0; y < c->height() && !last; y += 2)
+        for (int x = c->width() - 1; x >= 0 && !last; x -= 2)
+            if (c->PointAt(QPointF(x, y)) == chart::Chart::Hit{0, 2}) last = QPoint(x, y);
+    ASSERT_TRUE(last);
+    w->msGrid->SetRow(1);
+    QWidget* viewport = c->view()->viewport();
+    QTest::mouseMove(viewport, viewport->mapFrom(c, *last));
+    QApplication::processEvents();
+    EXPECT_EQ(w->msGrid->Row(), 3);
+    EXPECT_TRUE(w->msGrid->TextMatrix(3, 1).startsWith(QStringLiteral("12.12.25")));
+}
+
+// The report prints the rows charted under the chart's picture, with the
+// legend of the boxes ticked when it prints; the picture is gone after.
+TEST_F(Readings, ReportPrintsTheChartedRowsAndTheLegendTickedAtPrintTime)
+{
+    frmCitiri* w = open();
+    import(file("bun.txt", Blocks(3, 1)));
+    tick({0, 3});
+    draw();
+    tick({5}); // ticked after drawing: in the legend, not in the picture
+    QTest::mouseClick(w->cmdRaport, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(s_previews.size(), 1);
+    report::Report* r = s_previews.first()->report();
+    EXPECT_EQ(r->caption(), QStringLiteral("Grafic parametri"));
+    const QString page = PageTexts(r->document(), 0).join(u'\n');
+    EXPECT_TRUE(MatchesReference(page, QStringLiteral(KALVOR_METERDEVICES_TESTS "/rapCitiri_page1.txt"),
+                                 galleryPath("rapCitiri_page1.txt")));
+    report::RenderPageImage(r->document(), 0, 110).save(galleryPath("rapCitiri_page1.png"));
+    for (const char* shown : {"Temp TUR", "Volum", "Energie Termica"}) EXPECT_TRUE(page.contains(QLatin1String(shown)));
+    for (const char* hidden : {"Temp RET", "Debit Instant", "Putere instantanee"})
+        EXPECT_FALSE(page.contains(QLatin1String(hidden))) << hidden;
+    EXPECT_FALSE(r->control(QStringLiteral("Image2")).picture.isNull());
+    EXPECT_FALSE(QFile::exists(ChartFilePath()));
+
+    // Printed again: the picture is written anew and taken again.
+    QTest::mouseClick(w->cmdRaport, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(ChartFilePath()));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// Another workstation holds the database while a file is imported: the
+// failure is reported and the earlier readings stay, in the table and the view.
+TEST_F(Readings, AWriteFailingMidwayKeepsThePreviousReadings)
+{
+    frmCitiri* w = open();
+    import(file("bun.txt", Blocks(3, 1)));
+    ASSERT_EQ(stored(), 3);
+    const int wait = db::DBEngine::BusyTimeout();
+    db::DBEngine::SetBusyTimeout(50);
+    LocalDb.connection().exec("BEGIN IMMEDIATE");
+    import(file("alt.txt", Blocks(5, 20)));
+    LocalDb.connection().exec("ROLLBACK");
+    db::DBEngine::SetBusyTimeout(wait);
+    EXPECT_FALSE(boxes.boxes().isEmpty());
+    EXPECT_EQ(stored(), 3);
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM DATE_CITIRI WHERE Autocitire_nr >= 20")), 0);
+    EXPECT_EQ(w->cmbStart->ListCount(), 3);
+    EXPECT_TRUE(w->cmdGRAFIC->isEnabled());
+    EXPECT_FALSE(w->lblCale->text().contains(QStringLiteral("succes")));
+}
+
+// The export takes every field of the rows the grid shows.
+TEST_F(Readings, ExportHandsOverTheRowsShown)
+{
+    frmCitiri* w = open();
+    import(file("bun.txt", Blocks(3, 1)));
+    tick({3});
+    choose(w->cmbStart, Qt::Key_Down);
+    draw();
+    QTest::mouseClick(w->cmdExport, Qt::LeftButton);
+    QApplication::processEvents();
+    frmDatabaseExport* e = nullptr;
+    for (QWidget* x : QApplication::allWidgets())
+        if (auto* d = qobject_cast<frmDatabaseExport*>(x)) e = d;
+    ASSERT_TRUE(e);
+    db::Recordset rs = e->oRsExport;
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs.Fields().Count(), 48);
+    rs.MoveLast();
+    EXPECT_EQ(rs.RecordCount(), 2);
+    e->close();
+    delete e;
 }
 
 } // namespace

@@ -42,6 +42,7 @@
 #include "production/lossreports.h"
 #include "production/operatingreports.h"
 #include "technical/rapAvarii.h"
+#include "meterdevices/rapCitiri.h"
 #include "meterdevices/rapFisa.h"
 #include "tests/common/testutil.h"
 #include "tests/report/reporttestutil.h"
@@ -206,6 +207,7 @@ protected:
             {"rapFisaDebitmetru", make<meterdevices::rapFisa>(meterdevices::Sheet::Debitmetru), NoTool},
             {"rapFisaBVKET", make<meterdevices::rapFisa>(meterdevices::Sheet::BVKET), NoTool},
             {"rapFisaBVDEM", make<meterdevices::rapFisa>(meterdevices::Sheet::BVDEM), NoTool},
+            {"rapCitiri", make<meterdevices::rapCitiri>(), PdfOnly},
         };
     }
 
