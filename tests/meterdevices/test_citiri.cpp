@@ -187,6 +187,12 @@ TEST_F(Readings, DemoFilesOfBothMakes)
         EXPECT_GT(w->cmbStart->ListCount(), 100);
         EXPECT_EQ(w->msGrid->ColHidden(31), make == 1);
         EXPECT_FALSE(w->msGrid->ColHidden(46));
+        // The winter charted whole: the supply temperature, or make 1's daily energy.
+        tick({make == 0 ? 0 : 5});
+        draw();
+        ASSERT_EQ(w->TChart1->SeriesCount(), 1);
+        EXPECT_EQ(w->TChart1->Series(0).Count(), w->cmbStart->ListCount());
+        QApplication::processEvents();
         w->grab().save(galleryPath(qPrintable(QStringLiteral("frmCitiri_tip%1.png").arg(make))));
     }
 }
