@@ -580,6 +580,7 @@ TEST_F(ArchiveViewer, OpensTheChosenPageAndPagesThroughTheFolder)
     EXPECT_EQ(documents::ArchivePageIndex, 1);
     EXPECT_TRUE(v->ImageKit1->HasPicture());
     EXPECT_TRUE(v->ImageKit1->hasFocus());
+    v->ImageKitThumb1->FinishThumbnails(); // the picture shows every tile read
     v->grab().save(galleryPath("frmArhivaDocumente.png"));
 }
 
