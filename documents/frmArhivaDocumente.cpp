@@ -8,13 +8,13 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
 #include "platform/view/picturebox.h"
+#include "platform/view/printing.h"
 #include "platform/view/thumbnailstrip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -186,8 +186,7 @@ void frmArhivaDocumente::ToolbarClick(int button)
     case btnImprima: {
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageSize(QPageSize(QPageSize::A4));
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+        if (view::ChoosePrinter(printer, 1, this)) PrintTo(printer);
         break;
     }
     case btnMicsorare:

@@ -80,6 +80,7 @@ void FillHeading(Report& r)
 
 rapContracte2::rapContracte2()
 {
+    setObjectName(QStringLiteral("rapContracte2"));
     Frame(*this);
     reportHeader().height = 0;
     // A new binder group wherever the binder differs from the row before.
@@ -98,6 +99,7 @@ rapContracte2::rapContracte2()
 
 rapContracte::rapContracte()
 {
+    setObjectName(QStringLiteral("rapContracte"));
     Frame(*this);
     reportHeader().height = 2790;
     AddHeading(*this, reportHeader(), false);

@@ -13,6 +13,7 @@ using namespace kalvor::report::shorthand;
 
 rapFisaDocument::rapFisaDocument()
 {
+    setObjectName(QStringLiteral("rapFisaDocument"));
     setCaption(QStringLiteral("FISA DOCUMENT"));
     setDefaultFont(QFont(QStringLiteral("Arial"), 9));
     reportHeader().height = 3300;

@@ -108,7 +108,10 @@ void ThumbnailStrip::readSome()
 {
     QElapsedTimer spent;
     spent.start();
-    while (!m_pending.isEmpty() && spent.elapsed() < 15) {
+    // A slice ends before a read that would hold input past its budget; one
+    // picture is read at the least.
+    constexpr qint64 kBudget = 15;
+    for (bool first = true; !m_pending.isEmpty() && (first || spent.elapsed() + m_lastRead < kBudget); first = false) {
         int next = 0;
         const QRect shown = viewport()->rect();
         for (int i = 0; i < m_pending.size(); ++i)
@@ -116,7 +119,9 @@ void ThumbnailStrip::readSome()
                 next = i;
                 break;
             }
+        const qint64 before = spent.elapsed();
         readOne(m_pending.takeAt(next));
+        m_lastRead = spent.elapsed() - before;
     }
     if (m_pending.isEmpty()) m_reader->stop();
 }

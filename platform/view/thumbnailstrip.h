@@ -64,6 +64,7 @@ private:
     QSize m_box{96, 128};
     QList<QListWidgetItem*> m_pending;
     QTimer* m_reader = nullptr;
+    qint64 m_lastRead = 0; // ms the last picture took, to end a slice before it runs long
 };
 
 } // namespace kalvor::view

@@ -44,6 +44,43 @@ void Write(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// A placeable Windows metafile of one rectangle filled with the colour,
+// with no outline: the records a scanner's software writes at the least.
+QByteArray WmfBytes(int width, int height, QColor colour)
+{
+    QByteArray b;
+    QDataStream out(&b, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 rgb = quint32(colour.red()) | quint32(colour.green()) << 8 | quint32(colour.blue()) << 16;
+    const quint16 placeable[] = {0xCDD7, 0x9AC6, 0, 0, 0, quint16(width), quint16(height), 96, 0, 0};
+    quint16 sum = 0;
+    for (quint16 w : placeable)
+        out << w, sum ^= w;
+    out << sum;
+    const QList<QList<quint16>> records = {
+        {0x020B, 0, 0},                                             // window origin
+        {0x020C, quint16(height), quint16(width)},                  // window extent
+        {0x02FC, 0, quint16(rgb), quint16(rgb >> 16), 0},           // solid brush
+        {0x012D, 0},                                                // select it
+        {0x02FA, 5, 0, 0, 0, 0},                                    // null pen
+        {0x012D, 1},                                                // select it
+        {0x041B, quint16(height), quint16(width), 0, 0},            // rectangle
+        {0x0000},                                                   // end
+    };
+    quint32 words = 9, longest = 0;
+    for (const auto& r : records) {
+        words += 2 + quint32(r.size());
+        longest = std::max(longest, 2 + quint32(r.size()));
+    }
+    out << quint16(1) << quint16(9) << quint16(0x0300) << words << quint16(2) << longest << quint16(0);
+    for (const auto& r : records) {
+        out << quint32(2 + r.size());
+        for (quint16 w : r)
+            out << w;
+    }
+    return b;
+}
+
 TEST(ArchiveStrip, ListsEachKindByNameAndNumbersThemFromOne)
 {
     QTemporaryDir dir;
@@ -118,6 +155,26 @@ TEST(ArchiveStrip, ListsEachKindByNameAndNumbersThemFromOne)
     strip.Select(5);
     EXPECT_EQ(strip.SelectedNumber(), 5);
     EXPECT_EQ(chosen.last()[1].toString(), QStringLiteral("e.tif"));
+}
+
+TEST(ArchiveStrip, ShowsAWindowsMetafileDrawn)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path() + u'/';
+    const QColor green(40, 160, 90);
+    Write(d + "plan.WMF", WmfBytes(120, 90, green));
+    const view::PicturePages read = view::PicturePages::FromFile(d + "plan.WMF");
+    ASSERT_TRUE(read.ok());
+    EXPECT_TRUE(view::test::NearColour(view::test::CentreColour(read.pages.front()), green));
+
+    // Its tile is the drawing, not the tile of a file that does not read.
+    view::ThumbnailStrip strip;
+    strip.SetFilter(documents::kArchiveExtensions);
+    strip.SetFolder(dir.path());
+    ASSERT_EQ(strip.Load(), 1);
+    strip.FinishThumbnails();
+    const QImage tile = strip.item(0)->icon().pixmap(strip.iconSize()).toImage();
+    EXPECT_TRUE(view::test::NearColour(view::test::CentreColour(tile), green));
 }
 
 } // namespace

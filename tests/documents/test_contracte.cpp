@@ -5,13 +5,16 @@
 #include "documents/archive.h"
 #include "documents/frmArhivaDocumente.h"
 #include "platform/view/picturebox.h"
+#include "platform/view/printing.h"
 #include "documents/customerchoice.h"
 #include "documents/frmContracte.h"
 #include "documents/frmDateContracte.h"
+#include "documents/rapContracte.h"
 #include "tests/documents/documentsfixture.h"
 #include "tests/report/reporttestutil.h"
 
 #include "app/modIni.h"
+#include "platform/report/recordsetsource.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "platform/report/reportpreview.h"
@@ -470,6 +473,35 @@ TEST_F(Contracts, TheListPrintsEachBinderRunOnNewPagesInSavingOrder)
     report::RenderPageImage(r->document(), 0, 110).save(galleryPath("rapContracte2_page1.png"));
 }
 
+TEST_F(Contracts, TheUngroupedListHeadsOnceAndRunsOnWithoutBinderLines)
+{
+    // Nothing in the register opens it: laid out here on the rows the grouped list prints.
+    report::Report* grouped = printList(0);
+    ASSERT_NE(grouped, nullptr);
+    db::Recordset rows = f->DataRaport->Recordset();
+    rows.MoveFirst();
+    auto* r = ui::SharedForm<documents::rapContracte>();
+    r->setRowSource(std::make_shared<report::RecordsetSource>(rows));
+    r->finish();
+    ASSERT_GE(r->document().pageCount(), 2);
+    const QString all = AllText(*r);
+    EXPECT_FALSE(all.contains(QStringLiteral("BIBLIORAFT")));
+    EXPECT_EQ(all.count(QStringLiteral("CONTRACTE ABONATI")), 1); // the heading on the first page only
+    EXPECT_FALSE(PageTexts(r->document(), 1).contains(QStringLiteral("Denumire")));
+    // Every row the grouped list prints, in the same order.
+    const auto codes = [](const QString& text) {
+        QStringList out;
+        for (const QString& line : text.split(u'\n'))
+            if (QRegularExpression(QStringLiteral("^5\\d{6}$")).match(line).hasMatch()) out << line;
+        return out;
+    };
+    EXPECT_EQ(codes(all), codes(AllText(*grouped)));
+    EXPECT_TRUE(MatchesReference(PageTexts(r->document(), 0).join(u'\n'),
+                                 QStringLiteral(KALVOR_DOCUMENTS_TESTS "/rapContracte_page1.txt"),
+                                 galleryPath("rapContracte_page1.txt")));
+    r->deleteLater();
+}
+
 TEST_F(Contracts, AContractEnteredTwicePrintsOnce)
 {
     // The agents' list: one row is stored twice, alike in every listed column.
@@ -548,6 +580,7 @@ TEST_F(ArchiveViewer, OpensTheChosenPageAndPagesThroughTheFolder)
     EXPECT_EQ(documents::ArchivePageIndex, 1);
     EXPECT_TRUE(v->ImageKit1->HasPicture());
     EXPECT_TRUE(v->ImageKit1->hasFocus());
+    v->ImageKitThumb1->FinishThumbnails(); // the picture shows every tile read
     v->grab().save(galleryPath("frmArhivaDocumente.png"));
 }
 
@@ -600,15 +633,29 @@ TEST_F(ArchiveViewer, PrintsThePictureAtTheTopLeftOfAnA4Box)
     ASSERT_TRUE(ClickToolButton(f->ctToolBar2, frmContracte::btnScanate));
     documents::frmArhivaDocumente* v = ui::ExistingForm<documents::frmArhivaDocumente>();
     ASSERT_NE(v, nullptr);
-    const auto print = [&](const QString& name) {
-        QPrinter printer(QPrinter::HighResolution);
+    // The user accepts the print dialog with a PDF printer.
+    int dialogs = 0;
+    QString file;
+    const view::PrinterChooser before = view::SetPrinterChooser([&](QPrinter& printer, int pages, QWidget* parent) {
+        ++dialogs;
+        EXPECT_EQ(pages, 1);
+        EXPECT_EQ(parent, v);
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        printer.setOutputFileName(dir.filePath(name + QStringLiteral(".pdf")));
-        v->PrintTo(printer);
+        printer.setOutputFileName(file);
+        return true;
+    });
+    struct Restore {
+        view::PrinterChooser c;
+        ~Restore() { view::SetPrinterChooser(c); }
+    } restore{before};
+    const auto print = [&](const QString& name) {
+        file = dir.filePath(name + QStringLiteral(".pdf"));
+        const int was = dialogs;
+        EXPECT_TRUE(ClickToolButton(v->ToolBar, documents::frmArhivaDocumente::btnImprima));
+        EXPECT_EQ(dialogs, was + 1);
         QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"),
-                                                       dir.filePath(name + QStringLiteral(".pdf")), dir.filePath(name)});
+                                                       file, dir.filePath(name)});
         return QImage(dir.filePath(name + QStringLiteral("-1.png")));
     };
     const QImage blank = print(QStringLiteral("blank"));
