@@ -3,10 +3,12 @@
 #include "app/modGlobals.h"
 #include "app/modReport.h"
 #include "app/modUtil.h"
+#include "platform/report/reportpreview.h"
 #include "platform/report/shorthand.h"
 #include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QPointer>
 
@@ -41,13 +43,15 @@ const std::vector<ReportDesign>& Designs()
          {{"Data", "data", 3000, false}, {"Suma incasata", "Incasari", 3000, true}}, true, false, true, 12},
         {"rapEvolutieIncasariCasaBanca", "Evolutie zilnica incasari",
          {{"Data", "data", 2400, false}, {"Suma incasata", "Incasari", 2400, true},
-          {"Casieri", "Casieri", 2400, true}, {"Banca", "Banca", 2400, true}}},
+          {"Casieri", "Casieri", 2400, true}, {"Banca", "Banca", 2400, true}},
+         true, false, true, 10, false, DesignKind::Plain, {{"Din care", 2, 2}}},
         {"rapEvolutieIncasariAnuala", "Evolutie anuala incasari", YearColumns(), true, false, true, 12, true},
         {"rapIncasariMici", "Incasari abonati",
          {{"Cod", "Cod", 1400, false}, {"Denumire", "Denumire", 4600, false},
           {"Suma incasata", "Incasari", 2200, true}, {"Sold", "Sold", 2200, true}},
          false, false, false},
-        {"rapIncasariPTCT", "Incasari PT/CT", {{"PT / CT", "PTCT", 3000, false}, {"Incasari", "Total", 3000, true}}},
+        {"rapIncasariPTCT", "Incasari PT/CT", {{"PT / CT", "PTCT", 3000, false}, {"Incasari", "Total", 3000, true}},
+         true, false, true, 10, false, DesignKind::Plain, {}, true},
         {"rapFactIncasAnual", "Energie facturata / incasata",
          {{"Luna", "Luna", 2000, false}, {"Energie termica incasata (lei)", "EnergieIncasata", 3600, true},
           {"Energie termica facturata (lei)", "EnergieFacturata", 3600, true}}},
@@ -64,12 +68,20 @@ const std::vector<ReportDesign>& Designs()
          {{"Data", "data", 1600, false}, {"Centrale Termice", "C", 1900, true}, {"Puncte Termice", "P", 1900, true},
           {"Total zilnic", "TotalZilnic", 1900, true}, {"Grafic pondere", "", 1800, false},
           {"Procent %", "Procent", 1300, false}},
-         true, false, false, 10, false, DesignKind::DailyPTCT},
+         true, false, false, 10, false, DesignKind::DailyPTCT, {{"Incasari ", 1, 2}, {"Incasari Puncte Termice", 4, 2}}},
         {"rapIncasariCasieri", "Incasari pe casieri",
          {{"Casier", "casier", 4000, false}, {"Suma incasata", "Incasari", 3000, true}},
          true, false, true, 10, false, DesignKind::Cashiers},
     };
     return designs;
+}
+
+// Whether a viewer of the report is open (or being opened).
+bool HasPreview(const Report& r)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<ReportPreview*>(w); p && p->report() == &r) return true;
+    return false;
 }
 
 } // namespace
@@ -105,7 +117,7 @@ rapIncasariFamily::rapIncasariFamily(const ReportDesign& design) : m_design(desi
     f.setPointSize(9);
     setDefaultFont(f);
 
-    const int captionsTop = design.picture ? 7000 : 1800;
+    const int captionsTop = (design.picture ? 7000 : 1800) + (design.spans.empty() ? 0 : 300);
     reportHeader().height = captionsTop + 320;
     const QByteArray dataFont = "Arial " + QByteArray::number(design.dataSize);
     addControls(reportHeader(), {
@@ -148,7 +160,28 @@ rapIncasariFamily::rapIncasariFamily(const ReportDesign& design) : m_design(desi
         left += c.width;
         ++index;
     }
+    for (std::size_t i = 0; i < design.spans.size(); ++i) {
+        const CaptionSpan& span = design.spans[i];
+        const Control& first = control(QStringLiteral("lblCol%1").arg(span.first));
+        const Control& last = control(QStringLiteral("lblCol%1").arg(span.first + span.count - 1));
+        const QByteArray name = "lblSpan" + QByteArray::number(int(i));
+        addControls(reportHeader(), {{name.constData(), Lbl, first.left, captionsTop - 300,
+                                      last.left + last.width - first.left, 300, "Arial 9 B", span.caption, "", C}});
+        control(QString::fromLatin1(name)).foreColor = kGrey;
+    }
     addDesignParts(width, captionsTop);
+    if (design.viewerAtStart) {
+        onReportStart = [this] {
+            // The viewer is up before the pages: started by its own viewer,
+            // or one is opened here (whose pump must not run inside this
+            // start, so no events then).
+            if (!HasPreview(*this)) {
+                show();
+                return;
+            }
+            QApplication::processEvents();
+        };
+    }
     if (design.rules) {
         addControls(reportFooter(), {{"linTop", Lin, 0, 20, width, 0, "", ""}, {"linBottom", Lin, 0, 380, width, 0, "", ""}});
     }

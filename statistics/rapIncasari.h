@@ -24,6 +24,13 @@ struct ReportColumn {
     bool amount; // right-aligned, "# ### ##0.00", summed in the TOTAL line
 };
 
+// A caption over several neighbouring columns, in a row above their own.
+struct CaptionSpan {
+    const char* caption;
+    int first; // the first column, from 0
+    int count;
+};
+
 // What a design adds to the common bands.
 enum class DesignKind {
     Plain,
@@ -43,6 +50,8 @@ struct ReportDesign {
     int dataSize = 10;         // the period label's size
     bool landscape = false;
     DesignKind kind = DesignKind::Plain;
+    std::vector<CaptionSpan> spans;
+    bool viewerAtStart = false; // shows its viewer before the pages are made
 };
 
 // The designs by name: rapEvolutieIncasari, rapEvolutieIncasariCasaBanca,

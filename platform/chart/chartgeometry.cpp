@@ -1,7 +1,9 @@
 #include "platform/chart/chartgeometry.h"
 
 #include <cmath>
+#include <QHash>
 #include <QLineF>
+#include <QSet>
 
 namespace kalvor::chart {
 
@@ -67,12 +69,22 @@ QString FormatNumber(double value, int maxDecimals, QChar decimalSeparator)
 
 QStringList DistinctLabels(const QStringList& labels)
 {
+    // Each label takes the fewest zero-width spaces still free; a label's
+    // next try starts past its last one, so thousands of thinned (equal)
+    // labels cost no rescans of the list.
     QStringList out;
     out.reserve(labels.size());
+    QSet<QString> used;
+    QHash<QString, int> next;
     for (const QString& l : labels) {
-        QString u = l;
-        while (out.contains(u))
+        int k = next.value(l, 0);
+        QString u = l + QString(k, QChar(0x200B));
+        while (used.contains(u)) {
             u += QChar(0x200B);
+            ++k;
+        }
+        used.insert(u);
+        next.insert(l, k + 1);
         out.append(u);
     }
     return out;

@@ -545,6 +545,9 @@ TEST(ChartGeometry, NumbersScalesAndLabels)
     const QStringList distinct = DistinctLabels({"", "1", "", "1", ""});
     EXPECT_EQ(QSet<QString>(distinct.begin(), distinct.end()).size(), 5);
     EXPECT_EQ(distinct[3].trimmed().remove(QChar(0x200B)), "1");
+    // A label that already ends in the mark takes the next free one.
+    const QString z(QChar(0x200B));
+    EXPECT_EQ(DistinctLabels({z, "", "", z, ""}), (QStringList{z, "", z + z, z + z + z, z + z + z + z}));
 
     // Sectors clockwise from twelve o'clock; values not above 0 take none.
     EXPECT_EQ(SliceAt({50, 0, 30, 20}, 10), 0);

@@ -5,10 +5,12 @@
 #include "app/modReport.h"
 #include "platform/report/reportpreview.h"
 #include "statistics/rapIncasari.h"
+#include "tests/common/unwritable.h"
 #include "tests/report/reporttestutil.h"
 #include "tests/statistics/chartsfixture.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QToolBar>
 #include <QToolButton>
@@ -36,18 +38,29 @@ protected:
         previews.clear();
         ChartsFixture::TearDown();
     }
-    // Prints and answers the report shown, its first page's text.
-    statistics::rapIncasariFamily* print(QString* text = nullptr)
+    // Prints and answers the report shown, its first page's text, which
+    // must read as its reference file `<reference>.txt` when one is named.
+    statistics::rapIncasariFamily* print(QString* text = nullptr, const QString& reference = {})
     {
         const std::size_t before = previews.size();
         form->cmdListare->click();
-        if (previews.size() == before) return nullptr;
+        if (previews.size() != before + 1) return nullptr;
         auto* r = qobject_cast<statistics::rapIncasariFamily*>(previews.back()->report());
         if (r && text) {
             r->finish();
             *text = test::PageTexts(r->document(), 0).join(u'\n');
+            if (!reference.isEmpty()) {
+                const QString file = reference + QStringLiteral(".txt");
+                EXPECT_TRUE(test::MatchesReference(*text, QStringLiteral(KALVOR_STATISTICS_TESTS "/") + file,
+                                                   QStringLiteral(KALVOR_GALLERY_DIR "/") + file))
+                    << file.toStdString() << "\n" << text->toStdString();
+            }
         }
         return r;
+    }
+    static QString referenceName(const char* design, int group, int item)
+    {
+        return QStringLiteral("%1_%2_%3").arg(QLatin1String(design)).arg(group).arg(item);
     }
     std::vector<std::unique_ptr<report::ReportPreview>> previews;
     report::PreviewHost previous;
@@ -75,13 +88,21 @@ TEST_F(ChartReports, EachChartOpensItsDesignWithItsTitleAndThePicture)
         {1, 3, [](auto& f) { f.chooseInterval("01.01.2022", "31.12.2024"); }, "rapEvolutieIncasariAnuala",
          {"EVOLUTIE ANUALA INCASARI ASOCIATII", "2022 - 2024", "2022", "2023", "2024", "70.00", "51.00", "500.50"},
          false},
+        {1, 1, [](auto& f) { f.chooseMonth(3, 2024); }, "rapEvolutieIncasariCasaBanca",
+         {"Din care\nData\nSuma incasata\nCasieri\nBanca", "150.50", "230.00"}, false},
+        {1, 8, [](auto& f) { f.chooseMonth(3, 2024); }, "rapIncasariPTCT", {"PT / CT", "Incasari"}, false},
+        {1, 9, [](auto& f) { f.chooseYear(2024); }, "rapFactIncasAnual", {"Energie termica facturata (lei)", "500.00"},
+         false},
+        {1, 10, [](auto& f) { f.chooseInterval("01.01.2022", "31.12.2024"); }, "rapIncasariAnuale", {"Anul"}, false},
+        {3, 4, [](auto& f) { f.chooseMonth(3, 2024); }, "rapCentralizatorZilnicPTCT",
+         {"CENTRALIZATOR MAJORARI PT/CT", "Incasari \nIncasari Puncte Termice", "16.30"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.design);
         c.period(*this);
         click(c.group, c.item);
         QString text;
-        statistics::rapIncasariFamily* r = print(&text);
+        statistics::rapIncasariFamily* r = print(&text, referenceName(c.design, c.group, c.item));
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->objectName(), QLatin1String(c.design));
         for (const QString& t : c.texts)
@@ -117,7 +138,7 @@ TEST_F(ChartReports, ComputedTotalsSharesDaysAndBalances)
         c.period(*this);
         click(c.group, c.item);
         QString text;
-        statistics::rapIncasariFamily* r = print(&text);
+        statistics::rapIncasariFamily* r = print(&text, referenceName(c.design, c.group, c.item));
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->objectName(), QLatin1String(c.design));
         for (const QString& t : c.texts)
@@ -157,6 +178,59 @@ TEST_F(ChartReports, OnlyThePdfToolAnswersAndItsBoxFollowsAWrittenFile)
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Export raport"));
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("unitati/C/Export/Raport.pdf"))));
+}
+
+TEST_F(ChartReports, AnExportThatWritesNoFileGivesNoBox)
+{
+    chooseYear(2024);
+    click(1, 2);
+    statistics::rapIncasariFamily* r = print();
+    ASSERT_NE(r, nullptr);
+    r->finish();
+    const QString dir = folder.file(QStringLiteral("unitati/C/Export"));
+    const QString pdf = dir + QStringLiteral("/Raport.pdf");
+    QFile::remove(pdf);
+    const auto exportBoxes = [this] {
+        int n = 0;
+        for (const auto& b : boxes.boxes())
+            n += b.text.startsWith(QStringLiteral("Raportul a fost exportat in:"));
+        return n;
+    };
+    {
+        test::UnwritableFile locked(dir);
+        if (locked.holds()) {
+            boxes.clear();
+            Q_EMIT r->toolbarClick(ToolPDF);
+            EXPECT_EQ(exportBoxes(), 0);
+            EXPECT_FALSE(QFile::exists(pdf));
+        }
+    }
+    // A folder that is not there.
+    ASSERT_TRUE(QDir(dir).removeRecursively());
+    boxes.clear();
+    Q_EMIT r->toolbarClick(ToolPDF);
+    EXPECT_EQ(exportBoxes(), 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(ChartReports, ThePtctReportShowsItsViewerWhenItStarts)
+{
+    chooseMonth(3, 2024);
+    click(1, 8);
+    ASSERT_NE(print(), nullptr); // the print button: one viewer, no second
+    statistics::rapIncasariFamily* r = statistics::FamilyReport(QStringLiteral("rapIncasariPTCT"));
+    previews.clear();
+    // Run without a viewer, it opens one before its pages are made.
+    int pagesWhenShown = -1;
+    report::SetPreviewHost([&](report::ReportPreview* p) {
+        pagesWhenShown = r->document().pageCount();
+        previews.emplace_back(p);
+    });
+    r->run();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0]->report(), r);
+    EXPECT_EQ(pagesWhenShown, 0);
+    QFile::remove(ChartFilePath());
 }
 
 } // namespace
