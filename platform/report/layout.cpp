@@ -68,8 +68,9 @@ void Layout::start()
 
     if (m_report.onReportStart) m_report.onReportStart();
     if (RowSource* src = m_report.m_source.get()) {
+        m_columns.clear();
         for (int i = 0; i < src->fieldCount(); ++i)
-            fields.add(src->fieldName(i));
+            m_columns.push_back(fields.add(src->fieldName(i)));
     }
     if (m_report.onDataInitialize) m_report.onDataInitialize();
 
@@ -133,8 +134,8 @@ bool Layout::fetch()
         else src->moveFirst();
         m_fetched = true;
         if (src->eof()) return false;
-        for (int i = 0; i < src->fieldCount(); ++i)
-            fields.set(i, src->value(i));
+        for (int i = 0; i < int(m_columns.size()) && i < src->fieldCount(); ++i)
+            fields.set(m_columns[std::size_t(i)], src->value(i));
         eof = false;
     }
     if (m_report.onFetchData) m_report.onFetchData(eof);

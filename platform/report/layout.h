@@ -84,6 +84,9 @@ private:
     Document& m_doc;
     State m_state = State::Rows;
     bool m_fetched = false; // the row source has been moved to its first row
+    // The field each source column fills: a query may repeat a column name,
+    // and fields added before the source shift the indexes.
+    std::vector<int> m_columns;
     bool m_first = true;    // no row printed yet
     std::vector<Variant> m_keys;
     QList<Variant> m_previous;

@@ -3,20 +3,28 @@
 #pragma once
 
 #include "app/modGlobals.h"
+#include "app/modIni.h"
+#include "app/modReport.h"
 #include "app/modUsers.h"
 #include "platform/db/dao.h"
 #include "platform/db/recordset.h"
+#include "platform/report/report.h"
+#include "platform/report/reportpreview.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbdate.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/kalvorform.h"
 #include "tests/demo/demofixture.h"
+#include "tests/report/reporttestutil.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPointer>
+#include <QToolBar>
 
 namespace kalvor::personnel
 {
@@ -151,6 +159,38 @@ protected:
             delete f;
             QApplication::processEvents();
         }
+    }
+
+    // The preview's PDF tool pressed with the export folder `folder`: the
+    // text of "Raport.pdf" read back, its lines trimmed and empty lines
+    // dropped (empty without pdftotext); the file is removed.
+    static QString PdfToolText(report::ReportPreview& preview, const QString& folder)
+    {
+        WriteIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport"), folder);
+        for (QAction* a : preview.toolBar()->actions())
+            if (a->data().toInt() == ToolPDF) a->trigger();
+        const QString pdf = folder + QStringLiteral("/Raport.pdf");
+        const QString text = PdfText(pdf);
+        QFile::remove(pdf);
+        return text;
+    }
+    // The PDF's text, lines trimmed and empty lines dropped.
+    static QString PdfText(const QString& pdf)
+    {
+        QStringList lines;
+        for (const QString& line : PdfPages(pdf).join(u'\f').split(u'\n'))
+            if (!line.trimmed().isEmpty()) lines << line.trimmed();
+        return lines.join(u'\n');
+    }
+
+    // The text matches tests/personnel/<name>; a differing one is written to
+    // the gallery folder to look at.
+    static void ExpectReference(const QString& got, const char* name)
+    {
+        QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
+        EXPECT_TRUE(MatchesReference(got, QStringLiteral(KALVOR_PERSONNEL_TESTS "/") + QString::fromLatin1(name),
+                                     galleryPath(name)))
+            << name;
     }
 };
 

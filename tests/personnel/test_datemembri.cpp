@@ -208,6 +208,32 @@ TEST_F(Editors, PhotosLoadedFromFilesAreSavedAndShown)
     EXPECT_TRUE(Local(QStringLiteral("SELECT Poza FROM Membri WHERE NUME='RADU'")).isNull());
 }
 
+TEST_F(Editors, ReloadInAddModeEmptiesTheBoxesButKeepsThePictureAndTheBirthLine)
+{
+    ScratchDir dir;
+    QImage image(50, 60, QImage::Format_RGB32);
+    image.fill(QColor(40, 200, 40));
+    const QString png = dir.filePath(QStringLiteral("poza.png"));
+    ASSERT_TRUE(image.save(png, "PNG"));
+    ui::SetFilePicker([png](const ui::FileDialogRequest&) { return png; });
+    frmMembri* f = openOn(QStringLiteral("pop"));
+    auto* e = openEditor<frmDateMembri>(f->ctToolBar1, 1);
+    ASSERT_NE(e, nullptr);
+    QTest::mouseClick(e->cmdLoad, Qt::LeftButton);
+    ASSERT_TRUE(e->ImageKit1->HasPicture());
+    const QString birthLine = e->lblDataNastere->text();
+    e->txtDate[0]->setFocus();
+    QTest::keyClicks(e->txtDate[0], QStringLiteral("ionescu"));
+    ASSERT_EQ(e->txtDate[0]->text(), QStringLiteral("IONESCU"));
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(e->txtDate[0]->text().isEmpty());
+    EXPECT_EQ(e->txtDate[15]->text(), QStringLiteral("-1"));
+    EXPECT_TRUE(e->ImageKit1->HasPicture());
+    EXPECT_EQ(e->ImageKit1->Picture().size(), QSize(50, 60));
+    EXPECT_EQ(e->lblDataNastere->text(), birthLine);
+}
+
 TEST_F(Editors, TypingGivesCapitalsButTheFunctionIsUpperCasedOnSave)
 {
     frmMembri* f = openOn(QStringLiteral("pop"));

@@ -14,10 +14,12 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
+#include "tests/common/scratchdir.h"
 #include "tests/common/userinput.h"
 #include "tests/personnel/personnelfixture.h"
 #include "tests/report/reporttestutil.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -282,6 +284,74 @@ TEST_F(LeaveDocuments, TheAddendumPrintsForActiveStaffOnly)
     ASSERT_TRUE(ClickToolButton(f->ctToolBar3, frmMembri::acPrint));
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Lipsa date"));
+}
+
+// The three documents as their PDF tool writes them: the note without a
+// start date and -5 days, the sheet with signed days, the addendum with its
+// first element only, a county in lower case and its date.
+TEST_F(LeaveDocuments, TheDocumentsPdfTextsMatchTheirReferences)
+{
+    LocalDb.Execute(QStringLiteral("UPDATE Concediu SET DATA_INCEPUT=Null WHERE NR_ZILE=-5"));
+    LocalDb.Execute(QStringLiteral("INSERT INTO ACT_ADITIONAL (MEMBRI_ID, NR_ACT, DATA_ACT, DATA_INCEPUT, CONTINUT, ELEMENT1, "
+                                   "PREVEDERE1) SELECT ID, '4', #3/5/2024#, #4/1/2024#, 'X', 'SALARIUL', 'SE MAJOREAZA' "
+                                   "FROM Membri WHERE NUME='POP'"));
+    LocalDb.Execute(QStringLiteral("UPDATE Membri SET JUDET='brasov' WHERE NUME='POP'"));
+    ScratchDir dir;
+    frmMembri* f = openOn(QStringLiteral("pop"));
+    QTest::mouseClick(f->msDataGrid->viewport(), Qt::LeftButton, {},
+                      f->msDataGrid->visualRect(f->msDataGrid->model()->index(1, 1)).center());
+    QApplication::processEvents();
+    struct Print {
+        ui::ToolBar* bar;
+        int button;
+        const char* reference;
+    };
+    const Print prints[] = {{f->ctToolBar2, frmMembri::lvNota, "rapNotaConcediu_pdf.txt"},
+                            {f->ctToolBar2, frmMembri::lvFisa, "rapFisaPersoana_pdf.txt"},
+                            {f->ctToolBar3, frmMembri::acPrint, "ActAditional_pdf.txt"}};
+    QString all;
+    for (const Print& p : prints) {
+        SCOPED_TRACE(p.reference);
+        const qsizetype before = s_previews.size();
+        ASSERT_TRUE(ClickToolButton(p.bar, p.button));
+        QApplication::processEvents();
+        ASSERT_EQ(s_previews.size(), before + 1);
+        s_previews.last()->report()->finish();
+        boxes.clear();
+        const QString text = PdfToolText(*s_previews.last(), dir.path());
+        if (text.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Export raport"));
+        ExpectReference(text, p.reference);
+        all += text;
+    }
+    for (const QString& s : {QStringLiteral("ACT ADI\u0162IONAL NR."), QStringLiteral("HOT\u0102R\u0102SC:"),
+                             QStringLiteral("jude\u0163ul"), QStringLiteral(" program\u00e3rii.")})
+        EXPECT_TRUE(all.contains(s)) << s.toStdString();
+}
+
+// A folder missing, or one where "Raport.pdf" cannot be written: no
+// confirmation, a box that says so, and the preview goes on.
+TEST_F(LeaveDocuments, AnUnwritableExportFolderGivesNoConfirmation)
+{
+    ScratchDir dir;
+    // A folder in the way of the file, with something in it.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("blocked/Raport.pdf")));
+    QFile inside(dir.filePath(QStringLiteral("blocked/Raport.pdf/x")));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    frmMembri* f = openOn(QStringLiteral("pop"));
+    report::Report* r = press(f, frmMembri::lvNota);
+    ASSERT_NE(r, nullptr);
+    for (const QString& folder : {dir.filePath(QStringLiteral("missing")), dir.filePath(QStringLiteral("blocked"))}) {
+        SCOPED_TRACE(folder.toStdString());
+        boxes.clear();
+        PdfToolText(*s_previews.last(), folder);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_FALSE(boxes.boxes()[0].text.startsWith(QStringLiteral("Raportul a fost exportat"))) << boxes.boxes()[0].text.toStdString();
+        EXPECT_TRUE(s_previews.last());
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("blocked/Raport.pdf"))).isDir());
 }
 
 } // namespace

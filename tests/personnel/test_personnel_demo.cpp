@@ -17,14 +17,17 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/imagebox.h"
+#include "platform/ui/taskdialog.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/userinput.h"
 #include "tests/personnel/personnelfixture.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace kalvor::test
 {
@@ -184,6 +187,33 @@ TEST_F(PersonnelDemo, GalleryOfTheEmployeeAndAddendumEditors)
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(a));
     EXPECT_TRUE(a->grab().save(galleryPath("frmDateActAditional.png")));
+    a->close();
+    delete a;
+    QApplication::processEvents();
+
+    // A new addendum saved without its number: the validation dialog as shown.
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar3, 1));
+    a = ui::ExistingForm<personnel::frmDateActAditional>();
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(a));
+    QApplication::setActiveWindow(a);
+    a->txtDate[2]->clear();
+    bool grabbed = false;
+    ui::TaskDialogHandler previous = ui::SetTaskDialogHandler([&](const ui::TaskDialogRequest& r) {
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dlg = qobject_cast<QDialog*>(w);
+                if (!dlg || !dlg->isVisible()) continue;
+                QApplication::processEvents();
+                grabbed = dlg->grab().save(galleryPath("frmDateActAditional_validare.png"));
+                dlg->reject();
+            }
+        });
+        return ui::ExecTaskDialog(r, a);
+    });
+    ASSERT_TRUE(ClickToolButton(a->ctToolBar1, 1));
+    ui::SetTaskDialogHandler(std::move(previous));
+    EXPECT_TRUE(grabbed);
 }
 
 TEST_F(PersonnelDemo, GalleryOfTheReportsDialogAndTheStaffLists)

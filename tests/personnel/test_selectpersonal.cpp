@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <map>
@@ -246,8 +247,11 @@ TEST_F(StaffReports, TheListsFirstPagesMatchTheirReferences)
     };
     const Case cases[] = {
         {0, 2010, 1, "rapMiscarePersonalIntrari_page1.txt"},
+        {1, 2022, 1, "rapMiscarePersonalIesiri_page1.txt"},
         {2, 2010, 1, "rapPersonalAdresa_page1.txt"},
         {3, 2010, 1, "rapProgramareConcediu_page1.txt"},
+        {4, 2011, 1, "rapPersonalIntrari_page1.txt"},
+        {6, 2025, 3, "rapZileNastere_page1.txt"},
         {10, 2025, 3, "rapListaConcedii_page1.txt"},
     };
     for (const Case& c : cases) {
@@ -263,7 +267,17 @@ TEST_F(StaffReports, TheListsFirstPagesMatchTheirReferences)
         }
         EXPECT_EQ(first, Reference(c.reference));
     }
-    EXPECT_GE(s_previews.size(), 4) << "each print leaves its preview open";
+    EXPECT_GE(s_previews.size(), 7) << "each print leaves its preview open";
+
+    // Esc closes the leave list's preview.
+    QPointer<report::ReportPreview> preview = s_previews.last();
+    ASSERT_EQ(preview->report()->objectName(), QStringLiteral("rapListaConcedii"));
+    preview->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview.data()));
+    QApplication::setActiveWindow(preview.data());
+    QTest::keyClick(preview.data(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(preview.isNull() || !preview->isVisible());
 }
 
 TEST_F(StaffReports, ThePdfToolWritesTheReportAndSaysWhere)
@@ -397,6 +411,14 @@ TEST_F(EmployerDocuments, ThePdfToolsConfirmTheirOwnWay)
         for (QAction* a : s_previews.last()->toolBar()->actions())
             if (a->data().toInt() == ToolPDF) a->trigger();
         EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Raport.pdf"))));
+        const QString text = PdfText(dir.filePath(QStringLiteral("Raport.pdf")));
+        if (!text.isEmpty())
+            ExpectReference(text, option == 7 ? "AdeverintaCOVID3_pdf.txt" : "DeclatieGDPR_pdf.txt");
+        if (option == 8 && !text.isEmpty()) {
+            EXPECT_TRUE(text.contains(QStringLiteral("DECLAR C\u00c3:")));
+            // The text extractor renders the two blanks as one gap.
+            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("NORDALIS DRAVENA SRL +orice"))));
+        }
         ASSERT_EQ(boxes.boxes().size(), 1);
         if (option == 7) {
             EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Export raport"));
