@@ -442,6 +442,17 @@ void Fields::reindex()
         m_exact.insert(m_items[size_t(i)].Name(), i);
         m_folded.insert(m_items[size_t(i)].Name().toCaseFolded(), i);
     }
+    // A plain name also answers as "Table.Name" where no field has that name.
+    for (int i = 0; i < int(m_items.size()); ++i) {
+        const Field& f = m_items[size_t(i)];
+        const QString table = f.SourceTable();
+        if (table.isEmpty() || f.Name().contains(u'.')) continue;
+        const QString qualified = table + u'.' + f.Name();
+        if (!m_folded.contains(qualified.toCaseFolded())) {
+            m_exact.insert(qualified, i);
+            m_folded.insert(qualified.toCaseFolded(), i);
+        }
+    }
 }
 
 } // namespace kalvor::db

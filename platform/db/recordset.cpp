@@ -64,15 +64,17 @@ void describe(RowSet& rs, sqlite3_stmt* s, int offset)
         if (const char* origin = sqlite3_column_origin_name(s, k))
             c.sourceField = QString::fromUtf8(origin);
     }
-    // Equal names (a join's two "Cod") become "Table.Cod", as Jet names them:
-    // every one of them, so the duplicates are found before any is renamed.
-    std::vector<bool> dup(rs.columns.size(), false);
-    for (size_t i = 0; i < rs.columns.size(); ++i)
-        for (size_t j = i + 1; j < rs.columns.size(); ++j)
-            if (rs.columns[i].name.compare(rs.columns[j].name, Qt::CaseInsensitive) == 0) dup[i] = dup[j] = true;
-    for (size_t i = 0; i < rs.columns.size(); ++i)
-        if (dup[i] && !rs.columns[i].sourceTable.isEmpty())
+    // Equal names (a join's two "Cod"): the first becomes "Table.Cod", as Jet
+    // names it, and the later ones keep the plain name that callers read;
+    // Fields also answers each as "Table.Name".
+    for (size_t i = 0; i < rs.columns.size(); ++i) {
+        bool dup = false;
+        for (size_t j = 0; j < rs.columns.size(); ++j)
+            if (i != j && rs.columns[i].name.compare(rs.columns[j].name, Qt::CaseInsensitive) == 0)
+                dup = true;
+        if (dup && !rs.columns[i].sourceTable.isEmpty())
             rs.columns[i].name = rs.columns[i].sourceTable + u'.' + rs.columns[i].name;
+    }
 }
 
 // The base table is the one whose row id came first (a subquery gives none)

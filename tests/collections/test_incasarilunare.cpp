@@ -362,7 +362,10 @@ protected:
     // The PDF of the report last opened, as text lines.
     QString pdfText()
     {
-        return test::PdfToolText(*previews.back(), folder.file("unitati/C/Export/Raport.pdf"));
+        // Blanks collapsed: the columns' spacing is the PDF reader's.
+        QStringList lines = test::PdfToolText(*previews.back(), folder.file("unitati/C/Export/Raport.pdf")).split(u'\n');
+        for (QString& line : lines) line = line.simplified();
+        return lines.join(u'\n');
     }
 
     report::PreviewHost previous;

@@ -107,10 +107,12 @@ TEST_F(DemoLinks, JoinsAcrossNomenclatureBillingAndJetFilesGiveTheExpectedCounts
                     "WHERE DateFacturare.an = 2025"),
               12 * working);
 
-    // Meters of the plants (Ket.mdb) against the plants (dBase).
-    EXPECT_EQ(count("SELECT Count(*) FROM NomBRANS INNER JOIN NomPTCT ON NomBRANS.cod_pt = NomPTCT.Cod "
-                    "WHERE NomBRANS.nivel = 2"),
-              2 * long(town.plants.size()));
+    // Meters of the plants (Ket.mdb) against the plants (dBase): each finds
+    // its plant; two per plant, and the register's odd names besides.
+    const long plantMeters = count("SELECT Count(*) FROM NomBRANS INNER JOIN NomPTCT ON NomBRANS.cod_pt = NomPTCT.Cod "
+                                   "WHERE NomBRANS.nivel = 2");
+    EXPECT_EQ(plantMeters, count("SELECT Count(*) FROM NomBRANS WHERE nivel = 2"));
+    EXPECT_GE(plantMeters, 2 * long(town.plants.size()));
 
     // Disconnection dossiers (Micro.mdb) on the block register of the map file.
     EXPECT_EQ(count("SELECT Count(*) FROM Microcentrale INNER JOIN NomBloc ON Microcentrale.cod_bloc = NomBloc.Cod"),
