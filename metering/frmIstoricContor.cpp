@@ -773,11 +773,11 @@ void frmIstoricContor::ShowEstimate(const EstimateInput& in)
     txtGcal->setStyleSheet(m_circuit == 0 ? QStringLiteral("color: #000080") : QStringLiteral("color: #800000"));
     Label4[0]->setText(QString::number(in.h));
     Label4[1]->setText(QString::number(in.u));
-    Label4[2]->setText(ScreenText(Variant(in.m)));
+    Label4[2]->setText(CStr(Variant(in.m)));
     const QString grey = QStringLiteral("color: #404040");
     for (int i = 0; i < 3; ++i) {
-        lblIndexN[i]->setText(ScreenText(Variant(in.n[i])));
-        lblIndexV[i]->setText(ScreenText(Variant(in.v[i])));
+        lblIndexN[i]->setText(CStr(Variant(in.n[i])));
+        lblIndexV[i]->setText(CStr(Variant(in.v[i])));
         lblCoefTrs[i]->setText(CStr(Variant(in.c[i])));
         for (QLabel* l : {lblIndexN[i], lblIndexV[i], lblCoefTrs[i]})
             l->setStyleSheet(grey);

@@ -711,38 +711,14 @@ void Recordset::Update()
             QStringList sets;
             for (size_t k = 0; k < cols.size(); ++k)
                 sets << QStringLiteral("%1=?%2").arg(names[int(k)]).arg(k + 1);
-            const Variant rowId = Variant::Long(rs.rowIds[size_t(c.pos)]);
-            // Optimistic locking as Jet has it: a field written here that
-            // another handle or workstation changed since this recordset read
-            // it stops the save (3197) instead of overwriting the change.
-            conn.beginTransaction();
-            try {
-                bool changed = false;
-                {
-                    Statement now = conn.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_=?1")
-                                                     .arg(names.join(u','), qualified(rs)));
-                    now.bind(1, rowId);
-                    if (!now.step()) RaiseDao(daoerr::RecordDeleted, srcRecordset);
-                    for (size_t k = 0; k < cols.size() && !changed; ++k)
-                        changed = !(now.value(int(k), rs.columns[cols[k]].type) == rs.cell(c.pos, int(cols[k])));
-                }
-                if (changed) {
-                    reloadRow(rs, c.pos); // the next Edit starts from what is there now
-                    RaiseDao(daoerr::DataChanged, srcRecordset);
-                }
-                Statement st = conn.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?%3")
-                                                .arg(qualified(rs), sets.join(u','))
-                                                .arg(cols.size() + 1));
-                for (size_t k = 0; k < cols.size(); ++k)
-                    st.bind(int(k) + 1, c.buffer[cols[k]]);
-                st.bind(int(cols.size()) + 1, rowId);
-                st.step();
-                if (sqlite3_changes(conn.handle()) == 0) RaiseDao(daoerr::RecordDeleted, srcRecordset);
-                conn.commitTransaction();
-            } catch (...) {
-                conn.rollbackTransaction();
-                throw;
-            }
+            Statement st = conn.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?%3")
+                                            .arg(qualified(rs), sets.join(u','))
+                                            .arg(cols.size() + 1));
+            for (size_t k = 0; k < cols.size(); ++k)
+                st.bind(int(k) + 1, c.buffer[cols[k]]);
+            st.bind(int(cols.size()) + 1, Variant::Long(rs.rowIds[size_t(c.pos)]));
+            st.step();
+            if (sqlite3_changes(conn.handle()) == 0) RaiseDao(daoerr::RecordDeleted, srcRecordset);
             for (size_t i : cols)
                 rs.cell(c.pos, int(i)) = c.buffer[i];
             reloadRow(rs, c.pos);

@@ -113,45 +113,6 @@ TEST_F(DbTest, EditsWriteThroughAndReadBack)
     EXPECT_EQ(ErrorOf([&] { rs("Nume").SetValue("Z"); }), daoerr::UpdateWithoutEdit);
 }
 
-// A save over a field someone else changed since this recordset read it is
-// refused (3197), not laid over the change; the row is read anew, so a second
-// try lands. Fields the other did not touch save as before, and every field
-// type compares with what was read (no false refusals).
-TEST_F(DbTest, ASaveOverAChangeMadeMeanwhileIsRefused)
-{
-    Database db = people();
-    db.Execute("UPDATE Persoane SET Activ=True, DataNasterii=#3/28/1960# WHERE Nume='Avram'");
-    Recordset mine = db.OpenRecordset("SELECT * FROM Persoane WHERE Nume='Avram'", dbOpenDynaset);
-    Recordset theirs = db.OpenRecordset("SELECT * FROM Persoane WHERE Nume='Avram'", dbOpenDynaset);
-
-    theirs.Edit();
-    theirs("Varsta").SetValue(70);
-    theirs.Update();
-
-    mine.Edit();
-    mine("Varsta").SetValue(61);
-    EXPECT_EQ(ErrorOf([&] { mine.Update(); }), daoerr::DataChanged);
-    mine.CancelUpdate();
-    EXPECT_EQ(mine("Varsta").Value(), Variant(std::int16_t(70)));
-    mine.Edit();
-    mine("Varsta").SetValue(71);
-    mine.Update();
-
-    // Untouched by the other: every kind of field saves.
-    mine.Edit();
-    mine("Nume").SetValue("Avramescu");
-    mine("Activ").SetValue(false);
-    mine("DataNasterii").SetValue(Variant(VbDate{22283.0})); // 2 Jan 1961
-    mine.Update();
-    mine.Edit();
-    mine("Nume").SetValue("Avram");
-    mine("Activ").SetValue(true);
-    mine("DataNasterii").SetValue(Variant::Null());
-    mine.Update();
-    EXPECT_EQ(db.OpenRecordset("SELECT Varsta FROM Persoane WHERE Nume='Avram'")(0).Value(),
-              Variant(std::int16_t(71)));
-}
-
 TEST_F(DbTest, WhichRecordsetsAreUpdatable)
 {
     Database db = people();
