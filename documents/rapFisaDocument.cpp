@@ -45,7 +45,7 @@ rapFisaDocument::rapFisaDocument()
     addControls(detail(), {
         {"txtDataPredare", Txt, 0, 0, 1400, 255, "", "Datapredare", "dd.mm.yyyy", C},
         {"txtCompartiment", Txt, 1450, 0, 3600, 255, "", "Compartiment"},
-        {"txtObservatii", Txt, 5100, 0, 5580, 255, "", "predari.Observatii"},
+        {"txtObservatii", Txt, 5100, 0, 5580, 255, "", "Observatii"}, // the hand-over's: the later of the two
     });
     AddFooterAndPdfTool(*this);
     reportFooter().height = 0;
