@@ -103,9 +103,9 @@ QString Text(const Variant& v)
     return v.isNull() || v.isEmpty() ? QString() : CStr(v);
 }
 
-QFont FontOf(const char* spec)
+QFont FontOf(const char* described)
 {
-    const QStringList parts = QString::fromLatin1(spec).split(u' ', Qt::SkipEmptyParts);
+    const QStringList parts = QString::fromLatin1(described).split(u' ', Qt::SkipEmptyParts);
     QFont f(parts.value(0, QStringLiteral("Arial")));
     f.setPointSizeF(parts.value(1, QStringLiteral("9")).toDouble());
     if (parts.contains(QStringLiteral("B"))) f.setBold(true);

@@ -267,37 +267,37 @@ db::Recordset frmStatistica::localRows(const QString& sql)
 namespace
 {
 
-void DrawRows(frmStatistica& f, chart::Chart* c, db::Recordset rs, const ChartSpec& spec)
+void DrawRows(frmStatistica& f, chart::Chart* c, db::Recordset rs, const ChartSpec& look)
 {
     f.ResetChart(true, c);
     if (!rs || rs.RecordCount() == 0) return;
-    const bool line = spec.kind == chart::SeriesKind::Line;
+    const bool line = look.kind == chart::SeriesKind::Line;
     QList<chart::ChartSeries*> series;
-    for (int k = 0; k < spec.values.size(); ++k) {
-        chart::ChartSeries& s = c->AddSeries(spec.kind);
+    for (int k = 0; k < look.values.size(); ++k) {
+        chart::ChartSeries& s = c->AddSeries(look.kind);
         s.SetBorderVisible(false);
         s.SetPointerVisible(line);
-        s.SetMarksVisible(spec.marks);
-        if (spec.marks) s.SetMarksStyle(chart::MarksStyle::LabelPercent);
+        s.SetMarksVisible(look.marks);
+        if (look.marks) s.SetMarksStyle(chart::MarksStyle::LabelPercent);
         series << &s;
     }
     if (line) c->SetView3D(false);
     c->SetValueTips(true, 10);
     int row = 0;
     db::Recordset walk = rs.Clone();
-    for (walk.MoveFirst(); !walk.IsEOF() && (spec.maxRows < 0 || row < spec.maxRows); walk.MoveNext(), ++row) {
-        const Variant label = walk(spec.label).Value();
+    for (walk.MoveFirst(); !walk.IsEOF() && (look.maxRows < 0 || row < look.maxRows); walk.MoveNext(), ++row) {
+        const Variant label = walk(look.label).Value();
         const QString text = NoValue(label) ? QString() : CStr(label);
         for (int k = 0; k < series.size(); ++k) {
-            const Variant v = walk(spec.values[k]).Value();
+            const Variant v = walk(look.values[k]).Value();
             QColor colour;
-            if (spec.kind == chart::SeriesKind::Pie || spec.kind == chart::SeriesKind::Ring)
-                colour = row < spec.colours.size() ? spec.colours[row] : QColor();
-            else if (!spec.colours.isEmpty())
-                colour = spec.colours[0];
+            if (look.kind == chart::SeriesKind::Pie || look.kind == chart::SeriesKind::Ring)
+                colour = row < look.colours.size() ? look.colours[row] : QColor();
+            else if (!look.colours.isEmpty())
+                colour = look.colours[0];
             // An empty amount is no slice, and a gap in a line or a row of bars.
             if (NoValue(v)) {
-                if (spec.kind != chart::SeriesKind::Pie && spec.kind != chart::SeriesKind::Ring)
+                if (look.kind != chart::SeriesKind::Pie && look.kind != chart::SeriesKind::Ring)
                     series[k]->AddNull(text);
             } else {
                 series[k]->Add(CDbl(v), text, colour);
@@ -305,11 +305,11 @@ void DrawRows(frmStatistica& f, chart::Chart* c, db::Recordset rs, const ChartSp
         }
     }
     walk.Close();
-    for (int k = 0; k < spec.titles.size() && k < series.size(); ++k)
-        series[k]->SetTitle(spec.titles[k]);
+    for (int k = 0; k < look.titles.size() && k < series.size(); ++k)
+        series[k]->SetTitle(look.titles[k]);
     c->SetLegendVisible(true);
     c->SetTitleVisible(true);
-    c->SetTitle(spec.title);
+    c->SetTitle(look.title);
 }
 
 } // namespace
