@@ -347,6 +347,8 @@ TEST(ReportPreviewKeys, TheReportHearsKeysAndEscClosesItsPreview)
     area.show();
     // Generous waits: a loaded sanitizer run is slow to show and close.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&area, 30000));
+    // Shown again, the report is laid out afresh; page 2 must exist first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !r->isRunning(); }, 30000));
 
     QTest::keyClick(preview, Qt::Key_F5, Qt::NoModifier);
     QTest::keyClick(preview, Qt::Key_PageDown);
