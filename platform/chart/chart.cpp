@@ -5,7 +5,6 @@
 #include "platform/sys/vbruntime.h"
 
 #include <QAreaSeries>
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -94,9 +93,10 @@ struct Chart::Built {
     QPieSeries* pie = nullptr;
     QList<double> sliceValues; // per point of the pie series; 0 for a point without slice
     double holeSize = 0;
-    // the bottom axis with every category's own label, shown thinned
-    QBarCategoryAxis* bottom = nullptr;
+    // the bottom axis with every position's own label, shown thinned
+    QCategoryAxis* bottom = nullptr;
     QStringList bottomLabels;
+    QList<int> shownAt; // the positions whose labels the axis shows
 };
 
 // The Qt Charts view, with the chart's own drawing and mouse handling.
@@ -510,15 +510,24 @@ bool Chart::thinBottomLabels()
         need += fm.averageCharWidth();
     }
     const int step = std::max(1, int(std::ceil(need * n / width)));
+    // Only the labels shown go on the axis, each on its position: Qt checks
+    // every new category against all before it, so thousands of bars would
+    // cost seconds.
     QStringList shown;
-    for (int i = 0; i < n; ++i) {
-        // Qt's axis drops a null category; a hidden one is a zero-width blank.
-        const QString label = i % step == 0 ? labels[i] : QString();
-        shown.append(label.isEmpty() ? QString(QChar(0x200B)) : label);
-    }
+    QList<int> at;
+    for (int i = 0; i < n; i += step)
+        if (!labels[i].isEmpty()) {
+            shown.append(labels[i]);
+            at.append(i);
+        }
     shown = DistinctLabels(shown);
-    if (shown == m_built->bottom->categories()) return false;
-    m_built->bottom->setCategories(shown);
+    QCategoryAxis* ax = m_built->bottom;
+    if (shown == ax->categoriesLabels() && at == m_built->shownAt) return false;
+    for (const QString& c : ax->categoriesLabels())
+        ax->remove(c);
+    for (int k = 0; k < shown.size(); ++k)
+        ax->append(shown[k], at[k]);
+    m_built->shownAt = at;
     return true;
 }
 
@@ -611,8 +620,12 @@ void Chart::buildCartesian(Built& b)
     if (!anyLabel)
         for (int i = 0; i < n; ++i)
             labels[i] = QString::number(i);
-    auto* ax = new QBarCategoryAxis;
-    ax->append(DistinctLabels(labels));
+    // One position per category, centred on its index as bars are; the
+    // labels come with the thinning (thinBottomLabels).
+    auto* ax = new QCategoryAxis;
+    ax->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    ax->setRange(-0.5, n - 0.5);
+    ax->setStartValue(-0.5);
     ax->setLabelsAngle(-m_bottomAngle);
     // Labels are thinned to what the width holds (thinBottomLabels), never
     // cut to dots.

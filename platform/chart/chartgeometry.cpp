@@ -67,22 +67,42 @@ QString FormatNumber(double value, int maxDecimals, QChar decimalSeparator)
     return out;
 }
 
+namespace
+{
+
+// Zero-width marks that draw nothing and change no neighbour's shape.
+constexpr char16_t kMarks[] = {0x200B, 0x200C, 0x200D, 0x2060, 0x2061, 0x2062, 0x2063, 0x2064};
+constexpr int kMarkCount = int(std::size(kMarks));
+
+// The k-th code of a bijective count over the marks: 0 is none, then one
+// mark, then two..., so a label's k-th twin carries a few marks at most.
+QString MarkCode(int k)
+{
+    QString code;
+    while (k > 0) {
+        --k;
+        code.prepend(QChar(kMarks[k % kMarkCount]));
+        k /= kMarkCount;
+    }
+    return code;
+}
+
+} // namespace
+
 QStringList DistinctLabels(const QStringList& labels)
 {
-    // Each label takes the fewest zero-width spaces still free; a label's
-    // next try starts past its last one, so thousands of thinned (equal)
-    // labels cost no rescans of the list.
+    // A label's twins take the next codes in turn; a clash with another
+    // label that already ends in marks moves on to the next code.
     QStringList out;
     out.reserve(labels.size());
     QSet<QString> used;
+    used.reserve(labels.size());
     QHash<QString, int> next;
     for (const QString& l : labels) {
         int k = next.value(l, 0);
-        QString u = l + QString(k, QChar(0x200B));
-        while (used.contains(u)) {
-            u += QChar(0x200B);
-            ++k;
-        }
+        QString u = l + MarkCode(k);
+        while (used.contains(u))
+            u = l + MarkCode(++k);
         used.insert(u);
         next.insert(l, k + 1);
         out.append(u);

@@ -4,7 +4,6 @@
 #include "tests/common/testutil.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -90,6 +89,14 @@ void moveMouse(Chart& chart, QPoint pos)
 
 const QColor kColors[] = {QColor(200, 30, 30), QColor(30, 160, 40), QColor(40, 60, 210),
                           QColor(230, 160, 0), QColor(150, 40, 170)};
+
+// A category label as the reader sees it: without the invisible marks
+// that keep twins apart.
+QString visible(QString label)
+{
+    label.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    return label;
+}
 
 } // namespace
 
@@ -486,37 +493,36 @@ TEST(ChartAxes, CategoryLabelsNeverOverprintAndValueLabelsAreWhole)
             s.Add(0.5 + (i % 6) * 0.25, QString::number(i % 12 + 1) + u'.' + QString::number(2005 + i / 12));
         QApplication::processEvents();
         QChart* qc = static_cast<QChartView*>(chart.view())->chart();
-        auto* bottom = qobject_cast<QBarCategoryAxis*>(qc->axes(Qt::Horizontal).value(0));
+        auto* bottom = qobject_cast<QCategoryAxis*>(qc->axes(Qt::Horizontal).value(0));
         auto* left = qc->axes(Qt::Vertical).value(0);
         ASSERT_TRUE(bottom && left);
         EXPECT_FALSE(bottom->truncateLabels());
         EXPECT_FALSE(left->truncateLabels());
 
-        const QStringList cats = bottom->categories();
-        ASSERT_EQ(cats.size(), 240);
+        // The axis holds the labels shown, each on its own point's position.
+        const QStringList cats = bottom->categoriesLabels();
         const double per = qc->plotArea().width() / 240;
         const QFontMetricsF fm(bottom->labelsFont());
-        int previous = -1, shown = 0;
-        for (int i = 0; i < 240; ++i) {
-            const QString label = QString(cats[i]).remove(QChar(0x200B));
-            if (label.isEmpty()) continue;
-            EXPECT_EQ(label, s.Points()[i].label);
+        int previous = -1;
+        for (const QString& c : cats) {
+            const double at = bottom->endValue(c);
+            const int i = int(at);
+            ASSERT_EQ(at, i) << qPrintable(c);
+            ASSERT_TRUE(i > previous && i < 240) << i;
+            EXPECT_EQ(visible(c), s.Points()[i].label);
             if (previous >= 0) {
                 const double room = (i - previous) * per;
-                EXPECT_GE(room, angle == 0 ? fm.horizontalAdvance(label) : fm.height()) << i;
+                EXPECT_GE(room, angle == 0 ? fm.horizontalAdvance(c) : fm.height()) << i;
             }
             previous = i;
-            ++shown;
         }
-        EXPECT_FALSE(QString(cats[0]).isEmpty());
+        const int shown = int(cats.size());
+        EXPECT_EQ(bottom->endValue(cats.value(0)), 0);
         EXPECT_GT(shown, 5);
         // Wider, more of them.
         chart.resize(1400, 300);
         QApplication::processEvents();
-        int wider = 0;
-        for (const QString& c : bottom->categories())
-            wider += QString(c).remove(QChar(0x200B)).isEmpty() ? 0 : 1;
-        EXPECT_GT(wider, shown);
+        EXPECT_GT(bottom->categoriesLabels().size(), shown);
         EXPECT_TRUE(static_cast<QCategoryAxis*>(left)->categoriesLabels().contains("1,75"));
     }
 }
@@ -542,12 +548,24 @@ TEST(ChartGeometry, NumbersScalesAndLabels)
         EXPECT_DOUBLE_EQ(s.step, c.step) << c.lo << ".." << c.hi;
     }
 
-    const QStringList distinct = DistinctLabels({"", "1", "", "1", ""});
-    EXPECT_EQ(QSet<QString>(distinct.begin(), distinct.end()).size(), 5);
-    EXPECT_EQ(distinct[3].trimmed().remove(QChar(0x200B)), "1");
-    // A label that already ends in the mark takes the next free one.
+    // Twins are kept apart by a few invisible marks: the text shown and its
+    // width stay the label's own however many twins there are (a daily
+    // chart over two decades hides thousands of labels).
     const QString z(QChar(0x200B));
-    EXPECT_EQ(DistinctLabels({z, "", "", z, ""}), (QStringList{z, "", z + z, z + z + z, z + z + z + z}));
+    QStringList twins = {"", "1", "", "1", "", z, z + z};
+    for (int i = 0; i < 30000; ++i)
+        twins.append(i % 3 ? z : QStringLiteral("12.2024"));
+    const QStringList apart = DistinctLabels(twins);
+    ASSERT_EQ(apart.size(), twins.size());
+    EXPECT_EQ(QSet<QString>(apart.begin(), apart.end()).size(), twins.size());
+    EXPECT_EQ(apart[1], "1"); // a first occurrence is left as it is
+    const QFontMetricsF fm(QApplication::font());
+    for (int i = 0; i < apart.size(); ++i) {
+        ASSERT_EQ(visible(apart[i]), visible(twins[i])) << i;
+        ASSERT_LE(apart[i].size(), twins[i].size() + 6) << i;
+        if (i < 40 || i % 997 == 0)
+            EXPECT_DOUBLE_EQ(fm.horizontalAdvance(apart[i]), fm.horizontalAdvance(visible(twins[i]))) << i;
+    }
 
     // Sectors clockwise from twelve o'clock; values not above 0 take none.
     EXPECT_EQ(SliceAt({50, 0, 30, 20}, 10), 0);
