@@ -4,7 +4,7 @@
 // the charts of one class again on native copies of the class's receipts
 // and invoices beside them.
 //
-//   statistics_charts [--scale N] [program folder]
+//   statistics_charts [--scale N] [--only NAME] [program folder]
 //
 // Aims at --scale 10: a month under 500 ms, a year under 1 s, 2002 to now
 // under 5 s. Runs offscreen.
@@ -13,6 +13,7 @@
 #include "bench/benchfolder.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/db/schema.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/combobox.h"
@@ -65,12 +66,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     int scale = 1;
     QString folder;
+    QByteArray only; // one chart by its name in the tables below
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a == "--scale" && i + 1 < argc) scale = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--only" && i + 1 < argc) only = argv[++i];
         else if (!a.startsWith("--")) folder = QString::fromLocal8Bit(a);
         else {
-            std::fprintf(stderr, "usage: statistics_charts [--scale N] [program folder]\n");
+            std::fprintf(stderr, "usage: statistics_charts [--scale N] [--only NAME] [program folder]\n");
             return 2;
         }
     }
@@ -96,6 +99,7 @@ int main(int argc, char** argv)
 
     std::printf("%-18s %12s %12s %12s\n", "chart (links)", "month ms", "year ms", "2002- ms");
     for (const Item& it : kItems) {
+        if (!only.isEmpty() && only != it.name) continue;
         std::printf("%-18s", it.name);
         const bool takes[] = {it.month, it.year, it.interval};
         for (int kind = 0; kind < 3; ++kind) {
@@ -109,7 +113,14 @@ int main(int argc, char** argv)
         std::printf("\n");
     }
 
-    // The class charts again on native copies of the associations' tables.
+    // The class charts again on native copies of the associations' tables
+    // (left by an earlier run on the same folder: made again).
+    for (const char* copy : {"RulajNativ", "FacturiNativ"}) {
+        try {
+            LocalDb.TableDefs().Delete(QLatin1String(copy));
+        } catch (...) {
+        }
+    }
     LocalDb.Execute(QStringLiteral("SELECT * INTO RulajNativ FROM RulajAsoc"));
     LocalDb.Execute(QStringLiteral("SELECT * INTO FacturiNativ FROM FacturiAsoc"));
     using Draw = void (frmGraficeIncasari::*)();
@@ -128,6 +139,7 @@ int main(int argc, char** argv)
     };
     std::printf("%-18s %12s %12s %12s\n", "chart (native)", "month ms", "year ms", "2002- ms");
     for (const auto& n : native) {
+        if (!only.isEmpty() && only != n.name) continue;
         std::printf("%-18s", n.name);
         const bool takes[] = {n.month, n.year, n.interval};
         for (int kind = 0; kind < 3; ++kind) {

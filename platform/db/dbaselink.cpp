@@ -441,14 +441,15 @@ private:
 //
 // Look-ups by row id or index read records here and there; a join reads
 // the same few blocks of a small file row after row. Blocks of the file stay
-// in a small direct-mapped cache until the file changes.
+// in a direct-mapped cache until the file changes; it holds a whole
+// nomenclature of tenants, which a year of receipts looks up at random.
 
 class BlockCache
 {
 public:
     // Pages: a look-up that misses reads little more than its record.
     static constexpr std::int64_t kBlock = 4096;
-    static constexpr size_t kSlots = 2048; // 8 MiB at most
+    static constexpr size_t kSlots = 8192; // 32 MiB at most, filled as read
 
     void clear() { m_slots.clear(); }
 
