@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -437,6 +438,55 @@ private:
     quint32 m_distinct = 0;         // buckets in use: about the distinct values
 };
 
+// ---- Date range index ----
+//
+// A month or a year of a date column would scan the whole file. The first
+// range on a date column reads the file once and keeps its records ordered
+// by date (8 bytes a record); a later range reads only the records of its
+// dates, in file order. Every candidate is tested again, so the index only
+// has to hold a superset: a text bound counts by its first ten characters,
+// and a date written in no "YYYY-MM-DD" form is always a candidate.
+
+// "YYYY-MM-DD" as the number YYYYMMDD, which orders as the text does.
+bool dateKey(const char* p, qsizetype n, quint32& key)
+{
+    if (n < 10 || p[4] != '-' || p[7] != '-') return false;
+    key = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        key = key * 10 + quint32(p[i] - '0');
+    }
+    return true;
+}
+
+class DateIndex
+{
+public:
+    explicit DateIndex(std::vector<std::pair<quint32, quint32>> keyed, std::vector<quint32> odd)
+        : m_keyed(std::move(keyed)), m_odd(std::move(odd))
+    {
+        std::sort(m_keyed.begin(), m_keyed.end());
+    }
+
+    // The records whose date may lie in [lo, hi], ascending.
+    std::vector<quint32> candidates(quint32 lo, quint32 hi) const
+    {
+        const auto first = std::lower_bound(m_keyed.begin(), m_keyed.end(), std::make_pair(lo, quint32(0)));
+        std::vector<quint32> out;
+        for (auto it = first; it != m_keyed.end() && it->first <= hi; ++it)
+            out.push_back(it->second);
+        out.insert(out.end(), m_odd.begin(), m_odd.end());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    size_t size() const { return m_keyed.size() + m_odd.size(); }
+
+private:
+    std::vector<std::pair<quint32, quint32>> m_keyed; // (date, record) by date
+    std::vector<quint32> m_odd;                       // dates in another form
+};
+
 // ---- Records read one by one ----
 //
 // Look-ups by row id or index read records here and there; a join reads
@@ -497,10 +547,12 @@ struct DbaseTable {
     dbf::FileIo reader;              // single records: look-ups by row id or index
     BlockCache blocks;               // what reader read, while the file is unchanged
     std::map<int, EqIndex> indexes;  // by field, valid while the file is unchanged
+    std::map<int, DateIndex> dateIndexes; // likewise, for date ranges
 
     void forgetIndexes()
     {
         indexes.clear();
+        dateIndexes.clear();
         blocks.clear();
         reader.close();
     }
@@ -557,6 +609,26 @@ struct DbaseTable {
             }
         }
         return indexes.emplace(field, EqIndex(hashes, records, count)).first->second;
+    }
+
+    const DateIndex& dateIndex(int field)
+    {
+        if (const auto found = dateIndexes.find(field); found != dateIndexes.end()) return found->second;
+        std::vector<std::pair<quint32, quint32>> keyed;
+        std::vector<quint32> odd;
+        keyed.reserve(size_t(recordCount()));
+        const int offset = file.Fields()[size_t(field)].offset;
+        DbfCursor scan(file);
+        while (scan.next()) {
+            char iso[10];
+            quint32 key = 0;
+            if (!isoDate(scan.record() + offset, iso)) continue; // no date: no range holds
+            if (dateKey(iso, 10, key))
+                keyed.emplace_back(key, quint32(scan.index()));
+            else
+                odd.push_back(quint32(scan.index()));
+        }
+        return dateIndexes.emplace(field, DateIndex(std::move(keyed), std::move(odd))).first->second;
     }
 };
 
@@ -737,6 +809,35 @@ int dbaseClose(sqlite3_vtab_cursor* cursor)
     return SQLITE_OK;
 }
 
+// A date column between two bounds: its records from the date index, unless
+// they are a good part of the file, which a scan reads faster.
+bool dateRange(DbaseCursor& cur)
+{
+    DbaseTable* t = cur.table();
+    for (const Condition& c : cur.conditions) {
+        if (c.type != 'D') continue;
+        quint32 lo = 0, hi = std::numeric_limits<quint32>::max();
+        bool from = false, to = false;
+        for (const Condition& b : cur.conditions) {
+            quint32 key = 0;
+            if (b.field != c.field || !dateKey(b.text.constData(), b.text.size(), key)) continue;
+            if (b.op == SQLITE_INDEX_CONSTRAINT_GE || b.op == SQLITE_INDEX_CONSTRAINT_GT) {
+                lo = std::max(lo, key);
+                from = true;
+            } else if (b.op == SQLITE_INDEX_CONSTRAINT_LE || b.op == SQLITE_INDEX_CONSTRAINT_LT) {
+                hi = std::min(hi, key);
+                to = true;
+            }
+        }
+        if (!from || !to) continue;
+        std::vector<quint32> found = t->dateIndex(c.field).candidates(lo, hi);
+        if (std::int64_t(found.size()) * 4 > t->recordCount()) return false;
+        cur.candidates = std::move(found);
+        return true;
+    }
+    return false;
+}
+
 // xFilter: a row id, an index look-up, or a scan with the conditions of idxStr.
 int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int argc,
                 sqlite3_value** argv)
@@ -786,7 +887,7 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
                 found != t->indexes.end() ? found->second : t->buildIndex(eq->field);
             const auto [first, last] = idx.candidates(conditionKey(*eq));
             cur->candidates.assign(first, last);
-        } else {
+        } else if (!dateRange(*cur)) {
             cur->scan = std::make_unique<DbfCursor>(t->file);
         }
         cur->advance();

@@ -337,6 +337,63 @@ TEST_F(LinkTest, DateConditionsOnALinkGiveTheRowsOfTheFunctions)
     }
 }
 
+// A month or a year of a large file: the rows its date ranges find are the
+// rows of the dates asked, whatever the file order, and a date another
+// writer changes afterwards is found at its new date.
+TEST_F(LinkTest, DateRangesOfALargeFileFindTheirRows)
+{
+    std::vector<QByteArray> dates;
+    std::vector<Receipt> many;
+    const QDate first(2022, 1, 1);
+    for (int i = 0; i < 30000; ++i)
+        dates.push_back(first.addDays((i * 37) % 900).toString(QStringLiteral("yyyyMMdd")).toLatin1());
+    for (int i = 0; i < 30000; ++i)
+        many.push_back({5000000 + i % 50, dates[size_t(i)].constData(), i, "CH", 1});
+    makeRulaj("X:\\ZILE", many);
+    ASSERT_EQ(link("Zile", "dBASE IV;DATABASE=X:\\ZILE", "rulaj"), 0);
+    // The count and the sum of the documents between two days, both included.
+    const auto expected = [&](const char* from, const char* to) {
+        qint64 count = 0, sum = 0;
+        for (int i = 0; i < 30000; ++i)
+            if (qstrcmp(dates[size_t(i)], from) >= 0 && qstrcmp(dates[size_t(i)], to) <= 0) {
+                ++count;
+                sum += i;
+            }
+        return QStringLiteral("%1|%2").arg(count).arg(sum);
+    };
+    const struct {
+        const char* where;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"Year(data_doc) = 2023 AND Month(data_doc) = 3", "20230301", "20230331"},
+        {"Year(data_doc) = 2022", "20220101", "20221231"},
+        {"data_doc Between #6/30/2023# And #6/30/2023#", "20230630", "20230630"},
+        {"data_doc >= #2/27/2024# AND data_doc < #3/2/2024#", "20240227", "20240301"},
+        {"Year(data_doc) Between 2022 And 2024", "20220101", "20241231"}, // most of the file
+        {"data_doc >= #1/1/2024#", "20240101", "99991231"},
+    };
+    const auto found = [&](const char* where) {
+        return rows(QStringLiteral("SELECT count(*), sum(nr_doc) FROM Zile WHERE %1").arg(QLatin1String(where)))
+            .value(0);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(found(c.where), expected(c.from, c.to));
+    }
+
+    clsDBF other;
+    other.SetSilent(true);
+    ASSERT_TRUE(other.OpenFile("X:\\ZILE\\Rulaj.dbf"));
+    other.GoToRecord(0); // document 0, of 1 January 2022
+    other.Edit();
+    other.SetFieldValue("data_doc", QStringLiteral("2023-03-15"));
+    other.Update();
+    dates[0] = "20230315";
+    EXPECT_EQ(found(cases[0].where), expected("20230301", "20230331"));
+    EXPECT_EQ(found(cases[1].where), expected("20220101", "20221231"));
+}
+
 // Kinds without an engine here are kept with their exact strings and fail
 // when used, as a database engine without that driver does.
 TEST_F(LinkTest, OtherKindsAreStoredAndFailAtUse)
