@@ -4,11 +4,12 @@
 // opening query done and its events processed, then closed. Prints each
 // window's time, sorted, and the slowest ten.
 //
-//   window_open [--scale N] [--fail-over MS] [program folder]
+//   window_open [--scale N] [--fail-over MS] [--only TEXT] [program folder]
 //
 // Without a folder a demo is built in a temporary one (--scale 10: about
 // 2 GB and a minute and a half). With --fail-over the program ends with 1
-// when a window takes longer than MS milliseconds. Runs offscreen.
+// when a window takes longer than MS milliseconds; --only times just the
+// windows whose name holds TEXT (to profile one). Runs offscreen.
 #include "app/frmLogin.h"
 #include "app/frmMDI.h"
 #include "app/modMain.h"
@@ -99,14 +100,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     int scale = 1;
     double failOver = -1;
-    QString folder;
+    QString folder, only;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a == "--scale" && i + 1 < argc) scale = std::max(1, std::atoi(argv[++i]));
         else if (a == "--fail-over" && i + 1 < argc) failOver = std::atof(argv[++i]);
+        else if (a == "--only" && i + 1 < argc) only = QString::fromLocal8Bit(argv[++i]);
         else if (!a.startsWith("--")) folder = QString::fromLocal8Bit(a);
         else {
-            std::fprintf(stderr, "usage: window_open [--scale N] [--fail-over MS] [program folder]\n");
+            std::fprintf(stderr, "usage: window_open [--scale N] [--fail-over MS] [--only TEXT] [program folder]\n");
             return 2;
         }
     }
@@ -148,6 +150,7 @@ int main(int argc, char** argv)
     // A form two commands open is timed once.
     std::vector<Window> timed;
     for (Window& w : windows) {
+        if (!only.isEmpty() && !w.name.contains(only, Qt::CaseInsensitive)) continue;
         if (std::any_of(timed.begin(), timed.end(), [&](const Window& o) { return o.form == w.form; })) continue;
         std::printf("  %s ...", qPrintable(w.name));
         std::fflush(stdout);

@@ -76,6 +76,8 @@ CREATE TABLE IF NOT EXISTS Contori(
     PRIMARY KEY(COD, An, Luna)
 );
 CREATE INDEX IF NOT EXISTS Contori_PT ON Contori(PT, An, Luna);
+-- A meter's latest month is one seek: the meter list and the means read it.
+CREATE INDEX IF NOT EXISTS Contori_Luna ON Contori(COD, An * 12 + Luna);
 
 -- The town's monthly mean outdoor temperature (degrees Celsius); a month the
 -- weather service gave nothing for has no row.
