@@ -22,7 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTest>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +32,15 @@ using namespace kalvor;
 
 namespace
 {
+
+// A key pressed in the search box.
+void Press(QWidget* box, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(box, &release);
+}
 
 double ms(const QElapsedTimer& t)
 {
@@ -86,10 +95,10 @@ int main(int argc, char** argv)
     std::vector<double> moves, withFlats;
     std::vector<std::pair<Variant, std::pair<Variant, Variant>>> visited;
     f->txtFind->setFocus();
-    QTest::keyClick(f->txtFind, Qt::Key_Home);
+    Press(f->txtFind, Qt::Key_Home);
     for (int i = 0; i < 400 && blocks.AbsolutePosition() < blocks.RecordCount() - 1; ++i) {
         t.restart();
-        QTest::keyClick(f->txtFind, Qt::Key_Down);
+        Press(f->txtFind, Qt::Key_Down);
         f->msDataGrid->viewport()->grab();
         const double m = ms(t);
         moves.push_back(m);
