@@ -51,7 +51,7 @@ void Summary(const char* what, std::vector<double> v)
 {
     if (v.empty()) return;
     std::sort(v.begin(), v.end());
-    std::printf("%-36s runs %4zu  median %7.2f ms  p95 %7.2f ms  max %7.2f ms\n", what, v.size(), v[v.size() / 2],
+    std::printf("%-36s runs %4zu  median %8.3f ms  p95 %8.3f ms  max %8.3f ms\n", what, v.size(), v[v.size() / 2],
                 v[v.size() * 95 / 100], v.back());
 }
 
@@ -93,6 +93,7 @@ int main(int argc, char** argv)
 
     // Down held in the search box over the first 400 staircases.
     std::vector<double> moves, withFlats;
+    long windowFlats = 0, nativeFlats = 0;
     std::vector<std::pair<Variant, std::pair<Variant, Variant>>> visited;
     f->txtFind->setFocus();
     Press(f->txtFind, Qt::Key_Home);
@@ -103,7 +104,10 @@ int main(int argc, char** argv)
         const double m = ms(t);
         moves.push_back(m);
         const db::Recordset flats = f->DataMicro->Recordset();
-        if (flats && flats.RecordCount() > 0) withFlats.push_back(m);
+        if (flats && flats.RecordCount() > 0) {
+            withFlats.push_back(m);
+            windowFlats += flats.RecordCount();
+        }
         visited.push_back({blocks(QStringLiteral("COD_ASOC")).Value(),
                            {blocks(QStringLiteral("BLOC")).Value(), blocks(QStringLiteral("SCARA")).Value()}});
     }
@@ -126,13 +130,17 @@ int main(int argc, char** argv)
             st.bind(1, v.first);
             st.bind(2, v.second.first);
             st.bind(3, v.second.second);
-            while (st.step()) (void)st.value(0);
+            while (st.step()) {
+                (void)st.value(0);
+                ++nativeFlats;
+            }
             native.push_back(ms(t));
         }
     } catch (const VbError& e) {
         std::printf("native copy: %s\n", qPrintable(e.description()));
     }
     Summary("flats query, native SQLite copy", native);
+    std::printf("flats read: %ld by the window, %ld from the native copy\n", windowFlats, nativeFlats);
     std::printf("aim: a move under 30 ms\n");
     delete f;
     LocalDb.Close();
