@@ -427,10 +427,11 @@ void frmBloc::buttonClicked(int button)
 void frmBloc::printSheet()
 {
     if (!m_hasBlock) return;
-    ui::WaitCursor wait;
-    salveazaGrafic();
+    // A sheet without flats would have no pages.
     db::Recordset flats = DataMicro->Recordset();
     if (!flats || flats.RecordCount() == 0) return;
+    ui::WaitCursor wait;
+    salveazaGrafic();
     flats.MoveFirst();
     rapBlocDebransari& r = RapBlocDebransari();
     r.TakeSheetValues();

@@ -5,12 +5,14 @@
 #include "disconnections/dcshared.h"
 #include "disconnections/frmBloc.h"
 #include "disconnections/frmInfoDebransari.h"
+#include "disconnections/frmPersMicro.h"
 #include "disconnections/rapBlocDebransari.h"
 #include "tests/disconnections/dcfixture.h"
 
 #include "app/modDB.h"
 #include "app/modReport.h"
 #include "app/ribbonCommands.h"
+#include "export/frmDatabaseExport.h"
 #include "app/modules.h"
 #include "masterdata/frmGPSWebKit.h"
 #include "platform/chart/chart.h"
@@ -251,9 +253,49 @@ TEST_F(Blocks, TheListShowsBlockPlantAndAssociationAndSearchesTheBlock)
     EXPECT_EQ(rs.AbsolutePosition(), rs.RecordCount() - 16);
     key(Qt::Key_PageDown);
     EXPECT_EQ(rs.AbsolutePosition(), rs.RecordCount() - 1);
-    // Enter hands the focus to the list.
+    // Enter hands the focus to the list; a click in the list hands it back.
     key(Qt::Key_Return);
     EXPECT_TRUE(f->msGrid->hasFocus());
+    QTest::mouseClick(f->msGrid->viewport(), Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_TRUE(f->txtFind->hasFocus());
+    // Escape closes the window.
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_form || !m_form->isVisible(); }, 30000));
+}
+
+TEST_F(Blocks, TheExportsAndThePersonSearchOpenOnWhatIsShown)
+{
+    find(QStringLiteral("ZZ1"));
+    const auto exportDialog = [] {
+        frmDatabaseExport* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<frmDatabaseExport*>(w); d && d->isVisible()) found = d;
+        return found;
+    };
+    ASSERT_TRUE(ClickToolButton(m_form->ctToolBar1, frmBloc::btnExport));
+    frmDatabaseExport* flats = exportDialog();
+    ASSERT_NE(flats, nullptr);
+    EXPECT_EQ(flats->oRsExport.RecordCount(), 5);
+    EXPECT_EQ(flats->oRsExport.Fields().Count(), 9);
+    delete flats;
+
+    ASSERT_TRUE(ClickToolButton(m_form->ctToolBar1, frmBloc::btnAsociatie));
+    m_info = ui::ExistingForm<frmInfoDebransari>();
+    ASSERT_NE(m_info, nullptr);
+    const long rows = m_info->DataControlInfo->Recordset().RecordCount();
+    QTest::mouseClick(m_info->cmdExport, Qt::LeftButton);
+    frmDatabaseExport* association = exportDialog();
+    ASSERT_NE(association, nullptr);
+    EXPECT_EQ(association->oRsExport.RecordCount(), rows);
+    EXPECT_EQ(association->oRsExport.Fields().Count(), 12);
+    delete association;
+    closeForm(m_info);
+
+    ASSERT_TRUE(ClickToolButton(m_form->ctToolBar1, frmBloc::btnDebransati));
+    QPointer<frmPersMicro> persons = ui::ExistingForm<frmPersMicro>();
+    ASSERT_NE(persons, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&persons] { return persons->isVisible(); }, 30000));
+    closeForm(persons);
 }
 
 TEST_F(Blocks, AStaircaseShowsItsDetailsFlatsStatisticsAndPie)
