@@ -121,3 +121,40 @@ void SaveFailed(QWidget* form, db::Recordset& rs, bool pending, const VbError& e
 }
 
 } // namespace kalvor::disconnections
+
+namespace kalvor::disconnections
+{
+
+BoundSql BlockFlatsSql(std::int32_t associationCode, const Variant& bloc, const Variant& scara)
+{
+    BoundSql q;
+    q.sql = QStringLiteral("SELECT Scara,Apart,Nume,Mp,DataScazut,Social,Pers,Cod,bloc FROM Microcentrale ") +
+            QStringLiteral("WHERE COD=") + QString::number(associationCode) + u' ' +
+            QStringLiteral("AND UCase(BLOC)=UCase(:bloc) ");
+    q.params.push_back({QStringLiteral("bloc"), bloc});
+    if (!scara.isNull()) {
+        q.sql += QStringLiteral("AND SCARA=:scara ");
+        q.params.push_back({QStringLiteral("scara"), scara});
+    }
+    q.sql += QStringLiteral("ORDER BY SCARA,Val(APART), APART");
+    return q;
+}
+
+BoundSql DisconnectedSetSql(const BoundSql& flats)
+{
+    return {QStringLiteral("SELECT SUM(MP) AS SetDebransate FROM (") + flats.sql + u')', flats.params};
+}
+
+QString AssociationFlatsSql(std::int32_t associationCode)
+{
+    return QStringLiteral("SELECT microcentrale.Bloc,microcentrale.Scara,microcentrale.Apart,microcentrale.Nume,"
+                          "microcentrale.Mp,") +
+           QStringLiteral("microcentrale.Pers,microcentrale.DataScazut,microcentrale.Social,microcentrale.cod,"
+                          "microcentrale.dosar_nr,") +
+           QStringLiteral("nomasoc.tip,nomasoc.denumire ") + QStringLiteral("FROM microcentrale,nomasoc ") +
+           QStringLiteral("WHERE microcentrale.cod=") + QString::number(associationCode) + u' ' +
+           QStringLiteral("AND microcentrale.cod=nomasoc.cod ") +
+           QStringLiteral("ORDER BY microcentrale.Bloc,microcentrale.Scara,Val(microcentrale.Apart),microcentrale.Apart");
+}
+
+} // namespace kalvor::disconnections

@@ -66,3 +66,34 @@ template <class R> R& DefaultReport()
 }
 
 } // namespace kalvor::disconnections
+
+namespace kalvor::disconnections
+{
+
+// The block sheet of the current staircase, set by the block window just
+// before rapBlocDebransari prints it. 32 bits: counts and surfaces of large
+// blocks pass 32767.
+inline std::int32_t BlocCodPT = 0;
+inline std::int32_t BlocNrScari = 0;
+inline std::int32_t BlocApInitiale = 0;
+inline std::int32_t BlocSetInitial = 0;
+inline std::int32_t BlocApDebransate = 0;
+inline std::int32_t BlocSetDebransat = 0;
+
+// A statement and the values bound to its parameters.
+struct BoundSql {
+    QString sql;
+    db::Params params;
+};
+
+// The disconnected flats of a staircase (a Null staircase: of every
+// staircase of the block), by staircase and flat. Block and staircase are
+// bound; the block compares without regard to case.
+BoundSql BlockFlatsSql(std::int32_t associationCode, const Variant& bloc, const Variant& scara);
+// The sum of the flats' areas, as SetDebransate.
+BoundSql DisconnectedSetSql(const BoundSql& flats);
+// Every disconnected flat of an association, with its kind and name, by
+// block, staircase and flat.
+QString AssociationFlatsSql(std::int32_t associationCode);
+
+} // namespace kalvor::disconnections

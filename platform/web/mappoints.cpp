@@ -50,14 +50,19 @@ QString MapPointsText(const std::vector<MapPoint>& points, MapPointsForm form)
 {
     QString out = QStringLiteral("var csvContent = `lat;lng;icon;titlu;info") + kCrLf;
     const std::size_t last = points.empty() ? 0 : points.size() - 1;
+    int written = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const MapPoint& p = points[i];
         const QString at = position(p.latlng);
         if (at.isEmpty()) continue;
         const QString head = at + QStringLiteral("; ") + clean(p.icon) + QStringLiteral("; ") + clean(textOf(p.title));
         const QString info = clean(textOf(p.info));
+        const QString lineA = head + (p.info.isNull() ? QStringLiteral(" ") : QStringLiteral("; ") + info + u' ');
         if (form == MapPointsForm::A) {
-            out += kCrLf + head + (p.info.isNull() ? QStringLiteral(" ") : QStringLiteral("; ") + info + u' ');
+            out += kCrLf + lineA;
+        } else if (form == MapPointsForm::C) {
+            if (written++ > 0) out += kCrLf;
+            out += lineA;
         } else if (i < last) {
             out += head + u' ' + (info.isEmpty() ? QString() : u';' + info + u' ') + kCrLf;
         } else {

@@ -32,6 +32,9 @@ enum class MapPointsForm {
     // empty) or "lat;lng; icon; title "; the last (the plant) as in form A
     // with its info field always present.
     B,
+    // The header, the points as in form A but without the empty line before
+    // the first, the closing.
+    C,
 };
 
 inline const QString MapPointIconPTCT = QStringLiteral("PinPTCT.png");

@@ -13,6 +13,7 @@
 #include "collections/rapSaptamanale.h"
 #include "collections/rapSold.h"
 #include "disconnections/listingreports.h"
+#include "disconnections/rapBlocDebransari.h"
 #include "disconnections/rapCereriDebransariAn.h"
 #include "disconnections/yearlyreports.h"
 #include "export/frmDatabaseExport.h"
@@ -149,6 +150,7 @@ protected:
             {"rapLocatari", make<rapLocatari>(), PdfOnly},
             {"rapCereriDebransariAn", make<disconnections::rapCereriDebransariAn>(), PdfOnly},
             {"rapMicrocentrale", make<disconnections::rapMicrocentrale>(), PdfOnly},
+            {"rapBlocDebransari", make<disconnections::rapBlocDebransari>(), PdfOnly},
             {"rapDebransariAsociatiiAni", make<disconnections::rapDebransariAsociatiiAni>(), PdfOnly},
             {"rapRegularizari", make<rapRegularizari>(), PdfOnly},
             {"rapRegularizariPTCT", make<rapRegularizariPTCT>(), PdfOnly},

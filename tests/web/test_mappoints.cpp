@@ -52,6 +52,13 @@ TEST(MapPoints, TextOfEachCase)
          MapPointsForm::B,
          kHeader + "45.656010;25.603020; PinBloc.png; A3 ;X \r\n" + "45.654400;25.599870; PinBloc.png; B7 \r\n" +
              "45.655120;25.601340; PinPTCT.png; PT 12;  " + kClose},
+        {"the block window's staircase, with and without a remark",
+         {{QStringLiteral("45.656010,25.603020"), MapPointIconBloc, QStringLiteral("A3"), null},
+          {QStringLiteral("45.654400,25.599870"), MapPointIconBloc, QStringLiteral("B7"), QStringLiteral("STR. X")}},
+         MapPointsForm::C,
+         kHeader + "45.656010;25.603020; PinBloc.png; A3 \r\n" + "45.654400;25.599870; PinBloc.png; B7; STR. X " +
+             kClose},
+        {"the block window without a point", {}, MapPointsForm::C, kHeader + kClose},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
