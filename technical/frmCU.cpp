@@ -17,6 +17,7 @@
 #include "platform/ui/findbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
+#include "technical/formparts.h"
 #include "technical/certificate.h"
 #include "technical/frmDateCU.h"
 #include "technical/rapPVCU.h"
@@ -40,11 +41,6 @@ namespace
 {
 
 const QString kForm = QStringLiteral("frmCU");
-
-QString ValueText(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
-}
 
 int DayOf(const Variant& v)
 {
@@ -407,9 +403,7 @@ void frmCU::print(bool gas)
 
 bool frmCU::QueryUnload()
 {
-    db::Recordset rs = DataControl->Recordset();
-    DataControl->SetRecordset({});
-    if (rs) rs.Close();
+    CloseRecordsets({DataControl});
     return true;
 }
 

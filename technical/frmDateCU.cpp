@@ -14,6 +14,7 @@
 #include "platform/ui/dropdate.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
+#include "technical/formparts.h"
 #include "technical/certificate.h"
 #include "technical/frmCU.h"
 
@@ -21,7 +22,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace kalvor::technical
@@ -33,11 +33,6 @@ namespace
 const QString kForm = QStringLiteral("frmDateCU");
 const char* const kTexts[] = {"Nr", "NumarCU", "NUME", "adresa", "OBSERVATII"};
 const char* const kDates[] = {"DataPrimire", "dataCU", "DataPredareSE", "DataPrimireSE", "DataTrimisPrimarie"};
-
-QString ValueText(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
-}
 
 frmCU* RegisterForm()
 {
@@ -62,14 +57,9 @@ frmDateCU::frmDateCU() : KalvorForm(7470, 6405)
     setAttribute(Qt::WA_DeleteOnClose);
     setEnterAsTab(true);
 
-    QStyle* st = style();
     ctToolBar1 = new ui::ToolBar(this);
     ctToolBar1->setObjectName(QStringLiteral("ctToolBar1"));
-    ctToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ctToolBar1->AddButton(QStringLiteral("&Salvare"), QStringLiteral("Salveaza datele"),
-                          st->standardIcon(QStyle::SP_DialogSaveButton));
-    ctToolBar1->AddButton(QStringLiteral("&Reincarc"), QStringLiteral("Re-inprospateaza datele"),
-                          st->standardIcon(QStyle::SP_BrowserReload));
+    AddEntryButtons(ctToolBar1);
 
     for (std::size_t i = 0; i < txtDate.size(); ++i) {
         txtDate[i] = new QLineEdit(this);

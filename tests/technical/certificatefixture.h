@@ -30,17 +30,6 @@ protected:
         ASSERT_TRUE(Get_User(QStringLiteral("cititor"), QStringLiteral("citire")));
     }
 
-    static void press(ui::ToolBar* bar, int position)
-    {
-        QTest::mouseClick(bar->widgetForAction(bar->Button(position)), Qt::LeftButton);
-        QApplication::processEvents();
-    }
-    template <class W> static W* topLevel()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<W*>(w); f && f->isVisible()) return f;
-        return nullptr;
-    }
     // The grid row of internal number nr, 0 when not listed.
     int rowOf(int nr) const
     {
