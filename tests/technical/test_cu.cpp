@@ -85,6 +85,7 @@ TEST_F(Certificates, TheFilterFindsTypedTextAsTypedAndShowAllResets)
         {"an apostrophe", true, "o'brien", QStringLiteral("WHERE NUME = 'O''BRIEN MARIA'")},
         {"a star finds itself", false, "A*", QStringLiteral("WHERE adresa LIKE '*A[*]*'")},
         {"a question mark finds nothing", false, "?", QStringLiteral("WHERE adresa LIKE '*[?]*'")},
+        {"a hash finds nothing", false, "#", QStringLiteral("WHERE adresa LIKE '*[#]*'")},
         {"part of an address", false, "lalelelor", QStringLiteral("WHERE adresa LIKE '*LALELELOR*'")},
     };
     for (const auto& c : cases) {
