@@ -1,7 +1,9 @@
 #include "technical/formparts.h"
 
+#include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -23,6 +25,14 @@ void AddEntryButtons(ui::ToolBar* bar)
                    st->standardIcon(QStyle::SP_DialogSaveButton));
     bar->AddButton(QStringLiteral("&Reincarc"), QStringLiteral("Re-inprospateaza datele"),
                    st->standardIcon(QStyle::SP_BrowserReload));
+}
+
+void TellEmptyList(QWidget* form, bool deleting)
+{
+    ui::FormMsgBox(form,
+                   deleting ? QStringLiteral("Nu exista nici o inregistrare de sters.")
+                            : QStringLiteral("Nu exista nici o inregistrare de modificat."),
+                   vbOKOnly, deleting ? QStringLiteral("Stergere") : QStringLiteral("Modificare"));
 }
 
 void CloseRecordsets(std::initializer_list<ui::DataControl*> controls)

@@ -9,6 +9,8 @@
 
 #include <initializer_list>
 
+class QWidget;
+
 namespace kalvor::ui
 {
 class DataControl;
@@ -24,6 +26,11 @@ QString ValueText(const Variant& v);
 // The entry dialogs' "&Salvare" (1) and "&Reincarc" (2), captions beside
 // their pictures.
 void AddEntryButtons(ui::ToolBar* bar);
+
+// A register's answer to a modify or delete on an empty list: "Nu exista
+// nici o inregistrare de modificat." ("Modificare") or "... de sters."
+// ("Stergere"), with the form's picture.
+void TellEmptyList(QWidget* form, bool deleting);
 
 // Detaches each control's recordset and closes it.
 void CloseRecordsets(std::initializer_list<ui::DataControl*> controls);

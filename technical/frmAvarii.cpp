@@ -418,8 +418,7 @@ void frmAvarii::modify()
 {
     db::Recordset rs = DataControl->Recordset();
     if (!rs || rs.RecordCount() < 1) {
-        ui::FormMsgBox(this, QStringLiteral("Nu exista nici o inregistrare de modificat."), vbOKOnly,
-                       QStringLiteral("Modificare"));
+        TellEmptyList(this, false);
         return;
     }
     EditMode = 2;
@@ -429,8 +428,7 @@ void frmAvarii::modify()
 void frmAvarii::remove()
 {
     if (!hasRows()) {
-        ui::FormMsgBox(this, QStringLiteral("Nu exista nici o inregistrare de sters."), vbOKOnly,
-                       QStringLiteral("Stergere"));
+        TellEmptyList(this, true);
         return;
     }
     db::Recordset rs = DataControl->Recordset();

@@ -363,8 +363,7 @@ void frmCU::modify()
 {
     db::Recordset rs = DataControl->Recordset();
     if (!rs || rs.RecordCount() < 1) {
-        ui::FormMsgBox(this, QStringLiteral("Nu exista nici o inregistrare de modificat."), vbOKOnly,
-                       QStringLiteral("Modificare"));
+        TellEmptyList(this, false);
         return;
     }
     EditMode = 2;
@@ -375,8 +374,7 @@ void frmCU::remove()
 {
     db::Recordset rs = DataControl->Recordset();
     if (!rs || rs.RecordCount() < 1 || !HasCertificate()) {
-        ui::FormMsgBox(this, QStringLiteral("Nu exista nici o inregistrare de sters."), vbOKOnly,
-                       QStringLiteral("Stergere"));
+        TellEmptyList(this, true);
         return;
     }
     const QString crlf = QStringLiteral("\r\n");
