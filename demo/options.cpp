@@ -71,6 +71,10 @@ void WriteOptionsFile(DemoContext& ctx)
     }
     // The web platform's private server on this machine.
     text += "[Platforma]\r\nServer=127.0.0.1\r\nPort=" + QByteArray::number(kPlatformPort) + "\r\n";
+    // The certificate register's sector heads: the first three foremen.
+    text += "[Certificate]\r\n";
+    for (std::size_t i = 0; i < 3 && i < ctx.town.foremen.size(); ++i)
+        text += "SefSector" + QByteArray::number(int(i) + 1) + '=' + ctx.town.foremen[i].denumire.toLatin1() + "\r\n";
     QFile f(ctx.options.folder + QStringLiteral("/Optiuni.ini"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
         throw std::runtime_error(("Cannot write " + f.fileName()).toStdString());

@@ -164,18 +164,29 @@ void WriteRegistry(DemoContext& ctx)
     };
     CreateJetTable(db, QStringLiteral("Certificate"), certs, QStringLiteral("ID"));
     JetRows certRows(db, QStringLiteral("Certificate"), certs);
+    // The sector heads are the three foremen the options file names
+    // ([Certificate] SefSector1..3). A few rows try the register: certificate
+    // 3 has neither its date nor the received date, 5 and 6 store the advice
+    // in lower case and in capitals, 7's holder has an apostrophe, 8's address
+    // a "*", 9 has no sector head, and no certificate has the number 11.
     const int certificates = 200 * town.scale;
     for (int i = 1; i <= certificates; ++i) {
         const QDate d = since.addDays(int(qint64(i) * days / (certificates + 1)));
         const bool done = d.daysTo(ctx.refDate) > 40 || rng.chance(0.3);
         static const char* const opinions[] = {"Favorabil", "Nefavorabil", ""};
-        certRows.add({i, d.year(), QStringLiteral("%1/%2").arg(rng.between(1, 999)).arg(d.year()),
-                      JetDate(d.addDays(-rng.between(1, 10))), rng.chance(0.5) ? RandomPerson(rng).full() : RandomFirm(rng),
-                      RandomStreet(rng) + QStringLiteral(" NR. ") + QString::number(rng.between(1, 100)), JetDate(d),
-                      JetDate(d.addDays(2)), JetDate(done ? d.addDays(10) : QDate()),
-                      JetDate(done ? d.addDays(15) : QDate()),
-                      done ? QString::fromLatin1(opinions[rng.between(0, 1)]) : QString::fromLatin1(opinions[2]),
-                      town.foremen[std::size_t(rng.between(0, int(town.foremen.size()) - 1))].denumire, QString()});
+        QString opinion = done ? QString::fromLatin1(opinions[rng.between(0, 1)]) : QString::fromLatin1(opinions[2]);
+        if (i == 5) opinion = QStringLiteral("favorabil");
+        if (i == 6) opinion = QStringLiteral("NEFAVORABIL");
+        QString holder = rng.chance(0.5) ? RandomPerson(rng).full() : RandomFirm(rng);
+        if (i == 7) holder = QStringLiteral("O'BRIEN MARIA");
+        QString address = RandomStreet(rng) + QStringLiteral(" NR. ") + QString::number(rng.between(1, 100));
+        if (i == 8) address = QStringLiteral("STR. LALELELOR BL. A* NR. 4");
+        QString head = town.foremen[std::size_t(rng.between(0, 2))].denumire;
+        if (i == 9) head.clear();
+        certRows.add({i < 11 ? i : i + 1, d.year(), QStringLiteral("%1/%2").arg(rng.between(1, 999)).arg(d.year()),
+                      JetDate(i == 3 ? QDate() : d.addDays(-rng.between(1, 10))), holder, address,
+                      JetDate(i == 3 ? QDate() : d), JetDate(d.addDays(2)), JetDate(done ? d.addDays(10) : QDate()),
+                      JetDate(done ? d.addDays(15) : QDate()), opinion, head, QString()});
     }
     tx.Commit();
     db.Close();

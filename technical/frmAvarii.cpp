@@ -21,6 +21,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
 #include "technical/avarii.h"
+#include "technical/formparts.h"
 #include "technical/frmDateAvarii.h"
 #include "technical/rapAvarii.h"
 
@@ -44,11 +45,6 @@ namespace
 
 const QString kForm = QStringLiteral("frmAvarii");
 constexpr int kFirstYear = 2014;
-
-QString ValueText(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
-}
 
 bool IsTrue(const Variant& v)
 {
@@ -422,8 +418,7 @@ void frmAvarii::modify()
 {
     db::Recordset rs = DataControl->Recordset();
     if (!rs || rs.RecordCount() < 1) {
-        ui::FormMsgBox(this, QStringLiteral("Nu exista nici o inregistrare de modificat."), vbOKOnly,
-                       QStringLiteral("Modificare"));
+        TellEmptyList(this, false);
         return;
     }
     EditMode = 2;
@@ -433,8 +428,7 @@ void frmAvarii::modify()
 void frmAvarii::remove()
 {
     if (!hasRows()) {
-        ui::FormMsgBox(this, QStringLiteral("Nu exista nici o inregistrare de sters."), vbOKOnly,
-                       QStringLiteral("Stergere"));
+        TellEmptyList(this, true);
         return;
     }
     db::Recordset rs = DataControl->Recordset();
@@ -479,11 +473,7 @@ void frmAvarii::statistics()
 
 bool frmAvarii::QueryUnload()
 {
-    for (ui::DataControl* c : {DataControl, DataControlDate, DataControlStatistica}) {
-        db::Recordset rs = c->Recordset();
-        c->SetRecordset({});
-        if (rs) rs.Close();
-    }
+    CloseRecordsets({DataControl, DataControlDate, DataControlStatistica});
     return true;
 }
 

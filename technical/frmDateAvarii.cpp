@@ -12,6 +12,7 @@
 #include "platform/ui/dropdate.h"
 #include "platform/ui/timeedit.h"
 #include "platform/ui/toolbar.h"
+#include "technical/formparts.h"
 #include "technical/frmAvarii.h"
 
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -34,11 +34,6 @@ namespace
 {
 
 const QString kForm = QStringLiteral("frmDateAvarii");
-
-QString ValueText(const Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : CStr(v);
-}
 
 // The number a box's text begins with, 0 without one.
 double LeadingValue(const QString& text)
@@ -62,14 +57,9 @@ frmDateAvarii::frmDateAvarii() : KalvorForm(7500, 7980)
     setAttribute(Qt::WA_DeleteOnClose);
     setEnterAsTab(true);
 
-    QStyle* st = style();
     ctToolBar1 = new ui::ToolBar(this);
     ctToolBar1->setObjectName(QStringLiteral("ctToolBar1"));
-    ctToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ctToolBar1->AddButton(QStringLiteral("&Salvare"), QStringLiteral("Salveaza datele"),
-                          st->standardIcon(QStyle::SP_DialogSaveButton));
-    ctToolBar1->AddButton(QStringLiteral("&Reincarc"), QStringLiteral("Re-inprospateaza datele"),
-                          st->standardIcon(QStyle::SP_BrowserReload));
+    AddEntryButtons(ctToolBar1);
 
     auto frame = [this](const char* name, const char* title) {
         auto* f = new QGroupBox(QString::fromLatin1(title), this);

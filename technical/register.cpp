@@ -1,7 +1,9 @@
 // Registers the module's forms with the shell (app/modules.h).
 #include "app/modules.h"
 #include "technical/frmAvarii.h"
+#include "technical/frmCU.h"
 #include "technical/frmDateAvarii.h"
+#include "technical/frmDateCU.h"
 
 namespace kalvor::technical
 {
@@ -10,6 +12,8 @@ void Register()
 {
     SetCommandForm(30014, &FormOf<frmAvarii>);
     SetNamedForm(QStringLiteral("frmDateAvarii"), &FormOf<frmDateAvarii>);
+    SetCommandForm(30041, &FormOf<frmCU>);
+    SetNamedForm(QStringLiteral("frmDateCU"), &FormOf<frmDateCU>);
 }
 
 } // namespace kalvor::technical

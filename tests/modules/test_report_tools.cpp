@@ -43,6 +43,7 @@
 #include "production/lossreports.h"
 #include "production/operatingreports.h"
 #include "technical/rapAvarii.h"
+#include "technical/rapPVCU.h"
 #include "meterdevices/rapCitiri.h"
 #include "meterdevices/rapFisa.h"
 #include "tests/common/testutil.h"
@@ -182,6 +183,8 @@ protected:
             {"rapIstoricVremeMedie", make<TemperatureReport>(true, QString(), QString()), PdfOnly},
             {"rapAvarii", make<technical::rapAvarii>(), PdfOnly},
             {"rapStatisticaAvarii", make<technical::rapStatisticaAvarii>(), PdfOnly},
+            {"rapPVCU", make<technical::rapPVCU>(), NoTool},
+            {"rapPVCUGol", make<technical::rapPVCUGol>(), NoTool},
             {"rapMiscarePersonalIntrari", [] { return personnel::MakeStaffList(personnel::StaffList::MiscarePersonalIntrari); }, PdfOnly},
             {"rapMiscarePersonalIesiri", [] { return personnel::MakeStaffList(personnel::StaffList::MiscarePersonalIesiri); }, PdfOnly},
             {"rapPersonalAdresa", [] { return personnel::MakeStaffList(personnel::StaffList::PersonalAdresa); }, PdfOnly},

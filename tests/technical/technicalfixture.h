@@ -14,6 +14,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/ui/toolbar.h"
 #include "tests/demo/demofixture.h"
 #include "tests/report/reporttestutil.h"
 
@@ -134,6 +135,19 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_form));
         activate(m_form);
         return m_form;
+    }
+    // Clicks a toolbar button as a user does.
+    static void press(ui::ToolBar* bar, int position)
+    {
+        QTest::mouseClick(bar->widgetForAction(bar->Button(position)), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // The visible top-level window of a class (a dialog a window opened).
+    template <class W> static W* topLevel()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<W*>(w); f && f->isVisible()) return f;
+        return nullptr;
     }
     // Another window takes the focus, then the window has it again.
     void activate(QWidget* w)

@@ -55,11 +55,6 @@ protected:
         QTest::keyClicks(date, QString::fromLatin1(text).remove(u'.'));
         QTest::keyClick(date, Qt::Key_Tab);
     }
-    static void press(ui::ToolBar* bar, int position)
-    {
-        QTest::mouseClick(bar->widgetForAction(bar->Button(position)), Qt::LeftButton);
-        QApplication::processEvents();
-    }
     void filter() { QTest::mouseClick(m_form->cmdPrelucrare, Qt::LeftButton); }
     // The unit list's index of a code.
     int unitIndex(int code) const

@@ -30,17 +30,6 @@ using namespace kalvor::technical;
 class DateAvarii : public TechnicalWindow<frmAvarii>
 {
 protected:
-    static void press(ui::ToolBar* bar, int position)
-    {
-        QTest::mouseClick(bar->widgetForAction(bar->Button(position)), Qt::LeftButton);
-        QApplication::processEvents();
-    }
-    template <class W> static W* topLevel()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<W*>(w); f && f->isVisible()) return f;
-        return nullptr;
-    }
     frmDateAvarii* openDialog(int button)
     {
         press(m_form->ctToolBar1, button);
