@@ -126,8 +126,11 @@ frmNotificari::frmNotificari() : KalvorForm(15270, 9660)
     prints->addLayout(dates);
     prints->addSpacing(Px(300));
     prints->addLayout(sorts, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(2);
     for (QPushButton* b : {cmdListare, cmdSold, cmdExport})
-        prints->addWidget(b, 0, Qt::AlignBottom);
+        buttons->addWidget(b);
+    prints->addLayout(buttons);
 
     auto* right = new QVBoxLayout;
     right->addWidget(lblTitlu);
