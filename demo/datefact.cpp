@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QSet>
 
+#include <array>
 #include <cmath>
 
 namespace kalvor::demo {
@@ -559,38 +560,96 @@ private:
         MakeFolder(root + QString::number(asoc[7].cod));
     }
 
-    // Supply-termination notices to debtors, a few a month for two years.
+    // Supply-termination notices: one or two batches a month, each date
+    // sending 10 to 40 notices to debtors of all three customer types (a few
+    // of whom have paid everything since). The billing department fills in
+    // the period; a few notices entered at the register's dialog have none,
+    // and one of them a sum of 0 and no refusal mark.
     void writeNotices()
     {
         const JetColumns cols = {
-            {"cod", dbLong},               {"Denumire", dbText, 60},        {"nr_doc", dbText, 20},
-            {"Sold", dbDouble},            {"Maistru", dbInteger},          {"DATA_DOC", dbDate},
-            {"DEN_M", dbText, 50},         {"REFUZ_PRIMIRE", dbBoolean},    {"DATA_PRIMIRE", dbDate},
-            {"DATA_DEBRANSARE", dbDate},   {"DATA_REBRANSARE", dbDate},     {"OBSERVATII", dbText, 255},
-            {"CALCULATOR", dbText, 50},    {"DATAOPERARE", dbDate},         {"AN_NOTIFICARE", dbInteger},
+            {"cod", dbLong},             {"Denumire", dbText, 60},      {"Maistru", dbInteger},
+            {"Sold", dbDouble},          {"nr_doc", dbText, 20},        {"DATA_DOC", dbDate},
+            {"CALCULATOR", dbText, 50},  {"DEN_M", dbText, 50},         {"DATA_PRIMIRE", dbDate},
+            {"DATA_DEBRANSARE", dbDate}, {"DATA_REBRANSARE", dbDate},   {"REFUZ_PRIMIRE", dbBoolean},
+            {"OBSERVATII", dbText, 255}, {"DATAOPERARE", dbDate},       {"AN_NOTIFICARE", dbInteger},
             {"LUNA_NOTIFICARE", dbInteger},
         };
         CreateJetTable(m_db, QStringLiteral("Notificari"), cols);
         JetRows rows(m_db, QStringLiteral("Notificari"), cols);
         const Town& town = m_ctx.town;
-        const Ledger& l = m_ctx.ledgers.byClass[ClasaAsoc];
-        const std::vector<double> balances = l.balances();
-        int nr = 0;
-        for (QDate m = recentMonth(); m <= m_ctx.ledgers.lastMonth; m = m.addMonths(1)) {
-            for (std::size_t i = 0; i < town.associations.size(); ++i) {
-                if (balances[i] < 500 || !m_rng.chance(0.08)) continue;
-                const Association& a = town.associations[i];
-                const Plant& p = town.plants[std::size_t(a.plant)];
-                const QDate doc = m.addDays(m_rng.between(2, 20));
-                const bool refused = m_rng.chance(0.1);
-                const QDate received = refused ? QDate() : doc.addDays(m_rng.between(1, 10));
-                const QDate off = m_rng.chance(0.2) ? doc.addDays(m_rng.between(20, 40)) : QDate();
-                const QDate on = off.isValid() && m_rng.chance(0.7) ? off.addDays(m_rng.between(3, 20)) : QDate();
-                rows.add({a.cod, QStringLiteral("ASOCIATIA DE ") + a.tip + u' ' + a.denumire,
-                          QStringLiteral("N%1").arg(++nr), r2(balances[i] * m_rng.uniform(0.7, 1.0)), p.maistru,
-                          JetDate(doc), m_foremen.value(p.maistru), refused, JetDate(received), JetDate(off),
-                          JetDate(on), QString(), QStringLiteral("JURIDIC-PC"), stamp(doc), doc.year(), doc.month()});
+        QHash<int, QString> names;
+        for (const Association& a : town.associations)
+            names.insert(a.cod, QStringLiteral("ASOCIATIA DE ") + a.tip + u' ' + a.denumire);
+        for (const PrivateCustomer& p : town.privates)
+            names.insert(p.cod, p.denumire);
+        for (const Tenant& t : town.tenants)
+            names.insert(t.cod, t.denumire);
+        struct Candidate {
+            int cod, plant;
+            double owed;
+        };
+        // Per type the customers that owe, and those that owe nothing.
+        std::array<std::vector<Candidate>, 3> owing, paid;
+        for (Clasa c : {ClasaAsoc, ClasaPriv, ClasaLoca}) {
+            const Ledger& l = m_ctx.ledgers.byClass[c];
+            const std::vector<double> balances = l.balances();
+            for (std::size_t i = 0; i < l.customers.size(); ++i) {
+                const Customer& cu = l.customers[i];
+                if (!names.contains(cu.cod)) continue;
+                if (balances[i] >= 100)
+                    owing[std::size_t(c)].push_back({cu.cod, cu.plant, balances[i]});
+                else if (balances[i] < 0.005)
+                    paid[std::size_t(c)].push_back({cu.cod, cu.plant, 0.0});
             }
+        }
+        DemoRandom rng = DemoRandom::Stream("notices");
+        int nr = 0;
+        auto add = [&](const Candidate& c, QDate doc, const Variant& sold, bool period, int refusal,
+                       const QString& computer) {
+            const int plant = c.plant >= 0 && c.plant < int(town.plants.size()) ? town.plants[std::size_t(c.plant)].maistru : 0;
+            // The refusal mark: -1 none (Null), else 0 or 1.
+            const bool refused = refusal == 1;
+            const QDate received = refused ? QDate() : doc.addDays(rng.between(1, 10));
+            const QDate off = rng.chance(0.2) ? doc.addDays(rng.between(20, 40)) : QDate();
+            const QDate on = off.isValid() && rng.chance(0.7) ? off.addDays(rng.between(3, 20)) : QDate();
+            rows.add({c.cod, names.value(c.cod), plant ? Variant(plant) : Variant::Null(), sold,
+                      QStringLiteral("N%1").arg(++nr), JetDate(doc), computer,
+                      plant ? Variant(m_foremen.value(plant)) : Variant::Null(), JetDate(received), JetDate(off),
+                      JetDate(on), refusal < 0 ? Variant::Null() : Variant(refused), QString(), stamp(doc), period ? Variant(doc.year()) : Variant::Null(),
+                      period ? Variant(doc.month()) : Variant::Null()});
+        };
+        QDate lastDoc;
+        for (QDate m = recentMonth(); m <= m_ctx.ledgers.lastMonth; m = m.addMonths(1)) {
+            const int batches = rng.chance(0.4) ? 2 : 1;
+            for (int b = 0; b < batches; ++b) {
+                const QDate doc = m.addDays(batches == 1 ? rng.between(2, 20) : b == 0 ? rng.between(2, 10)
+                                                                                     : rng.between(14, 24));
+                const int count = rng.between(10, 40);
+                QSet<int> sent;
+                for (int k = 0; k < count * 3 && int(sent.size()) < count; ++k) {
+                    // Every type in each batch: the first three turns go one to each.
+                    const std::size_t type = k < 3 ? std::size_t(k) : std::size_t(rng.between(0, 2));
+                    const bool settled = rng.chance(0.08);
+                    const std::vector<Candidate>& pool = settled ? paid[type] : owing[type];
+                    if (pool.empty()) continue;
+                    const Candidate& c = rng.pick(pool);
+                    if (sent.contains(c.cod)) continue;
+                    sent.insert(c.cod);
+                    const double sum = settled ? r2(rng.uniform(150, 2500)) : r2(c.owed * rng.uniform(0.7, 1.0));
+                    add(c, doc, sum, true, rng.chance(0.1) ? 1 : 0, QStringLiteral("JURIDIC-PC"));
+                }
+                lastDoc = std::max(lastDoc, doc);
+            }
+        }
+        // Entered at the register: one beside the billing department's
+        // latest batch, and a date of its own.
+        for (std::size_t type = 0; type < 3 && lastDoc.isValid(); ++type) {
+            if (owing[type].empty()) continue;
+            const Candidate& c = owing[type][owing[type].size() / 2];
+            add(c, lastDoc, r2(c.owed), false, -1, QStringLiteral("REGISTRU-PC"));
+            const QDate own = lastDoc.addDays(-35);
+            add(c, own, type == 0 ? 0.0 : r2(c.owed * 0.8), false, type == 0 ? -1 : 0, QStringLiteral("REGISTRU-PC"));
         }
     }
 

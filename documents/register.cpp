@@ -2,7 +2,9 @@
 #include "app/modules.h"
 #include "documents/frmArhivaDocumente.h"
 #include "documents/frmContracte.h"
+#include "documents/frmNotificari.h"
 #include "documents/frmDateContracte.h"
+#include "documents/frmDateNotificari.h"
 #include "documents/frmDatePredariDocumente.h"
 #include "documents/frmDateRegistratura.h"
 #include "documents/frmRegistratura.h"
@@ -18,6 +20,8 @@ void Register()
     SetCommandForm(70011, &FormOf<frmRegistratura>);
     SetNamedForm(QStringLiteral("frmDateRegistratura"), &FormOf<frmDateRegistratura>);
     SetNamedForm(QStringLiteral("frmDatePredariDocumente"), &FormOf<frmDatePredariDocumente>);
+    SetCommandForm(10046, &FormOf<frmNotificari>);
+    SetNamedForm(QStringLiteral("frmDateNotificari"), &FormOf<frmDateNotificari>);
 }
 
 } // namespace kalvor::documents

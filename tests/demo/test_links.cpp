@@ -118,11 +118,17 @@ TEST_F(DemoLinks, JoinsAcrossNomenclatureBillingAndJetFilesGiveTheExpectedCounts
     EXPECT_EQ(count("SELECT Count(*) FROM Microcentrale INNER JOIN NomBloc ON Microcentrale.cod_bloc = NomBloc.Cod"),
               count("SELECT Count(*) FROM Microcentrale"));
 
-    // Notices (DateFact.mdb) go to associations that owe (Debit.dbf).
-    EXPECT_GT(count("SELECT Count(*) FROM Notificari"), 0);
-    EXPECT_EQ(count("SELECT Count(*) FROM Notificari INNER JOIN Debit ON Notificari.cod = Debit.cod_abo_rn "
-                    "WHERE Debit.rst > 0"),
-              count("SELECT Count(*) FROM Notificari"));
+    // Notices (DateFact.mdb) go to customers of all three types (dBase).
+    const long notices = count("SELECT Count(*) FROM Notificari");
+    EXPECT_GT(notices, 0);
+    long typed = 0;
+    for (const char* table : {"NomAsoc", "NomPriv", "NomLoca"}) {
+        const long n = count(QStringLiteral("SELECT Count(*) FROM Notificari INNER JOIN %1 ON Notificari.cod = %1.cod")
+                                 .arg(QString::fromLatin1(table)));
+        EXPECT_GT(n, 0) << table;
+        typed += n;
+    }
+    EXPECT_EQ(typed, notices);
 
     // Staff (Membri.mdb) and their work teams (dBase); one employee keeps
     // the code of a team the table no longer has.

@@ -1,8 +1,9 @@
-// Commands 10041 and 70011 open the contract register and the document
-// registry for a user holding their right while the main server is online,
-// and stay disabled otherwise.
+// Commands 10041, 70011 and 10046 open the contract register, the document
+// registry and the notice register for a user holding their right while
+// their server is online, and stay disabled otherwise.
 #include "app/modules.h"
 #include "documents/frmContracte.h"
+#include "documents/frmNotificari.h"
 #include "documents/frmRegistratura.h"
 #include "platform/sys/msgbox.h"
 #include "tests/app/ribbonfixture.h"
@@ -15,10 +16,10 @@ namespace
 {
 
 // The command on its ribbon tab for a user without the right, one with it
-// while the main server is offline, and one with it online; answers the
-// window it opened (closed again).
+// while its server (the main one, or the second) is offline, and one with it
+// online; answers the window it opened (closed again).
 template <class Form> void CheckCommand(int command, int right, int tab, const char* without, const char* with,
-                                        const char* title)
+                                        const char* title, bool secondServer = false)
 {
     RegisterModules();
     ASSERT_NE(FindCommand(command)->form, nullptr);
@@ -36,17 +37,20 @@ template <class Form> void CheckCommand(int command, int right, int tab, const c
     struct Case {
         std::string who;
         Variant value;
-        bool sqlOnline;
+        bool sqlOnline; // the command's server
         bool enabled;
     };
     const Case cases[] = {
         {without, Variant::Null(), true, false},
-        {std::string(with) + ", main server offline", Variant(true), false, false},
+        {std::string(with) + (secondServer ? ", second server offline" : ", main server offline"), Variant(true),
+         false, false},
         {with, Variant(true), true, true},
     };
     for (const Case& c : cases) {
         w.rights.values = {{right, c.value}};
-        w.commands->setOnlineFlags({c.sqlOnline, true});
+        // The server named goes offline; the other stays online.
+        const bool sql = secondServer || c.sqlOnline, dbf = !secondServer || c.sqlOnline;
+        w.commands->setOnlineFlags({sql, dbf});
         w.ribbon->refresh();
         EXPECT_EQ(control->isEnabled(), c.enabled) << c.who;
         w.commands->ExecuteRibbonCommand(control);
@@ -71,4 +75,10 @@ TEST(DocumentsRibbon, RegistryFollowsTheRightAndTheMainServer)
 {
     CheckCommand<documents::frmRegistratura>(70011, 15, 700, "dispecer (no M15)", "secretariat",
                                              "Secretariat-Registratura");
+}
+
+TEST(DocumentsRibbon, NoticesFollowTheRightAndTheSecondServer)
+{
+    for (const char* user : {"facturare", "incasari"})
+        CheckCommand<documents::frmNotificari>(10046, 1, 100, "vizitator (no M1)", user, "Notificari abonati", true);
 }

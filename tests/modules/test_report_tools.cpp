@@ -25,6 +25,7 @@
 #include "invoicing/rapRegularizari.h"
 #include "documents/rapContracte.h"
 #include "documents/rapFisaDocument.h"
+#include "documents/rapNotificare.h"
 #include "invoicing/rapRepartitoare.h"
 #include "masterdata/rapNomLoca.h"
 #include "metering/rapCoeficienti.h"
@@ -160,6 +161,8 @@ protected:
             {"rapFisaDocument", make<documents::rapFisaDocument>(), PdfOnly},
             {"rapContracte2", make<documents::rapContracte2>(), PdfOnly},
             {"rapContracte", make<documents::rapContracte>(), PdfOnly},
+            {"rapNotificare", make<documents::rapNotificare>(), PdfOnly},
+            {"rapNotificareSold", make<documents::rapNotificareSold>(), PdfOnly},
             {"rapCoeficienti", make<rapCoeficienti>(), PdfOnly},
             {"rapCoeficientiTotal", make<rapCoeficientiTotal>(), PdfOnly},
             {"rapPT", make<rapPT>(), PdfOnly},

@@ -1,0 +1,127 @@
+#include "documents/noticequeries.h"
+
+#include "app/modDB.h"
+#include "app/modDateNumber.h"
+#include "app/modFiles.h"
+#include "platform/sys/vbdate.h"
+#include "platform/sys/vbruntime.h"
+
+#include <array>
+
+namespace kalvor::documents
+{
+
+namespace
+{
+
+const std::array<NoticeSort, kNoticeSortCount> kSorts = {{
+    {"Cod", "ORDER BY COD", " (dupa cod client)"},
+    {"Denumire", "ORDER BY DENUMIRE", " (dupa denumire)"},
+    {"Sold ramas", "ORDER BY SOLD_ZI DESC", " (dupa sold ramas)"},
+    {"Suma notificata", "ORDER BY SOLD DESC", " (dupa sold notificat)"},
+    {"Incasari", "ORDER BY INCASARI DESC", " (dupa valoare incasari)"},
+    {"Procent (DESC)", "ORDER BY (INCASARI*100)/SOLD DESC", " (dupa procent incasari)"},
+    {"Procent (ASC)", "ORDER BY (INCASARI*100)/SOLD ASC", " (dupa procent incasari)"},
+}};
+
+QString DateLiteral(VbDate date)
+{
+    return JetDateLiteralVar(Variant(date));
+}
+
+} // namespace
+
+const NoticeSort& NoticeSortOption(int option)
+{
+    return kSorts[std::size_t(option >= 0 && option < kNoticeSortCount ? option : 0)];
+}
+
+QString NoticeListOrder(int option)
+{
+    if (option == 2 || option == 3) return QStringLiteral("ORDER BY SOLD DESC");
+    if (option >= 4) return QStringLiteral("ORDER BY COD");
+    return QString::fromLatin1(NoticeSortOption(option).order);
+}
+
+QString NoticeListSql(VbDate date, int option)
+{
+    return QStringLiteral("SELECT * FROM NOTIFICARI WHERE DATA_DOC=") + DateLiteral(date) + NoticeListOrder(option);
+}
+
+QString NoticeExportSql(VbDate date)
+{
+    return QStringLiteral("SELECT * FROM NOTIFICARI WHERE DATA_DOC=") + DateLiteral(date) +
+           QStringLiteral(" ORDER BY DATA_DOC desc,COD ASC");
+}
+
+QString DebtTable(int type)
+{
+    switch (type) {
+    case 0:
+        return QStringLiteral("DebitAsoc");
+    case 1:
+        return QStringLiteral("DebitPriv");
+    case 2:
+        return QStringLiteral("DebitLoca");
+    default:
+        return {};
+    }
+}
+
+int NoticePeriod(VbDate date)
+{
+    // Notices entered through the dialog carry no period: one of the same
+    // date that has it answers for them.
+    const Variant found = DLookup(
+        QStringLiteral("TOP 1 (Str(an_notificare) & Format(Str(LUNA_NOTIFICARE),String(2,'0')))"),
+        QStringLiteral("NOTIFICARI"),
+        QStringLiteral("NOTIFICARI.DATA_DOC=") + DateLiteral(date) +
+            QStringLiteral(" AND AN_NOTIFICARE Is Not Null AND LUNA_NOTIFICARE Is Not Null"));
+    if (!found.isNull() && !found.isEmpty()) {
+        const double period = Val(found);
+        if (period >= 100) return int(period);
+    }
+    const Variant d(date);
+    return int(CDbl(Year(d))) * 100 + int(CDbl(Month(d)));
+}
+
+QString NoticeBalanceSql(const QString& debtTable, int period, VbDate date, int option)
+{
+    QString sql;
+    sql += QStringLiteral("SELECT T.* FROM ( ");
+    sql += QStringLiteral("Select ");
+    sql += QStringLiteral("    A.COD, A.DENUMIRE, A.[DATA_DOC], A.[DATA_PRIMIRE], A.[REFUZ_PRIMIRE], ");
+    sql += QStringLiteral("    A.[DATA_DEBRANSARE],A.[DATA_REBRANSARE],A.SOLD, ");
+    sql += QStringLiteral("    IIF(ISNULL(C.[SOLD_ZI]),A.SOLD,A.SOLD - C.[SOLD_ZI]) AS INCASARI, ");
+    sql += QStringLiteral("    C.[SOLD_ZI], ");
+    sql += QStringLiteral("    A.[DEN_M] ");
+    sql += QStringLiteral("From ");
+    sql += QStringLiteral("    Notificari As A Left Join ");
+    sql += QStringLiteral("      (Select ");
+    sql += QStringLiteral("           B.[COD_ABO_RN], ");
+    sql += QStringLiteral("           Sum(b.RST) As SOLD_ZI ");
+    sql += QStringLiteral("       From ");
+    sql += QString(11, u' ') + debtTable;
+    sql += QStringLiteral(" As b ");
+    sql += QStringLiteral("       Where ");
+    sql += QStringLiteral("           Val (str(Year(b.[DATA_FACT])) & Format(str(Month(b.[DATA_FACT])), String(2, '0'))) <= ");
+    sql += QString::number(period) + u' ';
+    sql += QStringLiteral("       Group By ");
+    sql += QStringLiteral("           b.[COD_ABO_RN] ");
+    sql += QStringLiteral("       ) C ");
+    sql += QStringLiteral("     On A.COD = C.[COD_ABO_RN] ");
+    sql += QStringLiteral("Where a.DATA_DOC = ");
+    sql += DateLiteral(date);
+    sql += QStringLiteral(") T ");
+    sql += QString::fromLatin1(NoticeSortOption(option).order);
+    return sql;
+}
+
+QString DebtFilePath(int type)
+{
+    const QString key = DebtTable(type);
+    if (key.isEmpty()) return {};
+    return BalanceFolder(key) + QStringLiteral("/SoldZi.dbf");
+}
+
+} // namespace kalvor::documents

@@ -1,0 +1,50 @@
+// The statements of the notice register's prints: the sort options with
+// their order clauses and title suffixes, the list, the export, the billing
+// period of a notice date and the balance query over a debt table.
+#pragma once
+
+#include "platform/sys/variant.h"
+
+#include <QString>
+
+namespace kalvor::documents
+{
+
+struct NoticeSort {
+    const char* caption;
+    const char* order;  // the balance print's order clause
+    const char* suffix; // ends the balance print's title
+};
+
+inline constexpr int kNoticeSortCount = 7;
+// The options in their order on the window, "Cod" first.
+const NoticeSort& NoticeSortOption(int option);
+
+// The list's order clause: the plain list has no balance or collections
+// column, so "Sold ramas" orders by the notified sum and the collection and
+// percentage options by the code.
+QString NoticeListOrder(int option);
+
+// The notices of a date for the list print, the order right behind the
+// date literal.
+QString NoticeListSql(VbDate date, int option);
+// The notices of a date for the export.
+QString NoticeExportSql(VbDate date);
+
+// The debt table and its folder key of a customer type (0 to 2).
+QString DebtTable(int type);
+
+// The billing period (year * 100 + month) of the notices of a date: read
+// from a notice of that date that carries one, else the notice date's own
+// month.
+int NoticePeriod(VbDate date);
+
+// The balance query: each notice of the date with its customer's debt left
+// on invoices up to the period (SOLD_ZI) and what was paid since
+// (INCASARI), in the option's order.
+QString NoticeBalanceSql(const QString& debtTable, int period, VbDate date, int option);
+
+// The debt file of a customer type, as the options file places it.
+QString DebtFilePath(int type);
+
+} // namespace kalvor::documents
