@@ -6,6 +6,7 @@
 #include "documents/frmDatePredariDocumente.h"
 #include "documents/frmDateRegistratura.h"
 #include "documents/frmRegistratura.h"
+#include "documents/frmScanare.h"
 
 namespace kalvor::documents
 {
@@ -18,6 +19,7 @@ void Register()
     SetCommandForm(70011, &FormOf<frmRegistratura>);
     SetNamedForm(QStringLiteral("frmDateRegistratura"), &FormOf<frmDateRegistratura>);
     SetNamedForm(QStringLiteral("frmDatePredariDocumente"), &FormOf<frmDatePredariDocumente>);
+    SetNamedForm(QStringLiteral("frmScanare"), &FormOf<frmScanare>);
 }
 
 } // namespace kalvor::documents
