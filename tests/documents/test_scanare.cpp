@@ -12,6 +12,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/view/picturebox.h"
+#include "platform/view/printing.h"
 #include "platform/view/thumbnailstrip.h"
 #include "tests/documents/documentsfixture.h"
 
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -448,6 +450,32 @@ TEST_F(ScanningWindow, SavingWritesTheShownPageAsJpegOrTheFeedersPagesAsOneTiff)
     answerSave(QString());
     QTest::mouseClick(s->cmdSalveaza, Qt::LeftButton);
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(ScanningWindow, PrintsTheShownPageAndNothingWithoutOne)
+{
+    REQUIRE_SANE_TEST_BACKEND();
+    SaneTestBackend sane;
+    sane.smallPages();
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("pagina.pdf"));
+    int dialogs = 0;
+    const view::PrinterChooser before = view::SetPrinterChooser([&](QPrinter& printer, int pages, QWidget*) {
+        ++dialogs;
+        EXPECT_EQ(pages, 1);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    frmScanare* s = open();
+    QTest::mouseClick(s->cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(dialogs, 0);
+    scan(s, 0);
+    QTest::mouseClick(s->cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(dialogs, 1);
+    view::SetPrinterChooser(before);
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
