@@ -38,29 +38,30 @@ namespace
 using documents::frmScanare;
 
 // SANE reads its configuration from this folder: "dll.conf" names only the
-// test backend, "test.conf" sets how its two devices behave.
+// test backend, "test.conf" sets how its two devices behave. SANE keeps the
+// folder it first found for the rest of the process, so there is one folder
+// a process, its "test.conf" rewritten by each test (and read again at each
+// scan, since each scan starts SANE afresh).
 class SaneTestBackend
 {
 public:
-    SaneTestBackend() : m_old(qgetenv("SANE_CONFIG_DIR"))
+    SaneTestBackend()
     {
-        QFile dll(m_dir.filePath(QStringLiteral("dll.conf")));
+        QFile dll(dir().filePath(QStringLiteral("dll.conf")));
         if (dll.open(QIODevice::WriteOnly)) dll.write("test\n");
         configure({});
-        qputenv("SANE_CONFIG_DIR", QFile::encodeName(m_dir.path()));
+        qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir().path()));
     }
-    ~SaneTestBackend() { qputenv("SANE_CONFIG_DIR", m_old); }
 
     static bool present()
     {
         return QFile::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1")) ||
                QFile::exists(QStringLiteral("/usr/lib/sane/libsane-test.so.1"));
     }
-    // Lines after the defaults: a colour test pattern from two devices. Read
-    // again at each scan, since each scan starts SANE afresh.
+    // Lines after the defaults: a colour test pattern from two devices.
     void configure(const QStringList& lines)
     {
-        QFile conf(m_dir.filePath(QStringLiteral("test.conf")));
+        QFile conf(dir().filePath(QStringLiteral("test.conf")));
         if (!conf.open(QIODevice::WriteOnly)) return;
         conf.write("number_of_devices 2\ntest-picture \"Color pattern\"\n");
         for (const QString& line : lines)
@@ -70,8 +71,11 @@ public:
     void smallPages(const QStringList& more = {}) { configure(QStringList{QStringLiteral("resolution_max 30.0")} + more); }
 
 private:
-    QTemporaryDir m_dir;
-    QByteArray m_old;
+    static QTemporaryDir& dir()
+    {
+        static QTemporaryDir folder;
+        return folder;
+    }
 };
 
 #define REQUIRE_SANE_TEST_BACKEND()                                                                                    \
