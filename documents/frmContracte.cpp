@@ -9,6 +9,7 @@
 #include "documents/archive.h"
 #include "documents/customerchoice.h"
 #include "documents/formparts.h"
+#include "documents/frmScanare.h"
 #include "documents/rapContracte.h"
 #include "export/exportservice.h"
 #include "platform/db/recordset.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -125,6 +127,27 @@ frmContracte::frmContracte() : KalvorForm(10905, 8385)
     });
     connect(ImageKitThumb1, &view::ThumbnailStrip::ThumbnailChosen, this, &frmContracte::thumbnailChosen);
     connect(ImageKitThumb1, &view::ThumbnailStrip::ThumbnailDoubleClicked, this, &frmContracte::openViewer);
+    ImageKitThumb1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ImageKitThumb1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Scanare documente"), this, &frmContracte::openScanning);
+        menu.exec(ImageKitThumb1->viewport()->mapToGlobal(at));
+    });
+}
+
+void frmContracte::openScanning()
+{
+    frmScanare* scanning = ui::SharedForm<frmScanare>();
+    scanning->SetSaveFolder(CaleArhiva);
+    // A page saved into the archive shows in the strip.
+    connect(scanning, &frmScanare::DocumentSaved, this, &frmContracte::reloadDocuments, Qt::UniqueConnection);
+    scanning->Run();
+}
+
+void frmContracte::reloadDocuments()
+{
+    double code = 0;
+    if (Abonati->Current(&code, nullptr)) IncarcaDocumente(CodeText(code));
 }
 
 void frmContracte::Form_Load()

@@ -71,6 +71,8 @@ private:
     void remove();
     void openEntryDialog();
     void openViewer();
+    void openScanning();
+    void reloadDocuments();
     void thumbnailChosen(const QString& folder, const QString& fileName, int number);
 };
 

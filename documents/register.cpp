@@ -8,6 +8,7 @@
 #include "documents/frmDatePredariDocumente.h"
 #include "documents/frmDateRegistratura.h"
 #include "documents/frmRegistratura.h"
+#include "documents/frmScanare.h"
 
 namespace kalvor::documents
 {
@@ -22,6 +23,7 @@ void Register()
     SetNamedForm(QStringLiteral("frmDatePredariDocumente"), &FormOf<frmDatePredariDocumente>);
     SetCommandForm(10046, &FormOf<frmNotificari>);
     SetNamedForm(QStringLiteral("frmDateNotificari"), &FormOf<frmDateNotificari>);
+    SetNamedForm(QStringLiteral("frmScanare"), &FormOf<frmScanare>);
 }
 
 } // namespace kalvor::documents

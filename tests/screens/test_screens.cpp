@@ -75,7 +75,7 @@ std::vector<std::pair<QString, FormFactory>> Reachable()
     const FormFactory pane = SetPaneForm(PaneButton::Nomenclatoare, nullptr);
     SetPaneForm(PaneButton::Nomenclatoare, pane);
     add(QStringLiteral("frmNomenclator"), pane);
-    for (const char* n : {"frmIndexCitiri", "frmDateRegularizari", "frmSelectPrint"})
+    for (const char* n : {"frmIndexCitiri", "frmDateRegularizari", "frmSelectPrint", "frmScanare"})
         add(QString::fromLatin1(n), NamedForm(QString::fromLatin1(n)));
     const std::pair<const char*, masterdata::NomenclatorWindow> nomenclator[] = {
         {"frmDateNomLoca", masterdata::NomenclatorWindow::TenantEditor},
