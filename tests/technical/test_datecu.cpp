@@ -1,7 +1,8 @@
 // The certificate dialog opened from the register as a user opens it: the
 // number proposed under a filter that lists nothing, the reload of an add,
-// the lists' second column, an empty date and the 31.12.1899 clean-up, the
-// new row left where it landed with its colour, and the refused number.
+// the lists' second column, a stored sector head no longer listed, an empty
+// date and the 31.12.1899 clean-up, the new row left where it landed with
+// its colour, and the refused number.
 #include "app/modIni.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/dropdate.h"
@@ -108,6 +109,8 @@ TEST_F(CertificateDialog, AnAddStoresTheListsTextsNullDatesAndCleansTheTable)
 
 TEST_F(CertificateDialog, AModifyLoadsTheRowKeepsItsPlaceAndRepaintsItsColour)
 {
+    // A sector head no longer among the three listed.
+    LocalDb.Execute(QStringLiteral("UPDATE Certificate SET SefSector='VECHI SEF' WHERE Nr=6"));
     frmCU* f = open();
     select(6);
     const int row = f->msGrid->Row();
@@ -120,7 +123,7 @@ TEST_F(CertificateDialog, AModifyLoadsTheRowKeepsItsPlaceAndRepaintsItsColour)
     EXPECT_EQ(d->txtData[1]->Value(), int(CDbl(current("dataCU"))));
     // The advice stored in capitals is the list's entry.
     EXPECT_EQ(d->cmbAviz->ListIndex(), 2);
-    EXPECT_EQ(d->cmbSector->Text(), Text(current("SefSector")));
+    EXPECT_EQ(d->cmbSector->Text(), QStringLiteral("VECHI SEF"));
     // The file not back from the section after all: the row turns red.
     clear(d->txtData[3]);
     choose(d->cmbAviz, 0);
@@ -128,6 +131,7 @@ TEST_F(CertificateDialog, AModifyLoadsTheRowKeepsItsPlaceAndRepaintsItsColour)
     EXPECT_EQ(topLevel<frmDateCU>(), nullptr);
     EXPECT_TRUE(current("DataPrimireSE").isNull());
     EXPECT_EQ(Text(current("Aviz")), QString());
+    EXPECT_EQ(Text(current("SefSector")), QStringLiteral("VECHI SEF"));
     EXPECT_EQ(rowOf(6), row);
     EXPECT_EQ(f->msGrid->Cell(ui::flexcpBackColor, row, 4).value<QColor>(), QColor(255, 192, 192));
     EXPECT_EQ(f->txtDate[3]->palette().color(QPalette::Base), QColor(255, 255, 255));
