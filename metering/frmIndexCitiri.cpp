@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QSignalBlocker>
 
 #include <utility>
 #include <QVBoxLayout>
@@ -260,13 +261,18 @@ void frmIndexCitiri::Form_Activate()
 {
     if (cmbLuna->ListIndex() >= 0 || cmbLuna->ListCount() == 0) return;
     const QDate today = Today();
-    if (today.month() == 1) {
-        cmbLuna->SetListIndex(11);
-        if (cmbAnul->ListIndex() < 0) cmbAnul->SetListIndex(today.year() - kFirstYear - 1);
-    } else {
-        cmbLuna->SetListIndex(today.month() - 2);
-        if (cmbAnul->ListIndex() < 0) cmbAnul->SetListIndex(today.year() - kFirstYear);
+    const bool january = today.month() == 1;
+    if (cmbAnul->ListIndex() < 0) {
+        // The year is set quietly, before the month: the month's choice then
+        // reads the grid once, with both (not a first time for year 0).
+        const QSignalBlocker quiet(cmbAnul);
+        cmbAnul->SetListIndex(today.year() - kFirstYear - (january ? 1 : 0));
+        if (cmbAnul->ListIndex() >= 0) {
+            Anul = std::int16_t(cmbAnul->ItemData(cmbAnul->ListIndex()).toInt());
+            SelectedYear = Anul;
+        }
     }
+    cmbLuna->SetListIndex(january ? 11 : today.month() - 2);
     Luna = std::int16_t(cmbLuna->ItemData(cmbLuna->ListIndex()).toInt());
     Anul = std::int16_t(cmbAnul->ItemData(cmbAnul->ListIndex()).toInt());
 }
