@@ -2,6 +2,7 @@
 #include "app/modules.h"
 #include "technical/frmAvarii.h"
 #include "technical/frmDateAvarii.h"
+#include "technical/frmLocalizare.h"
 
 namespace kalvor::technical
 {
@@ -10,6 +11,7 @@ void Register()
 {
     SetCommandForm(30014, &FormOf<frmAvarii>);
     SetNamedForm(QStringLiteral("frmDateAvarii"), &FormOf<frmDateAvarii>);
+    SetCommandForm(30021, &FormOf<frmLocalizare>);
 }
 
 } // namespace kalvor::technical

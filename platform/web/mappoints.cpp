@@ -50,19 +50,22 @@ QString MapPointsText(const std::vector<MapPoint>& points, MapPointsForm form)
 {
     QString out = QStringLiteral("var csvContent = `lat;lng;icon;titlu;info") + kCrLf;
     const std::size_t last = points.empty() ? 0 : points.size() - 1;
+    bool first = true;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const MapPoint& p = points[i];
         const QString at = position(p.latlng);
         if (at.isEmpty()) continue;
         const QString head = at + QStringLiteral("; ") + clean(p.icon) + QStringLiteral("; ") + clean(textOf(p.title));
         const QString info = clean(textOf(p.info));
-        if (form == MapPointsForm::A) {
-            out += kCrLf + head + (p.info.isNull() ? QStringLiteral(" ") : QStringLiteral("; ") + info + u' ');
+        if (form == MapPointsForm::A || form == MapPointsForm::APlantFirst) {
+            if (!first || form == MapPointsForm::A) out += kCrLf;
+            out += head + (p.info.isNull() ? QStringLiteral(" ") : QStringLiteral("; ") + info + u' ');
         } else if (i < last) {
             out += head + u' ' + (info.isEmpty() ? QString() : u';' + info + u' ') + kCrLf;
         } else {
             out += head + QStringLiteral("; ") + info + u' ';
         }
+        first = false;
     }
     return out + kCrLf + QStringLiteral("`;") + kCrLf;
 }
@@ -74,14 +77,18 @@ QString MapPointsPath()
 
 bool WriteMapPoints(const QString& text, QString* error)
 {
-    const QString host = sys::MapPath(MapPointsPath());
+    return WriteWholeFile(MapPointsPath(), sys::Encode(text, sys::CodePage::Cp1250), error);
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QString host = sys::MapPath(path);
     auto fail = [&](const QString& why) {
         if (error) *error = why;
         return false;
     };
     if (!QDir().mkpath(QFileInfo(host).absolutePath()))
         return fail(QStringLiteral("Dosarul nu poate fi creat: ") + QDir::toNativeSeparators(QFileInfo(host).absolutePath()));
-    const QByteArray bytes = sys::Encode(text, sys::CodePage::Cp1250);
     QSaveFile file(host);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return fail(QStringLiteral("Fisierul nu poate fi scris: ") + QDir::toNativeSeparators(host) +

@@ -32,6 +32,9 @@ enum class MapPointsForm {
     // empty) or "lat;lng; icon; title "; the last (the plant) as in form A
     // with its info field always present.
     B,
+    // As form A without the empty line: the first point right after the
+    // header (the network map's plant followed by its blocks).
+    APlantFirst,
 };
 
 inline const QString MapPointIconPTCT = QStringLiteral("PinPTCT.png");
@@ -47,5 +50,11 @@ QString MapPointsPath();
 // renamed (the folder made when missing). Answers false with the reason in
 // `error` when it cannot.
 bool WriteMapPoints(const QString& text, QString* error = nullptr);
+
+// Writes the bytes to `path` (a Windows path or one of this machine) whole
+// under a temporary name and then renamed, making the folder when missing:
+// the map files and pictures beside the program. Answers false with the
+// reason in `error` when it cannot.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace kalvor::web

@@ -42,6 +42,7 @@
 #include "production/lossreports.h"
 #include "production/operatingreports.h"
 #include "technical/rapAvarii.h"
+#include "technical/rapHarta.h"
 #include "meterdevices/rapCitiri.h"
 #include "meterdevices/rapFisa.h"
 #include "tests/common/testutil.h"
@@ -180,6 +181,8 @@ protected:
             {"rapIstoricVremeMedie", make<TemperatureReport>(true, QString(), QString()), PdfOnly},
             {"rapAvarii", make<technical::rapAvarii>(), PdfOnly},
             {"rapStatisticaAvarii", make<technical::rapStatisticaAvarii>(), PdfOnly},
+            {"rapHartaRetea", make<technical::rapHartaRetea>(), PdfOnly},
+            {"rapHarta", make<technical::rapHarta>(), PdfOnly},
             {"rapMiscarePersonalIntrari", [] { return personnel::MakeStaffList(personnel::StaffList::MiscarePersonalIntrari); }, PdfOnly},
             {"rapMiscarePersonalIesiri", [] { return personnel::MakeStaffList(personnel::StaffList::MiscarePersonalIesiri); }, PdfOnly},
             {"rapPersonalAdresa", [] { return personnel::MakeStaffList(personnel::StaffList::PersonalAdresa); }, PdfOnly},
