@@ -17,6 +17,7 @@
 #include "bench/benchfolder.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/kalvorform.h"
+#include "platform/web/webview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -97,6 +98,7 @@ double open(Window& w, MessageRecorder& boxes)
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    kalvor::web::PrepareApplication(); // the map window's browser
     QApplication app(argc, argv);
     int scale = 1;
     double failOver = -1;

@@ -6,6 +6,7 @@
 #include "demo/demo.h"
 #include "demo/ledger.h"
 #include "demo/town.h"
+#include "platform/sys/variant.h"
 
 #include <QHash>
 #include <QString>
@@ -53,9 +54,17 @@ QString MonthFolder(const DemoContext& ctx, QDate month);
 // ("lat,lng;lat,lng;..."), with a colour and a description (maps.cpp).
 struct NetworkLine {
     int cod = 0; // plant code
-    QString retea, color, info;
+    Variant retea, color, info; // Null: none
 };
+// Every plant's networks; the plant of MapOddPlant also has one without
+// colour, one without description, one with neither and one without a line.
 std::vector<NetworkLine> NetworkLines(const Town& town);
+// The placed plant with the highest code that has at least three placed
+// staircases: its map rows hold the odd values (empty and Null remarks,
+// diacritics, "&").
+int MapOddPlant(const Town& town);
+// The remark of each staircase (by index) in the server's block register.
+std::vector<Variant> StaircaseComments(const Town& town);
 
 // Makes a Windows folder (and its parents) on this machine.
 void MakeFolder(const QString& windowsPath);

@@ -53,6 +53,52 @@ std::vector<NetworkLine> NetworkLines(const Town& town)
             out.push_back(l);
         }
     }
+    const int odd = MapOddPlant(town);
+    if (odd) {
+        const Plant& p = town.plants[std::size_t(odd - 1)];
+        const QString at = QStringLiteral("%1,%2").arg(p.lat, 0, 'f', 6).arg(p.lng, 0, 'f', 6);
+        const QString east = QStringLiteral("%1,%2").arg(p.lat, 0, 'f', 6).arg(p.lng + 0.003, 0, 'f', 6);
+        const QString north = QStringLiteral("%1,%2").arg(p.lat + 0.002, 0, 'f', 6).arg(p.lng, 0, 'f', 6);
+        const Variant null = Variant::Null();
+        out.push_back({p.cod, at + u';' + east, null, QString::fromUtf8("Re\u0163ea ACM \u015Echeii & Br\u0103ila")});
+        out.push_back({p.cod, at + u';' + north, QStringLiteral("#00F"), null});
+        out.push_back({p.cod, east + u';' + north, null, null});
+        out.push_back({p.cod, null, QStringLiteral("#008000"), QStringLiteral("Retea fara traseu")});
+    }
+    return out;
+}
+
+int MapOddPlant(const Town& town)
+{
+    for (auto p = town.plants.rbegin(); p != town.plants.rend(); ++p) {
+        if (!p->located || !p->valabil || p->cod == 11) continue;
+        int placed = 0;
+        for (const Staircase& s : town.staircases) {
+            const Block& b = town.blocks[std::size_t(s.block)];
+            if (town.plants[std::size_t(b.plant)].cod == p->cod && b.located) ++placed;
+        }
+        if (placed >= 3) return p->cod;
+    }
+    return 0;
+}
+
+std::vector<Variant> StaircaseComments(const Town& town)
+{
+    const int odd = MapOddPlant(town);
+    std::vector<Variant> out;
+    out.reserve(town.staircases.size());
+    int k = 0; // the odd plant's placed staircases so far
+    for (const Staircase& s : town.staircases) {
+        const Block& b = town.blocks[std::size_t(s.block)];
+        if (town.plants[std::size_t(b.plant)].cod == odd && b.located && k < 3) {
+            // An empty remark, none, and one with diacritics and an ampersand.
+            static const Variant odds[] = {QString(QLatin1String("")), Variant::Null(),
+                                           QString::fromUtf8("STR. \u015ETEFAN \u0162U\u0162EA & FIII NR. 3")};
+            out.push_back(odds[k++]);
+            continue;
+        }
+        out.push_back(b.strada + QStringLiteral(" NR. ") + b.numar);
+    }
     return out;
 }
 

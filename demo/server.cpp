@@ -175,13 +175,14 @@ void WriteServer(DemoContext& ctx)
                       {"Cod", "COD_ASOC", "COD_PT", "BLOC", "SCARA", "NR_SC", "NR_AP", "\"SET\"", "NR_CAM", "AP_1CAM",
                        "AP_2CAM", "AP_3CAM", "AP_4CAM", "AP_5CAM", "ZonaUnitara", "Latlng", "Comment", "Image",
                        "ImageWidth", "ImageHeight"});
+    const std::vector<Variant> comments = StaircaseComments(town);
     for (const Staircase& s : town.staircases) {
         const Block& b = town.blocks[std::size_t(s.block)];
         blocks.add({s.cod, town.associations[std::size_t(b.association)].cod, town.plants[std::size_t(b.plant)].cod,
                     b.bloc, s.scara, int(b.staircases.size()), s.nrAp, s.set, s.rooms(), s.apByRooms[0],
                     s.apByRooms[1], s.apByRooms[2], s.apByRooms[3], s.apByRooms[4], b.zonaUnitara,
                     b.located ? Variant(b.latlng()) : Variant::Null(),
-                    b.strada + QStringLiteral(" NR. ") + b.numar, Variant::Null(), Variant::Null(), Variant::Null()});
+                    comments[std::size_t(&s - town.staircases.data())], Variant::Null(), Variant::Null(), Variant::Null()});
     }
 
     // The meters month by month from their installation, and the accounts
@@ -360,8 +361,11 @@ void WriteServer(DemoContext& ctx)
     for (const NetworkLine& l : NetworkLines(town))
         lines.add({l.cod, l.retea, l.color, l.info});
     ServerRows points(conn, QStringLiteral("nomRetele"), {"cod", "latlng", "Denumire", "Comment"});
+    // A plant never placed has no point; the odd plant's remark has diacritics.
+    const int odd = MapOddPlant(town);
     for (const Plant& p : town.plants)
-        points.add({p.cod, p.latlng(), p.denumire, p.adresa});
+        points.add({p.cod, p.located ? Variant(p.latlng()) : Variant::Null(), p.denumire,
+                    p.cod == odd ? QString::fromUtf8("PUNCT TERMIC \u015ETEFAN \u0162\u0103RAN & CO") : p.adresa});
 
     WriteAids(ctx, conn);
 

@@ -4,6 +4,7 @@
 #include "technical/frmCU.h"
 #include "technical/frmDateAvarii.h"
 #include "technical/frmDateCU.h"
+#include "technical/frmLocalizare.h"
 
 namespace kalvor::technical
 {
@@ -14,6 +15,7 @@ void Register()
     SetNamedForm(QStringLiteral("frmDateAvarii"), &FormOf<frmDateAvarii>);
     SetCommandForm(30041, &FormOf<frmCU>);
     SetNamedForm(QStringLiteral("frmDateCU"), &FormOf<frmDateCU>);
+    SetCommandForm(30021, &FormOf<frmLocalizare>);
 }
 
 } // namespace kalvor::technical

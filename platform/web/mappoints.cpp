@@ -68,6 +68,7 @@ QString MapPointsText(const std::vector<MapPoint>& points, MapPointsForm form)
         } else {
             out += head + QStringLiteral("; ") + info + u' ';
         }
+        first = false;
     }
     return out + kCrLf + QStringLiteral("`;") + kCrLf;
 }
@@ -79,14 +80,18 @@ QString MapPointsPath()
 
 bool WriteMapPoints(const QString& text, QString* error)
 {
-    const QString host = sys::MapPath(MapPointsPath());
+    return WriteWholeFile(MapPointsPath(), sys::Encode(text, sys::CodePage::Cp1250), error);
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QString host = sys::MapPath(path);
     auto fail = [&](const QString& why) {
         if (error) *error = why;
         return false;
     };
     if (!QDir().mkpath(QFileInfo(host).absolutePath()))
         return fail(QStringLiteral("Dosarul nu poate fi creat: ") + QDir::toNativeSeparators(QFileInfo(host).absolutePath()));
-    const QByteArray bytes = sys::Encode(text, sys::CodePage::Cp1250);
     QSaveFile file(host);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return fail(QStringLiteral("Fisierul nu poate fi scris: ") + QDir::toNativeSeparators(host) +

@@ -51,4 +51,10 @@ QString MapPointsPath();
 // `error` when it cannot.
 bool WriteMapPoints(const QString& text, QString* error = nullptr);
 
+// Writes the bytes to `path` (a Windows path or one of this machine) whole
+// under a temporary name and then renamed, making the folder when missing:
+// the map files and pictures beside the program. Answers false with the
+// reason in `error` when it cannot.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
 } // namespace kalvor::web

@@ -45,6 +45,7 @@
 #include "production/operatingreports.h"
 #include "technical/rapAvarii.h"
 #include "technical/rapPVCU.h"
+#include "technical/rapHarta.h"
 #include "meterdevices/rapCitiri.h"
 #include "meterdevices/rapFisa.h"
 #include "tests/common/testutil.h"
@@ -188,6 +189,8 @@ protected:
             {"rapStatisticaAvarii", make<technical::rapStatisticaAvarii>(), PdfOnly},
             {"rapPVCU", make<technical::rapPVCU>(), NoTool},
             {"rapPVCUGol", make<technical::rapPVCUGol>(), NoTool},
+            {"rapHartaRetea", make<technical::rapHartaRetea>(), PdfOnly},
+            {"rapHarta", make<technical::rapHarta>(), PdfOnly},
             {"rapMiscarePersonalIntrari", [] { return personnel::MakeStaffList(personnel::StaffList::MiscarePersonalIntrari); }, PdfOnly},
             {"rapMiscarePersonalIesiri", [] { return personnel::MakeStaffList(personnel::StaffList::MiscarePersonalIesiri); }, PdfOnly},
             {"rapPersonalAdresa", [] { return personnel::MakeStaffList(personnel::StaffList::PersonalAdresa); }, PdfOnly},
