@@ -68,7 +68,6 @@ QString MapPointsText(const std::vector<MapPoint>& points, MapPointsForm form)
         } else {
             out += head + QStringLiteral("; ") + info + u' ';
         }
-        first = false;
     }
     return out + kCrLf + QStringLiteral("`;") + kCrLf;
 }
