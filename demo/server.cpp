@@ -176,11 +176,16 @@ void WriteServer(DemoContext& ctx)
                        "AP_2CAM", "AP_3CAM", "AP_4CAM", "AP_5CAM", "ZonaUnitara", "Latlng", "Comment", "Image",
                        "ImageWidth", "ImageHeight"});
     const std::vector<Variant> comments = StaircaseComments(town);
+    // The last block of a single staircase is registered as a block without staircases.
+    int wholeBlock = -1;
+    for (const Block& b : town.blocks)
+        if (b.staircases.size() == 1) wholeBlock = b.index;
     for (const Staircase& s : town.staircases) {
         const Block& b = town.blocks[std::size_t(s.block)];
         blocks.add({s.cod, town.associations[std::size_t(b.association)].cod, town.plants[std::size_t(b.plant)].cod,
-                    b.bloc, s.scara, int(b.staircases.size()), s.nrAp, s.set, s.rooms(), s.apByRooms[0],
-                    s.apByRooms[1], s.apByRooms[2], s.apByRooms[3], s.apByRooms[4], b.zonaUnitara,
+                    b.bloc, s.block == wholeBlock ? Variant::Null() : Variant(s.scara), int(b.staircases.size()),
+                    s.nrAp, s.set, s.rooms(), s.apByRooms[0], s.apByRooms[1], s.apByRooms[2], s.apByRooms[3],
+                    s.apByRooms[4], b.zonaUnitara,
                     b.located ? Variant(b.latlng()) : Variant::Null(),
                     comments[std::size_t(&s - town.staircases.data())], Variant::Null(), Variant::Null(), Variant::Null()});
     }

@@ -367,6 +367,22 @@ TEST_F(Blocks, AStaircaseShowsItsDetailsFlatsStatisticsAndPie)
     m_form->grab().save(GalleryPath("frmBloc.png"));
 }
 
+TEST_F(Blocks, TheDemosBlockWithoutStaircaseListsEveryFlatOfItsBlock)
+{
+    db::Recordset row = SqlDb.OpenRecordset(
+        QStringLiteral("SELECT BLOC, COD_ASOC FROM nombloc WHERE SCARA IS NULL AND Cod < 990000"), db::dbOpenSnapshot,
+        db::dbSQLPassThrough);
+    ASSERT_FALSE(row.IsEOF());
+    const QString bloc = Text(row(QStringLiteral("BLOC")).Value());
+    const QString cod = Text(row(QStringLiteral("COD_ASOC")).Value());
+    row.Close();
+    find(bloc);
+    EXPECT_EQ(m_form->lblTitlu->text(), QStringLiteral("Blocul ") + bloc);
+    const long flats = CLng(Local(QStringLiteral("SELECT Count(*) FROM Microcentrale WHERE cod=") + cod +
+                                  QStringLiteral(" AND bloc=") + JetQuote(bloc)));
+    EXPECT_EQ(BlocApDebransate, flats);
+}
+
 TEST_F(Blocks, TheBlockSheetPrintsTheStaircaseAsItWasWhenAskedFor)
 {
     find(QStringLiteral("ZZ1"));
