@@ -9,11 +9,16 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+
+class QLabel;
+class QWidget;
 
 namespace kalvor::ui
 {
+class DataControl;
 class ToolBar;
-}
+} // namespace kalvor::ui
 
 namespace kalvor::documents
 {
@@ -34,5 +39,23 @@ void AddEntryButtons(ui::ToolBar* bar);
 // box) and answers false.
 bool SaveRow(db::Recordset rs, bool adding, const QString& form, const QString& procedure, const QString& record,
              const std::function<void(db::Recordset&)>& fill);
+
+// The register's bold title over its rows (the current customer's name).
+QLabel* RegisterTitle(const QString& text, QWidget* parent);
+
+// Opens a form the module registered by name: the registers find their
+// dialogs and viewers so.
+void OpenNamedForm(const QString& name);
+
+// Modify and delete need a current row: without one the register's box
+// says so ("Modificare" or "Stergere") and the answer is false.
+bool HasRowToChange(QWidget* form, ui::DataControl* rows, bool modifying);
+
+// Asks before deleting the current row (No preselected); on Yes deletes it
+// (a failure told as every write's is) and reloads the rows.
+void DeleteCurrentRow(const QString& form, ui::DataControl* rows, const QString& record);
+
+// A register's unload: each control lets go of its recordset, then closes it.
+void CloseSources(std::initializer_list<ui::DataControl*> controls);
 
 } // namespace kalvor::documents
