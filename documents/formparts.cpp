@@ -1,6 +1,7 @@
 #include "documents/formparts.h"
 
 #include "app/modErrors.h"
+#include "app/modGlobals.h"
 #include "app/modules.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/datacontrol.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
 
 namespace kalvor::documents
@@ -68,6 +70,41 @@ bool SaveRow(db::Recordset rs, bool adding, const QString& form, const QString& 
         return false;
     }
     return true;
+}
+
+void ShownOnly(std::initializer_list<QLineEdit*> boxes)
+{
+    for (QLineEdit* box : boxes) {
+        box->setReadOnly(true);
+        QFont bold = box->font();
+        bold.setBold(true);
+        box->setFont(bold);
+        box->setStyleSheet(QStringLiteral("background-color: #FFFFE1"));
+        box->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void OpenByEditMode(QWidget* dialog, const std::function<void()>& add, const std::function<void()>& modify)
+{
+    ui::WaitCursor wait;
+    if (EditMode == 1) {
+        dialog->setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
+        add();
+    } else if (EditMode == 2) {
+        dialog->setWindowTitle(QStringLiteral("Modifica o inregistrare"));
+        modify();
+    }
+}
+
+void EnterViewOnly(QWidget* dialog, ui::ToolBar* bar, const std::function<void()>& load,
+                   const QList<QLineEdit*>& boxes)
+{
+    bar->SetButtonEnabled(1, false);
+    bar->SetButtonEnabled(2, false);
+    dialog->setWindowTitle(QStringLiteral("Vizualizare inregistrari"));
+    load();
+    for (QLineEdit* box : boxes)
+        box->setReadOnly(true);
 }
 
 QLabel* RegisterTitle(const QString& text, QWidget* parent)
