@@ -7,6 +7,7 @@
 #include "documents/frmNotificari.h"
 #include "documents/noticequeries.h"
 #include "documents/rapNotificare.h"
+#include "export/frmDatabaseExport.h"
 #include "tests/documents/documentsfixture.h"
 #include "tests/report/reporttestutil.h"
 
@@ -258,6 +259,18 @@ TEST_F(Notices, SortOptionsGiveTheirClausesAndSuffixes)
         EXPECT_NE(print(f->cmdSold), nullptr) << i;
         EXPECT_NE(print(f->cmdListare), nullptr) << i;
     }
+    // The export hands the date's notices to the export dialog.
+    QTest::mouseClick(f->cmdExport, Qt::LeftButton);
+    QApplication::processEvents();
+    long exported = -1;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* d = dynamic_cast<frmDatabaseExport*>(w)) {
+            exported = d->oRsExport.RecordCount();
+            d->close();
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(exported, long(CDbl(Local(QStringLiteral("SELECT Count(*) FROM Notificari WHERE DATA_DOC=") +
+                                        JetDateLiteralVar(f->DataNotificare)))));
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
