@@ -8,6 +8,7 @@
 #include "documents/noticequeries.h"
 #include "documents/rapNotificare.h"
 #include "export/frmDatabaseExport.h"
+#include "masterdata/frmCautaAbonat.h"
 #include "tests/documents/documentsfixture.h"
 #include "tests/report/reporttestutil.h"
 
@@ -15,6 +16,7 @@
 #include "app/modFiles.h"
 #include "app/modUtil.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "platform/report/reportpreview.h"
@@ -511,6 +513,42 @@ TEST_F(Notices, AddingKeepsTheCustomerRefusesABadSumAndStoresEmptyDatesAsNull)
     EXPECT_EQ(Text(v("CALCULATOR")), ComputerName());
     EXPECT_TRUE(v("AN_NOTIFICARE").isNull());
     rs.Close();
+}
+
+TEST_F(Notices, TheForemanSearchFillsTheCodeAndTheName)
+{
+    // The search lists the foremen from the built-in server, as the start-up connects it.
+    SqlDb = db::DBEngine::OpenDatabase({}, db::dbDriverNoPrompt, false,
+                                       QStringLiteral("ODBC;driver={Kalvor};server=localhost\\KALVOR;uid=vorm;"
+                                                      "pwd=583926;database=Kalvor;APP=Kalvor;CATALOGOPTIONS=8;"));
+    struct Disconnect {
+        ~Disconnect()
+        {
+            if (SqlDb) SqlDb.Close();
+            SqlDb = db::Database();
+        }
+    } disconnect;
+    open();
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar2, frmNotificari::btnAdauga));
+    frmDateNotificari* d = dialog();
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(d->cmdCaut, Qt::LeftButton);
+    QApplication::processEvents();
+    masterdata::frmCautaAbonat* search = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* s = qobject_cast<masterdata::frmCautaAbonat*>(w); s && s->isVisible()) search = s;
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->TipAbonat, masterdata::abMaistri);
+    EXPECT_EQ(search->TipText, masterdata::ttMaistru);
+    ASSERT_GT(search->msGrid->Rows(), 2);
+    search->msGrid->setFocus();
+    QTest::keyClick(search->msGrid, Qt::Key_Down);
+    QApplication::processEvents();
+    const db::Recordset rs = search->DataControl->Recordset();
+    EXPECT_FALSE(d->txtMaistru->text().isEmpty());
+    EXPECT_EQ(d->txtMaistru->text(), Text(rs(QStringLiteral("Cod")).Value()));
+    EXPECT_EQ(d->txtDate[4]->text(), Text(rs(QStringLiteral("Denumire")).Value()));
+    search->close();
 }
 
 TEST_F(Notices, ModifyShowsTheCustomersNameNowAndSavesANullRefusalAsFalse)
