@@ -589,6 +589,18 @@ TEST_F(Notices, ModifyShowsTheCustomersNameNowAndSavesANullRefusalAsFalse)
     EXPECT_DOUBLE_EQ(CDbl(Local(QStringLiteral("SELECT Sold FROM Notificari WHERE nr_doc='TEST-M1'"))), 640.25);
     EXPECT_TRUE(QTest::qWaitFor([this] { return f->Abonati->txtFind->hasFocus(); }, 30000));
     EXPECT_EQ(f->Abonati->txtFind->selectedText(), f->Abonati->txtFind->text());
+
+    // Deleting asks first: No keeps the notice, Yes takes it away.
+    ASSERT_EQ(g->TextMatrix(1, 5), QStringLiteral("TEST-M1"));
+    const int rows = g->Rows();
+    boxes.answer(vbNo);
+    boxes.answer(vbYes);
+    for (int pass = 0; pass < 2; ++pass)
+        ASSERT_TRUE(ClickToolButton(f->ctToolBar2, frmNotificari::btnSterge));
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Stergere Inregistare"));
+    EXPECT_EQ(CDbl(Local(QStringLiteral("SELECT Count(*) FROM Notificari WHERE nr_doc='TEST-M1'"))), 0);
+    EXPECT_EQ(g->Rows(), rows - 1);
 }
 
 TEST_F(Notices, WithoutTheRightTheDialogOnlyShowsTheNotice)
