@@ -115,10 +115,38 @@ int main(int argc, char** argv)
         }
         onNative.push_back(ms(t));
     }
+    std::vector<double> lookUps;
+    for (int i = 0; i < kRuns; ++i) {
+        t.restart();
+        (void)documents::NoticePeriod(date);
+        lookUps.push_back(ms(t));
+    }
+    // The same month test as a plain date range, to show what the month
+    // text built per debt row costs.
+    const int period = documents::NoticePeriod(date);
+    const QString ranged = QString(documents::NoticeBalanceSql(QStringLiteral("DebitAsoc"), period, date, 2))
+                               .replace(QStringLiteral("Val (str(Year(b.[DATA_FACT])) & Format(str(Month(b.[DATA_FACT])), "
+                                                       "String(2, '0'))) <= ") +
+                                            QString::number(period),
+                                        QStringLiteral("b.[DATA_FACT] < #%1/1/%2#")
+                                            .arg(period % 100 == 12 ? 1 : period % 100 + 1)
+                                            .arg(period % 100 == 12 ? period / 100 + 1 : period / 100));
+    std::vector<double> rangedRuns;
+    long rangedRows = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        t.restart();
+        db::Recordset rs = LocalDb.OpenRecordset(ranged, db::dbOpenDynaset);
+        rangedRows = 0;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            ++rangedRows;
+        rangedRuns.push_back(ms(t));
+    }
     const double l = median(viaLinks), n = median(onNative);
     std::printf("\"Sold la zi\" through the links: %.1f ms (median of %d), %ld rows\n", l, kRuns, rows);
     std::printf("same query on native SQLite copies: %.1f ms, %ld rows\n", n, nativeRows);
     std::printf("ratio links/native: %.2f (aim: under 300 ms)\n", l / n);
+    std::printf("period look-up alone: %.1f ms; the month test as a date range: %.1f ms, %ld rows\n",
+                median(lookUps), median(rangedRuns), rangedRows);
 
     db::Connection& c = LocalDb.connection();
     c.exec("DROP TABLE NatDebit");

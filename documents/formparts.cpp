@@ -1,11 +1,19 @@
 #include "documents/formparts.h"
 
 #include "app/modErrors.h"
+#include "app/modGlobals.h"
+#include "app/modules.h"
+#include "platform/sys/msgbox.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/kalvorform.h"
+#include "platform/ui/messagebox.h"
 #include "platform/sys/vberror.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
 
 namespace kalvor::documents
@@ -62,6 +70,93 @@ bool SaveRow(db::Recordset rs, bool adding, const QString& form, const QString& 
         return false;
     }
     return true;
+}
+
+void ShownOnly(std::initializer_list<QLineEdit*> boxes)
+{
+    for (QLineEdit* box : boxes) {
+        box->setReadOnly(true);
+        QFont bold = box->font();
+        bold.setBold(true);
+        box->setFont(bold);
+        box->setStyleSheet(QStringLiteral("background-color: #FFFFE1"));
+        box->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void OpenByEditMode(QWidget* dialog, const std::function<void()>& add, const std::function<void()>& modify)
+{
+    ui::WaitCursor wait;
+    if (EditMode == 1) {
+        dialog->setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
+        add();
+    } else if (EditMode == 2) {
+        dialog->setWindowTitle(QStringLiteral("Modifica o inregistrare"));
+        modify();
+    }
+}
+
+void EnterViewOnly(QWidget* dialog, ui::ToolBar* bar, const std::function<void()>& load,
+                   const QList<QLineEdit*>& boxes)
+{
+    bar->SetButtonEnabled(1, false);
+    bar->SetButtonEnabled(2, false);
+    dialog->setWindowTitle(QStringLiteral("Vizualizare inregistrari"));
+    load();
+    for (QLineEdit* box : boxes)
+        box->setReadOnly(true);
+}
+
+QLabel* RegisterTitle(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("lblTitlu"));
+    QFont big = label->font();
+    big.setPointSize(11);
+    big.setBold(true);
+    label->setFont(big);
+    label->setStyleSheet(QStringLiteral("color: #1F3B63"));
+    return label;
+}
+
+void OpenNamedForm(const QString& name)
+{
+    if (FormFactory f = NamedForm(name))
+        if (ui::KalvorForm* form = f()) form->Run();
+}
+
+bool HasRowToChange(QWidget* form, ui::DataControl* rows, bool modifying)
+{
+    if (rows->HasCurrentRecord()) return true;
+    if (modifying)
+        ui::FormMsgBox(form, QStringLiteral("Nu exista nici o inregistrare de modificat."), vbOKOnly,
+                       QStringLiteral("Modificare"));
+    else
+        ui::FormMsgBox(form, QStringLiteral("Nu exista nici o inregistrare de sters."), vbOKOnly,
+                       QStringLiteral("Stergere"));
+    return false;
+}
+
+void DeleteCurrentRow(const QString& form, ui::DataControl* rows, const QString& record)
+{
+    if (MsgBox(QStringLiteral("Sigur vrei sa stergi acesta inregistrare?"), vbYesNo | vbQuestion | vbDefaultButton2,
+               QStringLiteral("Stergere Inregistare")) != vbYes)
+        return;
+    GuardedWrite(form, QStringLiteral("Sterge"), record, [&]() -> long {
+        db::Recordset rs = rows->Recordset();
+        rs.Delete();
+        return 1;
+    });
+    ui::Trap(form, QStringLiteral("Sterge"), [&] { rows->Refresh(); });
+}
+
+void CloseSources(std::initializer_list<ui::DataControl*> controls)
+{
+    for (ui::DataControl* c : controls) {
+        db::Recordset rs = c->Recordset();
+        c->SetRecordset({});
+        if (rs) rs.Close();
+    }
 }
 
 } // namespace kalvor::documents

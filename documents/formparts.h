@@ -6,14 +6,21 @@
 #include "platform/db/recordset.h"
 #include "platform/sys/variant.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
 
 namespace kalvor::ui
 {
+class DataControl;
 class ToolBar;
-}
+} // namespace kalvor::ui
 
 namespace kalvor::documents
 {
@@ -34,5 +41,36 @@ void AddEntryButtons(ui::ToolBar* bar);
 // box) and answers false.
 bool SaveRow(db::Recordset rs, bool adding, const QString& form, const QString& procedure, const QString& record,
              const std::function<void(db::Recordset&)>& fill);
+
+// The entry dialogs' customer code and name: shown in bold, not typed.
+void ShownOnly(std::initializer_list<QLineEdit*> boxes);
+
+// An entry dialog's opening by EditMode: 1 adds ("Adauga inregistrare
+// noua"), 2 modifies ("Modifica o inregistrare"); the caption first.
+void OpenByEditMode(QWidget* dialog, const std::function<void()>& add, const std::function<void()>& modify);
+
+// An entry dialog for a user without the editing right: both toolbar
+// buttons off, the caption "Vizualizare inregistrari", the row loaded again
+// and the text boxes locked.
+void EnterViewOnly(QWidget* dialog, ui::ToolBar* bar, const std::function<void()>& load,
+                   const QList<QLineEdit*>& boxes);
+
+// The register's bold title over its rows (the current customer's name).
+QLabel* RegisterTitle(const QString& text, QWidget* parent);
+
+// Opens a form the module registered by name: the registers find their
+// dialogs and viewers so.
+void OpenNamedForm(const QString& name);
+
+// Modify and delete need a current row: without one the register's box
+// says so ("Modificare" or "Stergere") and the answer is false.
+bool HasRowToChange(QWidget* form, ui::DataControl* rows, bool modifying);
+
+// Asks before deleting the current row (No preselected); on Yes deletes it
+// (a failure told as every write's is) and reloads the rows.
+void DeleteCurrentRow(const QString& form, ui::DataControl* rows, const QString& record);
+
+// A register's unload: each control lets go of its recordset, then closes it.
+void CloseSources(std::initializer_list<ui::DataControl*> controls);
 
 } // namespace kalvor::documents

@@ -39,14 +39,6 @@ namespace
 
 const QString kForm = QStringLiteral("frmContracte");
 
-// The dialog and the viewer are found by name, so the register opens
-// whatever the module has of them.
-void OpenNamedForm(const char* name)
-{
-    if (FormFactory f = NamedForm(QString::fromLatin1(name)))
-        if (ui::KalvorForm* form = f()) form->Run();
-}
-
 QString CodeText(double code)
 {
     return QString::number(qint64(code));
@@ -70,13 +62,7 @@ frmContracte::frmContracte() : KalvorForm(10905, 8385)
     Abonati->setMinimumWidth(Px(3400));
     Abonati->setMaximumWidth(Px(3400));
 
-    lblTitlu = new QLabel(QStringLiteral("CONTRACTE"), this);
-    lblTitlu->setObjectName(QStringLiteral("lblTitlu"));
-    QFont big = lblTitlu->font();
-    big.setPointSize(11);
-    big.setBold(true);
-    lblTitlu->setFont(big);
-    lblTitlu->setStyleSheet(QStringLiteral("color: #1F3B63"));
+    lblTitlu = RegisterTitle(QStringLiteral("CONTRACTE"), this);
 
     msDataGrid = new ui::DataGrid(this);
     msDataGrid->setObjectName(QStringLiteral("msDataGrid"));
@@ -282,41 +268,25 @@ void frmContracte::ToolbarClick(int button)
 
 void frmContracte::openEntryDialog()
 {
-    OpenNamedForm("frmDateContracte");
+    OpenNamedForm(QStringLiteral("frmDateContracte"));
 }
 
 void frmContracte::openViewer()
 {
-    OpenNamedForm("frmArhivaDocumente");
+    OpenNamedForm(QStringLiteral("frmArhivaDocumente"));
 }
 
 void frmContracte::modify()
 {
-    if (!DataContracte->HasCurrentRecord()) {
-        ui::FormMsgBox(this, QStringLiteral("Nu exista nici o inregistrare de modificat."), vbOKOnly,
-                       QStringLiteral("Modificare"));
-        return;
-    }
+    if (!HasRowToChange(this, DataContracte, true)) return;
     EditMode = 2;
     openEntryDialog();
 }
 
 void frmContracte::remove()
 {
-    if (!DataContracte->HasCurrentRecord()) {
-        ui::FormMsgBox(this, QStringLiteral("Nu exista nici o inregistrare de sters."), vbOKOnly,
-                       QStringLiteral("Stergere"));
-        return;
-    }
-    if (MsgBox(QStringLiteral("Sigur vrei sa stergi acesta inregistrare?"), vbYesNo | vbQuestion | vbDefaultButton2,
-               QStringLiteral("Stergere Inregistare")) != vbYes)
-        return;
-    GuardedWrite(kForm, QStringLiteral("Sterge"), QStringLiteral("Contractul"), [&]() -> long {
-        db::Recordset rs = DataContracte->Recordset();
-        rs.Delete();
-        return 1;
-    });
-    ui::Trap(kForm, QStringLiteral("Sterge"), [&] { DataContracte->Refresh(); });
+    if (!HasRowToChange(this, DataContracte, false)) return;
+    DeleteCurrentRow(kForm, DataContracte, QStringLiteral("Contractul"));
     ActiveazaButoane();
 }
 
@@ -359,11 +329,7 @@ void frmContracte::ImprimaContracte()
 
 bool frmContracte::QueryUnload()
 {
-    for (ui::DataControl* c : {Abonati->DataControl, DataContracte, DataRaport}) {
-        db::Recordset rs = c->Recordset();
-        c->SetRecordset({});
-        if (rs) rs.Close();
-    }
+    CloseSources({Abonati->DataControl, DataContracte, DataRaport});
     return true;
 }
 

@@ -72,14 +72,7 @@ frmDateContracte::frmDateContracte() : KalvorForm(6810, 4830)
         txtDate[i] = new QLineEdit(this);
         txtDate[i]->setObjectName(QStringLiteral("txtDate_%1").arg(i));
     }
-    for (QLineEdit* box : {txtDate[0], txtDate[1]}) {
-        box->setReadOnly(true);
-        QFont bold = box->font();
-        bold.setBold(true);
-        box->setFont(bold);
-        box->setStyleSheet(QStringLiteral("background-color: #FFFFE1"));
-        box->setFocusPolicy(Qt::NoFocus);
-    }
+    ShownOnly({txtDate[0], txtDate[1]});
     txtData = new ui::DateEdit(this);
     txtData->setObjectName(QStringLiteral("txtData_0"));
     chkData[0] = new QCheckBox(QStringLiteral("Anexe la contract"), this);
@@ -132,14 +125,7 @@ frmContracte* frmDateContracte::registerForm() const
 
 void frmDateContracte::Form_Load()
 {
-    ui::WaitCursor wait;
-    if (EditMode == 1) {
-        setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
-        fillAddDefaults();
-    } else if (EditMode == 2) {
-        setWindowTitle(QStringLiteral("Modifica o inregistrare"));
-        IncarcaContract();
-    }
+    OpenByEditMode(this, [this] { fillAddDefaults(); }, [this] { IncarcaContract(); });
 }
 
 void frmDateContracte::fillAddDefaults()
@@ -156,12 +142,7 @@ void frmDateContracte::Form_Activate()
     frmContracte* r = registerForm();
     if (!r || r->verificaLOG()) return;
     m_viewOnly = true;
-    ctToolBar1->SetButtonEnabled(btnSalvare, false);
-    ctToolBar1->SetButtonEnabled(btnReincarc, false);
-    setWindowTitle(QStringLiteral("Vizualizare inregistrari"));
-    IncarcaContract();
-    for (QLineEdit* box : txtDate)
-        box->setReadOnly(true);
+    EnterViewOnly(this, ctToolBar1, [this] { IncarcaContract(); }, {txtDate.begin(), txtDate.end()});
 }
 
 void frmDateContracte::GolesteCampuri()

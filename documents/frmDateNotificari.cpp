@@ -116,14 +116,7 @@ frmDateNotificari::frmDateNotificari() : KalvorForm(6810, 4830)
         txtDate[i] = new QLineEdit(this);
         txtDate[i]->setObjectName(QStringLiteral("txtDate_%1").arg(i));
     }
-    for (QLineEdit* box : {txtDate[0], txtDate[1]}) {
-        box->setReadOnly(true);
-        QFont bold = box->font();
-        bold.setBold(true);
-        box->setFont(bold);
-        box->setStyleSheet(QStringLiteral("background-color: #FFFFE1"));
-        box->setFocusPolicy(Qt::NoFocus);
-    }
+    ShownOnly({txtDate[0], txtDate[1]});
     txtMaistru = new QLineEdit(this);
     txtMaistru->setObjectName(QStringLiteral("txtMaistru"));
     txtMaistru->setMaximumWidth(Px(700));
@@ -189,14 +182,7 @@ frmNotificari* frmDateNotificari::registerForm() const
 
 void frmDateNotificari::Form_Load()
 {
-    ui::WaitCursor wait;
-    if (EditMode == 1) {
-        setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
-        fillAddDefaults();
-    } else if (EditMode == 2) {
-        setWindowTitle(QStringLiteral("Modifica o inregistrare"));
-        IncarcaNotificare();
-    }
+    OpenByEditMode(this, [this] { fillAddDefaults(); }, [this] { IncarcaNotificare(); });
 }
 
 void frmDateNotificari::fillAddDefaults()
@@ -211,12 +197,7 @@ void frmDateNotificari::Form_Activate()
     frmNotificari* r = registerForm();
     if (!r || r->verificaLOG()) return;
     m_viewOnly = true;
-    ctToolBar1->SetButtonEnabled(btnSalvare, false);
-    ctToolBar1->SetButtonEnabled(btnReincarc, false);
-    setWindowTitle(QStringLiteral("Vizualizare inregistrari"));
-    IncarcaNotificare();
-    for (QLineEdit* box : txtDate)
-        box->setReadOnly(true);
+    EnterViewOnly(this, ctToolBar1, [this] { IncarcaNotificare(); }, {txtDate.begin(), txtDate.end()});
 }
 
 void frmDateNotificari::GolesteCampuri()

@@ -65,13 +65,7 @@ frmNotificari::frmNotificari() : KalvorForm(15270, 9660)
     Abonati->setMinimumWidth(Px(3400));
     Abonati->setMaximumWidth(Px(3400));
 
-    lblTitlu = new QLabel(QStringLiteral("NOTIFICARI"), this);
-    lblTitlu->setObjectName(QStringLiteral("lblTitlu"));
-    QFont big = lblTitlu->font();
-    big.setPointSize(11);
-    big.setBold(true);
-    lblTitlu->setFont(big);
-    lblTitlu->setStyleSheet(QStringLiteral("color: #1F3B63"));
+    lblTitlu = RegisterTitle(QStringLiteral("NOTIFICARI"), this);
 
     ctToolBar2 = new ui::ToolBar(this);
     ctToolBar2->setObjectName(QStringLiteral("ctToolBar2"));
@@ -265,8 +259,7 @@ void frmNotificari::ToolbarClick(int button)
     switch (button) {
     case btnAdauga:
         EditMode = 1;
-        if (FormFactory f = NamedForm(QStringLiteral("frmDateNotificari")))
-            if (ui::KalvorForm* form = f()) form->Run();
+        OpenNamedForm(QStringLiteral("frmDateNotificari"));
         break;
     case btnModifica:
         modify();
@@ -281,32 +274,15 @@ void frmNotificari::ToolbarClick(int button)
 
 void frmNotificari::modify()
 {
-    if (!DataNotificari->HasCurrentRecord()) {
-        ui::FormMsgBox(this, QStringLiteral("Nu exista nici o inregistrare de modificat."), vbOKOnly,
-                       QStringLiteral("Modificare"));
-        return;
-    }
+    if (!HasRowToChange(this, DataNotificari, true)) return;
     EditMode = 2;
-    if (FormFactory f = NamedForm(QStringLiteral("frmDateNotificari")))
-        if (ui::KalvorForm* form = f()) form->Run();
+    OpenNamedForm(QStringLiteral("frmDateNotificari"));
 }
 
 void frmNotificari::remove()
 {
-    if (!DataNotificari->HasCurrentRecord()) {
-        ui::FormMsgBox(this, QStringLiteral("Nu exista nici o inregistrare de sters."), vbOKOnly,
-                       QStringLiteral("Stergere"));
-        return;
-    }
-    if (MsgBox(QStringLiteral("Sigur vrei sa stergi acesta inregistrare?"), vbYesNo | vbQuestion | vbDefaultButton2,
-               QStringLiteral("Stergere Inregistare")) != vbYes)
-        return;
-    GuardedWrite(kForm, QStringLiteral("Sterge"), QStringLiteral("Notificarea"), [&]() -> long {
-        db::Recordset rs = DataNotificari->Recordset();
-        rs.Delete();
-        return 1;
-    });
-    ui::Trap(kForm, QStringLiteral("Sterge"), [&] { DataNotificari->Refresh(); });
+    if (!HasRowToChange(this, DataNotificari, false)) return;
+    DeleteCurrentRow(kForm, DataNotificari, QStringLiteral("Notificarea"));
     ActiveazaButoane();
 }
 
@@ -365,11 +341,7 @@ void frmNotificari::ExportaNotificari()
 
 bool frmNotificari::QueryUnload()
 {
-    for (ui::DataControl* c : {Abonati->DataControl, DataNotificari, DataDate, DataRaport}) {
-        db::Recordset rs = c->Recordset();
-        c->SetRecordset({});
-        if (rs) rs.Close();
-    }
+    CloseSources({Abonati->DataControl, DataNotificari, DataDate, DataRaport});
     return true;
 }
 

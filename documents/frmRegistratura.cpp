@@ -516,11 +516,7 @@ void frmRegistratura::printSheet()
 
 bool frmRegistratura::QueryUnload()
 {
-    for (ui::DataControl* c : {DataControl, Data, DataRaport}) {
-        db::Recordset rs = c->Recordset();
-        c->SetRecordset({});
-        if (rs) rs.Close();
-    }
+    CloseSources({DataControl, Data, DataRaport});
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "documents/frmNotificari.h"
 #include "documents/noticequeries.h"
 #include "documents/rapNotificare.h"
+#include "export/frmDatabaseExport.h"
+#include "masterdata/frmCautaAbonat.h"
 #include "tests/documents/documentsfixture.h"
 #include "tests/report/reporttestutil.h"
 
@@ -14,6 +16,7 @@
 #include "app/modFiles.h"
 #include "app/modUtil.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "platform/report/reportpreview.h"
@@ -258,6 +261,18 @@ TEST_F(Notices, SortOptionsGiveTheirClausesAndSuffixes)
         EXPECT_NE(print(f->cmdSold), nullptr) << i;
         EXPECT_NE(print(f->cmdListare), nullptr) << i;
     }
+    // The export hands the date's notices to the export dialog.
+    QTest::mouseClick(f->cmdExport, Qt::LeftButton);
+    QApplication::processEvents();
+    long exported = -1;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* d = dynamic_cast<frmDatabaseExport*>(w)) {
+            exported = d->oRsExport.RecordCount();
+            d->close();
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(exported, long(CDbl(Local(QStringLiteral("SELECT Count(*) FROM Notificari WHERE DATA_DOC=") +
+                                        JetDateLiteralVar(f->DataNotificare)))));
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
@@ -500,6 +515,42 @@ TEST_F(Notices, AddingKeepsTheCustomerRefusesABadSumAndStoresEmptyDatesAsNull)
     rs.Close();
 }
 
+TEST_F(Notices, TheForemanSearchFillsTheCodeAndTheName)
+{
+    // The search lists the foremen from the built-in server, as the start-up connects it.
+    SqlDb = db::DBEngine::OpenDatabase({}, db::dbDriverNoPrompt, false,
+                                       QStringLiteral("ODBC;driver={Kalvor};server=localhost\\KALVOR;uid=vorm;"
+                                                      "pwd=583926;database=Kalvor;APP=Kalvor;CATALOGOPTIONS=8;"));
+    struct Disconnect {
+        ~Disconnect()
+        {
+            if (SqlDb) SqlDb.Close();
+            SqlDb = db::Database();
+        }
+    } disconnect;
+    open();
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar2, frmNotificari::btnAdauga));
+    frmDateNotificari* d = dialog();
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(d->cmdCaut, Qt::LeftButton);
+    QApplication::processEvents();
+    masterdata::frmCautaAbonat* search = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* s = qobject_cast<masterdata::frmCautaAbonat*>(w); s && s->isVisible()) search = s;
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->TipAbonat, masterdata::abMaistri);
+    EXPECT_EQ(search->TipText, masterdata::ttMaistru);
+    ASSERT_GT(search->msGrid->Rows(), 2);
+    search->msGrid->setFocus();
+    QTest::keyClick(search->msGrid, Qt::Key_Down);
+    QApplication::processEvents();
+    const db::Recordset rs = search->DataControl->Recordset();
+    EXPECT_FALSE(d->txtMaistru->text().isEmpty());
+    EXPECT_EQ(d->txtMaistru->text(), Text(rs(QStringLiteral("Cod")).Value()));
+    EXPECT_EQ(d->txtDate[4]->text(), Text(rs(QStringLiteral("Denumire")).Value()));
+    search->close();
+}
+
 TEST_F(Notices, ModifyShowsTheCustomersNameNowAndSavesANullRefusalAsFalse)
 {
     const int cod = town().associations[4].cod;
@@ -538,6 +589,18 @@ TEST_F(Notices, ModifyShowsTheCustomersNameNowAndSavesANullRefusalAsFalse)
     EXPECT_DOUBLE_EQ(CDbl(Local(QStringLiteral("SELECT Sold FROM Notificari WHERE nr_doc='TEST-M1'"))), 640.25);
     EXPECT_TRUE(QTest::qWaitFor([this] { return f->Abonati->txtFind->hasFocus(); }, 30000));
     EXPECT_EQ(f->Abonati->txtFind->selectedText(), f->Abonati->txtFind->text());
+
+    // Deleting asks first: No keeps the notice, Yes takes it away.
+    ASSERT_EQ(g->TextMatrix(1, 5), QStringLiteral("TEST-M1"));
+    const int rows = g->Rows();
+    boxes.answer(vbNo);
+    boxes.answer(vbYes);
+    for (int pass = 0; pass < 2; ++pass)
+        ASSERT_TRUE(ClickToolButton(f->ctToolBar2, frmNotificari::btnSterge));
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Stergere Inregistare"));
+    EXPECT_EQ(CDbl(Local(QStringLiteral("SELECT Count(*) FROM Notificari WHERE nr_doc='TEST-M1'"))), 0);
+    EXPECT_EQ(g->Rows(), rows - 1);
 }
 
 TEST_F(Notices, WithoutTheRightTheDialogOnlyShowsTheNotice)
