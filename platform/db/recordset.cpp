@@ -722,7 +722,8 @@ void Recordset::Update()
                 sets << QStringLiteral("%1=?%2").arg(names[int(k)]).arg(k + 1);
             const Variant rowId = Variant::Long(rs.rowIds[size_t(c.pos)]);
             // Optimistic locking: a field written here that another handle
-            // or workstation changed since Edit began stops the save (3197)
+            // or workstation changed since this cursor read it (its row as
+            // it stood when Edit began) stops the save (3197)
             // instead of being laid over the change. The check and the write
             // are one write transaction, so of two racing saves the later one
             // sees the earlier.
