@@ -60,8 +60,7 @@ void StaleWriteBox(const QString& record)
 
 bool IsStaleWrite(int number)
 {
-    // 3197: Jet's "you and another user are attempting to change the same data".
-    return number == db::daoerr::RecordDeleted || number == 3197;
+    return number == db::daoerr::RecordDeleted || number == db::daoerr::DataChanged;
 }
 
 bool GuardedWrite(const QString& module, const QString& procedure, const QString& record,

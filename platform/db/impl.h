@@ -131,6 +131,7 @@ struct RecordsetCore {
     bool bof = true, eof = true;
     int editMode = dbEditNone;
     std::vector<Variant> buffer;
+    std::vector<Variant> original; // the row as it stood when Edit began
     std::vector<char> dirty;
     bool noMatch = false;
     long lastModified = -1;

@@ -467,6 +467,7 @@ void cancelEdit(RecordsetCore& c)
 {
     c.editMode = dbEditNone;
     c.buffer.clear();
+    c.original.clear();
     c.dirty.clear();
 }
 
@@ -635,6 +636,13 @@ void Recordset::Move(long rows)
     RecordsetCore& c = live(d);
     requireCurrent(c);
     long row = c.pos;
+    // Move 0 reads the current record anew from its table, so that what
+    // another handle or workstation wrote since shows and an Edit starts
+    // from it.
+    if (rows == 0 && c.rows->updatable) {
+        reloadRow(*c.rows, row);
+        ++c.rows->generation;
+    }
     for (long i = 0; i < rows && row < c.rows->rowCount(); ++i)
         row = nextLive(*c.rows, row);
     for (long i = 0; i > rows && row >= 0; --i)
@@ -663,6 +671,7 @@ void Recordset::Edit()
     c.buffer.resize(n);
     for (size_t i = 0; i < n; ++i)
         c.buffer[i] = c.rows->cell(c.pos, int(i));
+    c.original = c.buffer;
     c.dirty.assign(n, 0);
     c.editMode = dbEditInProgress;
 }
@@ -711,14 +720,49 @@ void Recordset::Update()
             QStringList sets;
             for (size_t k = 0; k < cols.size(); ++k)
                 sets << QStringLiteral("%1=?%2").arg(names[int(k)]).arg(k + 1);
-            Statement st = conn.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?%3")
-                                            .arg(qualified(rs), sets.join(u','))
-                                            .arg(cols.size() + 1));
-            for (size_t k = 0; k < cols.size(); ++k)
-                st.bind(int(k) + 1, c.buffer[cols[k]]);
-            st.bind(int(cols.size()) + 1, Variant::Long(rs.rowIds[size_t(c.pos)]));
-            st.step();
-            if (sqlite3_changes(conn.handle()) == 0) RaiseDao(daoerr::RecordDeleted, srcRecordset);
+            const Variant rowId = Variant::Long(rs.rowIds[size_t(c.pos)]);
+            // Optimistic locking: a field written here that another handle
+            // or workstation changed since this cursor read it (its row as
+            // it stood when Edit began) stops the save (3197)
+            // instead of being laid over the change. The check and the write
+            // are one write transaction, so of two racing saves the later one
+            // sees the earlier.
+            bool changed = false;
+            conn.beginTransaction();
+            try {
+                {
+                    Statement now = conn.prepare(
+                        QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_=?1").arg(names.join(u','), qualified(rs)));
+                    now.bind(1, rowId);
+                    if (!now.step()) RaiseDao(daoerr::RecordDeleted, srcRecordset);
+                    for (size_t k = 0; k < cols.size() && !changed; ++k)
+                        changed = !(now.value(int(k), rs.columns[cols[k]].type) == c.original[cols[k]]);
+                }
+                if (!changed) {
+                    Statement st = conn.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?%3")
+                                                    .arg(qualified(rs), sets.join(u','))
+                                                    .arg(cols.size() + 1));
+                    for (size_t k = 0; k < cols.size(); ++k)
+                        st.bind(int(k) + 1, c.buffer[cols[k]]);
+                    st.bind(int(cols.size()) + 1, rowId);
+                    st.step();
+                    if (sqlite3_changes(conn.handle()) == 0) RaiseDao(daoerr::RecordDeleted, srcRecordset);
+                }
+                conn.commitTransaction();
+            } catch (...) {
+                try {
+                    conn.rollbackTransaction();
+                } catch (...) {
+                }
+                throw;
+            }
+            if (changed) {
+                // The row as it stands now, so that the user sees the other's
+                // change and a new Edit lands.
+                reloadRow(rs, c.pos);
+                ++rs.generation;
+                RaiseDao(daoerr::DataChanged, srcRecordset);
+            }
             for (size_t i : cols)
                 rs.cell(c.pos, int(i)) = c.buffer[i];
             reloadRow(rs, c.pos);

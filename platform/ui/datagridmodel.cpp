@@ -287,6 +287,10 @@ void DataGridModel::setText(int row, int col, const QString& text)
             m_reader.MoveFirst();
         else
             m_reader.SetAbsolutePosition(record);
+        // The row anew, so that a cell writes over what the record holds now
+        // (another workstation's or this grid's last write), not what the
+        // grid read.
+        m_reader.Move(0);
         const db::Field& field = m_reader.Fields(col - m_fixedCols);
         const bool textual = field.Type() == db::dbText || field.Type() == db::dbMemo;
         m_reader.Edit();

@@ -113,6 +113,85 @@ TEST_F(DbTest, EditsWriteThroughAndReadBack)
     EXPECT_EQ(ErrorOf([&] { rs("Nume").SetValue("Z"); }), daoerr::UpdateWithoutEdit);
 }
 
+// A save over a field someone else changed since this cursor's Edit began
+// with it is refused (3197), not laid over the change; the row is read anew,
+// so a second try lands. Move 0 reads the row anew too, so an Edit after it
+// starts from the other's change. Fields the other did not touch save, and
+// every kind of field compares equal to what was read (no false refusals).
+TEST_F(DbTest, ASaveOverAChangeMadeMeanwhileIsRefused)
+{
+    Database db = people();
+    Recordset mine = db.OpenRecordset("SELECT * FROM Persoane WHERE Nume='Avram'", dbOpenDynaset);
+    Recordset theirs = db.OpenRecordset("SELECT * FROM Persoane WHERE Nume='Avram'", dbOpenDynaset);
+    const auto age = [&] { return db.OpenRecordset("SELECT Varsta FROM Persoane WHERE Nume='Avram'")(0).Value(); };
+
+    theirs.Edit();
+    theirs("Varsta").SetValue(70);
+    theirs.Update();
+
+    mine.Edit();
+    mine("Varsta").SetValue(62);
+    EXPECT_EQ(ErrorOf([&] { mine.Update(); }), daoerr::DataChanged);
+    EXPECT_EQ(mine.EditMode(), dbEditInProgress); // the editor may cancel or try again
+    mine.CancelUpdate();
+    EXPECT_EQ(mine("Varsta").Value(), Variant(std::int16_t(70)));
+    mine.Edit();
+    mine("Varsta").SetValue(71);
+    mine.Update();
+    EXPECT_EQ(age(), Variant(std::int16_t(71)));
+
+    // A change made between Edit and Update is refused as well; one made
+    // through a clone (the same rows) too.
+    mine.Edit();
+    mine("Varsta").SetValue(72);
+    db.Execute("UPDATE Persoane SET Varsta=80 WHERE Nume='Avram'");
+    EXPECT_EQ(ErrorOf([&] { mine.Update(); }), daoerr::DataChanged);
+    mine.CancelUpdate();
+    Recordset clone = mine.Clone();
+    clone.MoveFirst();
+    mine.Edit();
+    mine("Varsta").SetValue(81);
+    clone.Edit();
+    clone("Varsta").SetValue(90);
+    clone.Update();
+    EXPECT_EQ(ErrorOf([&] { mine.Update(); }), daoerr::DataChanged);
+    mine.CancelUpdate();
+    EXPECT_EQ(age(), Variant(std::int16_t(90)));
+
+    // Move 0 reads the row again: the write lands over the other's change.
+    db.Execute("UPDATE Persoane SET Varsta=91, Nume='Avramescu' WHERE Nume='Avram'");
+    mine.Move(0);
+    EXPECT_EQ(mine("Nume").Value(), Variant("Avramescu"));
+    mine.Edit();
+    mine("Varsta").SetValue(92);
+    mine.Update();
+
+    // Fields the other changed but this save leaves alone are no conflict;
+    // every kind of field compares with what was read, Null included.
+    struct Case {
+        const char* field;
+        Variant first, second;
+    } cases[] = {
+        {"Nume", Variant("Avram"), Variant("Avr\u0103mescu")},
+        {"Activ", Variant(false), Variant(true)},
+        {"DataNasterii", Variant(VbDate{22283.0}), Variant::Null()},
+        {"DataNasterii", Variant(VbDate{22283.5}), Variant(VbDate{0.0})},
+        {"Varsta", Variant::Null(), Variant(std::int16_t(5))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        db.Execute(QLatin1String(c.field) == QLatin1String("Varsta")
+                       ? "UPDATE Persoane SET Activ=Not Activ WHERE ID=3"
+                       : "UPDATE Persoane SET Varsta=Varsta+1 WHERE ID=3");
+        for (const Variant& v : {c.first, c.second}) {
+            mine.Edit();
+            mine(c.field).SetValue(v);
+            mine.Update();
+            EXPECT_EQ(mine(c.field).Value(), v);
+        }
+    }
+}
+
 TEST_F(DbTest, WhichRecordsetsAreUpdatable)
 {
     Database db = people();

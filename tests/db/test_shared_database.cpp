@@ -17,9 +17,6 @@ using namespace kalvor::db::test;
 
 namespace {
 
-// Jet's "you and another user are attempting to change the same data".
-constexpr int kChangedMeanwhile = 3197;
-
 class SharedDb : public DbTest {
 protected:
     void SetUp() override
@@ -51,7 +48,7 @@ protected:
                 rs.Update();
                 ++landed;
             } catch (const VbError& e) {
-                if (e.number() != kChangedMeanwhile && e.number() != daoerr::Locked) throw;
+                if (e.number() != daoerr::DataChanged && e.number() != daoerr::Locked) throw;
                 ++*refused;
             }
         }
@@ -67,7 +64,7 @@ protected:
     }
 };
 
-TEST_F(SharedDb, TwoWritersOnTheirOwnRowsLoseNothing)
+TEST_F(SharedDb, TwoWritersLoseNothingOnTheirOwnRowsOrTheSameOnes)
 {
     struct Case {
         const char* what;
@@ -76,6 +73,9 @@ TEST_F(SharedDb, TwoWritersOnTheirOwnRowsLoseNothing)
     };
     const Case cases[] = {
         {"own rows", [](int i) { return 1 + 2 * (i % 5); }, [](int i) { return 2 + 2 * (i % 5); }, true},
+        // Both on the same three rows: the later save of a row read before
+        // the other's change is refused, never laid over it.
+        {"the same rows", [](int i) { return 1 + i % 3; }, [](int i) { return 1 + i % 3; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,7 +93,9 @@ TEST_F(SharedDb, TwoWritersOnTheirOwnRowsLoseNothing)
         const int landed = Work(file, c.mine, 1500, &refused);
         const int otherLanded = other.wait();
         ASSERT_GE(otherLanded, 0);
-        if (c.allLand) EXPECT_EQ(refused, 0);
+        if (c.allLand) {
+            EXPECT_EQ(refused, 0);
+        }
         EXPECT_GT(landed, 0);
         // Every update that said it landed is in the table.
         EXPECT_EQ(total() - before, landed + otherLanded);
