@@ -350,16 +350,29 @@ void WriteServer(DemoContext& ctx)
     ServerRows cameras(conn, QStringLiteral("ipCAM"),
                        {"Cod", "Denumire", "AdresaIP", "NumeCamera", "Utilizator", "parola", "port", "sirconectare", "Mod"});
     int address = 10;
+    // Each camera has a loopback address of its own, apart from the
+    // substations'. The first camera site has three cameras, the second one;
+    // the third's second camera has no port, the fourth's no name nor mode.
+    int cameraAddress = 500;
+    int cameraSite = 0;
     for (const Plant& p : town.plants) {
         if (p.cod % 3 != 1 || !p.valabil) continue;
         const QString ip = QStringLiteral("127.0.%1.%2").arg(address / 250).arg(address % 250 + 1);
         ++address;
         automated.add({p.cod, p.denumire, ip});
         if (p.cod % 2 == 0) continue;
-        for (int c = 1; c <= 2; ++c)
-            cameras.add({p.cod, p.denumire, ip, QStringLiteral("CAMERA %1").arg(c), QStringLiteral("operator"),
-                         QStringLiteral("camera%1").arg(p.cod), 8080 + c,
-                         QStringLiteral("http://%1:%2/video").arg(ip).arg(8080 + c), c});
+        const int count = cameraSite == 0 ? 3 : cameraSite == 1 ? 1 : 2;
+        for (int c = 1; c <= count; ++c) {
+            const QString camera = QStringLiteral("127.0.%1.%2").arg(cameraAddress / 250).arg(cameraAddress % 250 + 1);
+            ++cameraAddress;
+            const bool unnamed = cameraSite == 3 && c == 2;
+            cameras.add({p.cod, p.denumire, camera,
+                         unnamed ? Variant::Null() : Variant(QStringLiteral("CAMERA %1").arg(c)),
+                         QStringLiteral("operator"), QStringLiteral("camera%1").arg(p.cod),
+                         cameraSite == 2 && c == 2 ? Variant::Null() : Variant(8080 + c), QStringLiteral("/video"),
+                         unnamed ? Variant::Null() : Variant(c)});
+        }
+        ++cameraSite;
     }
 
     ServerRows lines(conn, QStringLiteral("etape"), {"cod", "Retea", "ReteaColor", "ReteaInfo"});

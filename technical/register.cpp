@@ -4,6 +4,7 @@
 #include "technical/frmCU.h"
 #include "technical/frmDateAvarii.h"
 #include "technical/frmDateCU.h"
+#include "technical/frmIpCam.h"
 #include "technical/frmLocalizare.h"
 
 namespace kalvor::technical
@@ -16,6 +17,7 @@ void Register()
     SetCommandForm(30041, &FormOf<frmCU>);
     SetNamedForm(QStringLiteral("frmDateCU"), &FormOf<frmDateCU>);
     SetCommandForm(30021, &FormOf<frmLocalizare>);
+    SetCommandForm(90011, &FormOf<frmIpCam>);
 }
 
 } // namespace kalvor::technical
