@@ -92,12 +92,7 @@ public:
                         sizeof to) >= 0;
     }
 
-    // What one datagram said about one of our echoes.
-    struct Reply {
-        enum Kind { None, Answer, Error } kind = None;
-        uint16_t seq = 0;
-        in_addr from{};
-    };
+    using Reply = EchoDatagram;
 
     // Waits up to timeoutMs for something to read (0: only what is there).
     bool wait(int timeoutMs) const
@@ -117,36 +112,8 @@ public:
         *reply = Reply{};
         // A datagram socket reports here the errors it cannot tie to an echo.
         if (n < 0) return errno != EAGAIN && errno != EWOULDBLOCK;
-        reply->from = from.sin_addr;
-        const unsigned char* icmp = buf;
-        ssize_t len = n;
-        if (m_raw) {
-            const int ihl = (buf[0] & 0x0F) * 4;
-            if (n < ihl + 8) return true;
-            icmp = buf + ihl;
-            len = n - ihl;
-        }
-        if (len < 8) return true;
-        const int type = icmp[0];
-        if (type == ICMP_ECHOREPLY) {
-            const uint16_t rid = uint16_t(icmp[4] << 8 | icmp[5]);
-            // The datagram socket rewrites the id; only a raw socket sees ours.
-            if (m_raw && rid != m_id) return true;
-            reply->kind = Reply::Answer;
-            reply->seq = uint16_t(icmp[6] << 8 | icmp[7]);
-        } else if ((type == ICMP_DEST_UNREACH || type == ICMP_TIME_EXCEEDED) && len >= 8 + 20 + 8) {
-            // An error about an echo: the echo it quotes tells which.
-            const unsigned char* inner = icmp + 8;
-            const int innerIhl = (inner[0] & 0x0F) * 4;
-            if (len >= 8 + innerIhl + 8) {
-                const unsigned char* orig = inner + innerIhl;
-                if (orig[0] != ICMP_ECHO) return true;
-                if (m_raw && uint16_t(orig[4] << 8 | orig[5]) != m_id) return true;
-                reply->kind = Reply::Error;
-                reply->seq = uint16_t(orig[6] << 8 | orig[7]);
-                std::memcpy(&reply->from, inner + 16, 4); // the echo's destination
-            }
-        }
+        *reply = ParseEchoDatagram(QByteArray::fromRawData(reinterpret_cast<const char*>(buf), qsizetype(n)),
+                                   m_raw, m_id, from.sin_addr.s_addr);
         return true;
     }
 
@@ -181,8 +148,8 @@ bool echo(in_addr addr, int timeoutMs)
         EchoSocket::Reply r;
         while (s.receive(&r)) {
             if (r.seq != seq) continue;
-            if (r.kind == EchoSocket::Reply::Answer && r.from.s_addr == addr.s_addr) return true;
-            if (r.kind == EchoSocket::Reply::Error && r.from.s_addr == addr.s_addr) return false;
+            if (r.kind == EchoDatagram::Answer && r.address == addr.s_addr) return true;
+            if (r.kind == EchoDatagram::Error && r.address == addr.s_addr) return false;
         }
     }
 }
@@ -194,6 +161,41 @@ bool dotted(const QString& text, in_addr* out)
 }
 
 } // namespace
+
+EchoDatagram ParseEchoDatagram(const QByteArray& datagram, bool withIpHeader, quint16 id, quint32 sender)
+{
+    EchoDatagram out;
+    const auto* icmp = reinterpret_cast<const unsigned char*>(datagram.constData());
+    qsizetype len = datagram.size();
+    if (withIpHeader) {
+        if (len < 1) return out;
+        const int ihl = (icmp[0] & 0x0F) * 4;
+        if (len < ihl + 8) return out;
+        icmp += ihl;
+        len -= ihl;
+    }
+    if (len < 8) return out;
+    const int type = icmp[0];
+    if (type == ICMP_ECHOREPLY) {
+        // A datagram socket rewrites the id; only a raw socket sees ours.
+        if (withIpHeader && uint16_t(icmp[4] << 8 | icmp[5]) != id) return out;
+        out.kind = EchoDatagram::Answer;
+        out.seq = uint16_t(icmp[6] << 8 | icmp[7]);
+        out.address = sender;
+    } else if ((type == ICMP_DEST_UNREACH || type == ICMP_TIME_EXCEEDED) && len >= 8 + 20 + 8) {
+        // An error about an echo: the echo it quotes tells which.
+        const unsigned char* inner = icmp + 8;
+        const int innerIhl = (inner[0] & 0x0F) * 4;
+        if (len < 8 + innerIhl + 8) return out;
+        const unsigned char* orig = inner + innerIhl;
+        if (orig[0] != ICMP_ECHO) return out;
+        if (withIpHeader && uint16_t(orig[4] << 8 | orig[5]) != id) return out;
+        out.kind = EchoDatagram::Error;
+        out.seq = uint16_t(orig[6] << 8 | orig[7]);
+        std::memcpy(&out.address, inner + 16, 4); // the echo's destination
+    }
+    return out;
+}
 
 bool SocketsStartup() { return true; }
 
@@ -304,10 +306,10 @@ private:
         EchoSocket::Reply r;
         while (m_socket->receive(&r)) {
             const size_t i = uint16_t(r.seq - m_firstSeq);
-            if (r.kind == EchoSocket::Reply::None || i >= m_slots.size()) continue;
+            if (r.kind == EchoDatagram::None || i >= m_slots.size()) continue;
             Slot& s = m_slots[i];
-            if (!s.sent || s.done || r.from.s_addr != s.addr.s_addr) continue;
-            complete(s, r.kind == EchoSocket::Reply::Answer ? long(StatusAnswered) : long(StatusUnreachable));
+            if (!s.sent || s.done || r.address != s.addr.s_addr) continue;
+            complete(s, r.kind == EchoDatagram::Answer ? long(StatusAnswered) : long(StatusUnreachable));
         }
     }
 

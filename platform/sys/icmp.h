@@ -25,6 +25,19 @@ QString HostToIP(const QString& host);
 // The sockets layer needs no start here; kept for the start-up's call.
 bool SocketsStartup();
 
+// What one received ICMP datagram says about an echo of ours: its answer, or
+// an error about it, with the echo's sequence number and the address it
+// concerns (network byte order: the sender of an answer, the destination of
+// the echo an error quotes); None for anything else. withIpHeader: the
+// datagram begins with its IP header, as a raw socket reads it, and only
+// echoes that carry id are ours.
+struct EchoDatagram {
+    enum Kind { None, Answer, Error } kind = None;
+    quint16 seq = 0;
+    quint32 address = 0;
+};
+EchoDatagram ParseEchoDatagram(const QByteArray& datagram, bool withIpHeader, quint16 id, quint32 sender);
+
 // The system's side of a list run: echoes sent at once and waited for one by
 // one, each host in a slot of its own that completes when its answer comes or
 // its time-out passes, and a 32-bit millisecond tick count. The engine takes
