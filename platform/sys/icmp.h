@@ -4,6 +4,7 @@
 // events running while the answers come.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
