@@ -210,6 +210,27 @@ TEST_F(Ping, OneRowHasTimeForItsAnswer)
     EXPECT_EQ(f->lblInfo->text(), "");
 }
 
+// A hundred echoes go out at once, each with 100 ms; the hundred-and-first
+// only once all of them have finished.
+TEST_F(Ping, AHundredEchoesGoOutAtOnce)
+{
+    std::vector<std::array<QString, 3>> rows;
+    for (int i = 1; i <= 101; ++i)
+        rows.push_back({QString::number(i), QStringLiteral("PT %1").arg(i, 3, 10, QChar(u'0')),
+                        QStringLiteral("127.0.1.%1").arg(i)});
+    AutomatedRows many(rows);
+    net.otherwise = FakeNet::Host{}; // every echo runs out its time
+    frmPing* f = open();
+    ASSERT_EQ(f->msDataGrid->Rows(), 102);
+    check(f);
+    EXPECT_LT(net.position("send 99"), net.position("done 0"));
+    EXPECT_LT(net.position("done 99"), net.position("send 100"));
+    EXPECT_LT(net.position("send 100"), net.log.size());
+    EXPECT_EQ(net.timeouts, QList<int>(101, 100));
+    EXPECT_EQ(status(f, 101), Cross);
+    EXPECT_EQ(f->lblInfo->text(), "Exista un numar de 101 legaruri intrerupte cu PT-urile");
+}
+
 // Closing in the middle of a check: the check stops where it is, lets go of
 // its echoes, and the window goes once the engine has returned.
 TEST_F(Ping, ClosingDuringACheckEndsItFirst)
