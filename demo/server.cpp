@@ -362,6 +362,12 @@ void WriteServer(DemoContext& ctx)
                          QStringLiteral("http://%1:%2/video").arg(ip).arg(8080 + c), c});
     }
 
+    // Rows a check cannot echo, an empty address and a host name, and a row
+    // without a name.
+    automated.add({9901, QStringLiteral("PT 901 FARA ADRESA"), QString()});
+    automated.add({9902, QStringLiteral("PT 902 ADRESA DUPA NUME"), QStringLiteral("localhost")});
+    automated.add({9903, Variant::Null(), QStringLiteral("127.0.%1.%2").arg(address / 250).arg(address % 250 + 1)});
+
     ServerRows lines(conn, QStringLiteral("etape"), {"cod", "Retea", "ReteaColor", "ReteaInfo"});
     for (const NetworkLine& l : NetworkLines(town))
         lines.add({l.cod, l.retea, l.color, l.info});

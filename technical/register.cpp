@@ -5,6 +5,7 @@
 #include "technical/frmDateAvarii.h"
 #include "technical/frmDateCU.h"
 #include "technical/frmLocalizare.h"
+#include "technical/frmPing.h"
 
 namespace kalvor::technical
 {
@@ -16,6 +17,7 @@ void Register()
     SetCommandForm(30041, &FormOf<frmCU>);
     SetNamedForm(QStringLiteral("frmDateCU"), &FormOf<frmDateCU>);
     SetCommandForm(30021, &FormOf<frmLocalizare>);
+    SetCommandForm(30034, &FormOf<frmPing>);
 }
 
 } // namespace kalvor::technical
