@@ -2,7 +2,9 @@
 // with the most notices, through the links of the local database (the
 // notices in the billing department's Jet file, the associations' per-invoice
 // debts in their dBase file) over the demo's --scale 10 folders, beside the
-// same query on native SQLite copies of the two tables in the same run.
+// same query on native SQLite copies of the two tables in the same run; and
+// beside the query first written, whose month test builds each debt row's
+// month as text.
 //
 // notices_balance [program folder]: a folder made by kalvor-demo --scale 10,
 // or, without one, a new one built in a temporary folder.
@@ -14,6 +16,7 @@
 #include "platform/db/recordset.h"
 #include "platform/sys/vbruntime.h"
 #include "tests/common/scratchdir.h"
+#include "tests/documents/monthtextbalance.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,20 +41,26 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// The period look-up and the query, every value of every row read as the
-// report reads them; answers the rows.
-long Balance(const QString& debts, VbDate date)
+// Runs a statement, reading every value of every row as the report reads
+// them; answers the rows.
+long Run(const QString& sql)
 {
-    const int period = documents::NoticePeriod(date);
-    db::Recordset rs =
-        LocalDb.OpenRecordset(documents::NoticeBalanceSql(debts, period, date, 2), db::dbOpenDynaset);
+    db::Recordset rs = LocalDb.OpenRecordset(sql, db::dbOpenDynaset);
     long rows = 0;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         for (int k = 0; k < rs.Fields().Count(); ++k)
             (void)rs(k).Value();
         ++rows;
     }
+    rs.Close();
     return rows;
+}
+
+// The statement over the native copies instead of the links.
+QString Native(QString sql, const QString& debts)
+{
+    return sql.replace(QStringLiteral(" ") + debts + QStringLiteral(" As b "), QStringLiteral(" NatDebit As b "))
+        .replace(QStringLiteral("Notificari As A"), QStringLiteral("NatNotificari As A"));
 }
 
 } // namespace
@@ -82,71 +91,50 @@ int main(int argc, char** argv)
     const VbDate date = CDate(largest(0).Value());
     std::printf("date with the most notices: %s (%s notices)\n",
                 qPrintable(CStr(largest(0).Value())), qPrintable(CStr(largest(1).Value())));
-    db::Recordset debts = LocalDb.OpenRecordset(QStringLiteral("SELECT Count(*) FROM DebitAsoc"), db::dbOpenSnapshot);
-    std::printf("debt rows of the associations: %s\n", qPrintable(CStr(debts(0).Value())));
+    db::Recordset debtRows =
+        LocalDb.OpenRecordset(QStringLiteral("SELECT Count(*) FROM DebitAsoc"), db::dbOpenSnapshot);
+    std::printf("debt rows of the associations: %s\n", qPrintable(CStr(debtRows(0).Value())));
+    debtRows.Close();
 
+    // The register's statement (the months as a date range) and the one
+    // first written (each debt row's month built as text), both on the
+    // option "Sold ramas".
+    const QString debts = QStringLiteral("DebitAsoc");
     QElapsedTimer t;
     t.start();
-    const long firstRows = Balance(QStringLiteral("DebitAsoc"), date);
-    std::printf("first run through the links: %.1f ms, %ld rows\n", ms(t), firstRows);
+    const int period = documents::NoticePeriod(date);
+    const QString after = documents::NoticeBalanceSql(debts, period, date, 2);
+    const QString before = test::MonthTextBalanceSql(debts, period, date, 2);
+    const long firstRows = Run(after);
+    std::printf("first run through the links (look-up and query): %.1f ms, %ld rows\n", ms(t), firstRows);
 
-    // The native side: the same two tables copied, under the names the
-    // statement uses for them (the notices' link set aside meanwhile).
+    // The native side: the same two tables copied.
     LocalDb.Execute(QStringLiteral("SELECT * INTO NatDebit FROM DebitAsoc"));
     LocalDb.Execute(QStringLiteral("SELECT * INTO NatNotificari FROM Notificari"));
 
     constexpr int kRuns = 9;
-    std::vector<double> viaLinks, onNative;
-    long rows = 0, nativeRows = 0;
-    for (int i = 0; i < kRuns; ++i) {
-        t.restart();
-        rows = Balance(QStringLiteral("DebitAsoc"), date);
-        viaLinks.push_back(ms(t));
-        t.restart();
-        const QString native = documents::NoticeBalanceSql(QStringLiteral("NatDebit"),
-                                                           documents::NoticePeriod(date), date, 2)
-                                   .replace(QStringLiteral("Notificari As A"), QStringLiteral("NatNotificari As A"));
-        db::Recordset rs = LocalDb.OpenRecordset(native, db::dbOpenDynaset);
-        nativeRows = 0;
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            for (int k = 0; k < rs.Fields().Count(); ++k)
-                (void)rs(k).Value();
-            ++nativeRows;
-        }
-        onNative.push_back(ms(t));
-    }
+    const QString sqls[4] = {before, after, Native(before, debts), Native(after, debts)};
+    const char* names[4] = {"month as text, links", "date range, links", "month as text, native copies",
+                            "date range, native copies"};
+    std::vector<double> runs[4];
+    long rows[4] = {};
     std::vector<double> lookUps;
     for (int i = 0; i < kRuns; ++i) {
         t.restart();
         (void)documents::NoticePeriod(date);
         lookUps.push_back(ms(t));
+        for (int k = 0; k < 4; ++k) {
+            t.restart();
+            rows[k] = Run(sqls[k]);
+            runs[k].push_back(ms(t));
+        }
     }
-    // The same month test as a plain date range, to show what the month
-    // text built per debt row costs.
-    const int period = documents::NoticePeriod(date);
-    const QString ranged = QString(documents::NoticeBalanceSql(QStringLiteral("DebitAsoc"), period, date, 2))
-                               .replace(QStringLiteral("Val (str(Year(b.[DATA_FACT])) & Format(str(Month(b.[DATA_FACT])), "
-                                                       "String(2, '0'))) <= ") +
-                                            QString::number(period),
-                                        QStringLiteral("b.[DATA_FACT] < #%1/1/%2#")
-                                            .arg(period % 100 == 12 ? 1 : period % 100 + 1)
-                                            .arg(period % 100 == 12 ? period / 100 + 1 : period / 100));
-    std::vector<double> rangedRuns;
-    long rangedRows = 0;
-    for (int i = 0; i < kRuns; ++i) {
-        t.restart();
-        db::Recordset rs = LocalDb.OpenRecordset(ranged, db::dbOpenDynaset);
-        rangedRows = 0;
-        for (; !rs.IsEOF(); rs.MoveNext())
-            ++rangedRows;
-        rangedRuns.push_back(ms(t));
-    }
-    const double l = median(viaLinks), n = median(onNative);
-    std::printf("\"Sold la zi\" through the links: %.1f ms (median of %d), %ld rows\n", l, kRuns, rows);
-    std::printf("same query on native SQLite copies: %.1f ms, %ld rows\n", n, nativeRows);
-    std::printf("ratio links/native: %.2f (aim: under 300 ms)\n", l / n);
-    std::printf("period look-up alone: %.1f ms; the month test as a date range: %.1f ms, %ld rows\n",
-                median(lookUps), median(rangedRuns), rangedRows);
+    std::printf("\"Sold la zi\", median of %d runs each, interleaved (aim: under 300 ms through the links):\n", kRuns);
+    for (int k = 0; k < 4; ++k)
+        std::printf("  %-30s %8.1f ms, %ld rows\n", names[k], median(runs[k]), rows[k]);
+    std::printf("period look-up alone: %.1f ms; the print through the links (look-up and date range): %.1f ms\n",
+                median(lookUps), median(lookUps) + median(runs[1]));
+    std::printf("ratio links/native (date range): %.2f\n", median(runs[1]) / median(runs[3]));
 
     db::Connection& c = LocalDb.connection();
     c.exec("DROP TABLE NatDebit");

@@ -63,8 +63,10 @@ std::vector<NetworkLine> NetworkLines(const Town& town);
 // staircases: its map rows hold the odd values (empty and Null remarks,
 // diacritics, "&").
 int MapOddPlant(const Town& town);
-// The remark of each staircase (by index) in the server's block register.
-std::vector<Variant> StaircaseComments(const Town& town);
+// The block register, one row a staircase in the columns' order of the
+// server's nombloc, which the map file's NomBloc repeats: both are written
+// from it.
+std::vector<std::vector<Variant>> BlockRegisterRows(const Town& town);
 
 // Makes a Windows folder (and its parents) on this machine.
 void MakeFolder(const QString& windowsPath);

@@ -82,22 +82,41 @@ int MapOddPlant(const Town& town)
     return 0;
 }
 
-std::vector<Variant> StaircaseComments(const Town& town)
+std::vector<std::vector<Variant>> BlockRegisterRows(const Town& town)
 {
     const int odd = MapOddPlant(town);
-    std::vector<Variant> out;
+    // The last block of a single staircase is registered without a staircase.
+    int wholeBlock = -1;
+    for (const Block& b : town.blocks)
+        if (b.staircases.size() == 1) wholeBlock = b.index;
+    // The third association's first staircase, which has dossiers, without a SET.
+    int noSet = -1;
+    if (town.associations.size() > 2)
+        for (const Staircase& s : town.staircases)
+            if (town.blocks[std::size_t(s.block)].association == 2) {
+                noSet = s.cod;
+                break;
+            }
+    std::vector<std::vector<Variant>> out;
     out.reserve(town.staircases.size());
     int k = 0; // the odd plant's placed staircases so far
     for (const Staircase& s : town.staircases) {
         const Block& b = town.blocks[std::size_t(s.block)];
-        if (town.plants[std::size_t(b.plant)].cod == odd && b.located && k < 3) {
+        const int plant = town.plants[std::size_t(b.plant)].cod;
+        // Most staircases have no remark; every fourth block keeps its address.
+        Variant comment = b.index % 4 == 0 ? Variant(b.strada + QStringLiteral(" NR. ") + b.numar) : Variant::Null();
+        if (plant == odd && b.located && k < 3) {
             // An empty remark, none, and one with diacritics and an ampersand.
             static const Variant odds[] = {QString(QLatin1String("")), Variant::Null(),
                                            QString::fromUtf8("STR. \u015ETEFAN \u0162U\u0162EA & FIII NR. 3")};
-            out.push_back(odds[k++]);
-            continue;
+            comment = odds[k++];
         }
-        out.push_back(b.strada + QStringLiteral(" NR. ") + b.numar);
+        out.push_back({s.cod, town.associations[std::size_t(b.association)].cod, plant, b.bloc,
+                       s.block == wholeBlock ? Variant::Null() : Variant(s.scara), int(b.staircases.size()), s.nrAp,
+                       s.cod == noSet ? Variant::Null() : Variant(s.set), s.rooms(), s.apByRooms[0], s.apByRooms[1],
+                       s.apByRooms[2], s.apByRooms[3], s.apByRooms[4], b.zonaUnitara,
+                       b.located ? Variant(b.latlng()) : Variant::Null(), comment, Variant::Null(), Variant::Null(),
+                       Variant::Null()});
     }
     return out;
 }
@@ -258,13 +277,8 @@ void WriteMaps(DemoContext& ctx)
     for (const NetworkLine& l : NetworkLines(town))
         line.add({l.cod, l.retea, l.color, l.info});
     JetRows block(db, QStringLiteral("NomBloc"), blocks);
-    for (const Staircase& s : town.staircases) {
-        const Block& b = town.blocks[std::size_t(s.block)];
-        block.add({s.cod, town.associations[std::size_t(b.association)].cod, town.plants[std::size_t(b.plant)].cod,
-                   b.bloc, s.scara, int(b.staircases.size()), s.nrAp, s.set, s.rooms(), s.apByRooms[0], s.apByRooms[1],
-                   s.apByRooms[2], s.apByRooms[3], s.apByRooms[4], b.zonaUnitara, b.latlng(),
-                   b.strada + QStringLiteral(" NR. ") + b.numar, Variant::Null(), Variant::Null(), Variant::Null()});
-    }
+    for (const std::vector<Variant>& row : BlockRegisterRows(town))
+        block.add(row);
     tx.Commit();
     db.Close();
 

@@ -39,7 +39,8 @@ public:
             marks << QStringLiteral("?%1").arg(i);
         m_sql = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, columns.join(u','), marks.join(u','));
     }
-    void add(std::initializer_list<Variant> values)
+    void add(std::initializer_list<Variant> values) { add(std::vector<Variant>(values)); }
+    void add(const std::vector<Variant>& values)
     {
         Statement st = m_conn.prepare(m_sql);
         int i = 0;
@@ -175,20 +176,8 @@ void WriteServer(DemoContext& ctx)
                       {"Cod", "COD_ASOC", "COD_PT", "BLOC", "SCARA", "NR_SC", "NR_AP", "\"SET\"", "NR_CAM", "AP_1CAM",
                        "AP_2CAM", "AP_3CAM", "AP_4CAM", "AP_5CAM", "ZonaUnitara", "Latlng", "Comment", "Image",
                        "ImageWidth", "ImageHeight"});
-    const std::vector<Variant> comments = StaircaseComments(town);
-    // The last block of a single staircase is registered as a block without staircases.
-    int wholeBlock = -1;
-    for (const Block& b : town.blocks)
-        if (b.staircases.size() == 1) wholeBlock = b.index;
-    for (const Staircase& s : town.staircases) {
-        const Block& b = town.blocks[std::size_t(s.block)];
-        blocks.add({s.cod, town.associations[std::size_t(b.association)].cod, town.plants[std::size_t(b.plant)].cod,
-                    b.bloc, s.block == wholeBlock ? Variant::Null() : Variant(s.scara), int(b.staircases.size()),
-                    s.nrAp, s.set, s.rooms(), s.apByRooms[0], s.apByRooms[1], s.apByRooms[2], s.apByRooms[3],
-                    s.apByRooms[4], b.zonaUnitara,
-                    b.located ? Variant(b.latlng()) : Variant::Null(),
-                    comments[std::size_t(&s - town.staircases.data())], Variant::Null(), Variant::Null(), Variant::Null()});
-    }
+    for (const std::vector<Variant>& row : BlockRegisterRows(town))
+        blocks.add(row);
 
     // The meters month by month from their installation, and the accounts
     // billed on them, as the month folders hold them.
@@ -374,6 +363,12 @@ void WriteServer(DemoContext& ctx)
         }
         ++cameraSite;
     }
+
+    // Rows a check cannot echo, an empty address and a host name, and a row
+    // without a name.
+    automated.add({9901, QStringLiteral("PT 901 FARA ADRESA"), QString()});
+    automated.add({9902, QStringLiteral("PT 902 ADRESA DUPA NUME"), QStringLiteral("localhost")});
+    automated.add({9903, Variant::Null(), QStringLiteral("127.0.%1.%2").arg(address / 250).arg(address % 250 + 1)});
 
     ServerRows lines(conn, QStringLiteral("etape"), {"cod", "Retea", "ReteaColor", "ReteaInfo"});
     for (const NetworkLine& l : NetworkLines(town))

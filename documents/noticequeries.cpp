@@ -6,6 +6,7 @@
 #include "platform/sys/vbdate.h"
 #include "platform/sys/vbruntime.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kalvor::documents
@@ -104,8 +105,14 @@ QString NoticeBalanceSql(const QString& debtTable, int period, VbDate date, int 
     sql += QString(11, u' ') + debtTable;
     sql += QStringLiteral(" As b ");
     sql += QStringLiteral("       Where ");
-    sql += QStringLiteral("           Val (str(Year(b.[DATA_FACT])) & Format(str(Month(b.[DATA_FACT])), String(2, '0'))) <= ");
-    sql += QString::number(period) + u' ';
+    // The invoices of months up to the period: those dated before the first
+    // day of the month after it (a stored month past 12 means the whole
+    // year). A range, not each debt row's month built as text, so the link
+    // compares dates and reads no more than it must.
+    const int year = period / 100, month = std::min(period % 100, 12);
+    sql += QStringLiteral("           b.[DATA_FACT] < ");
+    sql += DateLiteral(DateSerial(year, month + 1, 1));
+    sql += u' ';
     sql += QStringLiteral("       Group By ");
     sql += QStringLiteral("           b.[COD_ABO_RN] ");
     sql += QStringLiteral("       ) C ");

@@ -6,6 +6,7 @@
 #include "technical/frmDateCU.h"
 #include "technical/frmIpCam.h"
 #include "technical/frmLocalizare.h"
+#include "technical/frmPing.h"
 
 namespace kalvor::technical
 {
@@ -18,6 +19,7 @@ void Register()
     SetNamedForm(QStringLiteral("frmDateCU"), &FormOf<frmDateCU>);
     SetCommandForm(30021, &FormOf<frmLocalizare>);
     SetCommandForm(90011, &FormOf<frmIpCam>);
+    SetCommandForm(30034, &FormOf<frmPing>);
 }
 
 } // namespace kalvor::technical

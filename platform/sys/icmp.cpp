@@ -5,17 +5,21 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <netdb.h>
 #include <netinet/ip.h>
 #include <netinet/ip_icmp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kalvor {
@@ -88,12 +92,7 @@ public:
                         sizeof to) >= 0;
     }
 
-    // What one datagram said about one of our echoes.
-    struct Reply {
-        enum Kind { None, Answer, Error } kind = None;
-        uint16_t seq = 0;
-        in_addr from{};
-    };
+    using Reply = EchoDatagram;
 
     // Waits up to timeoutMs for something to read (0: only what is there).
     bool wait(int timeoutMs) const
@@ -113,36 +112,8 @@ public:
         *reply = Reply{};
         // A datagram socket reports here the errors it cannot tie to an echo.
         if (n < 0) return errno != EAGAIN && errno != EWOULDBLOCK;
-        reply->from = from.sin_addr;
-        const unsigned char* icmp = buf;
-        ssize_t len = n;
-        if (m_raw) {
-            const int ihl = (buf[0] & 0x0F) * 4;
-            if (n < ihl + 8) return true;
-            icmp = buf + ihl;
-            len = n - ihl;
-        }
-        if (len < 8) return true;
-        const int type = icmp[0];
-        if (type == ICMP_ECHOREPLY) {
-            const uint16_t rid = uint16_t(icmp[4] << 8 | icmp[5]);
-            // The datagram socket rewrites the id; only a raw socket sees ours.
-            if (m_raw && rid != m_id) return true;
-            reply->kind = Reply::Answer;
-            reply->seq = uint16_t(icmp[6] << 8 | icmp[7]);
-        } else if ((type == ICMP_DEST_UNREACH || type == ICMP_TIME_EXCEEDED) && len >= 8 + 20 + 8) {
-            // An error about an echo: the echo it quotes tells which.
-            const unsigned char* inner = icmp + 8;
-            const int innerIhl = (inner[0] & 0x0F) * 4;
-            if (len >= 8 + innerIhl + 8) {
-                const unsigned char* orig = inner + innerIhl;
-                if (orig[0] != ICMP_ECHO) return true;
-                if (m_raw && uint16_t(orig[4] << 8 | orig[5]) != m_id) return true;
-                reply->kind = Reply::Error;
-                reply->seq = uint16_t(orig[6] << 8 | orig[7]);
-                std::memcpy(&reply->from, inner + 16, 4); // the echo's destination
-            }
-        }
+        *reply = ParseEchoDatagram(QByteArray::fromRawData(reinterpret_cast<const char*>(buf), qsizetype(n)),
+                                   m_raw, m_id, from.sin_addr.s_addr);
         return true;
     }
 
@@ -177,8 +148,8 @@ bool echo(in_addr addr, int timeoutMs)
         EchoSocket::Reply r;
         while (s.receive(&r)) {
             if (r.seq != seq) continue;
-            if (r.kind == EchoSocket::Reply::Answer && r.from.s_addr == addr.s_addr) return true;
-            if (r.kind == EchoSocket::Reply::Error && r.from.s_addr == addr.s_addr) return false;
+            if (r.kind == EchoDatagram::Answer && r.address == addr.s_addr) return true;
+            if (r.kind == EchoDatagram::Error && r.address == addr.s_addr) return false;
         }
     }
 }
@@ -190,6 +161,41 @@ bool dotted(const QString& text, in_addr* out)
 }
 
 } // namespace
+
+EchoDatagram ParseEchoDatagram(const QByteArray& datagram, bool withIpHeader, quint16 id, quint32 sender)
+{
+    EchoDatagram out;
+    const auto* icmp = reinterpret_cast<const unsigned char*>(datagram.constData());
+    qsizetype len = datagram.size();
+    if (withIpHeader) {
+        if (len < 1) return out;
+        const int ihl = (icmp[0] & 0x0F) * 4;
+        if (len < ihl + 8) return out;
+        icmp += ihl;
+        len -= ihl;
+    }
+    if (len < 8) return out;
+    const int type = icmp[0];
+    if (type == ICMP_ECHOREPLY) {
+        // A datagram socket rewrites the id; only a raw socket sees ours.
+        if (withIpHeader && uint16_t(icmp[4] << 8 | icmp[5]) != id) return out;
+        out.kind = EchoDatagram::Answer;
+        out.seq = uint16_t(icmp[6] << 8 | icmp[7]);
+        out.address = sender;
+    } else if ((type == ICMP_DEST_UNREACH || type == ICMP_TIME_EXCEEDED) && len >= 8 + 20 + 8) {
+        // An error about an echo: the echo it quotes tells which.
+        const unsigned char* inner = icmp + 8;
+        const int innerIhl = (inner[0] & 0x0F) * 4;
+        if (len < 8 + innerIhl + 8) return out;
+        const unsigned char* orig = inner + innerIhl;
+        if (orig[0] != ICMP_ECHO) return out;
+        if (withIpHeader && uint16_t(orig[4] << 8 | orig[5]) != id) return out;
+        out.kind = EchoDatagram::Error;
+        out.seq = uint16_t(orig[6] << 8 | orig[7]);
+        std::memcpy(&out.address, inner + 16, 4); // the echo's destination
+    }
+    return out;
+}
 
 bool SocketsStartup() { return true; }
 
@@ -220,143 +226,267 @@ namespace kalvor {
 
 namespace {
 
+// The system's echoes of one run over one ICMP socket: each slot's echo
+// carries the slot's sequence number, so an answer finds its slot; a slot
+// whose time is up completes as timed out when it is waited for.
+class SystemEcho final : public AsyncEcho {
+public:
+    void Open(int count) override
+    {
+        m_socket = std::make_unique<EchoSocket>();
+        m_slots.assign(size_t(std::max(0, count)), Slot{});
+        m_firstSeq = nextSequences(count);
+        m_clock.start();
+    }
+
+    void Send(int slot, const QString& address, const QByteArray& payload, int timeoutMs) override
+    {
+        Slot& s = m_slots[size_t(slot)];
+        s.sent = true;
+        s.sentAt = m_clock.elapsed();
+        s.deadline = s.sentAt + std::max(0, timeoutMs);
+        if (!dotted(address, &s.addr) || !m_socket->isOpen() ||
+            !m_socket->send(s.addr, uint16_t(m_firstSeq + slot), payload))
+            complete(s, StatusNotSent);
+    }
+
+    WaitResult Wait(int slot, int ms) override
+    {
+        Slot& s = m_slots[size_t(slot)];
+        const qint64 until = m_clock.elapsed() + std::max(0, ms);
+        for (;;) {
+            collect();
+            if (s.done) return WaitSignalled;
+            const qint64 now = m_clock.elapsed();
+            if (s.sent && now >= s.deadline) {
+                complete(s, StatusTimedOut);
+                return WaitSignalled;
+            }
+            if (now >= until) return WaitTimedOut;
+            m_socket->wait(int(std::min(until, s.sent ? s.deadline : until) - now));
+        }
+    }
+
+    long SlotStatus(int slot) const override { return m_slots[size_t(slot)].status; }
+    long RoundTrip(int slot) const override { return long(m_slots[size_t(slot)].rtt); }
+
+    void Close() override
+    {
+        m_socket.reset();
+        m_slots.clear();
+    }
+
+    quint32 TickCount() const override
+    {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return quint32(quint64(t.tv_sec) * 1000u + quint64(t.tv_nsec) / 1000000u);
+    }
+
+private:
+    struct Slot {
+        in_addr addr{};
+        bool sent = false;
+        bool done = false;
+        long status = StatusTimedOut;
+        qint64 sentAt = 0, deadline = 0, rtt = 0;
+    };
+
+    void complete(Slot& s, long status)
+    {
+        s.done = true;
+        s.status = status;
+        s.rtt = m_clock.elapsed() - s.sentAt;
+    }
+
+    // Whatever datagrams are there, each to the slot its sequence names.
+    void collect()
+    {
+        if (!m_socket || !m_socket->isOpen()) return;
+        EchoSocket::Reply r;
+        while (m_socket->receive(&r)) {
+            const size_t i = uint16_t(r.seq - m_firstSeq);
+            if (r.kind == EchoDatagram::None || i >= m_slots.size()) continue;
+            Slot& s = m_slots[i];
+            if (!s.sent || s.done || r.address != s.addr.s_addr) continue;
+            complete(s, r.kind == EchoDatagram::Answer ? long(StatusAnswered) : long(StatusUnreachable));
+        }
+    }
+
+    std::unique_ptr<EchoSocket> m_socket;
+    std::vector<Slot> m_slots;
+    uint16_t m_firstSeq = 0;
+    QElapsedTimer m_clock;
+};
+
+EchoFactory& echoFactory()
+{
+    static EchoFactory factory;
+    return factory;
+}
+
 void letEventsRun()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// Lets go of a run's echoes however the run ends.
+struct EchoRelease {
+    AsyncEcho& echo;
+    ~EchoRelease() { echo.Close(); }
+};
+
+const QByteArray kListPayload = QByteArrayLiteral("PINGDATAMESSAGE");
+const QByteArray kSinglePayload = QByteArrayLiteral("TESTMESSAGE");
+constexpr int kPollMs = 5;
+constexpr int kSingleLimitMs = 1000;
+
 } // namespace
+
+std::unique_ptr<AsyncEcho> NewSystemEcho() { return std::make_unique<SystemEcho>(); }
+
+EchoFactory SetEchoFactory(EchoFactory factory)
+{
+    return std::exchange(echoFactory(), std::move(factory));
+}
+
+std::unique_ptr<AsyncEcho> NewAsyncEcho()
+{
+    const EchoFactory& f = echoFactory();
+    return f ? f() : NewSystemEcho();
+}
 
 ClassPingBase::ClassPingBase(QObject* parent) : QObject(parent) {}
 
 ClassPingBase::~ClassPingBase() = default;
 
+void ClassPingBase::Cancel()
+{
+    if (m_running) m_cancelled = true;
+}
+
 void ClassPingBase::PingHostList(const QStringList& saIpAdresses, int TimeOutHost, int TimeOutAll)
 {
     if (m_running) return;
     m_running = true;
+    m_cancelled = false;
     // A handler may close the window and with it the engine: the run then
-    // ends quietly.
+    // ends quietly, touching nothing of it.
     const QPointer<ClassPingBase> alive(this);
-    struct Idle {
-        const QPointer<ClassPingBase>& engine;
-        ~Idle()
-        {
-            if (engine) engine->m_running = false;
-        }
-    } idle{alive};
+    const auto ended = qScopeGuard([&alive] {
+        if (alive) alive->m_running = alive->m_cancelled = false;
+    });
+    const auto stopped = [&alive] { return !alive || alive->m_cancelled; };
 
     const int n = int(saIpAdresses.size()) - 1; // the last element is not a host
     if (n <= 0) return;
 
-    enum : int8_t { Waiting = 0, Finished = 1 };
+    enum : int8_t { Waiting = 0, Finished = 1, Broken = -1 };
     struct Host {
-        in_addr addr{};
         bool sent = false;
         int8_t state = Waiting;
-        qint64 sentAt = 0;
-        int answer = 0; // 1 answered, -1 error reply
-        qint64 rtt = -1;
     };
     std::vector<Host> hosts(static_cast<size_t>(n));
-    EchoSocket socket;
-    const uint16_t firstSeq = nextSequences(n);
-    QElapsedTimer clock;
-    clock.start();
+    const std::unique_ptr<AsyncEcho> echo = NewAsyncEcho();
+    echo->Open(n);
+    std::optional<EchoRelease> release(std::in_place, *echo);
 
+    const quint32 start = echo->TickCount();
     const int perBatch = std::max(1, m_parallel);
     int batchFirst = 0;
     int batchEnd = std::min(perBatch, n);
     int batchFinished = 0, runFinished = 0;
-
-    auto finish = [&](int i, bool answered) {
-        Host& h = hosts[size_t(i)];
-        h.state = Finished;
+    const auto finished = [&](int i, int8_t state) {
+        hosts[size_t(i)].state = state;
         ++batchFinished;
         ++runFinished;
-        if (answered)
-            Q_EMIT PingSuccess(saIpAdresses[i], long(h.rtt), i);
-        else
-            Q_EMIT PingFail(saIpAdresses[i], -1, i);
-    };
-    // Whatever answers arrived: each goes to the host its sequence names.
-    auto collect = [&](int waitMs) {
-        if (!socket.isOpen() || !socket.wait(waitMs)) return;
-        EchoSocket::Reply r;
-        while (socket.receive(&r)) {
-            const int i = uint16_t(r.seq - firstSeq);
-            if (r.kind == EchoSocket::Reply::None || i >= n) continue;
-            Host& h = hosts[size_t(i)];
-            if (!h.sent || h.answer != 0 || r.from.s_addr != h.addr.s_addr) continue;
-            h.answer = r.kind == EchoSocket::Reply::Answer ? 1 : -1;
-            h.rtt = clock.elapsed() - h.sentAt;
-        }
     };
 
     for (;;) {
-        bool waited = false;
         for (int i = batchFirst; i < batchEnd; ++i) {
             Host& h = hosts[size_t(i)];
+            const QString& host = saIpAdresses[i];
             if (!h.sent) {
                 h.sent = true;
-                h.sentAt = clock.elapsed();
-                const bool sendable = dotted(saIpAdresses[i], &h.addr) && socket.isOpen() &&
-                                      socket.send(h.addr, uint16_t(firstSeq + i),
-                                                  QByteArrayLiteral("PINGDATAMESSAGE"));
-                if (!sendable) h.answer = -1; // no echo: failed at once
+                in_addr addr{};
+                if (dotted(host, &addr)) {
+                    echo->Send(i, host, kListPayload, TimeOutHost);
+                } else {
+                    // Nothing to send to: failed at once.
+                    finished(i, Finished);
+                    Q_EMIT PingFail(host, -1, i);
+                }
             }
-            if (h.state != Waiting) continue;
-            // One short wait per sweep for answers, not one per host.
-            if (!waited && h.answer == 0) {
-                collect(5);
-                waited = true;
+            if (h.state == Waiting) {
+                switch (echo->Wait(i, kPollMs)) {
+                case AsyncEcho::WaitSignalled:
+                    finished(i, Finished);
+                    if (echo->SlotStatus(i) == AsyncEcho::StatusAnswered)
+                        Q_EMIT PingSuccess(host, echo->RoundTrip(i), i);
+                    else
+                        Q_EMIT PingFail(host, -1, i);
+                    break;
+                case AsyncEcho::WaitFailed:
+                    letEventsRun();
+                    finished(i, Broken); // reported at the end
+                    break;
+                case AsyncEcho::WaitTimedOut:
+                    break;
+                }
             }
-            if (h.answer != 0)
-                finish(i, h.answer > 0);
-            else if (clock.elapsed() - h.sentAt >= TimeOutHost)
-                finish(i, false);
-            if (!alive) return;
+            if (stopped()) return;
             letEventsRun();
-            if (!alive) return;
+            if (stopped()) return;
         }
-        if (clock.elapsed() >= TimeOutAll) {
+        if (quint32(echo->TickCount() - start) >= quint32(std::max(0, TimeOutAll))) {
             letEventsRun();
-            if (!alive) return;
+            if (stopped()) return;
             break;
         }
         if (runFinished == n) break;
-        if (batchFinished >= batchEnd - batchFirst && batchEnd < n) {
+        if (batchFinished >= batchEnd - batchFirst) {
             batchFirst = batchEnd;
             batchEnd = std::min(batchFirst + perBatch, n);
             batchFinished = 0;
         }
     }
-    for (int i = 0; i < n && alive; ++i)
-        if (hosts[size_t(i)].state != Finished) Q_EMIT PingFail(saIpAdresses[i], -1, i);
+    release.reset();
+    for (int i = 0; i < n; ++i) {
+        if (hosts[size_t(i)].state == Finished) continue;
+        Q_EMIT PingFail(saIpAdresses[i], -1, i);
+        if (stopped()) return;
+    }
 }
 
 int ClassPingBase::PingHostSingle(const QString& sHostIP, int /*TimeOut*/)
 {
-    constexpr int kLimit = 1000; // the echo's own limit, whatever the caller asks
     in_addr addr{};
-    EchoSocket socket;
-    const uint16_t seq = nextSequences(1);
-    if (!dotted(sHostIP, &addr) || !socket.isOpen() ||
-        !socket.send(addr, seq, QByteArrayLiteral("TESTMESSAGE")))
-        return -2;
-    QElapsedTimer clock;
-    clock.start();
+    if (!dotted(sHostIP, &addr)) return -2;
+    const std::unique_ptr<AsyncEcho> echo = NewAsyncEcho();
+    echo->Open(1);
+    const EchoRelease release{*echo};
+    const quint32 sent = echo->TickCount();
+    // The echo's own limit and the wait's are both 1000 ms, whatever the
+    // caller asks.
+    echo->Send(0, sHostIP, kSinglePayload, kSingleLimitMs);
     for (;;) {
-        if (socket.wait(5)) {
-            EchoSocket::Reply r;
-            while (socket.receive(&r)) {
-                if (r.seq != seq || r.from.s_addr != addr.s_addr) continue;
-                if (r.kind == EchoSocket::Reply::Answer) return int(clock.elapsed());
-                if (r.kind == EchoSocket::Reply::Error) return -1;
-            }
-        }
+        const AsyncEcho::WaitResult w = echo->Wait(0, kPollMs);
+        const quint32 now = echo->TickCount();
         letEventsRun();
-        if (clock.elapsed() >= kLimit) return -1;
+        if (quint32(now - sent) >= quint32(kSingleLimitMs)) {
+            letEventsRun();
+            return -1;
+        }
+        switch (w) {
+        case AsyncEcho::WaitSignalled:
+            return echo->SlotStatus(0) == AsyncEcho::StatusAnswered ? int(echo->RoundTrip(0)) : -1;
+        case AsyncEcho::WaitFailed:
+            letEventsRun();
+            return -2;
+        case AsyncEcho::WaitTimedOut:
+            letEventsRun();
+            break;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -35,6 +36,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
+        if (const QVariant picture = index.data(Qt::DecorationRole); picture.isValid()) {
+            paintPicture(painter, option, index, picture.value<QPixmap>());
+            return;
+        }
         if (const QVariant mark = index.data(Qt::CheckStateRole); mark.isValid()) {
             paintMark(painter, option, index, mark.toInt() == Qt::Checked);
             return;
@@ -93,6 +98,30 @@ public:
                                     box.topLeft() + QPointF(side * 0.78, side * 0.26)};
             painter->drawPolyline(tick, 3);
         }
+        painter->restore();
+    }
+
+    // A cell with a picture: the cell as any other, and the picture centred
+    // in it, made smaller only when the cell is.
+    void paintPicture(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                      const QPixmap& picture) const
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.features &= ~QStyleOptionViewItem::HasDecoration;
+        cell.icon = QIcon();
+        m_grid->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, m_grid);
+        if (picture.isNull()) return;
+        QSizeF size = picture.deviceIndependentSize();
+        const QSizeF room(std::max(0, cell.rect.width() - 2), std::max(0, cell.rect.height() - 2));
+        if (size.width() > room.width() || size.height() > room.height())
+            size.scale(room, Qt::KeepAspectRatio);
+        if (size.isEmpty()) return;
+        QRectF target(QPointF(), size);
+        target.moveCenter(QRectF(cell.rect).center());
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawPixmap(target, picture, QRectF(picture.rect()));
         painter->restore();
     }
 

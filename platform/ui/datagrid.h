@@ -108,8 +108,8 @@ public:
     void SetBackColorSel(const QColor& colour);
 
     // A property of one cell, or of a block of cells (text, colours, bold,
-    // strike-through); row 0 is the header row. An invalid colour gives the
-    // cell its default back.
+    // strike-through, a picture); row 0 is the header row. An invalid colour
+    // gives the cell its default back.
     QVariant Cell(int property, int row, int col) const;
     void SetCell(int property, int row1, int col1, int row2, int col2, const QVariant& value);
     void SetCell(int property, int row, int col, const QVariant& value)

@@ -378,7 +378,7 @@ void DataGridModel::setCellProperty(int row1, int col1, int row2, int col2, int 
     if (property != flexcpText)
         Q_EMIT dataChanged(index(row1, std::max(col1, 0)),
                            index(row2, std::min(col2, columnCount() - 1)),
-                           {Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole});
+                           {Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole, Qt::DecorationRole});
 }
 
 QVariant DataGridModel::cellProperty(int row, int col, int property) const
@@ -697,6 +697,8 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
         f.setStrikeOut(strike);
         return f;
     }
+    case Qt::DecorationRole:
+        return cellProperty(row, col, flexcpPicture);
     case RecordRole:
         return qlonglong(recordOf(row));
     case FixedRole:

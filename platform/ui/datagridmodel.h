@@ -57,6 +57,7 @@ enum AlignmentSettings : int {
 
 enum CellPropertySettings : int {
     flexcpText = 0,
+    flexcpPicture = 3, // a QPixmap drawn centred in the cell; none when invalid or null
     flexcpBackColor = 6,
     flexcpForeColor = 7,
     flexcpFontBold = 13,

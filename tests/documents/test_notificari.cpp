@@ -10,6 +10,7 @@
 #include "export/frmDatabaseExport.h"
 #include "masterdata/frmCautaAbonat.h"
 #include "tests/documents/documentsfixture.h"
+#include "tests/documents/monthtextbalance.h"
 #include "tests/report/reporttestutil.h"
 
 #include "app/modDateNumber.h"
@@ -294,6 +295,56 @@ TEST_F(Notices, PeriodIsReadWhenStoredAndDerivedWhenNull)
     const QDate e = QDate(1899, 12, 30).addDays(qint64(CDate(entered).serial));
     EXPECT_EQ(documents::NoticePeriod(CDate(entered)), e.year() * 100 + e.month());
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// Every row of a query, its values as text, sorted.
+QStringList RowTexts(const QString& sql)
+{
+    QStringList rows;
+    db::Recordset rs = LocalDb.OpenRecordset(sql, db::dbOpenSnapshot);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        QStringList values;
+        for (int k = 0; k < rs.Fields().Count(); ++k) {
+            const Variant v = rs(k).Value();
+            values << (v.isNull() ? QStringLiteral("Null") : CStr(v));
+        }
+        rows << values.join(u'|');
+    }
+    rs.Close();
+    rows.sort();
+    return rows;
+}
+
+TEST_F(Notices, BalanceRowsAreThoseOfTheMonthBuiltAsText)
+{
+    // For each customer type the date with most of its notices, over every
+    // month of a year, the turn of the next, and stored months 0 and 13.
+    const struct {
+        int type, from, to;
+    } types[] = {{0, 5000000, 5999999}, {1, 1000000, 4999999}, {2, 8000000, 8999999}};
+    for (const auto& t : types) {
+        const QString table = documents::DebtTable(t.type);
+        SCOPED_TRACE(table.toStdString());
+        const Variant date = Local(QStringLiteral("SELECT TOP 1 DATA_DOC FROM Notificari WHERE COD BETWEEN %1 AND %2 "
+                                                  "GROUP BY DATA_DOC ORDER BY Count(*) DESC, DATA_DOC DESC")
+                                       .arg(t.from)
+                                       .arg(t.to));
+        ASSERT_FALSE(date.isNull());
+        const int last = int(CDbl(Local(QStringLiteral("SELECT Max(Year(DATA_FACT)) FROM ") + table)));
+        std::set<QString> distinct;
+        int owing = 0;
+        for (int period = (last - 1) * 100; period <= last * 100 + 1; ++period) {
+            if (period % 100 > 13) continue;
+            const QStringList expected = RowTexts(MonthTextBalanceSql(table, period, CDate(date), 0));
+            EXPECT_EQ(RowTexts(documents::NoticeBalanceSql(table, period, CDate(date), 0)), expected) << period;
+            distinct.insert(expected.join(u'\n'));
+            for (const QString& row : expected)
+                if (row.section(u'|', -2, -2) != QStringLiteral("Null")) ++owing; // SOLD_ZI
+        }
+        // The period moves the debts, and the notices' customers owe.
+        EXPECT_GT(distinct.size(), 1u);
+        EXPECT_GT(owing, 0);
+    }
 }
 
 TEST_F(Notices, BalanceSetsTheDebtUpToThePeriodAgainstTheNotifiedSum)

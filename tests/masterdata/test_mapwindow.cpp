@@ -7,6 +7,7 @@
 #include "tests/masterdata/masterdatafixture.h"
 
 #include "demo/town.h"
+#include "platform/db/recordset.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <map>
 
 namespace kalvor::test
 {
@@ -85,13 +88,22 @@ protected:
 TEST_F(MapWindow, APlantWithItsBlocksOrOneBlockReachTheMap)
 {
     const demo::Town town = demo::Town::Build(1, demo::DemoOptions().month);
+    // Each staircase's remark as the server's register holds it (most have none).
+    std::map<int, Variant> remarks;
+    {
+        db::Recordset rs = SqlDb.OpenRecordset(QStringLiteral("SELECT Cod, Comment FROM nombloc"), db::dbOpenSnapshot);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            remarks[int(CLng(rs(0).Value()))] = rs(1).Value();
+        rs.Close();
+    }
+    ASSERT_EQ(remarks.size(), town.staircases.size());
     // The plant's point and its located staircases, as the server lists them.
     auto pointsOf = [&](const demo::Plant& p) {
         std::vector<web::MapPoint> points{{p.latlng(), web::MapPointIconPTCT, p.denumire, p.adresa}};
         for (const demo::Staircase& s : town.staircases) {
             const demo::Block& b = town.blocks[std::size_t(s.block)];
             if (town.plants[std::size_t(b.plant)].cod != p.cod || !b.located) continue;
-            points.push_back({b.latlng(), web::MapPointIconBloc, b.bloc, b.strada + QStringLiteral(" NR. ") + b.numar});
+            points.push_back({b.latlng(), web::MapPointIconBloc, b.bloc, remarks.at(s.cod)});
         }
         return points;
     };
@@ -104,6 +116,13 @@ TEST_F(MapWindow, APlantWithItsBlocksOrOneBlockReachTheMap)
     }
     ASSERT_GE(withBlocks.size(), 2u);
     ASSERT_TRUE(unlocated && blocksUnlocated);
+    // A block's point carries an info field only with a remark: both kinds are among them.
+    int withRemark = 0, without = 0;
+    for (const demo::Plant* p : {withBlocks[0], withBlocks[1]})
+        for (const web::MapPoint& m : pointsOf(*p))
+            if (m.icon == web::MapPointIconBloc) ++(m.info.isNull() ? without : withRemark);
+    EXPECT_GT(withRemark, 0);
+    EXPECT_GT(without, 0);
     ASSERT_EQ(pointsOf(*blocksUnlocated).size(), 1u);
 
     f->ctToolBar1->Click(masterdata::nomPTCT + 1);
@@ -142,7 +161,7 @@ TEST_F(MapWindow, APlantWithItsBlocksOrOneBlockReachTheMap)
         ASSERT_TRUE(goTo(QStringLiteral("BLOC"), block->bloc));
         f->ctToolBar2->Click(masterdata::btnLocalizare);
         EXPECT_EQ(written(), located ? web::MapPointsText({{block->latlng(), web::MapPointIconBloc, block->bloc,
-                                                             block->strada + QStringLiteral(" NR. ") + block->numar}})
+                                                             remarks.at(town.staircases[std::size_t(block->staircases[0])].cod)}})
                                      : QStringLiteral("var csvContent = `lat;lng;icon;titlu;info\r\n\r\n`;\r\n"));
         EXPECT_EQ(markers(), located ? 1 : 0);
     }

@@ -1,12 +1,15 @@
 #include "platform/sys/icmp.h"
 #include "platform/sys/msgbox.h"
+#include "tests/common/fakeecho.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <cstring>
@@ -18,6 +21,8 @@
 #include <unistd.h>
 
 using namespace kalvor;
+using kalvor::test::FakeNet;
+using kalvor::test::FakeNetwork;
 
 TEST(Icmp, LoopbackAnswersAndBadNamesFailAtOnce)
 {
@@ -60,20 +65,21 @@ bool enterSilentNamespace()
     return true;
 }
 
-// Runs the check in a child process inside a silent namespace. Nothing leaves
-// this machine. The check answers what went wrong, empty when nothing did.
+// Runs the check in a child process whose network is a namespace that
+// `enter` makes. Nothing leaves this machine. The check answers what went
+// wrong, empty when nothing did.
 struct SilentResult {
     bool skipped = false;
     std::string failure;
 };
-SilentResult inSilentNamespace(const std::function<std::string()>& check)
+SilentResult inOwnNamespace(const std::function<bool()>& enter, const std::function<std::string()>& check)
 {
     int out[2];
     if (pipe(out) != 0) return {true, {}};
     const pid_t child = fork();
     if (child == 0) {
         close(out[0]);
-        const std::string text = enterSilentNamespace() ? check() + "." : std::string("skip");
+        const std::string text = enter() ? check() + "." : std::string("skip");
         const ssize_t written = write(out[1], text.data(), text.size());
         _exit(written == ssize_t(text.size()) ? 0 : 1);
     }
@@ -88,6 +94,11 @@ SilentResult inSilentNamespace(const std::function<std::string()>& check)
     if (text.empty()) return {false, "the child said nothing"};
     text.pop_back();
     return {false, text};
+}
+
+SilentResult inSilentNamespace(const std::function<std::string()>& check)
+{
+    return inOwnNamespace(enterSilentNamespace, check);
 }
 
 // A host that never answers: the loopback of a network namespace of the
@@ -247,4 +258,233 @@ TEST(PingList, SilentHostsFailAfterTheirTimeOut)
                 return "late failures out of order";
         return {};
     });
+}
+
+namespace {
+
+// The engine's events as "S<index>:<ms>" and "F<index>" ("F<index>?" for a
+// failure told with another status than -1), in order.
+struct EventText {
+    explicit EventText(ClassPingBase& engine)
+    {
+        QObject::connect(&engine, &ClassPingBase::PingSuccess, [this](const QString&, long ms, int i) {
+            list.push_back("S" + std::to_string(i) + ":" + std::to_string(ms));
+        });
+        QObject::connect(&engine, &ClassPingBase::PingFail, [this](const QString&, long status, int i) {
+            list.push_back("F" + std::to_string(i) + (status == -1 ? "" : "?"));
+        });
+    }
+    std::string text() const
+    {
+        std::string t;
+        for (const std::string& e : list)
+            t += (t.empty() ? "" : " ") + e;
+        return t;
+    }
+    std::vector<std::string> list;
+};
+
+// Hosts from short specs: "a<ms>" answers after ms, "e<ms>" sends an error
+// back after ms, "n" never answers, "w" its wait fails, "x" a host name,
+// "-" an empty text. The list ends with the element that is no host.
+QStringList BuildHosts(FakeNet& net, const std::vector<std::string>& specs)
+{
+    QStringList list;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        const std::string& spec = specs[i];
+        const QString address = QStringLiteral("10.0.0.%1").arg(i + 1);
+        FakeNet::Host h;
+        switch (spec[0]) {
+        case 'x':
+            list << QStringLiteral("pt-centru.local");
+            continue;
+        case '-':
+            list << QString();
+            continue;
+        case 'a':
+        case 'e':
+            h.answerAfter = std::stoi(spec.substr(1));
+            h.errorReply = spec[0] == 'e';
+            break;
+        case 'w':
+            h.waitFails = true;
+            break;
+        default:
+            break;
+        }
+        net.hosts.insert(address, h);
+        list << address;
+    }
+    list << QStringLiteral("10.0.0.250"); // answers at once, were it ever sent
+    net.hosts.insert(list.last(), FakeNet::Host{0});
+    return list;
+}
+
+} // namespace
+
+// The engine's run on a fake network, each case twice: from tick 0 and from
+// just before the tick count wraps.
+TEST(PingList, RunsInBatchesAndReportsEveryHostOnce)
+{
+    const struct Case {
+        const char* name;
+        std::vector<std::string> hosts;
+        int parallel, timeOutHost, timeOutAll;
+        std::string events;
+        std::vector<std::pair<std::string, std::string>> before; // log order
+    } cases[] = {
+        {"no host", {}, 500, 100, 1000, "", {}},
+        // Found finished in sweep order, then the late ones in index order.
+        {"sweep order", {"a30", "n", "a0", "x", "a0"}, 500, 1000, 40, "S2:0 F3 S4:0 S0:30 F1", {}},
+        {"empty text", {"-", "a3"}, 500, 100, 1000, "F0 S1:3", {}},
+        // An error reply fails at once; a failed wait is told at the end.
+        {"error and failed wait", {"e2", "w", "a0"}, 500, 100, 1000, "F0 S2:0 F1", {}},
+        // The second batch goes out only once the whole first has finished.
+        {"batches", {"a10", "a0", "a0", "a0", "a0"}, 2, 100, 1000, "S1:0 S0:10 S2:0 S3:0 S4:0",
+         {{"done 0", "send 2"}, {"done 1", "send 2"}, {"done 3", "send 4"}}},
+        // An answer after the host's own time-out is too late.
+        {"own time-out", {"n", "a40"}, 500, 30, 1000, "F0 F1", {}},
+        {"run over before the hosts", {"n", "a50", "n"}, 500, 100, 20, "F0 F1 F2", {}},
+        {"batch never started", {"n", "a0"}, 1, 100, 50, "F0 F1", {}},
+        {"no usable batch size", {"a0", "a1"}, 0, 100, 1000, "S0:0 S1:1", {}},
+    };
+    for (const Case& c : cases) {
+        for (const quint32 start : {0u, 0xFFFFFFF0u}) {
+            SCOPED_TRACE(testing::Message() << c.name << " from tick " << start);
+            FakeNetwork net(start);
+            const QStringList hosts = BuildHosts(net, c.hosts);
+            ClassPingBase engine;
+            EventText events(engine);
+            engine.SetNumParalellActions(c.parallel);
+            engine.PingHostList(hosts, c.timeOutHost, c.timeOutAll);
+            EXPECT_FALSE(engine.ListPingRunning());
+            EXPECT_EQ(events.text(), c.events);
+
+            const int n = int(c.hosts.size());
+            EXPECT_EQ(net.position("send " + std::to_string(n)), net.log.size()) << "the last element";
+            if (n > 0) {
+                EXPECT_EQ(net.log.front(), "open " + std::to_string(n));
+                EXPECT_EQ(net.log.back(), "close");
+            }
+            for (const QByteArray& p : std::as_const(net.payloads))
+                EXPECT_EQ(p, "PINGDATAMESSAGE");
+            for (int t : std::as_const(net.timeouts))
+                EXPECT_EQ(t, c.timeOutHost);
+            for (const auto& [first, then] : c.before)
+                EXPECT_LT(net.position(first), net.position(then)) << first << " before " << then;
+        }
+    }
+}
+
+// A handler may not start a second run; the window's events run inside the
+// run, and a cancel from one ends it at once: no further event, the echoes
+// let go. The next run is a whole one again.
+TEST(PingList, NestedRunsAreRefusedAndACancelEndsTheRun)
+{
+    FakeNetwork net;
+    const QStringList hosts = BuildHosts(net, {"a0", "n", "n", "a2"});
+    ClassPingBase engine;
+    EventText events(engine);
+    bool runningInside = false;
+    size_t nestedLog = 0;
+    QObject::connect(&engine, &ClassPingBase::PingSuccess, [&](const QString&, long, int i) {
+        if (i != 0) return;
+        runningInside = engine.ListPingRunning();
+        const size_t before = net.log.size();
+        engine.PingHostList(hosts, 100, 1000);
+        nestedLog = net.log.size() - before;
+    });
+    engine.PingHostList(hosts, 100, 1000);
+    EXPECT_TRUE(runningInside);
+    EXPECT_EQ(nestedLog, 0u);
+    EXPECT_EQ(events.text(), "S0:0 S3:2 F1 F2");
+
+    // Silent hosts and a long run: a timer firing inside cancels it.
+    events.list.clear();
+    net.log.clear();
+    engine.Cancel(); // no run: nothing to cancel, the next run is whole
+    int tick = 0;
+    QTimer::singleShot(0, &engine, [&] {
+        ++tick;
+        engine.Cancel();
+    });
+    engine.PingHostList(BuildHosts(net, {"n", "n", "n"}), 1000000, 10000000);
+    EXPECT_EQ(tick, 1);
+    EXPECT_TRUE(events.list.empty());
+    EXPECT_FALSE(engine.ListPingRunning());
+    EXPECT_EQ(net.log.back(), "close");
+
+    events.list.clear();
+    engine.PingHostList(hosts, 100, 1000);
+    EXPECT_EQ(events.list.size(), 4u);
+}
+
+// One host alone: the round-trip time, -1 without an answer within its fixed
+// 1000 ms, -2 for a failed wait or no address; "TESTMESSAGE" is sent.
+TEST(PingList, SingleHostWaitsItsFixedSecond)
+{
+    FakeNetwork net(0xFFFFFF00u);
+    const QStringList hosts = BuildHosts(net, {"a12", "n", "w", "a1000"});
+    ClassPingBase engine;
+    EXPECT_EQ(engine.PingHostSingle(hosts[0], 50), 12);
+    const quint32 before = net.now;
+    EXPECT_EQ(engine.PingHostSingle(hosts[1], 50), -1);
+    EXPECT_GE(quint32(net.now - before), 1000u);
+    EXPECT_LT(quint32(net.now - before), 1010u);
+    EXPECT_EQ(engine.PingHostSingle(hosts[2]), -2);
+    EXPECT_EQ(engine.PingHostSingle(hosts[3]), -1);
+    EXPECT_EQ(net.payloads, QList<QByteArray>(4, "TESTMESSAGE"));
+    EXPECT_EQ(net.timeouts, QList<int>(4, 1000));
+    net.log.clear();
+    EXPECT_EQ(engine.PingHostSingle(QStringLiteral("pt-centru.local")), -2);
+    EXPECT_TRUE(net.log.empty());
+}
+
+namespace {
+
+// A namespace with loopback up, an unreachable and a blackhole route, and a
+// veth link whose far end holds no address.
+bool enterRoutedNamespace()
+{
+    if (unshare(CLONE_NEWNET) != 0) return false;
+    return std::system("ip link set lo up && ip route add unreachable 10.9.0.0/16 && "
+                       "ip route add blackhole 10.8.0.0/16 && "
+                       "ip link add kv0 type veth peer name kv1 && ip addr add 10.7.0.1/24 dev kv0 && "
+                       "ip link set kv0 up && ip link set kv1 up") == 0;
+}
+
+} // namespace
+
+// Real echoes in one list: loopback answers with its time, the hosts behind
+// the two routes fail at once, the address nobody holds at the time-out.
+TEST(PingList, RealEchoesInANamespaceOfOurOwn)
+{
+    const SilentResult r = inOwnNamespace(enterRoutedNamespace, []() -> std::string {
+        ClassPingBase engine;
+        std::vector<std::pair<bool, qint64>> seen(5, {false, -1});
+        std::vector<long> times(5, -2);
+        QElapsedTimer t;
+        QObject::connect(&engine, &ClassPingBase::PingSuccess, [&](const QString&, long ms, int i) {
+            seen[size_t(i)] = {true, t.elapsed()};
+            times[size_t(i)] = ms;
+        });
+        QObject::connect(&engine, &ClassPingBase::PingFail, [&](const QString&, long ms, int i) {
+            seen[size_t(i)] = {false, t.elapsed()};
+            times[size_t(i)] = ms;
+        });
+        t.start();
+        engine.PingHostList({"127.0.0.1", "127.0.3.7", "10.9.0.1", "10.8.0.1", "10.7.0.2", ""}, 300, 3000);
+        std::string what;
+        for (int i : {0, 1})
+            if (!seen[size_t(i)].first || times[size_t(i)] < 0 || times[size_t(i)] > 100)
+                what += " loopback " + std::to_string(i) + " " + std::to_string(times[size_t(i)]);
+        for (int i : {2, 3})
+            if (seen[size_t(i)].first || seen[size_t(i)].second > 150 || times[size_t(i)] != -1)
+                what += " route " + std::to_string(i) + " after " + std::to_string(seen[size_t(i)].second);
+        if (seen[4].first || seen[4].second < 300 || seen[4].second > 800)
+            what += " veth after " + std::to_string(seen[4].second);
+        return what;
+    });
+    if (r.skipped) GTEST_SKIP() << "no network namespace with routes can be made here";
+    EXPECT_EQ(r.failure, "");
 }

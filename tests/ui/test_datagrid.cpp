@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -457,6 +458,47 @@ TEST(DataGrid, UnboundCells)
     EXPECT_EQ(g.TextMatrix(0, 1), "Cod");
     EXPECT_EQ(g.TextMatrix(2, 3), "10.0.0.7");
     EXPECT_EQ(g.TextMatrix(1, 3), "");
+}
+
+// A cell's picture stands centred in it over the cell's background, made
+// smaller only to fit; an invalid value takes it away.
+TEST(DataGrid, CellPicturesStandCentred)
+{
+    DataGrid g;
+    g.SetCols(3);
+    g.SetRows(3);
+    g.SetColWidth(1, 900);  // 60 px
+    g.SetColWidth(2, 150);  // 10 px
+    g.SetRowHeightMin(480); // 32 px
+    QPixmap dot(12, 12);
+    dot.fill(kDarkRed);
+    QPixmap big(40, 40);
+    big.fill(kDarkRed);
+    g.SetCell(flexcpPicture, 1, 1, dot);
+    g.SetCell(flexcpPicture, 2, 2, big);
+    EXPECT_EQ(g.Cell(flexcpPicture, 1, 1).value<QPixmap>().cacheKey(), dot.cacheKey());
+    EXPECT_FALSE(g.Cell(flexcpPicture, 2, 1).isValid());
+    g.resize(200, 160);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+
+    const auto at = [&](const QImage& shot, int row, int col, QPoint offset) {
+        const QRect cell = g.visualRect(g.model()->index(row - 1, col));
+        return shot.pixelColor(g.viewport()->mapTo(&g, cell.center() + offset));
+    };
+    QImage shot = g.grab().toImage();
+    EXPECT_EQ(at(shot, 1, 1, {}), kDarkRed);
+    EXPECT_EQ(at(shot, 1, 1, {5, 5}), kDarkRed);
+    EXPECT_NE(at(shot, 1, 1, {8, 0}), kDarkRed); // 12 px wide, centred
+    EXPECT_NE(at(shot, 1, 1, {-8, 0}), kDarkRed);
+    EXPECT_EQ(at(shot, 2, 2, {}), kDarkRed);
+    EXPECT_NE(at(shot, 2, 2, {0, 10}), kDarkRed); // fitted to the narrow column
+    EXPECT_NE(at(shot, 2, 1, {}), kDarkRed);
+
+    g.SetCell(flexcpPicture, 1, 1, QVariant());
+    shot = g.grab().toImage();
+    EXPECT_NE(at(shot, 1, 1, {}), kDarkRed);
+    EXPECT_EQ(at(shot, 2, 2, {}), kDarkRed);
 }
 
 // A list window: the find box over a grid with a fixed column (so Nume is
