@@ -327,10 +327,13 @@ bool holds(const Condition& c, const clsDBF& file, const char* rec, QByteArray& 
 // A look-up by one column, or a join that looks a link up row after row,
 // would scan the whole file each time. The first equality look-up by a column
 // reads the file once (as the scan it replaces would) and keeps, for that
-// column, the record numbers grouped by a hash of their value: 4 bytes a
-// record and 4 for every eight records. It serves the statements of the
-// connection until the file changes. Collisions are harmless: each candidate
-// record is tested again, and SQLite tests each row.
+// column, the record numbers grouped by a hash of their value, each with the
+// hash's other half: 8 bytes a record and 4 for every eight records. It
+// serves the statements of the connection until the file changes. A bucket
+// holds about eight values; the second half passes over the others without
+// reading their records, which a join looking up a large file row after row
+// would pay for at every row. Collisions are harmless: each candidate record
+// is tested again, and SQLite tests each row.
 
 quint64 mix(quint64 h)
 {
@@ -398,7 +401,7 @@ public:
     // Builds from (hash, record) pairs in record order: a counting sort by
     // bucket keeps each bucket's records ascending, so candidates are read
     // forward through the file.
-    EqIndex(const std::vector<quint32>& hashes, const std::vector<quint32>& records,
+    EqIndex(const std::vector<quint64>& hashes, const std::vector<quint32>& records,
             std::int64_t recordCount)
     {
         quint32 buckets = 16;
@@ -413,16 +416,21 @@ public:
             m_start[b] += m_start[b - 1];
         }
         m_records.resize(records.size());
+        m_tags.resize(records.size());
         std::vector<quint32> next(m_start.begin(), m_start.end() - 1);
-        for (size_t i = 0; i < records.size(); ++i)
-            m_records[next[hashes[i] & m_mask]++] = records[i];
+        for (size_t i = 0; i < records.size(); ++i) {
+            const quint32 at = next[hashes[i] & m_mask]++;
+            m_records[at] = records[i];
+            m_tags[at] = tag(hashes[i]);
+        }
     }
 
-    // The records whose value may be the key, ascending.
-    std::pair<const quint32*, const quint32*> candidates(quint64 key) const
+    // The records whose value may be the key, ascending, into out.
+    void candidates(quint64 key, std::vector<quint32>& out) const
     {
-        const quint32 b = quint32(key) & m_mask;
-        return {m_records.data() + m_start[b], m_records.data() + m_start[b + 1]};
+        const quint32 b = quint32(key) & m_mask, t = tag(key);
+        for (quint32 i = m_start[b]; i < m_start[b + 1]; ++i)
+            if (m_tags[i] == t) out.push_back(m_records[i]);
     }
 
     // About how many records one value has.
@@ -432,9 +440,12 @@ public:
     }
 
 private:
+    static quint32 tag(quint64 hash) { return quint32(hash >> 32); }
+
     quint32 m_mask = 0;
     std::vector<quint32> m_start;   // bucket -> first entry; one more at the end
     std::vector<quint32> m_records; // record numbers by bucket
+    std::vector<quint32> m_tags;    // their hashes' high halves
     quint32 m_distinct = 0;         // buckets in use: about the distinct values
 };
 
@@ -595,7 +606,8 @@ struct DbaseTable {
     const EqIndex& buildIndex(int field)
     {
         indexes.erase(field);
-        std::vector<quint32> hashes, records;
+        std::vector<quint64> hashes;
+        std::vector<quint32> records;
         const std::int64_t count = recordCount();
         hashes.reserve(size_t(count));
         records.reserve(size_t(count));
@@ -604,7 +616,7 @@ struct DbaseTable {
         while (scan.next()) {
             quint64 key = 0;
             if (recordKey(file, field, scan.record(), scratch, key)) {
-                hashes.push_back(quint32(key));
+                hashes.push_back(key);
                 records.push_back(quint32(scan.index()));
             }
         }
@@ -885,8 +897,7 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
             const auto found = t->indexes.find(eq->field);
             const EqIndex& idx =
                 found != t->indexes.end() ? found->second : t->buildIndex(eq->field);
-            const auto [first, last] = idx.candidates(conditionKey(*eq));
-            cur->candidates.assign(first, last);
+            idx.candidates(conditionKey(*eq), cur->candidates);
         } else if (!dateRange(*cur)) {
             cur->scan = std::make_unique<DbfCursor>(t->file);
         }
