@@ -476,7 +476,8 @@ public:
     explicit DateIndex(std::vector<std::pair<quint32, quint32>> keyed, std::vector<quint32> odd)
         : m_keyed(std::move(keyed)), m_odd(std::move(odd))
     {
-        std::sort(m_keyed.begin(), m_keyed.end());
+        // Receipts are mostly written day after day: often already in order.
+        if (!std::is_sorted(m_keyed.begin(), m_keyed.end())) std::sort(m_keyed.begin(), m_keyed.end());
     }
 
     // The records whose date may lie in [lo, hi], ascending.
@@ -487,7 +488,7 @@ public:
         for (auto it = first; it != m_keyed.end() && it->first <= hi; ++it)
             out.push_back(it->second);
         out.insert(out.end(), m_odd.begin(), m_odd.end());
-        std::sort(out.begin(), out.end());
+        if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
         return out;
     }
 
@@ -647,7 +648,8 @@ struct DbaseTable {
 struct DbaseCursor {
     sqlite3_vtab_cursor base;          // first: what SQLite sees
     std::vector<Condition> conditions; // tested on every record
-    std::unique_ptr<DbfCursor> scan;   // a full scan, or
+    std::unique_ptr<DbfCursor> scan;   // a scan (up to scanEnd), or
+    std::int64_t scanEnd = std::numeric_limits<std::int64_t>::max();
     std::vector<quint32> candidates;   // the records to look at (row id, index)
     size_t nextCandidate = 0;
     QByteArray buffer;             // a candidate read from the file
@@ -664,6 +666,7 @@ struct DbaseCursor {
     {
         conditions.clear();
         scan.reset();
+        scanEnd = std::numeric_limits<std::int64_t>::max();
         candidates.clear();
         nextCandidate = 0;
         current = nullptr;
@@ -676,7 +679,7 @@ struct DbaseCursor {
         for (;;) {
             const char* rec = nullptr;
             if (scan) {
-                if (!scan->next()) break;
+                if (!scan->next() || scan->index() >= scanEnd) break;
                 rec = scan->record();
                 index = scan->index();
             } else {
@@ -844,6 +847,15 @@ bool dateRange(DbaseCursor& cur)
         if (!from || !to) continue;
         std::vector<quint32> found = t->dateIndex(c.field).candidates(lo, hi);
         if (std::int64_t(found.size()) * 4 > t->recordCount()) return false;
+        // A file written day after day holds a month or a year in one run of
+        // records: read the run in large blocks (its other records fail the
+        // conditions) rather than record by record.
+        if (!found.empty() && std::int64_t(found.back() - found.front()) < std::int64_t(found.size()) * 2) {
+            cur.scan = std::make_unique<DbfCursor>(t->file);
+            cur.scan->seek(found.front());
+            cur.scanEnd = std::int64_t(found.back()) + 1;
+            return true;
+        }
         cur.candidates = std::move(found);
         return true;
     }
