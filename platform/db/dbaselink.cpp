@@ -48,6 +48,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -480,12 +481,17 @@ public:
         if (!std::is_sorted(m_keyed.begin(), m_keyed.end())) std::sort(m_keyed.begin(), m_keyed.end());
     }
 
-    // The records whose date may lie in [lo, hi], ascending.
-    std::vector<quint32> candidates(quint32 lo, quint32 hi) const
+    // The records whose date may lie in [lo, hi], ascending; nothing when
+    // they are more than most (a scan reads them faster).
+    std::optional<std::vector<quint32>> candidates(quint32 lo, quint32 hi, size_t most) const
     {
         const auto first = std::lower_bound(m_keyed.begin(), m_keyed.end(), std::make_pair(lo, quint32(0)));
+        const auto last = std::upper_bound(first, m_keyed.end(),
+                                           std::make_pair(hi, std::numeric_limits<quint32>::max()));
+        if (size_t(last - first) + m_odd.size() > most) return std::nullopt;
         std::vector<quint32> out;
-        for (auto it = first; it != m_keyed.end() && it->first <= hi; ++it)
+        out.reserve(size_t(last - first) + m_odd.size());
+        for (auto it = first; it != last; ++it)
             out.push_back(it->second);
         out.insert(out.end(), m_odd.begin(), m_odd.end());
         if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
@@ -845,8 +851,9 @@ bool dateRange(DbaseCursor& cur)
             }
         }
         if (!from || !to) continue;
-        std::vector<quint32> found = t->dateIndex(c.field).candidates(lo, hi);
-        if (std::int64_t(found.size()) * 4 > t->recordCount()) return false;
+        auto candidates = t->dateIndex(c.field).candidates(lo, hi, size_t(t->recordCount() / 4));
+        if (!candidates) return false;
+        std::vector<quint32>& found = *candidates;
         // A file written day after day holds a month or a year in one run of
         // records: read the run in large blocks (its other records fail the
         // conditions) rather than record by record.
