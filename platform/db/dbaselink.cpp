@@ -471,6 +471,21 @@ bool dateKey(const char* p, qsizetype n, quint32& key)
     return true;
 }
 
+// The key of a date field that holds a valid "YYYYMMDD", without going
+// through its text; false for anything else (isoDate decides those).
+bool plainDateKey(const char* p, quint32& key)
+{
+    quint32 v = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        v = v * 10 + quint32(p[i] - '0');
+    }
+    const int y = int(v / 10000), m = int(v / 100 % 100), d = int(v % 100);
+    if (y < 100 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) return false;
+    key = v;
+    return true;
+}
+
 class DateIndex
 {
 public:
@@ -639,9 +654,14 @@ struct DbaseTable {
         const int offset = file.Fields()[size_t(field)].offset;
         DbfCursor scan(file);
         while (scan.next()) {
-            char iso[10];
+            const char* p = scan.record() + offset;
             quint32 key = 0;
-            if (!isoDate(scan.record() + offset, iso)) continue; // no date: no range holds
+            if (plainDateKey(p, key)) {
+                keyed.emplace_back(key, quint32(scan.index()));
+                continue;
+            }
+            char iso[10];
+            if (!isoDate(p, iso)) continue; // no date: no range holds
             if (dateKey(iso, 10, key))
                 keyed.emplace_back(key, quint32(scan.index()));
             else
