@@ -1,6 +1,6 @@
 // The statistics dashboard on a demo folder through the built-in server:
 // the opening with its four sections drawn, then a change of the start
-// year (three sections drawn again), each timed.
+// year (three sections drawn again), each timed; then each section alone.
 //
 //   dashboard [--scale N] [program folder]
 //
@@ -60,6 +60,29 @@ int main(int argc, char** argv)
                     open, change);
         delete form;
     }
+    // Each section on its own, the form open (the second time: files open,
+    // indexes built).
+    auto* form = new statistics::frmStatistica;
+    form->Run();
+    QApplication::processEvents();
+    using Draw = void (statistics::frmStatistica::*)();
+    const struct {
+        const char* name;
+        Draw draw;
+    } sections[] = {
+        {"balance and collections", &statistics::frmStatistica::DrawBalanceAndCollections},
+        {"disconnections", &statistics::frmStatistica::DrawDisconnections},
+        {"production and losses", &statistics::frmStatistica::DrawProductionAndLosses},
+        {"penalties", &statistics::frmStatistica::DrawPenalties},
+    };
+    for (const auto& s : sections) {
+        QElapsedTimer t;
+        t.start();
+        (form->*s.draw)();
+        QApplication::processEvents();
+        std::printf("  %-24s %.1f ms\n", s.name, double(t.nsecsElapsed()) / 1e6);
+    }
+    delete form;
     std::printf("boxes shown: %lld\n", static_cast<long long>(boxes.boxes().size()));
     SqlDb.Close();
     LocalDb.Close();

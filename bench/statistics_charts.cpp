@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -114,7 +115,16 @@ int main(int argc, char** argv)
     }
 
     // The class charts again on native copies of the associations' tables
-    // (left by an earlier run on the same folder: made again).
+    // (left by an earlier run on the same folder: made again), unless the
+    // chart asked for has no native copy.
+    const char* const nativeNames[] = {"daily", "monthly", "annual", "cash/bank", "cashiers", "invoiced", "years"};
+    if (!only.isEmpty() && std::none_of(std::begin(nativeNames), std::end(nativeNames),
+                                        [&](const char* n) { return only == n; })) {
+        std::printf("boxes shown: %lld\n", static_cast<long long>(boxes.boxes().size()));
+        delete form;
+        LocalDb.Close();
+        return 0;
+    }
     for (const char* copy : {"RulajNativ", "FacturiNativ"}) {
         try {
             LocalDb.TableDefs().Delete(QLatin1String(copy));

@@ -48,6 +48,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -327,10 +328,13 @@ bool holds(const Condition& c, const clsDBF& file, const char* rec, QByteArray& 
 // A look-up by one column, or a join that looks a link up row after row,
 // would scan the whole file each time. The first equality look-up by a column
 // reads the file once (as the scan it replaces would) and keeps, for that
-// column, the record numbers grouped by a hash of their value: 4 bytes a
-// record and 4 for every eight records. It serves the statements of the
-// connection until the file changes. Collisions are harmless: each candidate
-// record is tested again, and SQLite tests each row.
+// column, the record numbers grouped by a hash of their value, each with the
+// hash's other half: 8 bytes a record and 4 for every eight records. It
+// serves the statements of the connection until the file changes. A bucket
+// holds about eight values; the second half passes over the others without
+// reading their records, which a join looking up a large file row after row
+// would pay for at every row. Collisions are harmless: each candidate record
+// is tested again, and SQLite tests each row.
 
 quint64 mix(quint64 h)
 {
@@ -398,7 +402,7 @@ public:
     // Builds from (hash, record) pairs in record order: a counting sort by
     // bucket keeps each bucket's records ascending, so candidates are read
     // forward through the file.
-    EqIndex(const std::vector<quint32>& hashes, const std::vector<quint32>& records,
+    EqIndex(const std::vector<quint64>& hashes, const std::vector<quint32>& records,
             std::int64_t recordCount)
     {
         quint32 buckets = 16;
@@ -413,16 +417,21 @@ public:
             m_start[b] += m_start[b - 1];
         }
         m_records.resize(records.size());
+        m_tags.resize(records.size());
         std::vector<quint32> next(m_start.begin(), m_start.end() - 1);
-        for (size_t i = 0; i < records.size(); ++i)
-            m_records[next[hashes[i] & m_mask]++] = records[i];
+        for (size_t i = 0; i < records.size(); ++i) {
+            const quint32 at = next[hashes[i] & m_mask]++;
+            m_records[at] = records[i];
+            m_tags[at] = tag(hashes[i]);
+        }
     }
 
-    // The records whose value may be the key, ascending.
-    std::pair<const quint32*, const quint32*> candidates(quint64 key) const
+    // The records whose value may be the key, ascending, into out.
+    void candidates(quint64 key, std::vector<quint32>& out) const
     {
-        const quint32 b = quint32(key) & m_mask;
-        return {m_records.data() + m_start[b], m_records.data() + m_start[b + 1]};
+        const quint32 b = quint32(key) & m_mask, t = tag(key);
+        for (quint32 i = m_start[b]; i < m_start[b + 1]; ++i)
+            if (m_tags[i] == t) out.push_back(m_records[i]);
     }
 
     // About how many records one value has.
@@ -432,9 +441,12 @@ public:
     }
 
 private:
+    static quint32 tag(quint64 hash) { return quint32(hash >> 32); }
+
     quint32 m_mask = 0;
     std::vector<quint32> m_start;   // bucket -> first entry; one more at the end
     std::vector<quint32> m_records; // record numbers by bucket
+    std::vector<quint32> m_tags;    // their hashes' high halves
     quint32 m_distinct = 0;         // buckets in use: about the distinct values
 };
 
@@ -459,24 +471,45 @@ bool dateKey(const char* p, qsizetype n, quint32& key)
     return true;
 }
 
+// The key of a date field that holds a valid "YYYYMMDD", without going
+// through its text; false for anything else (isoDate decides those).
+bool plainDateKey(const char* p, quint32& key)
+{
+    quint32 v = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        v = v * 10 + quint32(p[i] - '0');
+    }
+    const int y = int(v / 10000), m = int(v / 100 % 100), d = int(v % 100);
+    if (y < 100 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) return false;
+    key = v;
+    return true;
+}
+
 class DateIndex
 {
 public:
     explicit DateIndex(std::vector<std::pair<quint32, quint32>> keyed, std::vector<quint32> odd)
         : m_keyed(std::move(keyed)), m_odd(std::move(odd))
     {
-        std::sort(m_keyed.begin(), m_keyed.end());
+        // Receipts are mostly written day after day: often already in order.
+        if (!std::is_sorted(m_keyed.begin(), m_keyed.end())) std::sort(m_keyed.begin(), m_keyed.end());
     }
 
-    // The records whose date may lie in [lo, hi], ascending.
-    std::vector<quint32> candidates(quint32 lo, quint32 hi) const
+    // The records whose date may lie in [lo, hi], ascending; nothing when
+    // they are more than most (a scan reads them faster).
+    std::optional<std::vector<quint32>> candidates(quint32 lo, quint32 hi, size_t most) const
     {
         const auto first = std::lower_bound(m_keyed.begin(), m_keyed.end(), std::make_pair(lo, quint32(0)));
+        const auto last = std::upper_bound(first, m_keyed.end(),
+                                           std::make_pair(hi, std::numeric_limits<quint32>::max()));
+        if (size_t(last - first) + m_odd.size() > most) return std::nullopt;
         std::vector<quint32> out;
-        for (auto it = first; it != m_keyed.end() && it->first <= hi; ++it)
+        out.reserve(size_t(last - first) + m_odd.size());
+        for (auto it = first; it != last; ++it)
             out.push_back(it->second);
         out.insert(out.end(), m_odd.begin(), m_odd.end());
-        std::sort(out.begin(), out.end());
+        if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
         return out;
     }
 
@@ -595,7 +628,8 @@ struct DbaseTable {
     const EqIndex& buildIndex(int field)
     {
         indexes.erase(field);
-        std::vector<quint32> hashes, records;
+        std::vector<quint64> hashes;
+        std::vector<quint32> records;
         const std::int64_t count = recordCount();
         hashes.reserve(size_t(count));
         records.reserve(size_t(count));
@@ -604,7 +638,7 @@ struct DbaseTable {
         while (scan.next()) {
             quint64 key = 0;
             if (recordKey(file, field, scan.record(), scratch, key)) {
-                hashes.push_back(quint32(key));
+                hashes.push_back(key);
                 records.push_back(quint32(scan.index()));
             }
         }
@@ -620,9 +654,14 @@ struct DbaseTable {
         const int offset = file.Fields()[size_t(field)].offset;
         DbfCursor scan(file);
         while (scan.next()) {
-            char iso[10];
+            const char* p = scan.record() + offset;
             quint32 key = 0;
-            if (!isoDate(scan.record() + offset, iso)) continue; // no date: no range holds
+            if (plainDateKey(p, key)) {
+                keyed.emplace_back(key, quint32(scan.index()));
+                continue;
+            }
+            char iso[10];
+            if (!isoDate(p, iso)) continue; // no date: no range holds
             if (dateKey(iso, 10, key))
                 keyed.emplace_back(key, quint32(scan.index()));
             else
@@ -635,7 +674,8 @@ struct DbaseTable {
 struct DbaseCursor {
     sqlite3_vtab_cursor base;          // first: what SQLite sees
     std::vector<Condition> conditions; // tested on every record
-    std::unique_ptr<DbfCursor> scan;   // a full scan, or
+    std::unique_ptr<DbfCursor> scan;   // a scan (up to scanEnd), or
+    std::int64_t scanEnd = std::numeric_limits<std::int64_t>::max();
     std::vector<quint32> candidates;   // the records to look at (row id, index)
     size_t nextCandidate = 0;
     QByteArray buffer;             // a candidate read from the file
@@ -652,6 +692,7 @@ struct DbaseCursor {
     {
         conditions.clear();
         scan.reset();
+        scanEnd = std::numeric_limits<std::int64_t>::max();
         candidates.clear();
         nextCandidate = 0;
         current = nullptr;
@@ -664,7 +705,7 @@ struct DbaseCursor {
         for (;;) {
             const char* rec = nullptr;
             if (scan) {
-                if (!scan->next()) break;
+                if (!scan->next() || scan->index() >= scanEnd) break;
                 rec = scan->record();
                 index = scan->index();
             } else {
@@ -830,8 +871,18 @@ bool dateRange(DbaseCursor& cur)
             }
         }
         if (!from || !to) continue;
-        std::vector<quint32> found = t->dateIndex(c.field).candidates(lo, hi);
-        if (std::int64_t(found.size()) * 4 > t->recordCount()) return false;
+        auto candidates = t->dateIndex(c.field).candidates(lo, hi, size_t(t->recordCount() / 4));
+        if (!candidates) return false;
+        std::vector<quint32>& found = *candidates;
+        // A file written day after day holds a month or a year in one run of
+        // records: read the run in large blocks (its other records fail the
+        // conditions) rather than record by record.
+        if (!found.empty() && std::int64_t(found.back() - found.front()) < std::int64_t(found.size()) * 2) {
+            cur.scan = std::make_unique<DbfCursor>(t->file);
+            cur.scan->seek(found.front());
+            cur.scanEnd = std::int64_t(found.back()) + 1;
+            return true;
+        }
         cur.candidates = std::move(found);
         return true;
     }
@@ -885,8 +936,7 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
             const auto found = t->indexes.find(eq->field);
             const EqIndex& idx =
                 found != t->indexes.end() ? found->second : t->buildIndex(eq->field);
-            const auto [first, last] = idx.candidates(conditionKey(*eq));
-            cur->candidates.assign(first, last);
+            idx.candidates(conditionKey(*eq), cur->candidates);
         } else if (!dateRange(*cur)) {
             cur->scan = std::make_unique<DbfCursor>(t->file);
         }

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace kalvor::test
 {
 namespace
@@ -337,6 +339,34 @@ TEST_F(LinkTest, DateConditionsOnALinkGiveTheRowsOfTheFunctions)
     }
 }
 
+// The count and the sum of the documents (a record's number) dated between
+// two days, both included, of the receipts dated as given ("" for one deleted).
+QString ExpectedDocs(const std::vector<QByteArray>& dates, const char* from, const char* to)
+{
+    qint64 count = 0, sum = 0;
+    for (size_t i = 0; i < dates.size(); ++i)
+        if (!dates[i].isEmpty() && qstrcmp(dates[i], from) >= 0 && qstrcmp(dates[i], to) <= 0) {
+            ++count;
+            sum += qint64(i);
+        }
+    return QStringLiteral("%1|%2").arg(count).arg(sum);
+}
+
+struct DateCase {
+    const char* where;
+    const char* from;
+    const char* to;
+};
+
+const DateCase kDateCases[] = {
+    {"Year(data_doc) = 2023 AND Month(data_doc) = 3", "20230301", "20230331"},
+    {"Year(data_doc) = 2022", "20220101", "20221231"},
+    {"data_doc Between #6/30/2023# And #6/30/2023#", "20230630", "20230630"},
+    {"data_doc >= #2/27/2024# AND data_doc < #3/2/2024#", "20240227", "20240301"},
+    {"Year(data_doc) Between 2022 And 2024", "20220101", "20241231"}, // most of the file
+    {"data_doc >= #1/1/2024#", "20240101", "99991231"},
+};
+
 // A month or a year of a large file: the rows its date ranges find are the
 // rows of the dates asked, whatever the file order, and a date another
 // writer changes afterwards is found at its new date.
@@ -351,35 +381,13 @@ TEST_F(LinkTest, DateRangesOfALargeFileFindTheirRows)
         many.push_back({5000000 + i % 50, dates[size_t(i)].constData(), i, "CH", 1});
     makeRulaj("X:\\ZILE", many);
     ASSERT_EQ(link("Zile", "dBASE IV;DATABASE=X:\\ZILE", "rulaj"), 0);
-    // The count and the sum of the documents between two days, both included.
-    const auto expected = [&](const char* from, const char* to) {
-        qint64 count = 0, sum = 0;
-        for (int i = 0; i < 30000; ++i)
-            if (qstrcmp(dates[size_t(i)], from) >= 0 && qstrcmp(dates[size_t(i)], to) <= 0) {
-                ++count;
-                sum += i;
-            }
-        return QStringLiteral("%1|%2").arg(count).arg(sum);
-    };
-    const struct {
-        const char* where;
-        const char* from;
-        const char* to;
-    } cases[] = {
-        {"Year(data_doc) = 2023 AND Month(data_doc) = 3", "20230301", "20230331"},
-        {"Year(data_doc) = 2022", "20220101", "20221231"},
-        {"data_doc Between #6/30/2023# And #6/30/2023#", "20230630", "20230630"},
-        {"data_doc >= #2/27/2024# AND data_doc < #3/2/2024#", "20240227", "20240301"},
-        {"Year(data_doc) Between 2022 And 2024", "20220101", "20241231"}, // most of the file
-        {"data_doc >= #1/1/2024#", "20240101", "99991231"},
-    };
     const auto found = [&](const char* where) {
         return rows(QStringLiteral("SELECT count(*), sum(nr_doc) FROM Zile WHERE %1").arg(QLatin1String(where)))
             .value(0);
     };
-    for (const auto& c : cases) {
+    for (const auto& c : kDateCases) {
         SCOPED_TRACE(c.where);
-        EXPECT_EQ(found(c.where), expected(c.from, c.to));
+        EXPECT_EQ(found(c.where), ExpectedDocs(dates, c.from, c.to));
     }
 
     clsDBF other;
@@ -390,8 +398,47 @@ TEST_F(LinkTest, DateRangesOfALargeFileFindTheirRows)
     other.SetFieldValue("data_doc", QStringLiteral("2023-03-15"));
     other.Update();
     dates[0] = "20230315";
-    EXPECT_EQ(found(cases[0].where), expected("20230301", "20230331"));
-    EXPECT_EQ(found(cases[1].where), expected("20220101", "20221231"));
+    EXPECT_EQ(found(kDateCases[0].where), ExpectedDocs(dates, "20230301", "20230331"));
+    EXPECT_EQ(found(kDateCases[1].where), ExpectedDocs(dates, "20220101", "20221231"));
+}
+
+// A file written day after day holds a month or a year in one run of
+// records; a run also holds strays of other dates and a deleted receipt, and
+// a late entry of a month stands far after its run: each range finds exactly
+// its own rows.
+TEST_F(LinkTest, DateRangesOfAFileWrittenDayAfterDayFindTheirRows)
+{
+    std::vector<QByteArray> dates;
+    const QDate first(2022, 1, 1);
+    for (int i = 0; i < 30000; ++i)
+        dates.push_back(first.addDays(i * 900 / 30000).toString(QStringLiteral("yyyyMMdd")).toLatin1());
+    // Strays inside March 2023's run, and March 2023 entered late, at the end.
+    const auto at = [&](const char* day) {
+        return size_t(std::find(dates.begin(), dates.end(), QByteArray(day)) - dates.begin());
+    };
+    dates[at("20230310") + 1] = "20220615";
+    dates[at("20230320") + 2] = "20240101";
+    dates[dates.size() - 3] = "20230331";
+    std::vector<Receipt> many;
+    for (int i = 0; i < 30000; ++i)
+        many.push_back({5000000 + i % 50, dates[size_t(i)].constData(), i, "CH", 1});
+    makeRulaj("X:\\ZILNIC", many);
+    {
+        clsDBF other;
+        other.SetSilent(true);
+        ASSERT_TRUE(other.OpenFile("X:\\ZILNIC\\Rulaj.dbf"));
+        const size_t gone = at("20220315");
+        other.GoToRecord(std::int64_t(gone));
+        other.Delete();
+        dates[gone].clear();
+    }
+    ASSERT_EQ(link("Zilnic", "dBASE IV;DATABASE=X:\\ZILNIC", "rulaj"), 0);
+    for (const auto& c : kDateCases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*), sum(nr_doc) FROM Zilnic WHERE %1").arg(QLatin1String(c.where)))
+                      .value(0),
+                  ExpectedDocs(dates, c.from, c.to));
+    }
 }
 
 // Kinds without an engine here are kept with their exact strings and fail

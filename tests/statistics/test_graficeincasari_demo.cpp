@@ -2,6 +2,7 @@
 // command, the receipts its charts need in the demo data, and the window
 // after each chart as the gallery shows it.
 #include "platform/sys/clock.h"
+#include "platform/sys/vbruntime.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
@@ -23,7 +24,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace kalvor::statistics
@@ -178,6 +181,56 @@ TEST_F(ChartsOnDemo, DashboardOpensForTheVisitorAndDrawsItsFourSections)
     SqlDb.Close();
     SqlDb = db::Database();
     SetCommandForm(90021, nullptr);
+}
+
+// The dashboard's monthly receipts, summed by day before the month, give
+// the rows of the statement that groups every receipt by its month (kept
+// here as the reference), for full years, the first and the last year of the
+// data and a year without receipts.
+TEST_F(ChartsOnDemo, DashboardMonthlyReceiptsEqualTheReceiptByReceiptSums)
+{
+    static const char* const reference =
+        "WITH y AS (SELECT printf('%04d-01-01', @An) AS s, printf('%04d-01-01', @An + 1) AS t), "
+        "a AS (SELECT MONTH(Data) AS Luna, SUM(Suma) AS ASOC FROM rulajasoc, y "
+        "WHERE Data >= y.s AND Data < y.t GROUP BY MONTH(Data)), "
+        "p AS (SELECT MONTH(Data) AS Luna, SUM(Suma) AS PRIV FROM rulajpriv, y "
+        "WHERE Data >= y.s AND Data < y.t GROUP BY MONTH(Data)), "
+        "m AS (SELECT Luna FROM a UNION SELECT Luna FROM p) "
+        "SELECT printf('%d-%d', @An, m.Luna) AS Data, a.ASOC, p.PRIV "
+        "FROM m LEFT JOIN a ON a.Luna = m.Luna LEFT JOIN p ON p.Luna = m.Luna ORDER BY m.Luna";
+    db::Database server = db::DBEngine::OpenDatabase(
+        {}, db::dbDriverNoPrompt, false,
+        QStringLiteral("ODBC;driver={Kalvor};server=localhost\\KALVOR;uid=vorm;"
+                       "pwd=583926;database=Kalvor;APP=Kalvor;CATALOGOPTIONS=8;"));
+    const auto read = [&](const QString& sql) {
+        std::vector<std::tuple<QString, Variant, Variant>> out;
+        db::Recordset rs = server.OpenRecordset(sql, db::dbOpenSnapshot, db::dbSQLPassThrough);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            out.emplace_back(CStr(rs(QStringLiteral("Data")).Value()), rs(QStringLiteral("ASOC")).Value(),
+                             rs(QStringLiteral("PRIV")).Value());
+        rs.Close();
+        return out;
+    };
+    int monthsSeen = 0;
+    for (const int year : {2002, 2013, 2024, 2026, 2031}) {
+        SCOPED_TRACE(year);
+        const auto got = read(QStringLiteral("EXEC procStatIncasari @An=%1").arg(year));
+        const auto want = read(QString::fromLatin1(reference).replace(QStringLiteral("@An"), QString::number(year)));
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(std::get<0>(got[i]), std::get<0>(want[i]));
+            // Sums of sums differ from one sum only in the last bits.
+            const auto same = [](const Variant& a, const Variant& b) {
+                if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+                return std::abs(CDbl(a) - CDbl(b)) < 0.005;
+            };
+            EXPECT_TRUE(same(std::get<1>(got[i]), std::get<1>(want[i]))) << std::get<0>(got[i]).toStdString();
+            EXPECT_TRUE(same(std::get<2>(got[i]), std::get<2>(want[i]))) << std::get<0>(got[i]).toStdString();
+        }
+        monthsSeen += int(got.size());
+    }
+    EXPECT_GT(monthsSeen, 12);
+    server.Close();
 }
 
 } // namespace
