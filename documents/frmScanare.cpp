@@ -159,6 +159,10 @@ frmScanare::frmScanare() : KalvorForm(10020, 8460)
 
 frmScanare::~frmScanare()
 {
+    if (m_lister) {
+        m_lister->wait();
+        delete m_lister;
+    }
     if (m_worker) {
         m_worker->wait();
         delete m_worker;
@@ -225,14 +229,30 @@ void frmScanare::Form_Load()
     Feeder_List->setCurrentRow(0);
 }
 
+// Listing the devices probes every driver, seconds on a machine without a
+// scanner: it runs beside the open window, which takes the names when they
+// come; Scan waits for them.
 void frmScanare::IncarcaScanere()
 {
-    QString names;
-    int code;
-    {
-        ui::WaitCursor wait;
-        code = m_device->Sources(names);
+    if (m_lister) return;
+    cmdScan->setEnabled(false);
+    std::shared_ptr<sys::ScannerDevice> device = m_device;
+    m_lister = QThread::create([this, device] {
+        QString names;
+        const int code = device->Sources(names);
+        QMetaObject::invokeMethod(this, [this, code, names] { scannersListed(code, names); }, Qt::QueuedConnection);
+    });
+    m_lister->start();
+}
+
+void frmScanare::scannersListed(int code, const QString& names)
+{
+    if (m_lister) {
+        m_lister->wait();
+        delete m_lister;
+        m_lister = nullptr;
     }
+    cmdScan->setEnabled(true);
     if (names.isEmpty() || code != sys::scanOk) return;
     // The first name is the default; every later name followed by a comma is
     // listed, up to the first that is not (or an empty one).

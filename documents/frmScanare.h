@@ -47,6 +47,8 @@ public:
     // The folder the save dialog starts in (a customer's archive folder).
     void SetSaveFolder(const QString& folder) { m_saveFolder = folder; }
     bool Scanning() const { return m_worker != nullptr; }
+    // The scanners are being listed (Scan waits for the list).
+    bool Listing() const { return m_lister != nullptr; }
 
     ui::ComboBox* cmbScaner;
     QListWidget* Feeder_List;
@@ -70,6 +72,7 @@ protected:
 
 private:
     void IncarcaScanere();
+    void scannersListed(int code, const QString& names);
     void scan();
     void pageAcquired(const QImage& page, int number);
     void scanEnded(int code, bool opened);
@@ -78,6 +81,7 @@ private:
 
     std::shared_ptr<sys::ScannerDevice> m_device;
     QThread* m_worker = nullptr;
+    QThread* m_lister = nullptr;
     QString m_saveFolder;
     bool m_pageWriteFailed = false;
     bool m_scanFeeder = false;

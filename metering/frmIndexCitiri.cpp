@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 
 #include <utility>
@@ -297,6 +298,11 @@ void frmIndexCitiri::loadReadings()
         if (old) old.Close();
         throw;
     }
+    // Drawing waits for the totals, so the merged cells are worked out once,
+    // over the final rows.
+    const bool redraw = Grid->Redraw();
+    Grid->SetRedraw(false);
+    const auto resume = qScopeGuard([&] { Grid->SetRedraw(redraw); });
     DataControl->SetRecordset(fresh);
     if (old) old.Close();
     rebuildTotals();
@@ -311,6 +317,7 @@ bool frmIndexCitiri::hasDataRow() const
 
 void frmIndexCitiri::formatGrid()
 {
+    const bool redraw = Grid->Redraw();
     Grid->SetRedraw(false);
     for (int c = 0; c <= 6; ++c)
         Grid->SetColHidden(c, true);
@@ -332,7 +339,7 @@ void frmIndexCitiri::formatGrid()
             colourRow(r);
         }
     }
-    Grid->SetRedraw(true);
+    Grid->SetRedraw(redraw);
 }
 
 std::optional<double> frmIndexCitiri::Consumption(const Variant& oldIndex, const Variant& newIndex,

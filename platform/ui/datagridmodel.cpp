@@ -440,6 +440,8 @@ void DataGridModel::subtotal(int function, int groupOn, int totalOn, const QStri
                              const QString& caption, int matchFrom, bool above)
 {
     if (function == flexSTClear) {
+        // Rows that are records only have nothing to take away.
+        if (m_levels.empty() && m_map.empty()) return;
         m_levels.clear();
         for (auto it = m_texts.begin(); it != m_texts.end();)
             it = (it.key() >> 12) >= kSubRowKey ? m_texts.erase(it) : std::next(it);
@@ -512,14 +514,19 @@ void DataGridModel::buildMap()
         std::vector<char>& brk = breaks[k];
         brk[0] = 1;
         if (level.groupOn < 0) continue;
-        QStringList previous;
+        // The key's texts of the previous record, compared in place.
+        std::vector<QString> previous(size_t(level.groupOn - level.matchFrom + 1));
         for (long i = 0; i < n; ++i) {
-            QStringList key;
-            for (int c = level.matchFrom; c <= level.groupOn; ++c)
-                key << dataText(i, c);
-            const bool outer = k > 0 && breaks[k - 1][size_t(i)];
-            if (i > 0 && (key != previous || outer)) brk[size_t(i)] = 1;
-            previous = std::move(key);
+            bool changed = k > 0 && breaks[k - 1][size_t(i)];
+            for (int c = level.matchFrom; c <= level.groupOn; ++c) {
+                QString t = dataText(i, c);
+                QString& was = previous[size_t(c - level.matchFrom)];
+                if (t != was) {
+                    changed = true;
+                    was = std::move(t);
+                }
+            }
+            if (i > 0 && changed) brk[size_t(i)] = 1;
         }
     }
 

@@ -44,41 +44,50 @@ QUrl LocalUrl(const QString& target)
 
 WebView::WebView(QWidget* parent) : QWidget(parent)
 {
-    noSandboxForRoot();
-    m_view = new QWebEngineView(this);
     m_channel = new QWebChannel(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
+}
+
+WebView::~WebView() = default;
+
+QWebEngineView* WebView::view()
+{
+    if (m_view) return m_view;
+    noSandboxForRoot();
+    m_view = new QWebEngineView(this);
+    layout()->addWidget(m_view);
+    if (isVisible()) m_view->show();
     setFocusProxy(m_view);
     QWebEngineSettings* settings = m_view->settings();
     // The map page reads its data files beside it; it reaches nothing outside.
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    if (!m_language.isEmpty()) m_view->page()->profile()->setHttpAcceptLanguage(m_language);
     m_view->page()->setWebChannel(m_channel);
     connect(m_view, &QWebEngineView::loadStarted, this, [this] { m_loaded = false; });
     connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
         m_loaded = ok;
         Q_EMIT LoadFinished(ok);
     });
+    return m_view;
 }
-
-WebView::~WebView() = default;
 
 void WebView::SetLanguage(const QString& language)
 {
-    m_view->page()->profile()->setHttpAcceptLanguage(language);
+    m_language = language;
+    if (m_view) m_view->page()->profile()->setHttpAcceptLanguage(language);
 }
 
 void WebView::Navigate(const QString& target)
 {
     m_loaded = false;
-    m_view->load(LocalUrl(target));
+    view()->load(LocalUrl(target));
 }
 
 QUrl WebView::Url() const
 {
-    return m_view->url();
+    return m_view ? m_view->url() : QUrl();
 }
 
 bool WebView::WaitForLoad(int milliseconds)
@@ -99,9 +108,9 @@ bool WebView::WaitForLoad(int milliseconds)
 void WebView::RunScript(const QString& script, std::function<void(const QVariant&)> answer)
 {
     if (answer)
-        m_view->page()->runJavaScript(script, [answer = std::move(answer)](const QVariant& v) { answer(v); });
+        view()->page()->runJavaScript(script, [answer = std::move(answer)](const QVariant& v) { answer(v); });
     else
-        m_view->page()->runJavaScript(script);
+        view()->page()->runJavaScript(script);
 }
 
 QVariant WebView::CallScript(const QString& script, int milliseconds, bool* ok)
@@ -115,7 +124,7 @@ QVariant WebView::CallScript(const QString& script, int milliseconds, bool* ok)
     };
     auto pending = std::make_shared<Pending>();
     std::weak_ptr<Pending> weak = pending;
-    m_view->page()->runJavaScript(script, [weak](const QVariant& v) {
+    view()->page()->runJavaScript(script, [weak](const QVariant& v) {
         if (auto p = weak.lock()) {
             p->value = v;
             p->arrived = true;
@@ -135,7 +144,7 @@ void WebView::ExposeObject(const QString& name, QObject* object)
 
 QImage WebView::Capture()
 {
-    return m_view->grab().toImage();
+    return (m_view ? static_cast<QWidget*>(m_view) : this)->grab().toImage();
 }
 
 } // namespace kalvor::web

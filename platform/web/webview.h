@@ -1,6 +1,10 @@
 // The browser of the map windows, over Qt WebEngine: opens a local page,
 // calls the page's script functions and hands their answers back, lets the
 // page call a window's object, and captures what it shows as a picture.
+//
+// Starting the engine costs about half a second, so the browser inside is
+// made at the first page or script, not with the view: a window that may
+// show a map opens at once.
 #pragma once
 
 #include <QImage>
@@ -26,7 +30,7 @@ public:
     explicit WebView(QWidget* parent = nullptr);
     ~WebView() override;
 
-    // The language the page is asked in ("en-US").
+    // The language the page is asked in ("en-US"); kept until the browser is made.
     void SetLanguage(const QString& language);
     // A file (a Windows path, one of this machine, or a file URL) or a URL.
     void Navigate(const QString& target);
@@ -47,17 +51,21 @@ public:
     // invokable members; through qwebchannel.js).
     void ExposeObject(const QString& name, QObject* object);
 
-    // What the view shows, pixel for pixel.
+    // What the view shows, pixel for pixel (blank before any page).
     QImage Capture();
 
-    QWebEngineView* engine() const { return m_view; }
+    // Whether the browser inside has been made.
+    bool HasEngine() const { return m_view != nullptr; }
 
 Q_SIGNALS:
     void LoadFinished(bool ok);
 
 private:
+    QWebEngineView* view();
+
     QWebEngineView* m_view = nullptr;
     QWebChannel* m_channel = nullptr;
+    QString m_language;
     bool m_loaded = false;
 };
 

@@ -18,6 +18,8 @@
 
 #include <sane/sane.h>
 
+#include <atomic>
+
 #include <QCheckBox>
 #include <QFile>
 #include <QImageReader>
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace kalvor::test
@@ -206,6 +209,9 @@ public:
     int Open() override { return m_openCode; }
     int Sources(QString& names) override
     {
+        // A slow probe, held until the test lets it answer.
+        while (Held)
+            QThread::msleep(5);
         names = m_names;
         return 0;
     }
@@ -218,6 +224,7 @@ public:
     int Acquire(const sys::PageHandler&) override { return 0; }
     void End() override {}
     static inline QStringList Selected;
+    static inline std::atomic<bool> Held{false};
 
 private:
     QString m_names;
@@ -246,11 +253,13 @@ protected:
     }
     static QString pageFile() { return QDir(sys::ProgramFolder()).filePath(QStringLiteral("scanat2.tif")); }
 
-    frmScanare* open()
+    // The window shown and, unless asked not to wait, its scanners listed.
+    frmScanare* open(bool waitForList = true)
     {
         frmScanare* s = ui::SharedForm<frmScanare>();
         s->Run();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(s));
+        if (waitForList) EXPECT_TRUE(QTest::qWaitFor([s] { return !s->Listing(); }, 30000));
         return s;
     }
     static QStringList listed(frmScanare* s)
@@ -265,6 +274,7 @@ protected:
     {
         QListWidget* list = s->Feeder_List;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(source)).center());
+        ASSERT_TRUE(QTest::qWaitFor([s] { return s->cmdScan->isEnabled(); }, 30000)); // the scanners listed
         QTest::mouseClick(s->cmdScan, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([s] { return !s->Scanning(); }, 60000));
     }
@@ -310,6 +320,40 @@ TEST_F(ScanningWindow, TheSourceTextListsTheNamesFollowedByACommaAfterTheDefault
         EXPECT_TRUE(QTest::qWaitFor([] { return ui::ExistingForm<frmScanare>() == nullptr; }, 30000)) << c.names;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(ScanningWindow, TheWindowOpensWhileTheScannersAreStillBeingListed)
+{
+    sys::SetScannerFactory([] { return std::make_unique<ListedScanner>(QStringLiteral("alfa,beta,")); });
+    ListedScanner::Held = true;
+    frmScanare* s = open(false);
+    EXPECT_TRUE(s->Listing());
+    EXPECT_TRUE(listed(s).isEmpty());
+    EXPECT_FALSE(s->cmdScan->isEnabled()); // Scan waits for the list
+    ListedScanner::Held = false;
+    ASSERT_TRUE(QTest::qWaitFor([s] { return !s->Listing(); }, 30000));
+    EXPECT_EQ(s->cmbScaner->Text(), QStringLiteral("alfa"));
+    EXPECT_EQ(listed(s), QStringList{QStringLiteral("beta")});
+    EXPECT_TRUE(s->cmdScan->isEnabled());
+
+    // Closed before the list comes: the window goes without waiting on a box.
+    ListedScanner::Held = true;
+    s->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    s = open(false);
+    ASSERT_TRUE(s->Listing());
+    // The probe answers while the window is being taken down.
+    std::unique_ptr<QThread> release(QThread::create([] {
+        QThread::msleep(50);
+        ListedScanner::Held = false;
+    }));
+    release->start();
+    s->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(QTest::qWaitFor([] { return ui::ExistingForm<frmScanare>() == nullptr; }, 30000));
+    release->wait();
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(ScanningWindow, AScannerThatCannotBeReachedGivesTheInitialisationBox)

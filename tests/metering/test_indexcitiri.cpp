@@ -286,6 +286,11 @@ TEST_F(IndexEntry, LoadComputesColoursAndSumsPerBlock)
     EXPECT_EQ(g->ColWidth(16), 1200);
     EXPECT_EQ(g->ColFormat(16), "##0.#####0");
     EXPECT_TRUE(g->MergeCol(7) && g->MergeCol(8) && !g->MergeCol(9));
+    // The address merges over each block's rows, worked out over the rows
+    // with their totals: a subtotal row ends the run.
+    EXPECT_EQ(g->rowSpan(0, 7), 4);
+    EXPECT_EQ(g->rowSpan(t1 - 1, 7), 1);
+    EXPECT_EQ(g->rowSpan(t1, 7), 2);
     const int r1 = rowOf(f, kBlock1, 1);
     for (int c : {1, 7, 11, 12, 15, 16})
         EXPECT_EQ(g->Cell(ui::flexcpBackColor, r1, c).value<QColor>(), frmIndexCitiri::kTint) << c;

@@ -213,6 +213,7 @@ TEST_F(Localizare, TheListShowsOnlyTheNameAndTheFindBoxKeysMoveThroughIt)
 {
     frmLocalizare* f = open();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Localizare"));
+    EXPECT_FALSE(f->SBrowser1->HasEngine()); // no browser before a map is asked for
     ASSERT_EQ(f->msGrid->Rows() - 1, int(s_town->plants.size()));
     for (int c = 1; c < f->msGrid->Cols(); ++c)
         EXPECT_EQ(f->msGrid->ColHidden(c), c != 2) << c;

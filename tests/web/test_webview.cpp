@@ -170,7 +170,9 @@ TEST_F(MapPageTest, AClickOnAMarkerReachesTheWindow)
                               "45.655120;25.601340; PinPTCT.png; PT 12 Astra \r\n`;\r\n");
     MapWindow window;
     WebView view;
+    // Offered before the browser is made, the object still reaches the page.
     view.ExposeObject("harta", &window);
+    EXPECT_FALSE(view.HasEngine());
     open(view);
     QSignalSpy clicked(&window, &MapWindow::clicked);
     for (int i = 0; i < 40 && clicked.isEmpty(); ++i) {
@@ -188,6 +190,8 @@ TEST(WebView, AnswersScriptsAndTellsAFailedLoad)
     EXPECT_TRUE(LocalUrl("C:\\Temp\\a.html").isLocalFile());
 
     WebView view;
+    EXPECT_TRUE(view.Url().isEmpty());
+    EXPECT_FALSE(view.HasEngine()); // made at the first page
     view.Navigate("/nu/exista/map.html");
     EXPECT_FALSE(view.WaitForLoad(5000));
     EXPECT_FALSE(view.IsLoaded());
