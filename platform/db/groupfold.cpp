@@ -107,9 +107,19 @@ void appendKey(QByteArray& key, sqlite3_stmt* s, int column)
         bool ascii = true;
         for (int i = 0; i < n && ascii; ++i)
             ascii = static_cast<unsigned char>(text[i]) < 0x80;
-        const QByteArray folded = ascii ? QByteArray(text, n).toLower() : FoldUtf8(text, n);
-        appendInteger(key, 't', folded.size());
-        key += folded;
+        if (!ascii) {
+            const QByteArray folded = FoldUtf8(text, n);
+            appendInteger(key, 't', folded.size());
+            key += folded;
+            return;
+        }
+        // ASCII folds to lower case, in place (the common case: no copy).
+        appendInteger(key, 't', n);
+        const qsizetype at = key.size();
+        key.resize(at + n);
+        char* out = key.data() + at;
+        for (int i = 0; i < n; ++i)
+            out[i] = text[i] >= 'A' && text[i] <= 'Z' ? char(text[i] + ('a' - 'A')) : text[i];
         return;
     }
     case SQLITE_BLOB:
