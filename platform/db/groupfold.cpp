@@ -266,6 +266,8 @@ bool result(Kind kind, const Accumulator& a, Value& out)
 }
 
 std::atomic<bool> s_enabled{true};
+constexpr qint64 kSampleRows = 1024;
+constexpr qint64 kRowsPerGroup = 8;
 
 struct Group {
     std::vector<Value> keys;
@@ -302,7 +304,15 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
         sqlite3_stmt* s = st.get();
         if (st.columnCount() != keys + folds.size()) return false;
         QByteArray key;
+        qint64 scanned = 0;
         while (st.step()) {
+            // Gathering pays where many rows fall into few groups; with
+            // fewer than eight rows a group, SQLite's sort is the cheaper
+            // way (looked at after 1024 rows, 2048, 4096 ...).
+            ++scanned;
+            if (scanned >= kSampleRows && (scanned & (scanned - 1)) == 0 &&
+                qint64(groups.size()) * kRowsPerGroup > scanned)
+                return false;
             key.resize(0);
             for (int k = 0; k < keys; ++k)
                 appendKey(key, s, k);
@@ -344,14 +354,20 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
         columns << QStringLiteral("c%1").arg(c + 1);
     for (int k = 0; k < keys; ++k)
         order << QStringLiteral("c%1 COLLATE NOCASE").arg(k + 1);
-    sqlite3* db = conn.handle();
+    // All in one transaction: row by row, each insert would be one of its own.
+    conn.exec(QStringLiteral("SAVEPOINT kalvor_groups"));
+    struct Undo {
+        sqlite3* db;
+        bool done = false;
+        ~Undo()
+        {
+            if (!done)
+                sqlite3_exec(db, "ROLLBACK TO kalvor_groups; RELEASE kalvor_groups", nullptr,
+                             nullptr, nullptr);
+        }
+    } undo{conn.handle()};
     conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + fold);
     conn.exec(QStringLiteral("CREATE TABLE ") + fold + u'(' + columns.join(u',') + u')');
-    struct Drop {
-        sqlite3* db;
-        QByteArray sql;
-        ~Drop() { sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr); }
-    } drop{db, ("DROP TABLE IF EXISTS " + fold).toUtf8()};
     {
         QStringList marks;
         for (size_t c = 0; c < row.size(); ++c)
@@ -367,7 +383,9 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
         }
     }
     conn.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" SELECT * FROM ") + fold +
-                QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")));
+              QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) +
+              QStringLiteral("; DROP TABLE ") + fold + QStringLiteral("; RELEASE kalvor_groups"));
+    undo.done = true;
     return true;
 }
 

@@ -20,8 +20,9 @@ namespace kalvor::db
 // that is no aggregate (with a Min or Max it shows another row's: refused). Rows reach each group in the scan's order, which is
 // the order SQLite's sort keeps them in, so sums come out to the same bit.
 // False, with nothing written, for a value it does not fold as SQLite would
-// (a text or blob summed, averaged or compared, a sum's overflow) or an
-// SQLite whose sums differ: the caller then groups by SQL.
+// (a text or blob summed, averaged or compared, a sum's overflow), an
+// SQLite whose sums differ, or a scan whose first rows fall into nearly as
+// many groups (a sort is cheaper there): the caller then groups by SQL.
 bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
                 const QStringList& names, int keys, const QStringList& folds,
                 const QString& table);

@@ -137,6 +137,10 @@ TEST_F(GroupFoldTest, LeavesToSqliteWhatItDoesNotFoldAlike)
         {"SELECT k, v FROM T", "MIN"},
         {"SELECT k, v FROM T WHERE k = 'big'", "SUM"}, // integer overflow is SQLite's error
         {"SELECT k, v FROM T", "jet_stdev"},
+        // Nearly a group a row: SQLite's sort is cheaper.
+        {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+         "SELECT i % 1000, i FROM n",
+         "SUM"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scan + std::string(" ") + c.fold);
@@ -144,6 +148,13 @@ TEST_F(GroupFoldTest, LeavesToSqliteWhatItDoesNotFoldAlike)
                                 {QString::fromLatin1(c.fold)}, QStringLiteral("Out")));
         EXPECT_EQ(Dump(conn(), QStringLiteral("SELECT * FROM Out")), "");
     }
+    // Many rows in few groups are gathered.
+    const QString many = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                        "FROM n WHERE i < 30000) SELECT i % 100 AS g, i * 0.1 AS v FROM n");
+    EXPECT_TRUE(FoldGroups(conn(), many, {}, {}, 1, {QStringLiteral("SUM")}, QStringLiteral("Out")));
+    EXPECT_EQ(Dump(conn(), QStringLiteral("SELECT * FROM Out")),
+              Dump(conn(), QStringLiteral("SELECT g, SUM(v) FROM (") + many + QStringLiteral(") GROUP BY g")));
+    conn().exec(QStringLiteral("DELETE FROM Out"));
     // The overflowing sum stays an error where SQLite folds it; its average does not.
     EXPECT_TRUE(FoldGroups(conn(), QStringLiteral("SELECT k, v FROM T WHERE k = 'big'"), {}, {}, 1,
                            {QStringLiteral("AVG")}, QStringLiteral("Out")));
