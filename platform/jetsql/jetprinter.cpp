@@ -703,7 +703,7 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
     sql += QStringLiteral(" GROUP BY ") + parts.groupBy + QStringLiteral(", ") + pivot;
     x.grouped = sql;
     if (hashed) {
-        QStringList keys = select.mid(0, parts.groupTerms.size() + 1);
+        const QStringList keys = select.mid(0, parts.groupTerms.size() + 1);
         x.groupedShape = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
                          (parts.from.isEmpty() ? QString() : QStringLiteral(" FROM ") + parts.from) +
                          QStringLiteral(" WHERE 0 GROUP BY ") + parts.groupBy +
