@@ -7,7 +7,8 @@
 // ratio of the medians and the rows. Then the collection centralisers'
 // crosstabs of the year and of the twelve months from November of the year
 // before (a period across years), through their window, on the links and on
-// the native copies. Then the weekly collections window's
+// the native copies, with their groups sorted by SQLite and then gathered in
+// one pass. Then the weekly collections window's
 // weekly run of the same month, from the click to the grid shown with the
 // bank and cash texts set, and its two parts (the week pivot and the
 // latest-date union) as bare SQL on the links.
@@ -22,6 +23,7 @@
 #include "demo/demo.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
+#include "platform/db/groupfold.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/combobox.h"
@@ -194,8 +196,11 @@ int main(int argc, char** argv)
                                  .arg(year),
                              QStringLiteral("YEAR(RulajAsoc.data_doc) & '_' & FORMAT(MONTH(RulajAsoc.data_doc),'00')"))},
     };
+    // Each with its groups sorted by SQLite, then gathered in one pass.
+    for (const bool fold : {false, true})
     for (const Centraliser& c : centralisers) {
-        std::printf("-- centraliser, %s\n", c.name);
+        db::SetGroupFolding(fold);
+        std::printf("-- centraliser, %s, groups %s\n", c.name, fold ? "in one pass" : "sorted");
         auto* window = new collections::frmRapoarteIncasari;
         window->Run();
         window->optPerioada[c.option]->click();
@@ -227,6 +232,7 @@ int main(int argc, char** argv)
         const double b = Summary("SQL, native copies", n, rows);
         std::printf("links / native: %.2f\n", a / b);
     }
+    db::SetGroupFolding(true);
     auto* weekly = new collections::frmIncasariSaptamanale;
     weekly->Run();
     weekly->cmbLuna->setCurrentIndex(month - 1);

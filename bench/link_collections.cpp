@@ -13,11 +13,17 @@
 // process's resident memory after each; then the cost of the dialect's
 // functions that queries call per row.
 //
-//   link_collections [records] [folder]
+//   link_collections [records] [folder] [sorted | folded]
+//
+// With "sorted" or "folded", only the centraliser on the links, its groups
+// sorted by SQLite or gathered in one pass, and the process's peak memory.
 #include "platform/dbf/clsDBF.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
+#include "platform/db/groupfold.h"
+#include "platform/db/recordset.h"
+#include "platform/sys/vbruntime.h"
 #include "platform/db/schema.h"
 #include "tests/common/scratchdir.h"
 #include "tests/links/receipts.h"
@@ -32,6 +38,8 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 using namespace kalvor;
 using Clock = std::chrono::steady_clock;
@@ -185,6 +193,23 @@ int main(int argc, char** argv)
     std::printf("file %.0f MB; copied into the native table in %.1f s; resident %.0f MB\n\n",
                 fileMB, seconds(start), residentMB());
 
+    // Only the centraliser on the links, its groups sorted or gathered in one
+    // pass: the process's peak memory is then that statement's.
+    if (argc > 3) {
+        const bool fold = std::strcmp(argv[3], "folded") == 0;
+        db::SetGroupFolding(fold);
+        const double before = residentMB();
+        const Run r = once(db, QStringLiteral("TRANSFORM Sum(R.s_deb) AS Suma SELECT N.PTCT FROM "
+                                              "RulajPriv AS R INNER JOIN NomPriv AS N ON R.codpart = "
+                                              "N.cod WHERE Year(R.data_doc) >= 2002 GROUP BY N.PTCT "
+                                              "PIVOT Format(R.data_doc, \"yyyy\")"));
+        std::printf("centraliser, groups %s: %.1f ms, %ld rows; resident %.0f MB before, "
+                    "peak %.0f MB, for a file of %.0f MB\n",
+                    fold ? "in one pass" : "sorted", r.seconds * 1000, r.rows, before,
+                    statusMB("VmHWM:"), fileMB);
+        return 0;
+    }
+
     std::printf("%-36s %9s %9s %6s %7s %9s %9s\n", "query", "link ms", "native ms", "ratio", "rows",
                 "link MB", "native MB");
 
@@ -235,6 +260,39 @@ int main(int argc, char** argv)
         print(q.name, link, lm, native, residentMB());
     }
     std::printf("peak resident: %.0f MB for a receipts file of %.0f MB\n", statusMB("VmHWM:"), fileMB);
+
+    // The centraliser with its groups sorted by SQLite and gathered in one
+    // pass, alternately: medians of five each, and whether the rows agree.
+    {
+        const QString centraliser = QString::fromLatin1(queries[3].sql).arg("RulajPriv", "NomPriv");
+        const auto rowsOf = [&](bool fold) {
+            db::SetGroupFolding(fold);
+            db::Recordset rs = db.OpenRecordset(centraliser, db::dbOpenSnapshot);
+            QString all;
+            for (; !rs.IsEOF(); rs.MoveNext())
+                for (const db::Field& f : rs.Fields())
+                    all += (f.Value().isNumeric() ? QString::number(CDbl(f.Value()), 'g', 17)
+                            : f.Value().isNull()       ? QStringLiteral("-")
+                                                       : CStr(f.Value())) +
+                           u'|';
+            return all;
+        };
+        std::vector<double> sorted, folded;
+        for (int i = 0; i < 5; ++i) {
+            for (const bool fold : {false, true}) {
+                db::SetGroupFolding(fold);
+                (fold ? folded : sorted).push_back(once(db, centraliser).seconds);
+            }
+        }
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(folded.begin(), folded.end());
+        std::printf("centraliser on links, median of 5: sorted %.1f ms, one pass %.1f ms\n",
+                    sorted[2] * 1000, folded[2] * 1000);
+        std::fflush(stdout);
+        std::printf("centraliser rows and values: %s\n",
+                    rowsOf(false) == rowsOf(true) ? "the same" : "DIFFER");
+        db::SetGroupFolding(true);
+    }
 
     // The dialect's functions per row, on the native rows: the time of a
     // million calls beyond reading the column itself.

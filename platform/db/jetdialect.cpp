@@ -3,6 +3,7 @@
 #include "platform/db/jetdialect.h"
 
 #include "platform/db/dbaselink.h"
+#include "platform/db/groupfold.h"
 #include "platform/db/impl.h"
 #include "platform/db/linkvtab.h"
 #include "platform/db/sqlvalue.h"
@@ -113,7 +114,7 @@ private:
                 rowNames << QString::fromUtf8(sqlite3_column_name(st.get(), i));
         }
         const QString table = newGroupTable();
-        {
+        if (!foldGroups(x, names, table)) {
             Statement st = m_conn.prepare(QStringLiteral("CREATE TABLE ") + table +
                                           QStringLiteral(" AS ") + x.groupedSql());
             st.bind(m_params ? *m_params : Params{}, names);
@@ -125,6 +126,20 @@ private:
                                         ? pivotValues(x.valuesSql(), names)
                                         : pivotValues(jetsql::Crosstab::valuesFromGrouped(table), {});
         return x.finalFromGrouped(table, rowNames, values);
+    }
+
+    // The groups gathered in one pass of the source instead of a sort of
+    // all its rows, into a table of the columns the grouped statement makes.
+    bool foldGroups(const jetsql::Crosstab& x, const QStringList& names, const QString& table)
+    {
+        if (x.groupScanSql().isEmpty()) return false;
+        m_conn.exec(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" AS ") +
+                    x.groupedShapeSql());
+        if (FoldGroups(m_conn, x.groupScanSql(), m_params ? *m_params : Params{}, names,
+                       x.groupCount() + 1, x.groupFolds(), table))
+            return true;
+        m_conn.exec(QStringLiteral("DROP TABLE ") + table);
+        return false;
     }
 
     bool hasCaseVariants(const QString& table)

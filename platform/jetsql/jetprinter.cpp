@@ -640,6 +640,26 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
         order << QStringLiteral("g%1 COLLATE NOCASE").arg(at + 1) +
                      (o.desc ? QStringLiteral(" DESC") : QString());
     }
+    // The same groups gathered from one scan of the source: each cell and
+    // row heading a plain aggregate of a value (its fold and that value), or
+    // the group's own value; hashed is false for any other form.
+    QStringList scanned, folds;
+    bool hashed = true;
+    const auto fold = [&](const Expr& e) {
+        const JetFunction* f = e.kind == ExprKind::Call ? FindJetFunction(e.text) : nullptr;
+        if (!f || !f->aggregate || (e.star ? e.args.size() != 0 : e.args.size() != 1) ||
+            std::any_of(e.args.begin(), e.args.end(),
+                        [](const auto& a) { return hasAggregate(*a); })) {
+            hashed = false;
+            return;
+        }
+        const QString name = f->sqlName ? QString::fromLatin1(f->sqlName)
+                                        : QString::fromLatin1(f->jetName).toUpper();
+        folds << (e.star ? name + QStringLiteral("(*)") : name);
+        scanned << (e.star ? QStringLiteral("NULL") : value(*e.args.front(), scope));
+    };
+    fold(*s.transform);
+
     QStringList rows, sums;
     scope.items = &c.items;
     for (int i = 0; i < int(c.items.size()); ++i) {
@@ -647,6 +667,7 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
         if (item.star || !item.expr) return;
         const Expr& e = *item.expr;
         QString sum;
+        scope.currentItem = i;
         if (hasAggregate(e)) {
             const JetFunction* f = e.kind == ExprKind::Call ? FindJetFunction(e.text) : nullptr;
             // A count or a sum of the row is the sum of its groups' own.
@@ -657,8 +678,11 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
                             [](const auto& a) { return hasAggregate(*a); }))
                 return;
             sum = QStringLiteral("sum");
+            fold(e);
+        } else {
+            folds << QString();
+            scanned << value(e, scope);
         }
-        scope.currentItem = i;
         rows << value(e, scope);
         sums << sum;
     }
@@ -678,6 +702,18 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
     if (!parts.where.isEmpty()) sql += QStringLiteral(" WHERE ") + parts.where;
     sql += QStringLiteral(" GROUP BY ") + parts.groupBy + QStringLiteral(", ") + pivot;
     x.grouped = sql;
+    if (hashed) {
+        const QStringList keys = select.mid(0, parts.groupTerms.size() + 1);
+        x.groupedShape = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
+                         (parts.from.isEmpty() ? QString() : QStringLiteral(" FROM ") + parts.from) +
+                         QStringLiteral(" WHERE 0 GROUP BY ") + parts.groupBy +
+                         QStringLiteral(", ") + pivot;
+        QString scan = QStringLiteral("SELECT ") + (keys + scanned).join(QStringLiteral(", "));
+        if (!parts.from.isEmpty()) scan += QStringLiteral(" FROM ") + parts.from;
+        if (!parts.where.isEmpty()) scan += QStringLiteral(" WHERE ") + parts.where;
+        x.groupScan = scan;
+        x.groupFolds = folds;
+    }
     x.groups = int(parts.groupTerms.size());
     x.rowSums = sums;
     x.groupedOrder = order;

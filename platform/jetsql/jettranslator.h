@@ -57,6 +57,16 @@ public:
         int groups = 0;
         QStringList rowSums; // per row heading: "sum" for a Count or Sum, empty for a plain value
         QStringList groupedOrder; // the ORDER BY terms over the groups (g1 ...)
+        // The same groups from one scan, gathered by the caller: groupScan
+        // gives g1.., p, then per column of `grouped` after p (c, r1..) the
+        // value its fold takes: groupFolds names it ("SUM", "COUNT",
+        // "COUNT(*)", "AVG", "MIN", "MAX", "jet_first", "jet_last"), empty
+        // for the group's own value (its first row's). groupedShape is
+        // `grouped` reading no rows, for the table's columns. Empty when a
+        // column has another form.
+        QString groupScan;
+        QStringList groupFolds;
+        QString groupedShape;
         // A text pivot: where its values differ only in case, they are taken
         // from the source, as the general form does, so that the column is
         // named by the one the source gives first.
@@ -88,6 +98,10 @@ public:
     const QString& groupedSql() const { return m.grouped; }
     bool textPivot() const { return m.textPivot; }
     QString rowHeadingsSql() const { return m.head + m.tail; }
+    const QString& groupScanSql() const { return m.groupScan; }
+    const QStringList& groupFolds() const { return m.groupFolds; }
+    const QString& groupedShapeSql() const { return m.groupedShape; }
+    int groupCount() const { return m.groups; }
     static QString valuesFromGrouped(const QString& table);
     QString finalFromGrouped(const QString& table, const QStringList& rowNames,
                              const QVariantList& values) const;

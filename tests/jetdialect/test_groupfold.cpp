@@ -1,0 +1,250 @@
+// Grouping in one pass through a hash table of the groups: the same rows,
+// types and floating-point results as SQLite's GROUP BY, which sorts first.
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/engine.h"
+#include "platform/db/groupfold.h"
+#include "platform/db/recordset.h"
+#include "platform/db/sqlvalue.h"
+#include "platform/sys/vbruntime.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace kalvor;
+using namespace kalvor::db;
+
+namespace
+{
+
+// Every row of a query, each value with its storage class, reals to the bit.
+std::string Dump(Connection& conn, const QString& sql)
+{
+    std::string out;
+    Statement st = conn.prepare(sql);
+    sqlite3_stmt* s = st.get();
+    while (st.step()) {
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
+            char buf[64];
+            switch (sqlite3_column_type(s, c)) {
+            case SQLITE_INTEGER:
+                std::snprintf(buf, sizeof buf, "i%lld", sqlite3_column_int64(s, c));
+                out += buf;
+                break;
+            case SQLITE_FLOAT:
+                std::snprintf(buf, sizeof buf, "r%.17g", sqlite3_column_double(s, c));
+                out += buf;
+                break;
+            case SQLITE_NULL:
+                out += "NULL";
+                break;
+            default:
+                out += 't';
+                out += reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+            }
+            out += '|';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+class GroupFoldTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_db = DBEngine::CreateDatabase(m_dir.filePath(QStringLiteral("DB.mdb")));
+        // Sums whose last bits depend on the order of their rows (1e16 + 1
+        // + 1 is not 1 + 1 + 1e16), groups that differ in case only (also
+        // outside ASCII), an integer and a real of one value, Null groups
+        // and Null values.
+        conn().exec(QStringLiteral(R"(
+CREATE TABLE T(id INTEGER PRIMARY KEY, k TEXT COLLATE NOCASE, n, v, w TEXT);
+INSERT INTO T(k, n, v, w) VALUES
+  ('ana', 1, 1e16, 'x'), ('Ion', 2.0, 1, 'y'), ('ANA', 1.0, 1, 'z'), ('ion', 2, 1, NULL),
+  ('Ana', 1, 1, 'w'), ('ION', 2, 1e16, 'v'), (NULL, NULL, NULL, 'n'), (NULL, NULL, 5, 'm'),
+  ('şcoală', 3, 2, 'a'), ('ŞCOALĂ', 3, 0.1, 'b'), ('Şcoală', 3.0, 0.2, NULL),
+  ('b', 2.5, 4, 'c'), ('B', 2.5, 4.5, 'd'), ('b', 7, NULL, 'e'), ('z', 1, 9007199254740993, 'f'),
+  ('z', 1, 2, 'g');
+)"));
+    }
+    void TearDown() override { m_db.Close(); }
+    Connection& conn() { return m_db.connection(); }
+
+    QTemporaryDir m_dir;
+    Database m_db;
+};
+
+TEST_F(GroupFoldTest, GroupsAsSqliteGroups)
+{
+    const struct {
+        const char* keys;   // the group's expressions
+        const char* values; // as the grouped SELECT shows them
+        const char* scan;   // the values the folds take
+        QStringList folds;
+        const char* where;
+    } cases[] = {
+        {"k COLLATE NOCASE, n", "w, SUM(v), COUNT(v), COUNT(*), AVG(v), jet_first(w), jet_last(w)",
+         "w, v, v, NULL, v, w, w",
+         {"", "SUM", "COUNT", "COUNT(*)", "AVG", "jet_first", "jet_last"}, "1"},
+        {"n", "k, SUM(v), SUM(n), AVG(n), jet_last(v)", "k, v, n, n, v",
+         {"", "SUM", "SUM", "AVG", "jet_last"}, "1"},
+        {"k COLLATE NOCASE", "SUM(id), AVG(id), COUNT(w)", "id, id, w", {"SUM", "AVG", "COUNT"},
+         "id > 2"},
+        {"upper(w) COLLATE NOCASE, n > 1", "jet_first(v), SUM(v)", "v, v", {"jet_first", "SUM"}, "1"},
+        {"k COLLATE NOCASE", "COUNT(*)", "NULL", {"COUNT(*)"}, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys + std::string(" / ") + c.values);
+        const QString keys = QString::fromLatin1(c.keys);
+        const QString scanValues = QString::fromLatin1(c.scan);
+        const QString from = QStringLiteral(" FROM T WHERE ") + QString::fromLatin1(c.where);
+        const QString grouped = QStringLiteral("SELECT ") + keys + u',' + QString::fromLatin1(c.values) +
+                                from + QStringLiteral(" GROUP BY ") + keys;
+        conn().exec(QStringLiteral("DROP TABLE IF EXISTS Folded; DROP TABLE IF EXISTS Sorted; "
+                                   "CREATE TABLE Sorted AS ") + grouped +
+                    QStringLiteral("; CREATE TABLE Folded AS SELECT * FROM Sorted WHERE 0"));
+        const int keyCount = int(keys.count(u',')) + 1;
+        ASSERT_TRUE(FoldGroups(conn(), QStringLiteral("SELECT ") + keys + u',' + scanValues + from,
+                               {}, {}, keyCount, c.folds, QStringLiteral("Folded")));
+        const std::string sorted = Dump(conn(), QStringLiteral("SELECT * FROM Sorted"));
+        EXPECT_EQ(Dump(conn(), QStringLiteral("SELECT * FROM Folded")), sorted);
+        if (std::string(c.where) != "0") {
+            EXPECT_FALSE(sorted.empty());
+        }
+    }
+}
+
+// What SQLite answers by rules the fold does not keep is left to SQLite,
+// with nothing written.
+TEST_F(GroupFoldTest, LeavesToSqliteWhatItDoesNotFoldAlike)
+{
+    conn().exec(QStringLiteral("INSERT INTO T(k, n, v) VALUES ('big', 1, 9223372036854775807), "
+                               "('big', 1, 1); CREATE TABLE Out(a, b)"));
+    const struct {
+        const char* scan;
+        const char* fold;
+    } cases[] = {
+        {"SELECT k, w FROM T", "SUM"},            // a text summed reads as a number
+        {"SELECT k, w FROM T", "AVG"},
+        {"SELECT k, v FROM T", "MAX"},            // the other columns come from its row
+        {"SELECT k, v FROM T", "MIN"},
+        {"SELECT k, v FROM T WHERE k = 'big'", "SUM"}, // integer overflow is SQLite's error
+        {"SELECT k, v FROM T", "jet_stdev"},
+        // Nearly a group a row: SQLite's sort is cheaper.
+        {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+         "SELECT i % 1000, i FROM n",
+         "SUM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scan + std::string(" ") + c.fold);
+        EXPECT_FALSE(FoldGroups(conn(), QString::fromLatin1(c.scan), {}, {}, 1,
+                                {QString::fromLatin1(c.fold)}, QStringLiteral("Out")));
+        EXPECT_EQ(Dump(conn(), QStringLiteral("SELECT * FROM Out")), "");
+    }
+    // Many rows in few groups are gathered.
+    const QString many = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                        "FROM n WHERE i < 30000) SELECT i % 100 AS g, i * 0.1 AS v FROM n");
+    EXPECT_TRUE(FoldGroups(conn(), many, {}, {}, 1, {QStringLiteral("SUM")}, QStringLiteral("Out")));
+    EXPECT_EQ(Dump(conn(), QStringLiteral("SELECT * FROM Out")),
+              Dump(conn(), QStringLiteral("SELECT g, SUM(v) FROM (") + many + QStringLiteral(") GROUP BY g")));
+    conn().exec(QStringLiteral("DELETE FROM Out"));
+    // The overflowing sum stays an error where SQLite folds it; its average does not.
+    EXPECT_TRUE(FoldGroups(conn(), QStringLiteral("SELECT k, v FROM T WHERE k = 'big'"), {}, {}, 1,
+                           {QStringLiteral("AVG")}, QStringLiteral("Out")));
+    EXPECT_EQ(Dump(conn(), QStringLiteral("SELECT * FROM Out")),
+              Dump(conn(), QStringLiteral("SELECT k, AVG(v) FROM T WHERE k = 'big' GROUP BY k")));
+}
+
+// Crosstabs give the same columns and rows with the groups folded in one
+// pass as with SQLite's grouping, which they took before.
+TEST_F(GroupFoldTest, CrosstabsGiveTheSameRowsEitherWay)
+{
+    conn().exec(QStringLiteral(R"(
+CREATE TABLE Inc(id INTEGER PRIMARY KEY, cod INTEGER, casier TEXT(10) COLLATE NOCASE,
+  d DATETIME, suma DOUBLE);
+INSERT INTO Inc(cod, casier, d, suma) VALUES
+  (1, 'ana', '2024-03-01', 1e16), (1, 'ANA', '2024-03-02 10:00:00', 1), (1, 'Ana', '2024-03-09', 1),
+  (1, NULL, '2024-04-01', 5), (2, 'Ion', '2023-12-31', NULL), (2, 'ion', NULL, 7.25),
+  (3, 'ana', '2024-01-15', 1e-3), (3, '-BANCA-', '2024-01-15', 100), (2, '-banca-', '2024-02-29', 3),
+  (2, 'Ştefan', '2024-02-01', 0.1), (2, 'ştefan', '2024-02-02', 0.2), (NULL, 'x', '2024-02-02', 2);
+CREATE TABLE Kod(cod INTEGER, nume TEXT(20) COLLATE NOCASE);
+INSERT INTO Kod VALUES (1, 'Zorilor'), (2, 'bloc'), (3, 'Asociatia');
+)"));
+    const struct {
+        const char* jet;
+        Params params;
+    } cases[] = {
+        {"TRANSFORM Sum(suma) AS S SELECT cod, Sum(suma) AS Total, Count(*) AS N FROM Inc "
+         "WHERE d >= #1/1/2024# OR d Is Null GROUP BY cod PIVOT casier",
+         {}},
+        {"TRANSFORM Count(id) SELECT casier FROM Inc GROUP BY casier PIVOT Year(d)", {}},
+        {"TRANSFORM Sum(suma) SELECT Inc.cod, Sum(Inc.suma) AS T FROM Inc WHERE Inc.cod <> :c "
+         "GROUP BY Inc.cod PIVOT Month(Inc.d)",
+         {{"c", 3}}},
+        {"TRANSFORM Avg(suma) SELECT casier, Count(suma) AS C FROM Inc AS I GROUP BY casier "
+         "PIVOT cod",
+         {}},
+        {"TRANSFORM First(suma) SELECT casier FROM Inc GROUP BY casier PIVOT Format(d, 'yyyy')", {}},
+        {"TRANSFORM Last(casier) SELECT cod FROM Inc GROUP BY cod PIVOT Format(d, 'yyyy')", {}},
+        {"TRANSFORM Sum(Inc.suma) AS S SELECT Kod.nume, Sum(Inc.suma) AS Total FROM Inc "
+         "INNER JOIN Kod ON Inc.cod = Kod.cod GROUP BY Kod.nume ORDER BY Kod.nume DESC "
+         "PIVOT Format(Inc.d, 'yyyy')",
+         {}},
+        {"TRANSFORM Sum(suma) SELECT casier, cod FROM Inc GROUP BY casier, cod "
+         "ORDER BY cod DESC, casier PIVOT Year(d) & ''",
+         {}},
+    };
+    // Whether a statement folded its groups: they pass through a table of their own.
+    int folded = 0;
+    sqlite3_trace_v2(
+        conn().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* count, void*, void* text) -> int {
+            if (std::strstr(static_cast<const char*>(text), "SELECT * FROM temp.kalvor_groups ORDER BY"))
+                ++*static_cast<int*>(count);
+            return 0;
+        },
+        &folded);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jet);
+        const auto rows = [&](bool fold, QString& columns) {
+            SetGroupFolding(fold);
+            Recordset rs = m_db.OpenRecordset(QString::fromLatin1(c.jet), dbOpenSnapshot, 0, c.params);
+            QStringList names, lines;
+            for (const Field& f : rs.Fields())
+                names << f.Name();
+            columns = names.join(u'|');
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                QStringList cells;
+                for (const Field& f : rs.Fields()) {
+                    const Variant v = f.Value();
+                    cells << (v.isNull() ? QStringLiteral("NULL")
+                                         : QString::number(int(v.type())) + u':' +
+                                               (v.isNumeric() ? QString::number(CDbl(v), 'g', 17)
+                                                              : CStr(v)));
+                }
+                lines << cells.join(u'|');
+            }
+            return lines.join(u'\n').toStdString();
+        };
+        QString sortedColumns, foldedColumns;
+        const int before = folded;
+        const std::string sorted = rows(false, sortedColumns);
+        EXPECT_EQ(folded, before);
+        const std::string once = rows(true, foldedColumns);
+        EXPECT_EQ(folded, before + 1);
+        EXPECT_EQ(foldedColumns, sortedColumns);
+        EXPECT_EQ(once, sorted);
+        EXPECT_FALSE(sorted.empty());
+    }
+    SetGroupFolding(true);
+    sqlite3_trace_v2(conn().handle(), 0, nullptr, nullptr);
+}
+
+} // namespace
