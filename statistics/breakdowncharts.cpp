@@ -90,6 +90,8 @@ void frmGraficeIncasari::DrawCashBankShare()
 bool frmGraficeIncasari::rebuildQueries(const QString& procedure, const std::vector<std::pair<QString, QString>>& queries,
                                         const QString& probe)
 {
+    // The probe names the new queries' columns but reads no rows: the chart
+    // reads them once, on its own connection.
     return ui::Trap(objectName(), procedure, [&] { RebuildSavedQueries(LocalDb, queries, probe); });
 }
 
@@ -124,7 +126,8 @@ void frmGraficeIncasari::DrawNonPayers()
                        {{QStringLiteral("iCoduriPlatitoare"), payers},
                         {QStringLiteral("iCoduriNeplatitoare"), nonPayers},
                         {QStringLiteral("iSolduri"), balancesSql()}},
-                       sql)) {
+                       QStringLiteral("SELECT iCoduriNeplatitoare.*,iSolduri.Sold FROM iCoduriNeplatitoare,iSolduri "
+                                      "WHERE 1=0"))) {
         ui::Trap(objectName(), QStringLiteral("DrawNonPayers"), [&] {
             msGrid->Subtotal(ui::flexSTClear);
             DataControl->SetRecordSource(sql);
@@ -160,7 +163,8 @@ void frmGraficeIncasari::DrawWorstPayers()
         const bool rebuilt = rebuildQueries(QStringLiteral("DrawWorstPayers"),
                                             {{QStringLiteral("iCoduriPlatitoareAbonati"), payers},
                                              {QStringLiteral("iSolduriAbonati"), balancesSql()}},
-                                            sql);
+                                            QStringLiteral("SELECT iCoduriPlatitoareAbonati.*,iSolduriAbonati.Sold FROM "
+                                                           "iCoduriPlatitoareAbonati,iSolduriAbonati WHERE 1=0"));
         if (!rebuilt) {
             UnloadWaitWindow();
             return;

@@ -454,7 +454,7 @@ private:
 //
 // A month or a year of a date column would scan the whole file. The first
 // range on a date column reads the file once and keeps its records ordered
-// by date (8 bytes a record); a later range reads only the records of its
+// by date, as runs of one date; a later range reads only the records of its
 // dates, in file order. Every candidate is tested again, so the index only
 // has to hold a superset: a text bound counts by its first ten characters,
 // and a date written in no "YYYY-MM-DD" form is always a candidate.
@@ -486,38 +486,66 @@ bool plainDateKey(const char* p, quint32& key)
     return true;
 }
 
+// The records by date as runs of consecutive records of one date: a file
+// written day after day is a few thousand runs, however many its records.
 class DateIndex
 {
 public:
-    explicit DateIndex(std::vector<std::pair<quint32, quint32>> keyed, std::vector<quint32> odd)
-        : m_keyed(std::move(keyed)), m_odd(std::move(odd))
+    struct Run {
+        quint32 key;   // the date, YYYYMMDD
+        quint32 first; // its first record
+        quint32 count; // records from first on, all of that date
+
+        bool operator<(const Run& o) const { return key != o.key ? key < o.key : first < o.first; }
+    };
+
+    // Adds record index of date key; records come in ascending order.
+    void add(quint32 key, quint32 index)
+    {
+        if (!m_runs.empty()) {
+            Run& last = m_runs.back();
+            if (last.key == key && last.first + last.count == index) {
+                ++last.count;
+                return;
+            }
+        }
+        m_runs.push_back({key, index, 1});
+    }
+    void addOdd(quint32 index) { m_odd.push_back(index); }
+
+    // After the last add.
+    void finish()
     {
         // Receipts are mostly written day after day: often already in order.
-        if (!std::is_sorted(m_keyed.begin(), m_keyed.end())) std::sort(m_keyed.begin(), m_keyed.end());
+        if (!std::is_sorted(m_runs.begin(), m_runs.end())) std::sort(m_runs.begin(), m_runs.end());
+        m_runs.shrink_to_fit();
     }
 
     // The records whose date may lie in [lo, hi], ascending; nothing when
     // they are more than most (a scan reads them faster).
     std::optional<std::vector<quint32>> candidates(quint32 lo, quint32 hi, size_t most) const
     {
-        const auto first = std::lower_bound(m_keyed.begin(), m_keyed.end(), std::make_pair(lo, quint32(0)));
-        const auto last = std::upper_bound(first, m_keyed.end(),
-                                           std::make_pair(hi, std::numeric_limits<quint32>::max()));
-        if (size_t(last - first) + m_odd.size() > most) return std::nullopt;
-        std::vector<quint32> out;
-        out.reserve(size_t(last - first) + m_odd.size());
+        const auto first = std::lower_bound(m_runs.begin(), m_runs.end(), lo,
+                                            [](const Run& r, quint32 k) { return r.key < k; });
+        const auto last =
+            std::upper_bound(first, m_runs.end(), hi, [](quint32 k, const Run& r) { return k < r.key; });
+        size_t total = m_odd.size();
         for (auto it = first; it != last; ++it)
-            out.push_back(it->second);
+            total += it->count;
+        if (total > most) return std::nullopt;
+        std::vector<quint32> out;
+        out.reserve(total);
+        for (auto it = first; it != last; ++it)
+            for (quint32 i = 0; i < it->count; ++i)
+                out.push_back(it->first + i);
         out.insert(out.end(), m_odd.begin(), m_odd.end());
         if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
         return out;
     }
 
-    size_t size() const { return m_keyed.size() + m_odd.size(); }
-
 private:
-    std::vector<std::pair<quint32, quint32>> m_keyed; // (date, record) by date
-    std::vector<quint32> m_odd;                       // dates in another form
+    std::vector<Run> m_runs;  // by date, then record
+    std::vector<quint32> m_odd; // dates in another form
 };
 
 // ---- Records read one by one ----
@@ -648,26 +676,25 @@ struct DbaseTable {
     const DateIndex& dateIndex(int field)
     {
         if (const auto found = dateIndexes.find(field); found != dateIndexes.end()) return found->second;
-        std::vector<std::pair<quint32, quint32>> keyed;
-        std::vector<quint32> odd;
-        keyed.reserve(size_t(recordCount()));
+        DateIndex index;
         const int offset = file.Fields()[size_t(field)].offset;
         DbfCursor scan(file);
         while (scan.next()) {
             const char* p = scan.record() + offset;
             quint32 key = 0;
             if (plainDateKey(p, key)) {
-                keyed.emplace_back(key, quint32(scan.index()));
+                index.add(key, quint32(scan.index()));
                 continue;
             }
             char iso[10];
             if (!isoDate(p, iso)) continue; // no date: no range holds
             if (dateKey(iso, 10, key))
-                keyed.emplace_back(key, quint32(scan.index()));
+                index.add(key, quint32(scan.index()));
             else
-                odd.push_back(quint32(scan.index()));
+                index.addOdd(quint32(scan.index()));
         }
-        return dateIndexes.emplace(field, DateIndex(std::move(keyed), std::move(odd))).first->second;
+        index.finish();
+        return dateIndexes.emplace(field, std::move(index)).first->second;
     }
 };
 
