@@ -284,17 +284,17 @@ struct EventText {
     std::vector<std::string> list;
 };
 
-// Hosts from short specs: "a<ms>" answers after ms, "e<ms>" sends an error
+// Hosts from short codes: "a<ms>" answers after ms, "e<ms>" sends an error
 // back after ms, "n" never answers, "w" its wait fails, "x" a host name,
 // "-" an empty text. The list ends with the element that is no host.
-QStringList BuildHosts(FakeNet& net, const std::vector<std::string>& specs)
+QStringList BuildHosts(FakeNet& net, const std::vector<std::string>& codes)
 {
     QStringList list;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const std::string& spec = specs[i];
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const std::string& code = codes[i];
         const QString address = QStringLiteral("10.0.0.%1").arg(i + 1);
         FakeNet::Host h;
-        switch (spec[0]) {
+        switch (code[0]) {
         case 'x':
             list << QStringLiteral("pt-centru.local");
             continue;
@@ -303,8 +303,8 @@ QStringList BuildHosts(FakeNet& net, const std::vector<std::string>& specs)
             continue;
         case 'a':
         case 'e':
-            h.answerAfter = std::stoi(spec.substr(1));
-            h.errorReply = spec[0] == 'e';
+            h.answerAfter = std::stoi(code.substr(1));
+            h.errorReply = code[0] == 'e';
             break;
         case 'w':
             h.waitFails = true;
