@@ -350,6 +350,12 @@ ValueKind Printer::storedKind(const Expr& e, const Scope& s) const
     return ValueKind::Unknown;
 }
 
+ValueKind Printer::knownKind(const Expr& e, Scope& s)
+{
+    const ValueKind k = kindOf(e, s);
+    return k == ValueKind::Unknown ? storedKind(e, s) : k;
+}
+
 // True when SQLite already compares this value without regard to case, or
 // case cannot matter: a column of a stored table (declared NOCASE), a number,
 // a date. Columns of sub-queries carry no collation.
@@ -602,9 +608,7 @@ QString Printer::value(const Expr& e, Scope& s)
         const Expr& l = *e.args[0];
         const Expr& r = *e.args[1];
         const QString a = value(l, s), b = value(r, s);
-        ValueKind ka = kindOf(l, s), kb = kindOf(r, s);
-        if (ka == ValueKind::Unknown) ka = storedKind(l, s);
-        if (kb == ValueKind::Unknown) kb = storedKind(r, s);
+        const ValueKind ka = knownKind(l, s), kb = knownKind(r, s);
         const auto fn = [&](const char* name) {
             return QLatin1String(name) + u'(' + a + QStringLiteral(", ") + b + u')';
         };
@@ -751,8 +755,7 @@ QString Printer::like(const Expr& e, Scope& s)
     const QString x = value(*e.args[0], s);
     const Expr& p = *e.args[1];
     // SQLite's LIKE sees a number or a date in its stored form, not as Jet writes it.
-    ValueKind k = kindOf(*e.args[0], s);
-    if (k == ValueKind::Unknown) k = storedKind(*e.args[0], s);
+    const ValueKind k = knownKind(*e.args[0], s);
     const bool text = k == ValueKind::Text || k == ValueKind::Unknown;
     if (p.kind == ExprKind::String) {
         if (p.text == QLatin1String("*") && !e.negated)

@@ -418,7 +418,7 @@ CoreParts Printer::core(const SelectCore& c, Scope& scope, const std::vector<Ord
             if (g.kind == ExprKind::Column && g.parts.size() == 1 &&
                 scope.aliases.contains(g.parts.front(), Qt::CaseInsensitive))
                 item = u'+' + item; // the column, not the select alias of that name
-            order << (IsKnownScalar(kindOf(g, scope)) ? item : withNoCase(item));
+            order << (IsKnownScalar(knownKind(g, scope)) ? item : withNoCase(item));
         }
     } else if (implicitOrder && c.distinct && p.columns) {
         // And DISTINCT rows sorted on every column.
@@ -447,12 +447,14 @@ QString Printer::orderItem(const OrderItem& o, Scope& scope, const SelectCore& c
 {
     const Expr& e = *o.expr;
     QString item = value(e, scope);
-    bool scalar = IsKnownScalar(kindOf(e, scope));
+    // Numbers and dates sort alike with or without case; left without
+    // NOCASE, a column's index can give their order.
+    bool scalar = IsKnownScalar(knownKind(e, scope));
     if (e.kind == ExprKind::Number) {
         // ORDER BY a position: the kind of that column decides.
         const int pos = e.text.toInt();
         scalar = pos >= 1 && pos <= int(c.items.size()) && !c.items[size_t(pos - 1)].star &&
-                 IsKnownScalar(kindOf(*c.items[size_t(pos - 1)].expr, scope));
+                 IsKnownScalar(knownKind(*c.items[size_t(pos - 1)].expr, scope));
     }
     if (!scalar) item = withNoCase(item);
     return item + (o.desc ? QStringLiteral(" DESC") : QString());

@@ -123,6 +123,8 @@ private:
     bool isRealColumn(const Expr& e, const Scope& s) const;
     // The declared kind of a stored table's column; Unknown for anything else.
     ValueKind storedKind(const Expr& e, const Scope& s) const;
+    // The kind of a value, a stored column's declared kind when nothing else tells.
+    ValueKind knownKind(const Expr& e, Scope& s);
     bool caseless(const Expr& e, Scope& s);
     bool unknownName(const QString& name, const Scope& s) const;
     QString parameter(const QString& name);

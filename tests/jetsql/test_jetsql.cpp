@@ -763,6 +763,36 @@ TEST(JetFunctionList, CoversEveryNameATranslationCalls)
     EXPECT_EQ(listed - called, QSet<QString>()) << "listed, never called";
 }
 
+// ---- order ---------------------------------------------------------------
+
+// Only terms that may be text sort without regard to case; numbers and dates
+// keep their own order, so an index over them gives it without a sort.
+TEST(JetOrder, OnlyTextTermsFoldCase)
+{
+    JetDb db;
+    const struct {
+        const char* jet;
+        const char* order; // what follows ORDER BY
+    } cases[] = {
+        {"SELECT * FROM Arhiva ORDER BY an, luna DESC, Denumire", "an, luna DESC, Denumire COLLATE NOCASE"},
+        {"SELECT Arhiva.cod FROM Arhiva ORDER BY Arhiva.cod, Tip", "Arhiva.cod, Tip COLLATE NOCASE"},
+        {"SELECT an, Tip FROM Arhiva ORDER BY 1, 2", "1, 2 COLLATE NOCASE"},
+        // A sub-query's column and an expression of unknown kind keep NOCASE.
+        {"SELECT x FROM (SELECT an AS x FROM Arhiva) ORDER BY x", "x COLLATE NOCASE"},
+        {"SELECT an FROM Arhiva ORDER BY IIf(an > 1, an, Tip)", "COLLATE NOCASE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jet);
+        const QString sql = db.translator().translate(QString::fromLatin1(c.jet))->sql;
+        EXPECT_TRUE(sql.endsWith(QLatin1String(c.order))) << sql.toStdString();
+    }
+    db.exec(QStringLiteral("CREATE INDEX ixLuna ON Arhiva(an, luna, cod)"));
+    const QString sql =
+        db.translator().translate(QStringLiteral("SELECT * FROM Arhiva WHERE an = 2024 ORDER BY luna, cod"))->sql;
+    const QString plan = JetDb::Text(db.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql));
+    EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << plan.toStdString();
+}
+
 // ---- the cache -------------------------------------------------------------
 
 TEST(JetCache, KeepsTranslationsUntilASavedQueryChanges)
