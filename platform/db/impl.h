@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace kalvor::db
@@ -64,22 +65,40 @@ struct Column {
 
 // The values of a recordset's rows in blocks: growing never moves them, so
 // reading many rows costs no copies (one large vector did, several times).
+// A block's slots are made only as values arrive, in place.
 class CellStore
 {
 public:
     static constexpr size_t kBlock = 16384;
-    size_t size() const { return m_count; }
-    Variant& operator[](size_t i) { return m_blocks[i / kBlock][i % kBlock]; }
-    const Variant& operator[](size_t i) const { return m_blocks[i / kBlock][i % kBlock]; }
-    void push_back(Variant v)
+    CellStore() = default;
+    CellStore(const CellStore&) = delete;
+    CellStore& operator=(const CellStore&) = delete;
+    ~CellStore()
     {
-        if (m_count % kBlock == 0) m_blocks.emplace_back(new Variant[kBlock]);
-        m_blocks.back()[m_count % kBlock] = std::move(v);
-        ++m_count;
+        for (size_t i = 0; i < m_count; ++i)
+            slot(i)->~Variant();
     }
+    size_t size() const { return m_count; }
+    Variant& operator[](size_t i) { return *slot(i); }
+    const Variant& operator[](size_t i) const { return *slot(i); }
+    template <class... Args> Variant& emplace_back(Args&&... args)
+    {
+        if (m_count % kBlock == 0) m_blocks.emplace_back(new Slot[kBlock]);
+        Variant* v = new (&m_blocks.back()[m_count % kBlock]) Variant(std::forward<Args>(args)...);
+        ++m_count;
+        return *v;
+    }
+    void push_back(Variant v) { emplace_back(std::move(v)); }
 
 private:
-    std::vector<std::unique_ptr<Variant[]>> m_blocks;
+    struct Slot {
+        alignas(Variant) unsigned char bytes[sizeof(Variant)];
+    };
+    Variant* slot(size_t i) const
+    {
+        return std::launder(reinterpret_cast<Variant*>(m_blocks[i / kBlock][i % kBlock].bytes));
+    }
+    std::vector<std::unique_ptr<Slot[]>> m_blocks;
     size_t m_count = 0;
 };
 

@@ -10,6 +10,8 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstring>
+#include <string>
 
 namespace kalvor::db
 {
@@ -143,6 +145,32 @@ void describeBase(RowSet& rs)
     }
 }
 
+// A text column's last two texts: rows in order repeat them (a block, a
+// staircase, an address, a circuit), and a repeat shares the text read
+// before instead of making another.
+struct TextReuse {
+    bool on = false;
+    std::string bytes[2];
+    QString text[2];
+    bool filled[2] = {false, false};
+    int next = 0;
+
+    QString read(sqlite3_stmt* s, int column)
+    {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        const int n = sqlite3_column_bytes(s, column);
+        for (int j = 0; j < 2; ++j)
+            if (filled[j] && bytes[j].size() == size_t(n) && std::memcmp(bytes[j].data(), p, size_t(n)) == 0)
+                return text[j];
+        const int j = next;
+        next ^= 1;
+        filled[j] = true;
+        bytes[j].assign(p, size_t(n));
+        text[j] = QString::fromUtf8(p, n);
+        return text[j];
+    }
+};
+
 void load(RowSet& rs)
 {
     Connection& c = *rs.conn;
@@ -162,13 +190,21 @@ void load(RowSet& rs)
     }
     const size_t n = rs.columns.size();
     std::vector<int> types(n);
-    for (size_t i = 0; i < n; ++i)
+    std::vector<TextReuse> texts(n);
+    for (size_t i = 0; i < n; ++i) {
         types[i] = rs.columns[i].type;
+        texts[i].on = types[i] == dbText || types[i] == dbMemo;
+    }
     if (!(rs.options & dbAppendOnly)) {
         while (st.step()) {
             if (offset) rs.rowIds.push_back(sqlite3_column_int64(s, 0));
-            for (size_t i = 0; i < n; ++i)
-                rs.cells.push_back(ReadColumn(s, int(i) + offset, types[i]));
+            for (size_t i = 0; i < n; ++i) {
+                const int k = int(i) + offset;
+                if (texts[i].on && sqlite3_column_type(s, k) == SQLITE_TEXT)
+                    rs.cells.emplace_back(texts[i].read(s, k));
+                else
+                    rs.cells.emplace_back(ReadColumn(s, k, types[i]));
+            }
         }
     }
     const long rows = long(n ? rs.cells.size() / n : 0);
@@ -931,6 +967,16 @@ std::vector<std::vector<Variant>> Recordset::GetRows(long count)
     setCurrent(c, row);
     notify(c, Recordset::Change::Moved);
     return out;
+}
+
+const Variant* Recordset::PeekValue(long position, int field) const
+{
+    if (!d || d->closed) return nullptr;
+    const RowSet& rs = *d->rows;
+    if (rs.deletedCount != 0 || position < 0 || position >= rs.rowCount() || field < 0 ||
+        size_t(field) >= rs.columns.size())
+        return nullptr;
+    return &rs.cell(position, field);
 }
 
 int Recordset::Watch(Watcher watcher) const

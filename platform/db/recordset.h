@@ -79,6 +79,11 @@ public:
     // Up to rows records from the current one, as [field][row]; the cursor
     // moves past them.
     std::vector<std::vector<Variant>> GetRows(long rows);
+    // The value of a field of the record at an absolute position, read where
+    // the recordset keeps it; the cursor stays. Nothing when no record stands
+    // there, the recordset is closed, or deleted rows leave positions to be
+    // counted (GetRows serves then).
+    const Variant* PeekValue(long position, int field) const;
 
     // What a watcher hears of: the cursor moved; rows were written through
     // this cursor (Update, Delete); its rows were read again (Requery); it

@@ -56,8 +56,10 @@ public:
     Variant(VbCurrency c) : m_type(VarType::Currency), m_v(c.scaled) {}
     Variant(VbDate d) : m_type(VarType::Date), m_v(d.serial) {}
     Variant(const QString& s) : m_type(VarType::String), m_v(s) {}
+    Variant(QString&& s) : m_type(VarType::String), m_v(std::move(s)) {}
     Variant(const char* s) : m_type(VarType::String), m_v(QString::fromUtf8(s)) {}
     Variant(const QByteArray& b) : m_type(VarType::Binary), m_v(b) {}
+    Variant(QByteArray&& b) : m_type(VarType::Binary), m_v(std::move(b)) {}
 
     static Variant Null() { return Variant(NullTag{}); }
     // A 32-bit Long from a wider integer; the caller has checked the range.

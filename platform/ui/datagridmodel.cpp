@@ -138,6 +138,8 @@ const Variant& DataGridModel::recordValue(long record, int field) const
 {
     static const Variant none;
     if (!m_reader || record < 0 || record >= m_count || field < 0 || field >= m_fields) return none;
+    // Read in place where the recordset can tell a position's row at once.
+    if (const Variant* v = m_reader.PeekValue(record, field)) return *v;
     const long first = record - record % kBlock;
     const Block* found = nullptr;
     for (const Block& b : m_blocks)

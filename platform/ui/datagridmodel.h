@@ -2,10 +2,10 @@
 // the view asks for them, and the grid's own rows between them (subtotal and
 // TOTAL rows), which never reach the recordset.
 //
-// The recordset has its rows in memory already; what costs is turning them
-// into cells. So the row count is known at once and the model reads values
-// through a clone of the recordset (the form's current record stays where it
-// is) in blocks around the rows asked for, keeping the last few blocks.
+// The recordset has its rows in memory already, so the row count is known at
+// once and the model reads values where the recordset keeps them, through a
+// clone of it (the form's current record stays where it is); after rows were
+// deleted, in blocks around the rows asked for, keeping the last few blocks.
 // Without subtotals a view row is a record; with them a map says which view
 // row is which record or which subtotal row.
 //

@@ -340,3 +340,75 @@ TEST_F(DbTest, WatchersHearMovesWritesRequeryAndClose)
     rs.Close();
     EXPECT_EQ(heard, (QList<C>{C::Written, C::Closed}));
 }
+
+// Texts that repeat from row to row, in one column or swapped between two,
+// come back as stored: an empty text stays apart from Null and from a
+// shorter or longer neighbour.
+TEST_F(DbTest, RepeatedTextsReadAsStored)
+{
+    Database db = create();
+    TableDef td = db.CreateTableDef("T");
+    Field id = td.CreateField("ID", dbLong);
+    id.SetAttributes(dbAutoIncrField);
+    td.Fields().Append(id);
+    td.Fields().Append(td.CreateField("A", dbText, 20));
+    td.Fields().Append(td.CreateField("B", dbMemo));
+    db.TableDefs().Append(td);
+    const std::vector<std::pair<const char*, const char*>> rows = {
+        {"", nullptr},  {"ACM", "INC"}, {"INC", "ACM"}, {"ACM", "ACM"}, {"ACM", nullptr}, {"", ""},
+        {nullptr, ""},  {"", "AC"},     {"AC", "ACM"},  {"ACMx", "ACM"},  {"Ştefan", "ştefan"},
+        {"ştefan", "Ştefan"}, {"ACM", "ACM"},
+    };
+    const auto literal = [](const char* t) {
+        return t ? QStringLiteral("'%1'").arg(QString::fromUtf8(t)) : QStringLiteral("Null");
+    };
+    for (const auto& [a, b] : rows)
+        db.Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (%1, %2)").arg(literal(a), literal(b)));
+    Recordset rs = db.OpenRecordset("SELECT A, B FROM T ORDER BY ID", dbOpenSnapshot);
+    for (const auto& [a, b] : rows) {
+        ASSERT_FALSE(rs.IsEOF());
+        int field = 0;
+        for (const char* text : {a, b}) {
+            const Variant v = rs(field++).Value();
+            SCOPED_TRACE(text ? text : "Null");
+            if (!text) {
+                EXPECT_TRUE(v.isNull());
+                continue;
+            }
+            ASSERT_EQ(v.type(), VarType::String);
+            EXPECT_EQ(v.stringValue(), QString::fromUtf8(text));
+            EXPECT_FALSE(v.stringValue().isNull());
+        }
+        rs.MoveNext();
+    }
+    EXPECT_TRUE(rs.IsEOF());
+}
+
+// PeekValue reads a record by position without moving the cursor, sees what
+// a clone wrote, and answers nothing where positions would need counting.
+TEST_F(DbTest, PeekValueReadsInPlace)
+{
+    Database db = people();
+    Recordset rs = db.OpenRecordset("SELECT * FROM Persoane ORDER BY Nume", dbOpenDynaset);
+    rs.MoveLast();
+    const int nume = rs("Nume").OrdinalPosition(), varsta = rs("Varsta").OrdinalPosition();
+    ASSERT_NE(rs.PeekValue(0, nume), nullptr);
+    EXPECT_EQ(*rs.PeekValue(0, nume), Variant("Avram"));
+    EXPECT_EQ(*rs.PeekValue(1, nume), Variant("Ionescu"));
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
+    for (auto [position, field] : {std::pair{-1L, nume}, {3L, nume}, {0L, -1}, {0L, 5}})
+        EXPECT_EQ(rs.PeekValue(position, field), nullptr) << position << ' ' << field;
+
+    Recordset clone = rs.Clone();
+    clone.MoveFirst();
+    clone.Edit();
+    clone("Varsta").SetValue(70);
+    clone.Update();
+    EXPECT_EQ(*rs.PeekValue(0, varsta), Variant(std::int16_t(70)));
+
+    clone.Delete();
+    EXPECT_EQ(rs.PeekValue(1, nume), nullptr);
+    rs.Close();
+    EXPECT_EQ(rs.PeekValue(0, nume), nullptr);
+    EXPECT_EQ(Recordset().PeekValue(0, 0), nullptr);
+}
