@@ -181,6 +181,11 @@ struct JetTable {
         return indexed.contains(column < 0 ? QString() : columns[size_t(column)].name.toLower());
     }
 
+    bool isNocase(int column) const
+    {
+        return columns[size_t(column)].declared.contains(QLatin1String("NOCASE"), Qt::CaseInsensitive);
+    }
+
     QString columnName(int column) const
     {
         return column < 0 ? QStringLiteral("_rowid_") : QuoteName(columns[size_t(column)].name);
@@ -240,8 +245,7 @@ int jetBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
         if (!c.usable || !operatorText(c.op)) continue;
         if (c.iColumn >= 0) {
             // Only as the column compares in the other file.
-            const bool nocase = t->columns[size_t(c.iColumn)].declared.contains(
-                QLatin1String("NOCASE"), Qt::CaseInsensitive);
+            const bool nocase = t->isNocase(c.iColumn);
             if (qstricmp(sqlite3_vtab_collation(info, i), nocase ? "NOCASE" : "BINARY") != 0)
                 continue;
         }
@@ -255,6 +259,16 @@ int jetBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
             rows = std::min(rows, eq ? t->rows / 10 : t->rows / 4);
         }
         if (c.iColumn < 0 && eq) info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
+    }
+    // The order goes to the other file too, where an index may give it
+    // without a sort, and the rows need not be sorted again here. SQLite
+    // offers only plain columns compared by their own collation.
+    if (info->nOrderBy > 0) {
+        plan += '|';
+        for (int i = 0; i < info->nOrderBy; ++i)
+            plan += QByteArray::number(info->aOrderBy[i].iColumn) +
+                    (info->aOrderBy[i].desc ? ":d;" : ":a;");
+        info->orderByConsumed = 1;
     }
     if (!plan.isEmpty()) {
         info->idxStr = sqlite3_mprintf("%s", plan.constData());
@@ -300,9 +314,11 @@ int jetFilter(sqlite3_vtab_cursor* cursor, int, const char* idxStr, int argc, sq
         for (const LinkColumn& c : t->columns)
             sql += QStringLiteral(", ") + QuoteName(c.name);
         sql += QStringLiteral(" FROM ") + QuoteName(t->source);
+        const QByteArray planned(idxStr ? idxStr : "");
+        const qsizetype bar = planned.indexOf('|');
         QStringList where;
         int arg = 0;
-        for (const QByteArray& item : QByteArray(idxStr ? idxStr : "").split(';')) {
+        for (const QByteArray& item : planned.left(bar < 0 ? planned.size() : bar).split(';')) {
             if (item.isEmpty() || arg >= argc) continue;
             const int column = item.left(item.indexOf(':')).toInt();
             const int op = item.mid(item.indexOf(':') + 1).toInt();
@@ -312,6 +328,21 @@ int jetFilter(sqlite3_vtab_cursor* cursor, int, const char* idxStr, int argc, sq
         }
         if (!where.isEmpty())
             sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        if (bar >= 0) {
+            QStringList order;
+            for (const QByteArray& item : planned.mid(bar + 1).split(';')) {
+                if (item.isEmpty()) continue;
+                const int column = item.left(item.indexOf(':')).toInt();
+                QString term = t->columnName(column);
+                // As the column compares here, whatever the other file declares now.
+                if (column >= 0)
+                    term += t->isNocase(column) ? QStringLiteral(" COLLATE NOCASE")
+                                                : QStringLiteral(" COLLATE BINARY");
+                if (item.endsWith('d')) term += QStringLiteral(" DESC");
+                order << term;
+            }
+            sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        }
         cur->rows.emplace(t->source_().conn->prepare(sql));
         for (int i = 0; i < arg; ++i)
             sqlite3_bind_value(cur->rows->get(), i + 1, argv[i]);

@@ -96,5 +96,47 @@ TEST_F(LinkTest, JetLinkChecksThePasswordAndTheSource)
     EXPECT_EQ(rows("SELECT count(*) FROM Membri"), QStringList("3"));
 }
 
+// The order of plain columns goes to the other file, whose index gives it
+// without a sort here; the rows come as a sort here would give them, case
+// and accents folded as the column compares, nulls first.
+TEST_F(LinkTest, JetLinkOrderComesFromTheOtherFile)
+{
+    {
+        Database m = DBEngine::OpenDatabase(kMembri);
+        m.connection().exec("CREATE INDEX ixCodNume ON Membri(CodAsoc, Nume)");
+        m.connection().exec("INSERT INTO Membri(Nume, CodAsoc) VALUES ('avram dan', 5000001), "
+                  "('Ăvram Bogdan', 5000001), (NULL, 5000001), ('Zamfir', 5000002), ('zamfir', 5000001)");
+        m.Close();
+    }
+    ASSERT_EQ(link("Personal", ";DATABASE=" + kMembri, "Membri"), 0);
+    struct Case {
+        const char* sql;
+        bool sortsHere; // an expression is sorted here
+    };
+    const Case cases[] = {
+        {"SELECT Nume, CodAsoc, ID FROM %1 WHERE CodAsoc = 5000001 ORDER BY Nume, ID", false},
+        {"SELECT Nume, CodAsoc, ID FROM %1 ORDER BY CodAsoc DESC, Nume, ID DESC", false},
+        {"SELECT Nume, ID FROM %1 WHERE ID > 2 ORDER BY CodAsoc + 0 DESC, ID", true},
+    };
+    Database m = DBEngine::OpenDatabase(kMembri);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString linked = QString::fromLatin1(c.sql).arg("Personal");
+        QStringList native;
+        for (Recordset rs = m.OpenRecordset(QString::fromLatin1(c.sql).arg("Membri"), dbOpenSnapshot);
+             !rs.IsEOF(); rs.MoveNext())
+            native << (rs(0).Value().isNull() ? QString("<null>") : CStr(rs(0).Value())) + u'|' +
+                          CStr(rs(1).Value());
+        QStringList got;
+        for (const QString& row : rows(linked))
+            got << row.section(u'|', 0, 1);
+        EXPECT_EQ(got, native);
+        QString plan;
+        for (Statement st = local.connection().prepare("EXPLAIN QUERY PLAN " + linked); st.step();)
+            plan += st.value(3, dbText).stringValue() + u'\n';
+        EXPECT_EQ(plan.contains("TEMP B-TREE"), c.sortsHere) << plan.toStdString();
+    }
+}
+
 } // namespace
 } // namespace kalvor::test
