@@ -65,41 +65,41 @@ struct Column {
 
 // The values of a recordset's rows in blocks: growing never moves them, so
 // reading many rows costs no copies (one large vector did, several times).
-// A block's slots are made only as values arrive, in place.
+// A block's slots are made only as values arrive, in place. Past the first
+// block, each is one 2 MiB piece the system may give as a single huge page:
+// a large read then costs a few page faults instead of one per 4 KiB.
 class CellStore
 {
 public:
-    static constexpr size_t kBlock = 16384;
+    static constexpr size_t kFirst = 16384;
+    static constexpr size_t kLargeBytes = size_t(2) << 20;
+    static constexpr size_t kLarge = kLargeBytes / sizeof(Variant);
     CellStore() = default;
     CellStore(const CellStore&) = delete;
     CellStore& operator=(const CellStore&) = delete;
-    ~CellStore()
-    {
-        for (size_t i = 0; i < m_count; ++i)
-            slot(i)->~Variant();
-    }
+    ~CellStore();
     size_t size() const { return m_count; }
     Variant& operator[](size_t i) { return *slot(i); }
     const Variant& operator[](size_t i) const { return *slot(i); }
     template <class... Args> Variant& emplace_back(Args&&... args)
     {
-        if (m_count % kBlock == 0) m_blocks.emplace_back(new Slot[kBlock]);
-        Variant* v = new (&m_blocks.back()[m_count % kBlock]) Variant(std::forward<Args>(args)...);
+        if (m_count == m_capacity) grow();
+        Variant* v = new (slot(m_count)) Variant(std::forward<Args>(args)...);
         ++m_count;
         return *v;
     }
     void push_back(Variant v) { emplace_back(std::move(v)); }
 
 private:
-    struct Slot {
-        alignas(Variant) unsigned char bytes[sizeof(Variant)];
-    };
     Variant* slot(size_t i) const
     {
-        return std::launder(reinterpret_cast<Variant*>(m_blocks[i / kBlock][i % kBlock].bytes));
+        if (i < kFirst) return m_blocks[0] + i;
+        const size_t j = i - kFirst;
+        return m_blocks[1 + j / kLarge] + j % kLarge;
     }
-    std::vector<std::unique_ptr<Slot[]>> m_blocks;
-    size_t m_count = 0;
+    void grow();
+    std::vector<Variant*> m_blocks; // raw storage; slots below m_count hold values
+    size_t m_count = 0, m_capacity = 0;
 };
 
 // The rows of a recordset, shared by its clones.

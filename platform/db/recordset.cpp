@@ -9,7 +9,12 @@
 
 #include <sqlite3.h>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -296,6 +301,51 @@ std::shared_ptr<RowSet> tableRowSet(const std::shared_ptr<DatabaseImpl>& db, con
 }
 
 } // namespace
+
+CellStore::~CellStore()
+{
+    for (size_t i = 0; i < m_count; ++i)
+        slot(i)->~Variant();
+    for (size_t b = 0; b < m_blocks.size(); ++b) {
+        if (b == 0) {
+            ::operator delete(m_blocks[b], std::align_val_t(alignof(Variant)));
+            continue;
+        }
+#ifdef __linux__
+        munmap(m_blocks[b], kLargeBytes);
+#else
+        ::operator delete(m_blocks[b], std::align_val_t(kLargeBytes));
+#endif
+    }
+}
+
+void CellStore::grow()
+{
+    if (m_blocks.empty()) {
+        m_blocks.push_back(static_cast<Variant*>(
+            ::operator new(kFirst * sizeof(Variant), std::align_val_t(alignof(Variant)))));
+        m_capacity = kFirst;
+        return;
+    }
+    void* block = nullptr;
+#ifdef __linux__
+    // Twice the size mapped, so that an aligned piece lies within; the rest
+    // is given back.
+    void* raw = mmap(nullptr, 2 * kLargeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + kLargeBytes - 1) & ~std::uintptr_t(kLargeBytes - 1);
+    if (aligned > start) munmap(raw, aligned - start);
+    if (const std::uintptr_t end = start + 2 * kLargeBytes; end > aligned + kLargeBytes)
+        munmap(reinterpret_cast<void*>(aligned + kLargeBytes), end - aligned - kLargeBytes);
+    block = reinterpret_cast<void*>(aligned);
+    madvise(block, kLargeBytes, MADV_HUGEPAGE);
+#else
+    block = ::operator new(kLargeBytes, std::align_val_t(kLargeBytes));
+#endif
+    m_blocks.push_back(static_cast<Variant*>(block));
+    m_capacity += kLarge;
+}
 
 void LoadRowSet(RowSet& rows)
 {
