@@ -149,6 +149,9 @@ TEST_F(ExportDbf, FailureLeavesTheOldTableAndNoTemporaryFiles)
 {
     probe();
     db::Recordset bin = binaries();
+    // A date column holding a text: its field refuses the value.
+    database().connection().exec("CREATE TABLE Gresit(Nr INTEGER, Zi DATETIME);"
+                                 "INSERT INTO Gresit VALUES (1, '2024-01-15'), (2, 'maine')");
     struct Case {
         const char* name;
         db::Recordset rs;
@@ -162,6 +165,8 @@ TEST_F(ExportDbf, FailureLeavesTheOldTableAndNoTemporaryFiles)
         {"missing folder", database().OpenRecordset("Probe", db::dbOpenSnapshot), "C:\\Lipsa\\Export.dbf", 76,
          "C:\\Lipsa\\Export.dbf"},
         {"no recordset", db::Recordset(), "C:\\Export\\Export.dbf", 91, ""},
+        {"a value its field refuses", database().OpenRecordset("Gresit", db::dbOpenSnapshot),
+         "C:\\Export\\Export.dbf", 5, "Value maine it is not the date!"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
