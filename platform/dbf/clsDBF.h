@@ -207,6 +207,7 @@ private:
     bool hasMemoField() const;
     void writeHeaderDate(const QDate& date);
     void markRecord(bool deleted);
+    bool mayAppend(); // fields made, not read-only
     void queueAppend(const char* record);
     QString memoPathFor(const QString& tablePath) const;
     // The record count the file's header holds now (another writer may

@@ -453,16 +453,22 @@ void clsDBF::Edit()
     m_editState = 1;
 }
 
-void clsDBF::AddNew()
+bool clsDBF::mayAppend()
 {
     if (m_fields.empty()) {
         box(QStringLiteral("Fields are not yet created!"), vbExclamation);
-        return;
+        return false;
     }
     if (m_readOnly) {
         readOnlyRefusal();
-        return;
+        return false;
     }
+    return true;
+}
+
+void clsDBF::AddNew()
+{
+    if (!mayAppend()) return;
     m_editBuffer = BlankRecord();
     m_editState = 2;
 }
@@ -488,14 +494,7 @@ QByteArray clsDBF::BlankRecord() const
 
 void clsDBF::AppendRecord(const char* record)
 {
-    if (m_fields.empty()) {
-        box(QStringLiteral("Fields are not yet created!"), vbExclamation);
-        return;
-    }
-    if (m_readOnly) {
-        readOnlyRefusal();
-        return;
-    }
+    if (!mayAppend()) return;
     if (!m_appendBuffering) {
         m_editBuffer = QByteArray(record, m_recordLength);
         m_editState = 2;

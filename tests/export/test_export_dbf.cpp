@@ -5,7 +5,6 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dao.h"
-#include "platform/db/schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,39 +197,27 @@ TEST_F(ExportDbf, FailureLeavesTheOldTableAndNoTemporaryFiles)
 TEST_F(ExportTest, DbfBytesMatchTheReferenceTable)
 {
     using namespace db;
-    TableDef td = m_db.CreateTableDef(QStringLiteral("Oglinda"));
-    const std::tuple<const char*, int, long> columns[] = {
-        {"ID", dbLong, 0},      {"Activ", dbBoolean, 0}, {"Octet", dbByte, 0},   {"Intreg", dbInteger, 0},
-        {"Suma", dbCurrency, 0}, {"Simplu", dbSingle, 0}, {"Dublu", dbDouble, 0}, {"Mare", dbDouble, 0},
-        {"Data", dbDate, 0},    {"Nume", dbText, 20},    {"Lung", dbText, 255},  {"Nota", dbMemo, 0},
-        {"Poza", dbLongBinary, 0}, {"Zecimal", dbDecimal, 0},
-    };
-    for (const auto& [name, type, size] : columns)
-        td.Fields().Append(td.CreateField(QString::fromLatin1(name), type, size));
-    m_db.TableDefs().Append(td);
-    Recordset rs = m_db.OpenRecordset(QStringLiteral("Oglinda"), dbOpenDynaset);
-    auto row = [&](std::initializer_list<Variant> values) {
-        rs.AddNew();
-        int i = 0;
-        for (const Variant& v : values) rs.Fields(i++).SetValue(v);
-        rs.Update();
-    };
     const Variant null = Variant::Null();
     const QString romanian = QStringLiteral("\u0103\u00EE\u00E2\u0219\u021B \u015F\u0163 \u0102\u00CE\u00C2\u0218\u021A");
     const QString cyrillic = QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442 \u0401\u0451 \u0406\u0456");
     QString longMemo;
     for (int i = 0; i < 60; ++i) longMemo += QStringLiteral("randul %1 ").arg(i) + romanian + QStringLiteral("\r\n");
-    row({1, true, std::uint8_t(200), std::int16_t(-32768), VbCurrency{123456789}, 0.5f, 3.25, 1.5,
-         Variant(ToVbDate({2024, 1, 15})), "Ionescu", "scurt", "O nota", QByteArray("\x89PNG\r\n\x1A\n", 8), 12.5});
-    row({2, false, std::uint8_t(0), std::int16_t(32767), VbCurrency{-1}, -2.5f, -0.0000004, -12345678.5,
-         Variant(ToVbDate({2024, 2, 29, 13, 45, 10})), romanian, QString(255, u'x'), longMemo,
-         QByteArray(700, '\x7F'), -0.125});
-    row({3, null, null, null, null, null, null, null, null, null, null, null, null, null});
-    row({4, true, std::uint8_t(1), std::int16_t(0), VbCurrency{10000}, 1e-7f, 2.0000005, 99999999.9999995,
-         Variant(ToVbDate({1850, 6, 1})), cyrillic, QString(254, u'\u0219'), cyrillic, QByteArray(), 0.0});
-    row({5, false, std::uint8_t(255), std::int16_t(-1), VbCurrency{-99999990000}, 123456.7f, 999999.9999995,
-         -0.0000005, Variant(ToVbDate({9999, 12, 31})), "  blancuri  ", "", "", null, 1e-6});
-    rs.Close();
+    makeTable(QStringLiteral("Oglinda"),
+              {{"ID", dbLong, 0}, {"Activ", dbBoolean, 0}, {"Octet", dbByte, 0}, {"Intreg", dbInteger, 0},
+               {"Suma", dbCurrency, 0}, {"Simplu", dbSingle, 0}, {"Dublu", dbDouble, 0}, {"Mare", dbDouble, 0},
+               {"Data", dbDate, 0}, {"Nume", dbText, 20}, {"Lung", dbText, 255}, {"Nota", dbMemo, 0},
+               {"Poza", dbLongBinary, 0}, {"Zecimal", dbDecimal, 0}},
+              {{1, true, std::uint8_t(200), std::int16_t(-32768), VbCurrency{123456789}, 0.5f, 3.25, 1.5,
+                Variant(ToVbDate({2024, 1, 15})), "Ionescu", "scurt", "O nota", QByteArray("\x89PNG\r\n\x1A\n", 8),
+                12.5},
+               {2, false, std::uint8_t(0), std::int16_t(32767), VbCurrency{-1}, -2.5f, -0.0000004, -12345678.5,
+                Variant(ToVbDate({2024, 2, 29, 13, 45, 10})), romanian, QString(255, u'x'), longMemo,
+                QByteArray(700, '\x7F'), -0.125},
+               {3, null, null, null, null, null, null, null, null, null, null, null, null, null},
+               {4, true, std::uint8_t(1), std::int16_t(0), VbCurrency{10000}, 1e-7f, 2.0000005, 99999999.9999995,
+                Variant(ToVbDate({1850, 6, 1})), cyrillic, QString(254, u'\u0219'), cyrillic, QByteArray(), 0.0},
+               {5, false, std::uint8_t(255), std::int16_t(-1), VbCurrency{-99999990000}, 123456.7f, 999999.9999995,
+                -0.0000005, Variant(ToVbDate({9999, 12, 31})), "  blancuri  ", "", "", null, 1e-6}});
 
     clsDatabaseExport ex;
     ex.setDAORecordset(m_db.OpenRecordset(
