@@ -301,7 +301,7 @@ void clsDatabaseExport::ExportToCSV(bool PrintHeader, bool PrintQuote)
             run.step([&] { file.write(line); });
         }
         while (rs && !rs.IsEOF()) {
-            line.clear();
+            line.resize(0); // keeps its room for the next line
             for (int i = 0; i < n; ++i) {
                 if (i) line += ',';
                 QString text;
@@ -341,7 +341,7 @@ void clsDatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& 
         ValueTexts textOf;
         QByteArray bytes;
         auto line = [&](const QString& text) {
-            bytes.clear();
+            bytes.resize(0);
             AppendAnsi(bytes, text);
             bytes += "\r\n";
             run.step([&] { file.write(bytes); });
@@ -378,7 +378,7 @@ void clsDatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& 
         line({});
         // A record's lines go to the file in one write.
         while (rs && !rs.IsEOF()) {
-            bytes.clear();
+            bytes.resize(0); // keeps its room for the next record
             bytes += "  <TR>\r\n";
             for (int i = 0; i < n; ++i) {
                 QString text;
