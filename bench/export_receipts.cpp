@@ -2,7 +2,8 @@
 // of Rulaj): N rows (default 1,000,000) exported to CSV, HTML, the
 // spreadsheet and DBF, and the same table written by the sqlite3 shell's CSV
 // mode in the same run. Prints rows per second, the CSV and DBF ratios to
-// the shell, and the memory the spreadsheet export adds.
+// the shell, the HTML ratio to the CSV, and the memory each export adds (its
+// peak over what the recordset already holds).
 //
 //   export_receipts [rows] [folder] [formats, e.g. "csv,dbf"; all by default]
 #include "export/clsDatabaseExport.h"
@@ -36,6 +37,14 @@ long status(const char* key)
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith(key)) return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// Starts the peak (VmHWM) again from the present size, so that each export's
+// own growth shows beside the rows the recordset holds.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
 } // namespace
@@ -73,43 +82,43 @@ int main(int argc, char* argv[])
     const double shellTime = seconds(t);
     std::printf("%-34s %8.2f s %12.0f rows/s\n", "sqlite3 shell, CSV mode", shellTime, rows / shellTime);
 
+    const long rssBeforeOpen = status("VmRSS:");
     t = Clock::now();
     db::Recordset rs = db.OpenRecordset(QStringLiteral("Rulaj"), db::dbOpenSnapshot);
     const double openTime = seconds(t);
-    std::printf("%-34s %8.2f s\n", "recordset opened (all rows read)", openTime);
+    std::printf("%-34s %8.2f s %31s RSS +%ld MB\n", "recordset opened (all rows read)", openTime, "",
+                (status("VmRSS:") - rssBeforeOpen) / 1024);
 
     clsDatabaseExport ex;
     ex.setDAORecordset(rs);
     auto run = [&](const char* name, const QString& file, const std::function<void()>& call) {
         if (!formats.contains(QFileInfo(file).suffix())) return 0.0;
         ex.setFilePath(tmp.filePath(file));
+        resetPeak();
         const long rssBefore = status("VmRSS:");
         const auto start = Clock::now();
         call();
         const double s = seconds(start);
-        std::printf("%-34s %8.2f s %12.0f rows/s  %7.1f MB  RSS +%ld MB\n", name, s, rows / s,
-                    QFileInfo(tmp.filePath(file)).size() / 1e6, (status("VmRSS:") - rssBefore) / 1024);
+        std::printf("%-34s %8.2f s %12.0f rows/s  %7.1f MB  RSS +%ld MB, peak +%ld MB\n", name, s, rows / s,
+                    QFileInfo(tmp.filePath(file)).size() / 1e6, (status("VmRSS:") - rssBefore) / 1024,
+                    (status("VmHWM:") - rssBefore) / 1024);
         return s;
     };
     const double csv = run("CSV", QStringLiteral("Export.csv"), [&] { ex.ExportToCSV(true, false); });
-    run("HTML", QStringLiteral("Export.html"), [&] {
+    const double html = run("HTML", QStringLiteral("Export.html"), [&] {
         ex.ExportToHTML("Kalvor - export date", "Tahoma", "Tahoma", 5, 2, 0, 0, 5, "3366CC", "800000", "FFFFFF",
                         "FFFFEF", "111111", "maroon", "FFFFEF", "111111", "111111");
     });
-    const long peakBeforeSheet = status("VmHWM:");
     run("spreadsheet (constant memory)", QStringLiteral("Export.xlsx"),
         [&] { ex.ExportToExcel(true, false, {}, {}, false, "Tahoma", 9); });
-    const long peakAfterSheet = status("VmHWM:");
     const double dbf = run("DBF", QStringLiteral("Export.dbf"), [&] { ex.ExportToDBF(); });
 
     if (csv > 0)
         std::printf("CSV ratio to the shell: %.2f (export alone), %.2f (with the recordset's opening)\n",
                     csv / shellTime, (csv + openTime) / shellTime);
+    if (csv > 0 && html > 0) std::printf("HTML ratio to the CSV export: %.2f\n", html / csv);
     if (dbf > 0)
         std::printf("DBF ratio to the shell: %.2f (export alone), %.2f (with the recordset's opening)\n",
                     dbf / shellTime, (dbf + openTime) / shellTime);
-    if (formats.contains(QStringLiteral("xlsx")))
-        std::printf("peak memory grew by %ld MB during the spreadsheet export\n",
-                    (peakAfterSheet - peakBeforeSheet) / 1024);
     return 0;
 }

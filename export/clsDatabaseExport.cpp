@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace kalvor {
@@ -300,7 +301,7 @@ void clsDatabaseExport::ExportToCSV(bool PrintHeader, bool PrintQuote)
             run.step([&] { file.write(line); });
         }
         while (rs && !rs.IsEOF()) {
-            line.clear();
+            line.resize(0); // keeps its room for the next line
             for (int i = 0; i < n; ++i) {
                 if (i) line += ',';
                 QString text;
@@ -340,7 +341,7 @@ void clsDatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& 
         ValueTexts textOf;
         QByteArray bytes;
         auto line = [&](const QString& text) {
-            bytes.clear();
+            bytes.resize(0);
             AppendAnsi(bytes, text);
             bytes += "\r\n";
             run.step([&] { file.write(bytes); });
@@ -377,7 +378,7 @@ void clsDatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& 
         line({});
         // A record's lines go to the file in one write.
         while (rs && !rs.IsEOF()) {
-            bytes.clear();
+            bytes.resize(0); // keeps its room for the next record
             bytes += "  <TR>\r\n";
             for (int i = 0; i < n; ++i) {
                 QString text;
@@ -775,24 +776,32 @@ void clsDatabaseExport::ExportToDBF()
             const DbfColumn& c = cols[size_t(i)];
             if (t.CreateField(names[i], c.type, Variant(0), c.size, c.decimals, false, false) < 0) refuse();
         }
-        // The table is private until it replaces the old one: no need to
-        // reach the disk record by record.
+        // The table is private until it replaces the old one: records reach
+        // the disk in large blocks. Each is encoded straight into one buffer,
+        // starting from the blank record.
         t.SetAppendBuffering(true);
         run.startProgress(rs.RecordCount());
-        std::vector<bool> character(size_t(names.size()));
-        for (int i = 0; i < names.size(); ++i) character[size_t(i)] = t.Fields()[size_t(i)].type == 'C';
+        const int n = int(names.size());
+        std::vector<bool> character(static_cast<size_t>(n));
+        std::vector<const db::Field*> fields(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            character[size_t(i)] = t.Fields()[size_t(i)].type == 'C';
+            fields[size_t(i)] = &rs.Fields(i);
+        }
+        const QByteArray blank = t.BlankRecord();
+        QByteArray record = blank;
+        char* bytes = record.data();
         for (; !rs.IsEOF(); rs.MoveNext()) {
-            t.AddNew();
-            for (int i = 0; i < names.size(); ++i) {
-                t.SetFieldValue(i, false, rs.Fields(i).Value());
-                if (!t.ErrorDescription().isEmpty()) {
+            std::memcpy(bytes, blank.constData(), size_t(blank.size()));
+            for (int i = 0; i < n; ++i) {
+                if (!t.EncodeField(i, bytes, fields[size_t(i)]->Value())) {
                     // A text longer than its field is cut, as the format allows;
                     // any other refusal would lose the value.
                     if (!character[size_t(i)]) refuse();
                     t.ErrorClear();
                 }
             }
-            t.Update();
+            t.AppendRecord(bytes);
             if (!t.ErrorDescription().isEmpty()) refuse();
             run.advance();
         }

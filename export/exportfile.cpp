@@ -98,7 +98,7 @@ void ExportFile::flush()
 {
     if (m_buffer.isEmpty()) return;
     const qint64 n = m_file->write(m_buffer);
-    m_buffer.clear();
+    m_buffer.resize(0); // keeps its room: refilled, never grown again
     if (n < 0)
         throw VbError(kDeviceIoError, QStringLiteral("Device I/O error: ") + m_path + QStringLiteral(" (") +
                                           m_file->errorString() + u')');

@@ -132,6 +132,14 @@ public:
     // counting and deleting flush first.
     void SetAppendBuffering(bool on);
     bool FlushAppends();
+    // Whole records, for a writer that fills many (an export): a copy of
+    // BlankRecord (the record AddNew starts from) gets its values through
+    // EncodeField, which writes a value into the record's bytes and memo data
+    // to the memo file as SetFieldValue does and reports a refusal as it does
+    // (false); AppendRecord then adds it as Update adds a new record.
+    QByteArray BlankRecord() const;
+    bool EncodeField(int field, char* record, const Variant& value);
+    void AppendRecord(const char* record);
     VbDate LastDateUpdate() const;
     void SetLastDateUpdate(VbDate NewDate);
 
@@ -187,6 +195,7 @@ private:
     Variant memoValue(const dbf::DbfField& f, const char* bytes, bool& fBinary, int chunk,
                       bool sizeOnly, std::int64_t* size, bool keepBlanks = false);
     QString setValue(const dbf::DbfField& f, char* bytes, bool chunkMode, const Variant& v);
+    void reportValue(int field, const QString& error);
 
     // Creating.
     bool acceptName(const QString& name);
@@ -198,6 +207,8 @@ private:
     bool hasMemoField() const;
     void writeHeaderDate(const QDate& date);
     void markRecord(bool deleted);
+    bool mayAppend(); // fields made, not read-only
+    void queueAppend(const char* record);
     QString memoPathFor(const QString& tablePath) const;
     // The record count the file's header holds now (another writer may
     // have moved it on).

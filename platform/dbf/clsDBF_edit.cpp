@@ -453,22 +453,34 @@ void clsDBF::Edit()
     m_editState = 1;
 }
 
-void clsDBF::AddNew()
+bool clsDBF::mayAppend()
 {
     if (m_fields.empty()) {
         box(QStringLiteral("Fields are not yet created!"), vbExclamation);
-        return;
+        return false;
     }
     if (m_readOnly) {
         readOnlyRefusal();
-        return;
+        return false;
     }
+    return true;
+}
+
+void clsDBF::AddNew()
+{
+    if (!mayAppend()) return;
+    m_editBuffer = BlankRecord();
+    m_editState = 2;
+}
+
+QByteArray clsDBF::BlankRecord() const
+{
     const auto type = static_cast<std::uint8_t>(m_header[0]);
-    m_editBuffer = QByteArray(m_recordLength, '\0');
-    m_editBuffer[0] = ' ';
+    QByteArray record(m_recordLength, '\0');
+    record[0] = ' ';
     if (type != TypeImpExp) {
         for (const DbfField& f : m_fields) {
-            char* p = m_editBuffer.data() + f.offset;
+            char* p = record.data() + f.offset;
             switch (f.type) {
             case 'C': case 'D': case 'N': case 'F': std::memset(p, ' ', size_t(f.size)); break;
             case 'M': case 'G': if (f.size == 10) std::memset(p, ' ', 10); break;
@@ -477,7 +489,20 @@ void clsDBF::AddNew()
             }
         }
     }
-    m_editState = 2;
+    return record;
+}
+
+void clsDBF::AppendRecord(const char* record)
+{
+    if (!mayAppend()) return;
+    if (!m_appendBuffering) {
+        m_editBuffer = QByteArray(record, m_recordLength);
+        m_editState = 2;
+        Update();
+        return;
+    }
+    if (m_isNewTable && !SaveNewFile()) return;
+    queueAppend(record);
 }
 
 void clsDBF::writeHeaderDate(const QDate& date)
@@ -491,20 +516,7 @@ void clsDBF::Update()
 {
     if (m_editState == 2 && m_isNewTable && !SaveNewFile()) return;
     if (m_editState == 2 && m_appendBuffering) {
-        if (m_recordCount >= 0xFFFFFFFFLL) {
-            box(QStringLiteral("Overflow"), vbCritical);
-        } else {
-            m_pendingAppends += m_editBuffer;
-            ++m_pendingCount;
-            ++m_recordCount;
-            m_cursor = m_recordCount - 1;
-            m_recordBuffer = m_editBuffer;
-            if (m_pendingAppends.size() >= (1 << 20)) FlushAppends();
-        }
-        m_editState = 0;
-        m_editBuffer.clear();
-        m_memo.resetWrite();
-        ++m_generation;
+        queueAppend(m_editBuffer.constData());
         return;
     }
     const std::int64_t length = m_recordLength;
@@ -569,6 +581,30 @@ void clsDBF::Update()
     ++m_generation;
 }
 
+void clsDBF::queueAppend(const char* record)
+{
+    // Records gather in one block that is written and refilled, never freed
+    // between flushes.
+    constexpr qsizetype kFlushAt = 1 << 20;
+    if (m_recordCount >= 0xFFFFFFFFLL) {
+        box(QStringLiteral("Overflow"), vbCritical);
+    } else {
+        if (m_pendingAppends.capacity() < kFlushAt + m_recordLength + 1)
+            m_pendingAppends.reserve(kFlushAt + m_recordLength + 1);
+        m_pendingAppends.append(record, m_recordLength);
+        ++m_pendingCount;
+        ++m_recordCount;
+        m_cursor = m_recordCount - 1;
+        if (m_recordBuffer.size() != m_recordLength) m_recordBuffer.resize(m_recordLength);
+        std::memcpy(m_recordBuffer.data(), record, size_t(m_recordLength));
+        if (m_pendingAppends.size() >= kFlushAt) FlushAppends();
+    }
+    m_editState = 0;
+    m_editBuffer.clear();
+    m_memo.resetWrite();
+    ++m_generation;
+}
+
 void clsDBF::SetAppendBuffering(bool on)
 {
     if (!on) FlushAppends();
@@ -587,7 +623,7 @@ bool clsDBF::FlushAppends()
         m_recordCount -= m_pendingCount;
         m_cursor = m_recordCount - 1;
         m_recordBuffer.clear();
-        m_pendingAppends = QByteArray();
+        m_pendingAppends.resize(0);
         m_pendingCount = 0;
         box(error, vbCritical);
         return false;
@@ -597,15 +633,15 @@ bool clsDBF::FlushAppends()
     m_cursor = m_recordCount - 1;
     const std::int64_t first = m_recordCount - m_pendingCount;
     const std::int64_t off = recordOffset(first);
-    QByteArray data = std::move(m_pendingAppends);
-    m_pendingAppends = QByteArray();
+    m_pendingAppends.append('\x1A');
     m_pendingCount = 0;
-    data.append('\x1A');
     const QByteArray oldHeader = m_header;
     writeHeaderDate(QDate::currentDate());
     PutLE32(m_header.data() + 4, std::uint32_t(m_recordCount));
-    if (m_table.writeAt(off, data.constData(), data.size()) && m_table.writeAt(1, m_header.constData() + 1, 7))
-        return true;
+    const bool written = m_table.writeAt(off, m_pendingAppends.constData(), m_pendingAppends.size()) &&
+                         m_table.writeAt(1, m_header.constData() + 1, 7);
+    m_pendingAppends.resize(0);
+    if (written) return true;
     const QString error = m_table.lastError();
     m_header = oldHeader;
     m_recordCount = first;

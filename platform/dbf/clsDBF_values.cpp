@@ -23,6 +23,11 @@ QString notDate(const Variant& v)
     return QStringLiteral("Value ") + ToText(v) + QStringLiteral(" it is not the date!");
 }
 QString overflow() { return QStringLiteral("Overflow"); }
+QString tooGreat(const Variant& v, int size)
+{
+    return QStringLiteral("Value ") + ToText(v) + QStringLiteral(" the too great!") +
+           QStringLiteral("\n\nSize of the field - ") + QString::number(size) + QStringLiteral(" the symbols.");
+}
 
 // Rounds to an integer as the runtime's integer conversions do (halves to even).
 bool toInteger(const Number& n, std::int64_t lo, std::int64_t hi, std::int64_t& out)
@@ -161,10 +166,27 @@ void clsDBF::SetFieldValue(const Variant& vIndex, bool fWriteMemoChunkMode, cons
         if (i < 0) return;
         error = setValue(m_fields[size_t(i)], m_editBuffer.data(), fWriteMemoChunkMode, vValue);
     }
-    if (error.isEmpty()) return;
-    const QString name = i >= 0 ? m_fields[size_t(i)].name : m_fields.empty() ? QString() : m_fields[0].name;
+    if (!error.isEmpty()) reportValue(i, error);
+}
+
+void clsDBF::reportValue(int field, const QString& error)
+{
+    const QString name = field >= 0 ? m_fields[size_t(field)].name : m_fields.empty() ? QString() : m_fields[0].name;
     box(error, vbCritical, name, true);
     addError(QStringLiteral("Field ") + kQuote + name + kQuote + QStringLiteral(": ") + error);
+}
+
+bool clsDBF::EncodeField(int field, char* record, const Variant& value)
+{
+    if (!m_table.isOpen() && !m_isNewTable) return false;
+    if (field < 0 || field >= FieldsCount()) {
+        findField(Variant(field), false); // its own message
+        return false;
+    }
+    const QString error = setValue(m_fields[size_t(field)], record, false, value);
+    if (error.isEmpty()) return true;
+    reportValue(field, error);
+    return false;
 }
 
 QString clsDBF::setValue(const DbfField& f, char* record, bool chunkMode, const Variant& v)
@@ -206,111 +228,135 @@ QString clsDBF::setValue(const DbfField& f, char* record, bool chunkMode, const 
         return {};
     }
 
-    QByteArray out(p, f.size);
-    QString message;
+    // The field's bytes are written in place; a refusal that returns at once
+    // leaves them as they were.
+    const int size = f.size;
     Number n;
     switch (f.type) {
     case '1': case '2': case '4': case 'B': case 'I': case 'Y': {
         if (v.isNull()) {
-            out.fill('\0');
-            break;
+            std::memset(p, 0, size_t(size));
+            return {};
         }
         if (!ToNumber(v, n)) return notNumber(v);
+        char image[8];
+        int width = 0;
         std::int64_t i = 0;
         switch (f.type) {
         case '1':
             if (!toInteger(n, 0, 255, i)) return overflow();
-            out[0] = static_cast<char>(i);
+            image[0] = static_cast<char>(i);
+            width = 1;
             break;
         case '2':
             if (!toInteger(n, -32768, 32767, i)) return overflow();
-            PutInt16(out.data(), static_cast<std::int16_t>(i));
+            PutInt16(image, static_cast<std::int16_t>(i));
+            width = 2;
             break;
         case 'I':
             if (!toInteger(n, INT32_MIN, INT32_MAX, i)) return overflow();
-            PutInt32(out.data(), static_cast<std::int32_t>(i));
+            PutInt32(image, static_cast<std::int32_t>(i));
+            width = 4;
             break;
-        case '4': PutSingle(out.data(), static_cast<float>(n.value)); break;
-        case 'B': PutDouble(out.data(), n.value); break;
+        case '4': PutSingle(image, static_cast<float>(n.value)); width = 4; break;
+        case 'B': PutDouble(image, n.value); width = 8; break;
         case 'Y': {
             const double scaled = v.type() == VarType::Currency ? double(v.currencyValue().scaled)
                                                                 : std::nearbyint(n.value * 10000.0);
             if (!(std::fabs(scaled) < 9.2e18)) return overflow();
-            PutInt64(out.data(), v.type() == VarType::Currency ? v.currencyValue().scaled
-                                                               : static_cast<std::int64_t>(scaled));
+            PutInt64(image, v.type() == VarType::Currency ? v.currencyValue().scaled
+                                                          : static_cast<std::int64_t>(scaled));
+            width = 8;
             break;
         }
         }
-        break;
+        std::memcpy(p, image, size_t(std::min(width, size)));
+        return {};
     }
     case 'C': {
         if (v.isNull() && type == TypeImpExp) {
-            std::memset(p, 0, size_t(f.size));
+            std::memset(p, 0, size_t(size));
             return {};
         }
-        QString text = ToText(v);
-        if (text.size() > f.size) {
+        QString converted;
+        QStringView text;
+        if (v.type() == VarType::String) {
+            text = v.stringValue();
+        } else {
+            converted = ToText(v);
+            text = converted;
+        }
+        QString message;
+        if (text.size() > size) {
             message = QStringLiteral("Length of the line (") + QString::number(text.size()) +
                       QStringLiteral(" the symbols)") + QStringLiteral(" the size of field exceeds! Coxraneny") +
-                      QStringLiteral(" the first ") + QString::number(f.size) + QStringLiteral(" the symbols.");
-            text.truncate(f.size);
+                      QStringLiteral(" the first ") + QString::number(size) + QStringLiteral(" the symbols.");
+            text = text.left(size);
         }
-        out = EncodeText(text, m_charset);
-        out.append(QByteArray(f.size - out.size(), ' '));
-        break;
+        EncodeTextTo(text, m_charset, p);
+        std::memset(p + text.size(), ' ', size_t(size - text.size()));
+        return message;
     }
     case 'D': {
         double serial = 0;
-        const CivilDateTime c = ToDate(v, serial) ? FromVbDate(VbDate{serial}) : CivilDateTime{};
-        if (ToDate(v, serial) && c.year >= 0 && c.year <= 9999) {
-            out = QStringLiteral("%1%2%3")
-                      .arg(c.year, 4, 10, QLatin1Char('0'))
-                      .arg(c.month, 2, 10, QLatin1Char('0'))
-                      .arg(c.day, 2, 10, QLatin1Char('0'))
-                      .toLatin1();
-        } else {
-            out.fill(' ');
-            if (!v.isNull()) message = notDate(v);
+        if (ToDate(v, serial)) {
+            const CivilDateTime c = FromVbDate(VbDate{serial});
+            if (c.year >= 0 && c.year <= 9999) {
+                if (size < 8) return tooGreat(v, size);
+                const int parts[] = {c.year / 100, c.year % 100, c.month, c.day};
+                for (int k = 0; k < 4; ++k) {
+                    p[2 * k] = char('0' + parts[k] / 10);
+                    p[2 * k + 1] = char('0' + parts[k] % 10);
+                }
+                return {};
+            }
         }
-        break;
+        std::memset(p, ' ', size_t(size));
+        return v.isNull() ? QString() : notDate(v);
     }
     case 'F': case 'N': {
         if (!ToNumber(v, n)) {
             // A blank field is Null; a value that is no number is reported.
-            out.fill(' ');
-            if (!v.isNull()) message = notNumber(v);
-            break;
+            std::memset(p, ' ', size_t(size));
+            return v.isNull() ? QString() : notNumber(v);
         }
         const bool trim = f.type == 'F';
-        const QByteArray text = n.integral ? FormatInteger(n.integer, f.decimals, trim)
-                                           : FormatNumber(n.value, f.decimals, trim);
-        if (text.size() > f.size)
-            return QStringLiteral("Size of the field (") + QString::number(f.size) + QStringLiteral(" the symbols)") +
+        char text[kNumberTextSize];
+        const int length = n.integral ? FormatIntegerTo(n.integer, f.decimals, trim, text)
+                                      : FormatNumberTo(n.value, f.decimals, trim, text);
+        if (length > size)
+            return QStringLiteral("Size of the field (") + QString::number(size) + QStringLiteral(" the symbols)") +
                    QStringLiteral(" the number does not make it possible to preserve ") +
-                   QString::fromLatin1(text) + QStringLiteral("!");
-        out = text.rightJustified(f.size, ' ');
-        break;
+                   QString::fromLatin1(text, length) + QStringLiteral("!");
+        std::memset(p, ' ', size_t(size - length));
+        std::memcpy(p + size - length, text, size_t(length));
+        return {};
     }
     case 'L':
-        out[0] = ToNumber(v, n) && n.value != 0 ? 'T' : type == TypeImpExp ? '\0' : 'F';
-        break;
+        if (size > 0) *p = ToNumber(v, n) && n.value != 0 ? 'T' : type == TypeImpExp ? '\0' : 'F';
+        return {};
     case 'T': {
         double serial = 0;
-        if (v.isNull()) out.fill('\0');
-        else if (v.type() == VarType::Date && ToDate(v, serial)) EncodeDateTime(serial, type, out.data());
-        else return notDate(v);
-        break;
+        char image[8];
+        if (v.isNull()) {
+            std::memset(p, 0, size_t(size));
+            return {};
+        }
+        if (v.type() != VarType::Date || !ToDate(v, serial)) return notDate(v);
+        EncodeDateTime(serial, type, image);
+        std::memcpy(p, image, size_t(std::min(8, size)));
+        return {};
     }
     case 'V':
-        if (out.size() < 16 || !EncodeVariantImage(v, out.data())) return notNumber(v);
-        break;
+        if (size < 16) return notNumber(v);
+        {
+            char image[16];
+            if (!EncodeVariantImage(v, image)) return notNumber(v);
+            std::memcpy(p, image, sizeof image);
+        }
+        return {};
     default: return {};
     }
-    if (out.size() > f.size)
-        return QStringLiteral("Value ") + ToText(v) + QStringLiteral(" the too great!") +
-               QStringLiteral("\n\nSize of the field - ") + QString::number(f.size) + QStringLiteral(" the symbols.");
-    std::memcpy(p, out.constData(), size_t(out.size()));
-    return message;
 }
 
 } // namespace kalvor

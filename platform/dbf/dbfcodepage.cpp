@@ -93,13 +93,23 @@ constexpr char16_t kCyrI = 0x406, kCyri = 0x456, kCyrC = 0x421, kCyrc = 0x441;
 
 } // namespace
 
+void AnsiToDosTo(QStringView text, bool ukrainian, char* out)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) { // the same byte in both pages
+            out[i] = static_cast<char>(c);
+            continue;
+        }
+        const int b = sys::EncodeChar(c, CodePage::Cp1251);
+        out[i] = static_cast<char>(b < 0 ? '?' : toDos(static_cast<unsigned char>(b), ukrainian));
+    }
+}
+
 QByteArray AnsiToDos(QStringView text, bool ukrainian)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = sys::EncodeChar(text[i].unicode(), CodePage::Cp1251);
-        out[i] = static_cast<char>(b < 0 ? '?' : toDos(static_cast<unsigned char>(b), ukrainian));
-    }
+    AnsiToDosTo(text, ukrainian, out.data());
     return out;
 }
 

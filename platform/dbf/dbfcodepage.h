@@ -17,6 +17,8 @@ namespace kalvor {
 
 // Text to the bytes of a DOS 866 (ukrainian false) or Ukrainian DOS table.
 QByteArray AnsiToDos(QStringView text, bool ukrainian);
+// The same, one byte a character written to out.
+void AnsiToDosTo(QStringView text, bool ukrainian, char* out);
 
 // Bytes of a DOS table to text. With ukrainian false, when any byte changed,
 // every Latin I and i is then repaired by its neighbours (866 has no І/і, so

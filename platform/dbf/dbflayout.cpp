@@ -250,79 +250,68 @@ bool DecodeNumber(const char* p, int size, double& out)
     return true;
 }
 
-namespace {
-
-// Rounds the decimal text of a non-negative number to `decimals` digits after
-// the point, half away from zero.
-QByteArray roundDecimal(const char* s, int n, int decimals, bool trimZeros)
-{
-    std::string ip, fp;
-    int i = 0;
-    for (; i < n && s[i] != '.'; ++i) ip += s[i];
-    if (i < n) fp.assign(s + i + 1, s + n);
-    if (ip.empty()) ip = "0";
-    if (int(fp.size()) > decimals) {
-        const bool up = fp[size_t(decimals)] >= '5';
-        fp.resize(size_t(decimals));
-        if (up) {
-            int k = int(fp.size()) - 1;
-            for (; k >= 0; --k) {
-                if (fp[size_t(k)] == '9') {
-                    fp[size_t(k)] = '0';
-                } else {
-                    ++fp[size_t(k)];
-                    break;
-                }
-            }
-            if (k < 0) {
-                int j = int(ip.size()) - 1;
-                for (; j >= 0; --j) {
-                    if (ip[size_t(j)] == '9') {
-                        ip[size_t(j)] = '0';
-                    } else {
-                        ++ip[size_t(j)];
-                        break;
-                    }
-                }
-                if (j < 0) ip.insert(ip.begin(), '1');
-            }
-        }
-    }
-    if (trimZeros) {
-        while (!fp.empty() && fp.back() == '0') fp.pop_back();
-    } else {
-        fp.resize(size_t(decimals), '0');
-    }
-    QByteArray out(ip.data(), qsizetype(ip.size()));
-    if (!fp.empty()) out += '.' + QByteArray(fp.data(), qsizetype(fp.size()));
-    return out;
-}
-
-bool allZero(const QByteArray& s)
-{
-    for (char c : s)
-        if (c >= '1' && c <= '9') return false;
-    return true;
-}
-
-} // namespace
-
-QByteArray FormatNumber(double value, int decimals, bool trimZeros)
+int FormatNumberTo(double value, int decimals, bool trimZeros, char* out)
 {
     if (decimals < 0) decimals = 0;
     const bool neg = std::signbit(value);
-    char buf[512];
-    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
-    QByteArray out = roundDecimal(buf, int(r.ptr - buf), decimals, trimZeros);
-    if (neg && !allZero(out)) out.prepend('-');
-    return out;
+    char s[512];
+    const int n = int(std::to_chars(s, s + sizeof s, std::fabs(value), std::chars_format::fixed).ptr - s);
+    int dot = 0;
+    while (dot < n && s[dot] != '.') ++dot;
+    const char* fp = dot < n ? s + dot + 1 : s + n;
+    const int fpLen = int(s + n - fp);
+
+    // Built after two free places: one for a digit carried out, one for the sign.
+    char* const whole = out + 2;
+    int wholeLen = dot;
+    if (wholeLen == 0) whole[wholeLen++] = '0';
+    else std::memcpy(whole, s, size_t(dot));
+    char* const frac = whole + wholeLen + 1;
+    int fracLen = std::min(fpLen, decimals);
+    std::memcpy(frac, fp, size_t(fracLen));
+    char* begin = whole;
+    // Half away from zero, on the decimal text.
+    if (fpLen > decimals && fp[decimals] >= '5') {
+        int k = fracLen - 1;
+        for (; k >= 0 && frac[k] == '9'; --k) frac[k] = '0';
+        if (k >= 0) {
+            ++frac[k];
+        } else {
+            int j = wholeLen - 1;
+            for (; j >= 0 && whole[j] == '9'; --j) whole[j] = '0';
+            if (j >= 0) ++whole[j];
+            else *--begin = '1';
+        }
+    }
+    if (trimZeros) {
+        while (fracLen > 0 && frac[fracLen - 1] == '0') --fracLen;
+    } else {
+        std::memset(frac + fracLen, '0', size_t(decimals - fracLen));
+        fracLen = decimals;
+    }
+    int len = int(whole + wholeLen - begin);
+    if (fracLen > 0) {
+        whole[wholeLen] = '.';
+        len += 1 + fracLen;
+    }
+    // No sign on a number that rounds to zero.
+    if (neg && std::any_of(begin, begin + len, [](char c) { return c >= '1' && c <= '9'; })) {
+        *--begin = '-';
+        ++len;
+    }
+    std::memmove(out, begin, size_t(len));
+    return len;
 }
 
-QByteArray FormatInteger(std::int64_t value, int decimals, bool trimZeros)
+int FormatIntegerTo(std::int64_t value, int decimals, bool trimZeros, char* out)
 {
-    QByteArray out = QByteArray::number(static_cast<qlonglong>(value));
-    if (!trimZeros && decimals > 0) out += '.' + QByteArray(decimals, '0');
-    return out;
+    int len = int(std::to_chars(out, out + 24, value).ptr - out);
+    if (!trimZeros && decimals > 0) {
+        out[len++] = '.';
+        std::memset(out + len, '0', size_t(decimals));
+        len += decimals;
+    }
+    return len;
 }
 
 // --- variant images ---
@@ -427,11 +416,23 @@ bool DecodeText(const char* p, int size, int charset, std::uint8_t type, QString
     return true;
 }
 
+void EncodeTextTo(QStringView text, int charset, char* out)
+{
+    if (charset == CharsetDos866 || charset == CharsetUkrainian) {
+        AnsiToDosTo(text, charset == CharsetUkrainian, out);
+        return;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = sys::EncodeChar(text[i].unicode(), sys::AnsiCodePage);
+        out[i] = static_cast<char>(b < 0 ? '?' : b);
+    }
+}
+
 QByteArray EncodeText(QStringView text, int charset)
 {
-    if (charset == CharsetDos866 || charset == CharsetUkrainian)
-        return AnsiToDos(text, charset == CharsetUkrainian);
-    return sys::Encode(text, sys::AnsiCodePage);
+    QByteArray out(text.size(), Qt::Uninitialized);
+    EncodeTextTo(text, charset, out.data());
+    return out;
 }
 
 std::int64_t DecodeMemoPointer(const char* p, int size, std::uint8_t type)

@@ -85,10 +85,14 @@ void EncodeMemoPointer(char* p, int size, std::uint8_t type, std::int64_t block)
 
 // Text in the table charset, one byte per character.
 QByteArray EncodeText(QStringView text, int charset);
+// The same written to out (text.size() bytes).
+void EncodeTextTo(QStringView text, int charset, char* out);
 // A number with exactly (N) or at most (F) the given decimals, rounded half
-// away from zero, "." as decimal point, no padding.
-QByteArray FormatNumber(double value, int decimals, bool trimZeros);
-QByteArray FormatInteger(std::int64_t value, int decimals, bool trimZeros);
+// away from zero, "." as decimal point, no padding, written to out (room for
+// kNumberTextSize bytes); answers its length.
+inline constexpr int kNumberTextSize = 1024;
+int FormatNumberTo(double value, int decimals, bool trimZeros, char* out);
+int FormatIntegerTo(std::int64_t value, int decimals, bool trimZeros, char* out);
 void PutInt16(char* p, std::int16_t v);
 void PutInt32(char* p, std::int32_t v);
 void PutInt64(char* p, std::int64_t v);

@@ -331,34 +331,48 @@ TEST_F(DbfEdit, FailedAppendLeavesTheFileAsItWas)
 
 } // namespace
 
-TEST_F(DbfEdit, BufferedAppendsWriteTheSameTable)
+TEST_F(DbfEdit, BufferedAppendsAndWholeRecordsWriteTheSameTable)
 {
     // 3,000 records of about 400 bytes cross the buffer's flush size.
-    auto fill = [&](const QString& name, bool buffered) {
+    enum Mode { Fields, BufferedFields, Records, BufferedRecords };
+    auto fill = [&](const QString& name, Mode mode) {
         clsDBF t;
         ASSERT_TRUE(t.CreateNewFile(path(name), clsDBF::xDBFType_FoxPro2x, 1, true));
         t.CreateField("NR", 4, 0);
         t.CreateField("NUME", 10, 0, 254);
         t.CreateField("NOTA", 12, 0);
         t.CreateField("SUMA", 7, 0, 14, 6);
-        t.SetAppendBuffering(buffered);
+        t.SetAppendBuffering(mode == BufferedFields || mode == BufferedRecords);
+        const QByteArray blank = t.BlankRecord();
         for (int i = 0; i < 3000; ++i) {
-            t.AddNew();
-            t.SetFieldValue("NR", i);
-            t.SetFieldValue("NUME", QString(100 + i % 150, QChar(0x61 + i % 26)));
-            t.SetFieldValue("NOTA", i % 7 ? Variant(QStringLiteral("nota %1").arg(i)) : Variant::Null());
-            t.SetFieldValue("SUMA", i * 1.25);
-            t.Update();
+            const Variant values[] = {i, QString(100 + i % 150, QChar(0x61 + i % 26)),
+                                      i % 7 ? Variant(QStringLiteral("nota %1").arg(i)) : Variant::Null(),
+                                      i * 1.25};
+            if (mode == Fields || mode == BufferedFields) {
+                t.AddNew();
+                for (int f = 0; f < 4; ++f) t.SetFieldValue(f, values[f]);
+                t.Update();
+            } else {
+                QByteArray record = blank;
+                for (int f = 0; f < 4; ++f) EXPECT_TRUE(t.EncodeField(f, record.data(), values[f]));
+                t.AppendRecord(record.constData());
+            }
         }
         EXPECT_EQ(t.RecordCount(), 3000);
     };
-    fill("A.DBF", false);
-    fill("B.DBF", true);
-    EXPECT_EQ(bytes("A.DBF"), bytes("B.DBF"));
-    EXPECT_EQ(bytes("A.FPT"), bytes("B.FPT"));
-    clsDBF b;
-    ASSERT_TRUE(b.OpenFile(path("B.DBF")));
-    ASSERT_TRUE(b.MoveLast());
-    EXPECT_EQ(b.GetFieldValue("NOTA"), Text("nota 2999"));
+    fill("A.DBF", Fields);
+    const struct { const char* name; Mode mode; } others[] = {
+        {"B.DBF", BufferedFields}, {"C.DBF", Records}, {"D.DBF", BufferedRecords}};
+    for (const auto& o : others) {
+        SCOPED_TRACE(o.name);
+        fill(o.name, o.mode);
+        const QString memo = QString::fromLatin1(o.name).replace(".DBF", ".FPT");
+        EXPECT_EQ(bytes("A.DBF"), bytes(o.name));
+        EXPECT_EQ(bytes("A.FPT"), bytes(memo));
+        clsDBF b;
+        ASSERT_TRUE(b.OpenFile(path(o.name)));
+        ASSERT_TRUE(b.MoveLast());
+        EXPECT_EQ(b.GetFieldValue("NOTA"), Text("nota 2999"));
+    }
     EXPECT_TRUE(texts().isEmpty());
 }

@@ -35,39 +35,40 @@ ExportTest::~ExportTest()
     m_db.Close();
 }
 
-db::Recordset ExportTest::probe()
+void ExportTest::makeTable(const QString& name, std::initializer_list<Column> columns,
+                           std::initializer_list<std::initializer_list<Variant>> rows)
 {
-    using namespace db;
-    TableDef td = m_db.CreateTableDef(QStringLiteral("Probe"));
-    const std::pair<const char*, int> columns[] = {
-        {"ID", dbLong},       {"Activ", dbBoolean}, {"Octet", dbByte}, {"Intreg", dbInteger},
-        {"Lung", dbLong},     {"Suma", dbCurrency}, {"Simplu", dbSingle}, {"Dublu", dbDouble},
-        {"Data", dbDate},     {"Nume", dbText},     {"Nota", dbMemo},
-        {"DenumireAsociatie1", dbText}, {"DenumireAsociatie2", dbText}, {"Zecimal", dbDecimal},
-    };
-    for (const auto& [name, type] : columns) {
-        const long size = QLatin1String(name) == "Nume" ? 40 : type == dbText ? 30 : 0;
-        td.Fields().Append(td.CreateField(QString::fromLatin1(name), type, size));
-    }
+    db::TableDef td = m_db.CreateTableDef(name);
+    for (const Column& c : columns)
+        td.Fields().Append(td.CreateField(QString::fromLatin1(c.name), c.type, c.size));
     m_db.TableDefs().Append(td);
-
-    Recordset rs = m_db.OpenRecordset(QStringLiteral("Probe"), dbOpenDynaset);
-    auto row = [&](std::initializer_list<Variant> values) {
+    db::Recordset rs = m_db.OpenRecordset(name, db::dbOpenDynaset);
+    for (const auto& values : rows) {
         rs.AddNew();
         int i = 0;
         for (const Variant& v : values) rs.Fields(i++).SetValue(v);
         rs.Update();
-    };
-    const Variant null = Variant::Null();
-    row({1, true, std::uint8_t(200), std::int16_t(-32768), 2147483647, VbCurrency{12345000},
-         0.5f, 3.25, Variant(ToVbDate({2024, 1, 15})), "Ionescu, Ion", "O nota",
-         "Asociatia 1", "Asociatia 2", 12.5});
-    row({2, false, std::uint8_t(0), std::int16_t(7), -1, VbCurrency{123456789000},
-         -2.5f, -98765432.125, Variant(ToVbDate({2024, 2, 29, 13, 45, 10})),
-         "  \xC8\x98tefan <b> & \"\xC8\x9Augui\"  ", "linia 1\r\nlinia 2, \"a\" & <b>",
-         "\xC4\x83\xC3\xAE\xC3\xA2 \xC8\x99\xC8\x9B \xC5\x9F\xC5\xA3", "x", -0.125});
-    row({3, null, null, null, null, null, null, null, null, null, null, null, null, null});
+    }
     rs.Close();
+}
+
+db::Recordset ExportTest::probe()
+{
+    using namespace db;
+    const Variant null = Variant::Null();
+    makeTable(QStringLiteral("Probe"),
+              {{"ID", dbLong, 0}, {"Activ", dbBoolean, 0}, {"Octet", dbByte, 0}, {"Intreg", dbInteger, 0},
+               {"Lung", dbLong, 0}, {"Suma", dbCurrency, 0}, {"Simplu", dbSingle, 0}, {"Dublu", dbDouble, 0},
+               {"Data", dbDate, 0}, {"Nume", dbText, 40}, {"Nota", dbMemo, 0},
+               {"DenumireAsociatie1", dbText, 30}, {"DenumireAsociatie2", dbText, 30}, {"Zecimal", dbDecimal, 0}},
+              {{1, true, std::uint8_t(200), std::int16_t(-32768), 2147483647, VbCurrency{12345000},
+                0.5f, 3.25, Variant(ToVbDate({2024, 1, 15})), "Ionescu, Ion", "O nota",
+                "Asociatia 1", "Asociatia 2", 12.5},
+               {2, false, std::uint8_t(0), std::int16_t(7), -1, VbCurrency{123456789000},
+                -2.5f, -98765432.125, Variant(ToVbDate({2024, 2, 29, 13, 45, 10})),
+                "  \xC8\x98tefan <b> & \"\xC8\x9Augui\"  ", "linia 1\r\nlinia 2, \"a\" & <b>",
+                "\xC4\x83\xC3\xAE\xC3\xA2 \xC8\x99\xC8\x9B \xC5\x9F\xC5\xA3", "x", -0.125},
+               {3, null, null, null, null, null, null, null, null, null, null, null, null, null}});
     return m_db.OpenRecordset(QStringLiteral("SELECT * FROM Probe ORDER BY ID"), dbOpenSnapshot);
 }
 

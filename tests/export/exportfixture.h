@@ -26,6 +26,14 @@ protected:
     // Nume (text 40), Nota (memo), DenumireAsociatie1/2 (text 30), Zecimal.
     // Rows: 1 plain values and a comma, 2 the awkward ones, 3 Nulls.
     db::Recordset probe();
+    // A table of the columns holding the rows (values in column order).
+    struct Column {
+        const char* name;
+        int type;
+        long size;
+    };
+    void makeTable(const QString& name, std::initializer_list<Column> columns,
+                   std::initializer_list<std::initializer_list<Variant>> rows);
     // Binare: ID, Cod (binary 4), Poza (long binary); one row.
     db::Recordset binaries();
     // Rulaj-like rows made by SQL: n rows of CODPART, DATA_DOC, S_DEB.

@@ -12,6 +12,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QDate>
+
+#include <algorithm>
+
 using namespace kalvor;
 using namespace kalvor::test;
 
@@ -144,6 +148,9 @@ TEST_F(ExportDbf, FailureLeavesTheOldTableAndNoTemporaryFiles)
 {
     probe();
     db::Recordset bin = binaries();
+    // A date column holding a text: its field refuses the value.
+    database().connection().exec("CREATE TABLE Gresit(Nr INTEGER, Zi DATETIME);"
+                                 "INSERT INTO Gresit VALUES (1, '2024-01-15'), (2, 'maine')");
     struct Case {
         const char* name;
         db::Recordset rs;
@@ -157,6 +164,8 @@ TEST_F(ExportDbf, FailureLeavesTheOldTableAndNoTemporaryFiles)
         {"missing folder", database().OpenRecordset("Probe", db::dbOpenSnapshot), "C:\\Lipsa\\Export.dbf", 76,
          "C:\\Lipsa\\Export.dbf"},
         {"no recordset", db::Recordset(), "C:\\Export\\Export.dbf", 91, ""},
+        {"a value its field refuses", database().OpenRecordset("Gresit", db::dbOpenSnapshot),
+         "C:\\Export\\Export.dbf", 5, "Value maine it is not the date!"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +188,56 @@ TEST_F(ExportDbf, FailureLeavesTheOldTableAndNoTemporaryFiles)
         EXPECT_EQ(readExported("Export.fpt"), "old memo");
         EXPECT_EQ(QDir(exported("")).entryList(QDir::Files), QStringList({"Export.dbf", "Export.fpt"}));
     }
+}
+
+// The table as the record-by-record writer wrote it (tests/export/data/
+// every_type.dbf and .fpt): every field type the export makes, Nulls, cut and
+// long texts, Romanian and Cyrillic letters, dates with and without times,
+// amounts rounded, negative and widened, and a column measured by its values.
+TEST_F(ExportTest, DbfBytesMatchTheReferenceTable)
+{
+    using namespace db;
+    const Variant null = Variant::Null();
+    const QString romanian = QStringLiteral("\u0103\u00EE\u00E2\u0219\u021B \u015F\u0163 \u0102\u00CE\u00C2\u0218\u021A");
+    const QString cyrillic = QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442 \u0401\u0451 \u0406\u0456");
+    QString longMemo;
+    for (int i = 0; i < 60; ++i) longMemo += QStringLiteral("randul %1 ").arg(i) + romanian + QStringLiteral("\r\n");
+    makeTable(QStringLiteral("Oglinda"),
+              {{"ID", dbLong, 0}, {"Activ", dbBoolean, 0}, {"Octet", dbByte, 0}, {"Intreg", dbInteger, 0},
+               {"Suma", dbCurrency, 0}, {"Simplu", dbSingle, 0}, {"Dublu", dbDouble, 0}, {"Mare", dbDouble, 0},
+               {"Data", dbDate, 0}, {"Nume", dbText, 20}, {"Lung", dbText, 255}, {"Nota", dbMemo, 0},
+               {"Poza", dbLongBinary, 0}, {"Zecimal", dbDecimal, 0}},
+              {{1, true, std::uint8_t(200), std::int16_t(-32768), VbCurrency{123456789}, 0.5f, 3.25, 1.5,
+                Variant(ToVbDate({2024, 1, 15})), "Ionescu", "scurt", "O nota", QByteArray("\x89PNG\r\n\x1A\n", 8),
+                12.5},
+               {2, false, std::uint8_t(0), std::int16_t(32767), VbCurrency{-1}, -2.5f, -0.0000004, -12345678.5,
+                Variant(ToVbDate({2024, 2, 29, 13, 45, 10})), romanian, QString(255, u'x'), longMemo,
+                QByteArray(700, '\x7F'), -0.125},
+               {3, null, null, null, null, null, null, null, null, null, null, null, null, null},
+               {4, true, std::uint8_t(1), std::int16_t(0), VbCurrency{10000}, 1e-7f, 2.0000005, 99999999.9999995,
+                Variant(ToVbDate({1850, 6, 1})), cyrillic, QString(254, u'\u0219'), cyrillic, QByteArray(), 0.0},
+               {5, false, std::uint8_t(255), std::int16_t(-1), VbCurrency{-99999990000}, 123456.7f, 999999.9999995,
+                -0.0000005, Variant(ToVbDate({9999, 12, 31})), "  blancuri  ", "", "", null, 1e-6}});
+
+    clsDatabaseExport ex;
+    ex.setDAORecordset(m_db.OpenRecordset(
+        QStringLiteral("SELECT *, Nume & '|' AS Calcul FROM Oglinda ORDER BY ID"), dbOpenSnapshot));
+    ex.setFilePath("C:\\Export\\Export.dbf");
+    ex.ExportToDBF();
+
+    QByteArray table = readExported("Export.dbf");
+    ASSERT_GT(table.size(), 32);
+    // The header carries the day of writing.
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(int(quint8(table[1])), today.year() - 1900);
+    EXPECT_EQ(int(table[2]), today.month());
+    EXPECT_EQ(int(table[3]), today.day());
+    table[1] = table[2] = table[3] = 0;
+    const QByteArray expected = reference("every_type.dbf");
+    EXPECT_EQ(table.size(), expected.size());
+    EXPECT_TRUE(table == expected) << "first difference at byte "
+                                   << std::mismatch(table.begin(), table.end(), expected.begin(), expected.end()).first - table.begin();
+    EXPECT_TRUE(readExported("Export.fpt") == reference("every_type.fpt"));
 }
 
 } // namespace
