@@ -205,7 +205,7 @@ void resultField(sqlite3_context* ctx, clsDBF& file, int field, const char* rec,
         const char* text = nullptr;
         int n = 0;
         if (f.binary || !fieldText(file, f, rec, scratch, text, n)) break;
-        sqlite3_result_text(ctx, text, n, SQLITE_TRANSIENT);
+        ResultText(ctx, text, n);
         return;
     }
     case 'N':
@@ -215,7 +215,7 @@ void resultField(sqlite3_context* ctx, clsDBF& file, int field, const char* rec,
     case 'D': {
         char iso[10];
         if (!isoDate(rec + f.offset, iso)) break;
-        sqlite3_result_text(ctx, iso, 10, SQLITE_TRANSIENT);
+        ResultText(ctx, iso, 10);
         return;
     }
     case 'L':
