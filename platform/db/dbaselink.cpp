@@ -551,9 +551,10 @@ private:
 // ---- Records read one by one ----
 //
 // Look-ups by row id or index read records here and there; a join reads
-// the same few blocks of a small file row after row. Blocks of the file stay
-// in a direct-mapped cache until the file changes; it holds a whole
-// nomenclature of tenants, which a year of receipts looks up at random.
+// the same few blocks of a small file row after row. A file no larger than
+// this cache (a nomenclature of tenants, which a year of receipts looks up
+// at random) is read whole at its first look-up; blocks of a larger one stay
+// in a direct-mapped cache. Either lasts until the file changes.
 
 class BlockCache
 {
@@ -609,13 +610,35 @@ struct DbaseTable {
     BlockCache blocks;               // what reader read, while the file is unchanged
     std::map<int, EqIndex> indexes;  // by field, valid while the file is unchanged
     std::map<int, DateIndex> dateIndexes; // likewise, for date ranges
+    QByteArray image;                // all records of a file that fits the cache, once read
+    bool imageTried = false;
 
     void forgetIndexes()
     {
         indexes.clear();
         dateIndexes.clear();
         blocks.clear();
+        image.clear();
+        imageTried = false;
         reader.close();
+    }
+
+    // The records of a file no larger than the block cache, read in one go
+    // at their first look-up: a join looks such a file (a nomenclature) up
+    // at random, and a read of a block per miss costs a system call each.
+    const char* imaged(std::int64_t index)
+    {
+        if (!imageTried) {
+            imageTried = true;
+            const std::int64_t bytes = recordCount() * file.RecordLength();
+            if (bytes > 0 && bytes <= BlockCache::kBlock * std::int64_t(BlockCache::kSlots) &&
+                (reader.isOpen() || reader.open(file.HostPath(), false))) {
+                image.resize(bytes);
+                // Records past the end of a cut file read as zeros: deleted.
+                reader.readAt(file.HeaderLength(), image.data(), bytes);
+            }
+        }
+        return image.isEmpty() ? nullptr : image.constData() + index * file.RecordLength();
     }
 
     // Opens the file at first use, and again when someone else changed it.
@@ -649,6 +672,10 @@ struct DbaseTable {
         const std::int64_t length = file.RecordLength();
         if (index < 0 || index >= recordCount()) return false;
         buffer.resize(length);
+        if (const char* rec = imaged(index)) {
+            std::memcpy(buffer.data(), rec, size_t(length));
+            return true;
+        }
         if (!reader.isOpen() && !reader.open(file.HostPath(), false)) return false;
         return blocks.read(reader, file.HeaderLength() + index * length, buffer.data(), length);
     }
@@ -662,13 +689,21 @@ struct DbaseTable {
         hashes.reserve(size_t(count));
         records.reserve(size_t(count));
         QByteArray scratch;
-        DbfCursor scan(file);
-        while (scan.next()) {
+        const auto add = [&](const char* rec, std::int64_t index) {
             quint64 key = 0;
-            if (recordKey(file, field, scan.record(), scratch, key)) {
+            if (recordKey(file, field, rec, scratch, key)) {
                 hashes.push_back(key);
-                records.push_back(quint32(scan.index()));
+                records.push_back(quint32(index));
             }
+        };
+        if (imaged(0)) {
+            // A file read whole for its look-ups is indexed from that copy.
+            for (std::int64_t i = 0; i < count; ++i)
+                if (const char* rec = imaged(i); rec[0] == ' ') add(rec, i);
+        } else {
+            DbfCursor scan(file);
+            while (scan.next())
+                add(scan.record(), scan.index());
         }
         return indexes.emplace(field, EqIndex(hashes, records, count)).first->second;
     }
