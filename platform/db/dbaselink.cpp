@@ -157,6 +157,33 @@ bool isoDate(const char* p, char* out)
     return true;
 }
 
+// "YYYY-MM-DD" as the number YYYYMMDD, which orders as the text does.
+bool dateKey(const char* p, qsizetype n, quint32& key)
+{
+    if (n < 10 || p[4] != '-' || p[7] != '-') return false;
+    key = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        key = key * 10 + quint32(p[i] - '0');
+    }
+    return true;
+}
+
+// The key of a date field that holds a valid "YYYYMMDD", without going
+// through its text; false for anything else (isoDate decides those).
+bool plainDateKey(const char* p, quint32& key)
+{
+    quint32 v = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        v = v * 10 + quint32(p[i] - '0');
+    }
+    const int y = int(v / 10000), m = int(v / 100 % 100), d = int(v % 100);
+    if (y < 100 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) return false;
+    key = v;
+    return true;
+}
+
 // A C field as UTF-8 without trailing blanks; false for Null. Plain ASCII
 // points into the record; other text is decoded into scratch.
 bool fieldText(const clsDBF& file, const dbf::DbfField& f, const char* rec, QByteArray& scratch,
@@ -255,6 +282,8 @@ struct Condition {
     int op = 0;
     double number = 0;
     QByteArray text; // D: the date text; C: UTF-8, case-folded
+    quint32 day = 0; // D: the text as YYYYMMDD when it is a plain date
+    bool plainDay = false;
 };
 
 bool foldedEquals(const char* p, int n, const QByteArray& folded)
@@ -278,7 +307,10 @@ bool makeCondition(const clsDBF& file, int field, int op, sqlite3_value* value, 
     if (vt != SQLITE_TEXT) return false;
     out.text = QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(value)),
                           sqlite3_value_bytes(value));
-    if (f.type == 'D') return true;
+    if (f.type == 'D') {
+        out.plainDay = out.text.size() == 10 && dateKey(out.text.constData(), 10, out.day);
+        return true;
+    }
     if (f.type == 'C' && !f.binary && op == SQLITE_INDEX_CONSTRAINT_EQ) {
         out.text = FoldUtf8(out.text.constData(), int(out.text.size()));
         return true;
@@ -312,6 +344,9 @@ bool holds(const Condition& c, const clsDBF& file, const char* rec, QByteArray& 
         return dbf::DecodeNumber(rec + f.offset, f.size, d) && compare(c.op, d, c.number);
     }
     if (c.type == 'D') {
+        // Plain dates on both sides compare as numbers, as their texts would.
+        quint32 day = 0;
+        if (c.plainDay && plainDateKey(rec + f.offset, day)) return compare(c.op, day, c.day);
         char iso[10];
         if (!isoDate(rec + f.offset, iso)) return false;
         return compare(c.op, std::string_view(iso, 10),
@@ -458,33 +493,6 @@ private:
 // dates, in file order. Every candidate is tested again, so the index only
 // has to hold a superset: a text bound counts by its first ten characters,
 // and a date written in no "YYYY-MM-DD" form is always a candidate.
-
-// "YYYY-MM-DD" as the number YYYYMMDD, which orders as the text does.
-bool dateKey(const char* p, qsizetype n, quint32& key)
-{
-    if (n < 10 || p[4] != '-' || p[7] != '-') return false;
-    key = 0;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (p[i] < '0' || p[i] > '9') return false;
-        key = key * 10 + quint32(p[i] - '0');
-    }
-    return true;
-}
-
-// The key of a date field that holds a valid "YYYYMMDD", without going
-// through its text; false for anything else (isoDate decides those).
-bool plainDateKey(const char* p, quint32& key)
-{
-    quint32 v = 0;
-    for (int i = 0; i < 8; ++i) {
-        if (p[i] < '0' || p[i] > '9') return false;
-        v = v * 10 + quint32(p[i] - '0');
-    }
-    const int y = int(v / 10000), m = int(v / 100 % 100), d = int(v % 100);
-    if (y < 100 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) return false;
-    key = v;
-    return true;
-}
 
 // The records by date as runs of consecutive records of one date: a file
 // written day after day is a few thousand runs, however many its records.
