@@ -52,6 +52,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 namespace kalvor::db
 {
@@ -156,6 +157,9 @@ bool isoDate(const char* p, char* out)
     std::memcpy(out, iso.constData(), 10);
     return true;
 }
+
+// A file's date index is built by one thread for each such share of it.
+constexpr std::int64_t kDatePartBytes = 1 << 20;
 
 // "YYYY-MM-DD" as the number YYYYMMDD, which orders as the text does.
 bool dateKey(const char* p, qsizetype n, quint32& key)
@@ -521,6 +525,19 @@ public:
     }
     void addOdd(quint32 index) { m_odd.push_back(index); }
 
+    // Adds what another index gathered from the records after this one's.
+    void append(const DateIndex& next)
+    {
+        for (const Run& r : next.m_runs) {
+            if (!m_runs.empty() && m_runs.back().key == r.key &&
+                m_runs.back().first + m_runs.back().count == r.first)
+                m_runs.back().count += r.count;
+            else
+                m_runs.push_back(r);
+        }
+        m_odd.insert(m_odd.end(), next.m_odd.begin(), next.m_odd.end());
+    }
+
     // After the last add.
     void finish()
     {
@@ -719,23 +736,43 @@ struct DbaseTable {
     const DateIndex& dateIndex(int field)
     {
         if (const auto found = dateIndexes.find(field); found != dateIndexes.end()) return found->second;
-        DateIndex index;
         const int offset = file.Fields()[size_t(field)].offset;
-        DbfCursor scan(file);
-        while (scan.next()) {
-            const char* p = scan.record() + offset;
-            quint32 key = 0;
-            if (plainDateKey(p, key)) {
-                index.add(key, quint32(scan.index()));
-                continue;
+        const std::int64_t count = recordCount();
+        // A large file is read in parts side by side: the first chart of a
+        // session waits for this read of every record.
+        const std::int64_t bytes = count * file.RecordLength();
+        const int parts = int(std::clamp<std::int64_t>(bytes / kDatePartBytes, 1,
+                                                        std::max(1u, std::min(4u, std::thread::hardware_concurrency()))));
+        std::vector<DateIndex> pieces(static_cast<size_t>(parts));
+        const auto read = [&](int part) {
+            const std::int64_t to = count * (part + 1) / parts;
+            DateIndex& index = pieces[size_t(part)];
+            DbfCursor scan(file);
+            scan.seek(count * part / parts);
+            while (scan.next() && scan.index() < to) {
+                const char* p = scan.record() + offset;
+                quint32 key = 0;
+                if (plainDateKey(p, key)) {
+                    index.add(key, quint32(scan.index()));
+                    continue;
+                }
+                char iso[10];
+                if (!isoDate(p, iso)) continue; // no date: no range holds
+                if (dateKey(iso, 10, key))
+                    index.add(key, quint32(scan.index()));
+                else
+                    index.addOdd(quint32(scan.index()));
             }
-            char iso[10];
-            if (!isoDate(p, iso)) continue; // no date: no range holds
-            if (dateKey(iso, 10, key))
-                index.add(key, quint32(scan.index()));
-            else
-                index.addOdd(quint32(scan.index()));
-        }
+        };
+        std::vector<std::thread> others;
+        for (int part = 1; part < parts; ++part)
+            others.emplace_back(read, part);
+        read(0);
+        for (std::thread& t : others)
+            t.join();
+        DateIndex index = std::move(pieces[0]);
+        for (size_t i = 1; i < pieces.size(); ++i)
+            index.append(pieces[i]);
         index.finish();
         return dateIndexes.emplace(field, std::move(index)).first->second;
     }
