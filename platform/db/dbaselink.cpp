@@ -621,6 +621,31 @@ private:
     std::vector<Slot> m_slots;
 };
 
+// ---- The fields a join reads ----
+//
+// A join looks a nomenclature up at random, once per row of the other side,
+// and reads one or two of its fields; the cache misses on whole records cost
+// more than the rest of the look-up. The records of a file read whole are
+// also kept as just the fields a statement reads (its columns and its
+// conditions), record after record; a candidate's record is laid out from
+// them, its other bytes left as they were (nothing reads them).
+
+struct Projection {
+    std::vector<std::pair<int, int>> spans; // offset and size in the record, the flag first
+    int width = 0;                          // their sizes together
+    QByteArray data;                        // the spans of each record in turn
+
+    // Lays record index's fields into record (of the file's record length).
+    void place(std::int64_t index, char* record) const
+    {
+        const char* p = data.constData() + index * width;
+        for (const auto& [offset, size] : spans) {
+            std::memcpy(record + offset, p, size_t(size));
+            p += size;
+        }
+    }
+};
+
 // ---- The table and its cursor ----
 
 struct DbaseTable {
@@ -637,6 +662,8 @@ struct DbaseTable {
     std::map<int, DateIndex> dateIndexes; // likewise, for date ranges
     QByteArray image;                // all records of a file that fits the cache, once read
     bool imageTried = false;
+    std::map<std::vector<int>, std::shared_ptr<const Projection>> projections; // by fields, from image
+    quint64 generation = 0;          // counts what forgetIndexes dropped
 
     void forgetIndexes()
     {
@@ -645,7 +672,44 @@ struct DbaseTable {
         blocks.clear();
         image.clear();
         imageTried = false;
+        projections.clear();
+        ++generation;
         reader.close();
+    }
+
+    // The given fields of every record, when the file is read whole and
+    // they are a small part of its records; null otherwise.
+    std::shared_ptr<const Projection> projection(std::vector<int> fields)
+    {
+        std::sort(fields.begin(), fields.end());
+        fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+        if (const auto found = projections.find(fields); found != projections.end()) return found->second;
+        std::shared_ptr<Projection> p;
+        if (imaged(0)) {
+            p = std::make_shared<Projection>();
+            p->spans.emplace_back(0, 1);
+            for (const int field : fields) {
+                const dbf::DbfField& f = file.Fields()[size_t(field)];
+                p->spans.emplace_back(f.offset, f.size);
+            }
+            std::sort(p->spans.begin(), p->spans.end());
+            for (const auto& span : p->spans)
+                p->width += span.second;
+            const std::int64_t length = file.RecordLength(), count = recordCount();
+            if (p->width * 2 > length) {
+                p.reset(); // most of the record: the image serves as well
+            } else {
+                p->data.resize(count * p->width);
+                char* out = p->data.data();
+                for (std::int64_t i = 0; i < count; ++i)
+                    for (const auto& [offset, size] : p->spans) {
+                        std::memcpy(out, image.constData() + i * length + offset, size_t(size));
+                        out += size;
+                    }
+            }
+        }
+        projections.emplace(std::move(fields), p);
+        return p;
     }
 
     // The records of a file no larger than the block cache, read in one go
@@ -792,6 +856,12 @@ struct DbaseCursor {
     bool checked = false;          // the file's identity seen by this statement
     QByteArray planText;           // the idxStr of the last filter, and
     std::vector<std::pair<int, int>> plan; // its (column, operator) pairs
+    quint64 used = ~0ULL;          // and the columns it reads (the top bit: any past 62)
+    std::vector<int> projectionFields;            // the fields the plan reads,
+    std::shared_ptr<const Projection> projection; // kept of each record, while
+    quint64 projectionGeneration = 0;             // the table has not dropped them
+    bool projectionChecked = false;               // asked the table for this plan
+    bool projected = false;                       // the candidates are read from it
 
     DbaseTable* table() const { return reinterpret_cast<DbaseTable*>(base.pVtab); }
 
@@ -804,6 +874,7 @@ struct DbaseCursor {
         nextCandidate = 0;
         current = nullptr;
         index = -1;
+        projected = false;
     }
 
     void advance()
@@ -818,7 +889,14 @@ struct DbaseCursor {
             } else {
                 if (nextCandidate >= candidates.size()) break;
                 index = candidates[nextCandidate++];
-                if (!t->record(index, buffer) || buffer[0] != ' ') continue; // deleted meanwhile
+                if (projected && projectionGeneration == t->generation) {
+                    if (index >= t->recordCount()) continue;
+                    buffer.resize(t->file.RecordLength());
+                    projection->place(index, buffer.data());
+                    if (buffer[0] != ' ') continue;
+                } else if (!t->record(index, buffer) || buffer[0] != ' ') {
+                    continue; // deleted meanwhile
+                }
                 rec = buffer.constData();
             }
             if (std::all_of(conditions.begin(), conditions.end(),
@@ -913,6 +991,8 @@ int dbaseBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
         }
     }
     info->idxNum = 0;
+    // A look-up reads only the fields the statement uses (see Projection).
+    if (equality) plan += "u:" + QByteArray::number(quint64(info->colUsed)) + ';';
     if (!plan.isEmpty()) {
         info->idxStr = sqlite3_mprintf("%s", plan.constData());
         info->needToFreeIdxStr = 1;
@@ -1022,10 +1102,23 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
         if (cur->planText != (idxStr ? idxStr : "")) {
             cur->planText = idxStr ? idxStr : "";
             cur->plan.clear();
-            for (const QByteArray& item : cur->planText.split(';'))
-                if (!item.isEmpty())
+            cur->used = ~0ULL;
+            for (const QByteArray& item : cur->planText.split(';')) {
+                if (item.startsWith("u:"))
+                    cur->used = item.mid(2).toULongLong();
+                else if (!item.isEmpty())
                     cur->plan.emplace_back(item.left(item.indexOf(':')).toInt(),
                                            item.mid(item.indexOf(':') + 1).toInt());
+            }
+            cur->projection.reset();
+            cur->projectionChecked = false;
+            cur->projectionFields.clear();
+            if (!(cur->used >> 63)) {
+                for (size_t c = 0; c < t->fieldOf.size() && c < 63; ++c)
+                    if (cur->used >> c & 1 && t->fieldOf[c] >= 0) cur->projectionFields.push_back(t->fieldOf[c]);
+                for (const auto& [column, op] : cur->plan)
+                    if (t->fieldOf[size_t(column)] >= 0) cur->projectionFields.push_back(t->fieldOf[size_t(column)]);
+            }
         }
         int arg = 0;
         for (const auto& [column, op] : cur->plan) {
@@ -1044,6 +1137,14 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
             const EqIndex& idx =
                 found != t->indexes.end() ? found->second : t->buildIndex(eq->field);
             idx.candidates(conditionKey(*eq), cur->candidates);
+            if (!cur->candidates.empty() && !cur->projectionFields.empty()) {
+                if (!cur->projectionChecked || cur->projectionGeneration != t->generation) {
+                    cur->projection = t->projection(cur->projectionFields);
+                    cur->projectionGeneration = t->generation;
+                    cur->projectionChecked = true;
+                }
+                cur->projected = cur->projection != nullptr;
+            }
         } else if (!dateRange(*cur)) {
             cur->scan = std::make_unique<DbfCursor>(t->file);
         }
