@@ -1137,6 +1137,10 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
             const EqIndex& idx =
                 found != t->indexes.end() ? found->second : t->buildIndex(eq->field);
             idx.candidates(conditionKey(*eq), cur->candidates);
+            // SQLite tests the equality again on each row it gets, which
+            // reads the field anyway: the rare candidate of another value
+            // with the same hash is dropped there.
+            cur->conditions.erase(eq);
             if (!cur->candidates.empty() && !cur->projectionFields.empty()) {
                 if (!cur->projectionChecked || cur->projectionGeneration != t->generation) {
                     cur->projection = t->projection(cur->projectionFields);
