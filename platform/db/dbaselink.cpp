@@ -981,6 +981,18 @@ int dbaseBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
             continue;
         info->aConstraintUsage[i].argvIndex = ++args;
         plan += QByteArray::number(c.iColumn) + ':' + QByteArray::number(c.op) + ';';
+        // A date field against a constant text bound is tested exactly by
+        // the scan (the text the column gives, compared as SQLite compares
+        // it): SQLite need not read the field again to test it once more.
+        if (c.op != SQLITE_INDEX_CONSTRAINT_EQ && t->opened && size_t(c.iColumn) < t->fieldOf.size() &&
+            t->fieldOf[size_t(c.iColumn)] >= 0 &&
+            t->file.Fields()[size_t(t->fieldOf[size_t(c.iColumn)])].type == 'D' &&
+            qstricmp(sqlite3_vtab_collation(info, i), "BINARY") == 0) {
+            sqlite3_value* bound = nullptr;
+            if (sqlite3_vtab_rhs_value(info, i, &bound) == SQLITE_OK && bound &&
+                sqlite3_value_type(bound) == SQLITE_TEXT)
+                info->aConstraintUsage[i].omit = 1;
+        }
         if (c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
             equality = true;
             const int field =
