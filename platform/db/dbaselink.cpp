@@ -855,6 +855,7 @@ struct DbaseCursor {
     std::int64_t index = -1;       // its record number, the row id
     bool checked = false;          // the file's identity seen by this statement
     QByteArray planText;           // the idxStr of the last filter, and
+    const char* planPointer = nullptr; // where SQLite keeps it,
     std::vector<std::pair<int, int>> plan; // its (column, operator) pairs
     quint64 used = ~0ULL;          // and the columns it reads (the top bit: any past 62)
     std::vector<int> projectionFields;            // the fields the plan reads,
@@ -1111,7 +1112,8 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
             cur->advance();
             return SQLITE_OK;
         }
-        if (cur->planText != (idxStr ? idxStr : "")) {
+        // A join filters with the very idxStr of its plan row after row.
+        if ((idxStr != cur->planPointer || !idxStr) && cur->planText != (idxStr ? idxStr : "")) {
             cur->planText = idxStr ? idxStr : "";
             cur->plan.clear();
             cur->used = ~0ULL;
@@ -1132,6 +1134,7 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
                     if (t->fieldOf[size_t(column)] >= 0) cur->projectionFields.push_back(t->fieldOf[size_t(column)]);
             }
         }
+        cur->planPointer = idxStr;
         int arg = 0;
         for (const auto& [column, op] : cur->plan) {
             if (arg >= argc) break;
