@@ -1011,13 +1011,14 @@ int dbaseBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
         info->needToFreeIdxStr = 1;
     }
     if (equality) {
-        // Each match is a record read on its own: from a file the block
-        // cache holds it costs about what a scan pays for it; from a larger
-        // one it is a page read, so a look-up that finds many costs more than
-        // its share of a scan, and a join may rather scan.
+        // Each match is a record read on its own: from a file read whole it
+        // costs about what a scan pays for it; from a larger one it is a page
+        // read, a system call, as dear as a hundred records of a scan. A join
+        // that finds many records per look-up in a large file (the receipts
+        // of each customer) had better scan it and look the customers up.
         const double bytes = t->opened ? double(t->file.HeaderLength()) + rows * double(t->file.RecordLength())
                                        : 1e12;
-        const double perMatch = bytes <= double(BlockCache::kBlock * BlockCache::kSlots) ? 1 : 30;
+        const double perMatch = bytes <= double(BlockCache::kBlock * BlockCache::kSlots) ? 1 : 100;
         info->estimatedCost = 1 + std::log2(rows) + perMatch * matches;
         info->estimatedRows = std::max<sqlite3_int64>(1, sqlite3_int64(matches));
     } else {
