@@ -372,8 +372,8 @@ bool holds(const Condition& c, const clsDBF& file, const char* rec, QByteArray& 
 // serves the statements of the connection until the file changes. A bucket
 // holds about eight values; the second half passes over the others without
 // reading their records, which a join looking up a large file row after row
-// would pay for at every row. Collisions are harmless: each candidate record
-// is tested again, and SQLite tests each row.
+// would pay for at every row. Collisions are harmless: SQLite tests the
+// equality again on each row it gets.
 
 quint64 mix(quint64 h)
 {
