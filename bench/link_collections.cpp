@@ -187,11 +187,15 @@ int main(int argc, char** argv)
     db.TableDefs().Append(customers);
     db.connection().exec("CREATE TABLE NomPrivNativ(cod INTEGER PRIMARY KEY, Denumire TEXT(40) COLLATE "
                          "NOCASE, PTCT TEXT(10) COLLATE NOCASE)");
-    db.Execute("INSERT INTO NomPrivNativ SELECT * FROM NomPriv");
-    start = Clock::now();
-    db.Execute("INSERT INTO RulajNativ SELECT * FROM RulajPriv");
-    std::printf("file %.0f MB; copied into the native table in %.1f s; resident %.0f MB\n\n",
-                fileMB, seconds(start), residentMB());
+    // The native copies only for the side-by-side run: the centraliser alone
+    // reads the file as a user's first statement does.
+    if (argc <= 3) {
+        db.Execute("INSERT INTO NomPrivNativ SELECT * FROM NomPriv");
+        start = Clock::now();
+        db.Execute("INSERT INTO RulajNativ SELECT * FROM RulajPriv");
+        std::printf("file %.0f MB; copied into the native table in %.1f s; resident %.0f MB\n\n",
+                    fileMB, seconds(start), residentMB());
+    }
 
     // Only the centraliser on the links, its groups sorted or gathered in one
     // pass: the process's peak memory is then that statement's.

@@ -4,7 +4,10 @@
 // the charts of one class again on native copies of the class's receipts
 // and invoices beside them.
 //
-//   statistics_charts [--scale N] [--only NAME] [program folder]
+//   statistics_charts [--scale N] [--only NAME] [--period month|year|interval] [program folder]
+//
+// --period times one period only: "--period month" alone is the first chart
+// of a session, its indexes built cold.
 //
 // Aims at --scale 10: a month under 500 ms, a year under 1 s, 2002 to now
 // under 5 s. Runs offscreen.
@@ -68,13 +71,17 @@ int main(int argc, char** argv)
     int scale = 1;
     QString folder;
     QByteArray only; // one chart by its name in the tables below
+    int period = -1; // one period: 0 month, 1 year, 2 the interval
+    const auto periodOf = [](const QByteArray& p) { return p == "month" ? 0 : p == "year" ? 1 : p == "interval" ? 2 : -2; };
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a == "--scale" && i + 1 < argc) scale = std::max(1, std::atoi(argv[++i]));
         else if (a == "--only" && i + 1 < argc) only = argv[++i];
+        else if (a == "--period" && i + 1 < argc && periodOf(argv[i + 1]) >= 0) period = periodOf(argv[++i]);
         else if (!a.startsWith("--")) folder = QString::fromLocal8Bit(a);
         else {
-            std::fprintf(stderr, "usage: statistics_charts [--scale N] [--only NAME] [program folder]\n");
+            std::fprintf(stderr, "usage: statistics_charts [--scale N] [--only NAME] "
+                                 "[--period month|year|interval] [program folder]\n");
             return 2;
         }
     }
@@ -104,7 +111,7 @@ int main(int argc, char** argv)
         std::printf("%-18s", it.name);
         const bool takes[] = {it.month, it.year, it.interval};
         for (int kind = 0; kind < 3; ++kind) {
-            if (!takes[kind]) {
+            if (!takes[kind] || (period >= 0 && period != kind)) {
                 std::printf(" %12s", "-");
                 continue;
             }
@@ -153,7 +160,7 @@ int main(int argc, char** argv)
         std::printf("%-18s", n.name);
         const bool takes[] = {n.month, n.year, n.interval};
         for (int kind = 0; kind < 3; ++kind) {
-            if (!takes[kind]) {
+            if (!takes[kind] || (period >= 0 && period != kind)) {
                 std::printf(" %12s", "-");
                 continue;
             }

@@ -52,6 +52,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 namespace kalvor::db
 {
@@ -157,6 +158,36 @@ bool isoDate(const char* p, char* out)
     return true;
 }
 
+// A file's date index is built by one thread for each such share of it.
+constexpr std::int64_t kDatePartBytes = 1 << 20;
+
+// "YYYY-MM-DD" as the number YYYYMMDD, which orders as the text does.
+bool dateKey(const char* p, qsizetype n, quint32& key)
+{
+    if (n < 10 || p[4] != '-' || p[7] != '-') return false;
+    key = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        key = key * 10 + quint32(p[i] - '0');
+    }
+    return true;
+}
+
+// The key of a date field that holds a valid "YYYYMMDD", without going
+// through its text; false for anything else (isoDate decides those).
+bool plainDateKey(const char* p, quint32& key)
+{
+    quint32 v = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        v = v * 10 + quint32(p[i] - '0');
+    }
+    const int y = int(v / 10000), m = int(v / 100 % 100), d = int(v % 100);
+    if (y < 100 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) return false;
+    key = v;
+    return true;
+}
+
 // A C field as UTF-8 without trailing blanks; false for Null. Plain ASCII
 // points into the record; other text is decoded into scratch.
 bool fieldText(const clsDBF& file, const dbf::DbfField& f, const char* rec, QByteArray& scratch,
@@ -205,7 +236,7 @@ void resultField(sqlite3_context* ctx, clsDBF& file, int field, const char* rec,
         const char* text = nullptr;
         int n = 0;
         if (f.binary || !fieldText(file, f, rec, scratch, text, n)) break;
-        sqlite3_result_text(ctx, text, n, SQLITE_TRANSIENT);
+        ResultText(ctx, text, n);
         return;
     }
     case 'N':
@@ -215,7 +246,7 @@ void resultField(sqlite3_context* ctx, clsDBF& file, int field, const char* rec,
     case 'D': {
         char iso[10];
         if (!isoDate(rec + f.offset, iso)) break;
-        sqlite3_result_text(ctx, iso, 10, SQLITE_TRANSIENT);
+        ResultText(ctx, iso, 10);
         return;
     }
     case 'L':
@@ -255,6 +286,8 @@ struct Condition {
     int op = 0;
     double number = 0;
     QByteArray text; // D: the date text; C: UTF-8, case-folded
+    quint32 day = 0; // D: the text as YYYYMMDD when it is a plain date
+    bool plainDay = false;
 };
 
 bool foldedEquals(const char* p, int n, const QByteArray& folded)
@@ -278,7 +311,10 @@ bool makeCondition(const clsDBF& file, int field, int op, sqlite3_value* value, 
     if (vt != SQLITE_TEXT) return false;
     out.text = QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(value)),
                           sqlite3_value_bytes(value));
-    if (f.type == 'D') return true;
+    if (f.type == 'D') {
+        out.plainDay = out.text.size() == 10 && dateKey(out.text.constData(), 10, out.day);
+        return true;
+    }
     if (f.type == 'C' && !f.binary && op == SQLITE_INDEX_CONSTRAINT_EQ) {
         out.text = FoldUtf8(out.text.constData(), int(out.text.size()));
         return true;
@@ -312,6 +348,9 @@ bool holds(const Condition& c, const clsDBF& file, const char* rec, QByteArray& 
         return dbf::DecodeNumber(rec + f.offset, f.size, d) && compare(c.op, d, c.number);
     }
     if (c.type == 'D') {
+        // Plain dates on both sides compare as numbers, as their texts would.
+        quint32 day = 0;
+        if (c.plainDay && plainDateKey(rec + f.offset, day)) return compare(c.op, day, c.day);
         char iso[10];
         if (!isoDate(rec + f.offset, iso)) return false;
         return compare(c.op, std::string_view(iso, 10),
@@ -333,8 +372,8 @@ bool holds(const Condition& c, const clsDBF& file, const char* rec, QByteArray& 
 // serves the statements of the connection until the file changes. A bucket
 // holds about eight values; the second half passes over the others without
 // reading their records, which a join looking up a large file row after row
-// would pay for at every row. Collisions are harmless: each candidate record
-// is tested again, and SQLite tests each row.
+// would pay for at every row. Collisions are harmless: SQLite tests the
+// equality again on each row it gets.
 
 quint64 mix(quint64 h)
 {
@@ -459,33 +498,6 @@ private:
 // has to hold a superset: a text bound counts by its first ten characters,
 // and a date written in no "YYYY-MM-DD" form is always a candidate.
 
-// "YYYY-MM-DD" as the number YYYYMMDD, which orders as the text does.
-bool dateKey(const char* p, qsizetype n, quint32& key)
-{
-    if (n < 10 || p[4] != '-' || p[7] != '-') return false;
-    key = 0;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (p[i] < '0' || p[i] > '9') return false;
-        key = key * 10 + quint32(p[i] - '0');
-    }
-    return true;
-}
-
-// The key of a date field that holds a valid "YYYYMMDD", without going
-// through its text; false for anything else (isoDate decides those).
-bool plainDateKey(const char* p, quint32& key)
-{
-    quint32 v = 0;
-    for (int i = 0; i < 8; ++i) {
-        if (p[i] < '0' || p[i] > '9') return false;
-        v = v * 10 + quint32(p[i] - '0');
-    }
-    const int y = int(v / 10000), m = int(v / 100 % 100), d = int(v % 100);
-    if (y < 100 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) return false;
-    key = v;
-    return true;
-}
-
 // The records by date as runs of consecutive records of one date: a file
 // written day after day is a few thousand runs, however many its records.
 class DateIndex
@@ -512,6 +524,19 @@ public:
         m_runs.push_back({key, index, 1});
     }
     void addOdd(quint32 index) { m_odd.push_back(index); }
+
+    // Adds what another index gathered from the records after this one's.
+    void append(const DateIndex& next)
+    {
+        for (const Run& r : next.m_runs) {
+            if (!m_runs.empty() && m_runs.back().key == r.key &&
+                m_runs.back().first + m_runs.back().count == r.first)
+                m_runs.back().count += r.count;
+            else
+                m_runs.push_back(r);
+        }
+        m_odd.insert(m_odd.end(), next.m_odd.begin(), next.m_odd.end());
+    }
 
     // After the last add.
     void finish()
@@ -551,9 +576,10 @@ private:
 // ---- Records read one by one ----
 //
 // Look-ups by row id or index read records here and there; a join reads
-// the same few blocks of a small file row after row. Blocks of the file stay
-// in a direct-mapped cache until the file changes; it holds a whole
-// nomenclature of tenants, which a year of receipts looks up at random.
+// the same few blocks of a small file row after row. A file no larger than
+// this cache (a nomenclature of tenants, which a year of receipts looks up
+// at random) is read whole at its first look-up; blocks of a larger one stay
+// in a direct-mapped cache. Either lasts until the file changes.
 
 class BlockCache
 {
@@ -595,6 +621,31 @@ private:
     std::vector<Slot> m_slots;
 };
 
+// ---- The fields a join reads ----
+//
+// A join looks a nomenclature up at random, once per row of the other side,
+// and reads one or two of its fields; the cache misses on whole records cost
+// more than the rest of the look-up. The records of a file read whole are
+// also kept as just the fields a statement reads (its columns and its
+// conditions), record after record; a candidate's record is laid out from
+// them, its other bytes left as they were (nothing reads them).
+
+struct Projection {
+    std::vector<std::pair<int, int>> spans; // offset and size in the record, the flag first
+    int width = 0;                          // their sizes together
+    QByteArray data;                        // the spans of each record in turn
+
+    // Lays record index's fields into record (of the file's record length).
+    void place(std::int64_t index, char* record) const
+    {
+        const char* p = data.constData() + index * width;
+        for (const auto& [offset, size] : spans) {
+            std::memcpy(record + offset, p, size_t(size));
+            p += size;
+        }
+    }
+};
+
 // ---- The table and its cursor ----
 
 struct DbaseTable {
@@ -609,13 +660,74 @@ struct DbaseTable {
     BlockCache blocks;               // what reader read, while the file is unchanged
     std::map<int, EqIndex> indexes;  // by field, valid while the file is unchanged
     std::map<int, DateIndex> dateIndexes; // likewise, for date ranges
+    QByteArray image;                // all records of a file that fits the cache, once read
+    bool imageTried = false;
+    std::map<std::vector<int>, std::shared_ptr<const Projection>> projections; // by fields, from image
+    quint64 generation = 0;          // counts what forgetIndexes dropped
 
     void forgetIndexes()
     {
         indexes.clear();
         dateIndexes.clear();
         blocks.clear();
+        image.clear();
+        imageTried = false;
+        projections.clear();
+        ++generation;
         reader.close();
+    }
+
+    // The given fields of every record, when the file is read whole and
+    // they are a small part of its records; null otherwise.
+    std::shared_ptr<const Projection> projection(std::vector<int> fields)
+    {
+        std::sort(fields.begin(), fields.end());
+        fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+        if (const auto found = projections.find(fields); found != projections.end()) return found->second;
+        std::shared_ptr<Projection> p;
+        if (imaged(0)) {
+            p = std::make_shared<Projection>();
+            p->spans.emplace_back(0, 1);
+            for (const int field : fields) {
+                const dbf::DbfField& f = file.Fields()[size_t(field)];
+                p->spans.emplace_back(f.offset, f.size);
+            }
+            std::sort(p->spans.begin(), p->spans.end());
+            for (const auto& span : p->spans)
+                p->width += span.second;
+            const std::int64_t length = file.RecordLength(), count = recordCount();
+            if (p->width * 2 > length) {
+                p.reset(); // most of the record: the image serves as well
+            } else {
+                p->data.resize(count * p->width);
+                char* out = p->data.data();
+                for (std::int64_t i = 0; i < count; ++i)
+                    for (const auto& [offset, size] : p->spans) {
+                        std::memcpy(out, image.constData() + i * length + offset, size_t(size));
+                        out += size;
+                    }
+            }
+        }
+        projections.emplace(std::move(fields), p);
+        return p;
+    }
+
+    // The records of a file no larger than the block cache, read in one go
+    // at their first look-up: a join looks such a file (a nomenclature) up
+    // at random, and a read of a block per miss costs a system call each.
+    const char* imaged(std::int64_t index)
+    {
+        if (!imageTried) {
+            imageTried = true;
+            const std::int64_t bytes = recordCount() * file.RecordLength();
+            if (bytes > 0 && bytes <= BlockCache::kBlock * std::int64_t(BlockCache::kSlots) &&
+                (reader.isOpen() || reader.open(file.HostPath(), false))) {
+                image.resize(bytes);
+                // Records past the end of a cut file read as zeros: deleted.
+                reader.readAt(file.HeaderLength(), image.data(), bytes);
+            }
+        }
+        return image.isEmpty() ? nullptr : image.constData() + index * file.RecordLength();
     }
 
     // Opens the file at first use, and again when someone else changed it.
@@ -649,6 +761,10 @@ struct DbaseTable {
         const std::int64_t length = file.RecordLength();
         if (index < 0 || index >= recordCount()) return false;
         buffer.resize(length);
+        if (const char* rec = imaged(index)) {
+            std::memcpy(buffer.data(), rec, size_t(length));
+            return true;
+        }
         if (!reader.isOpen() && !reader.open(file.HostPath(), false)) return false;
         return blocks.read(reader, file.HeaderLength() + index * length, buffer.data(), length);
     }
@@ -662,13 +778,21 @@ struct DbaseTable {
         hashes.reserve(size_t(count));
         records.reserve(size_t(count));
         QByteArray scratch;
-        DbfCursor scan(file);
-        while (scan.next()) {
+        const auto add = [&](const char* rec, std::int64_t index) {
             quint64 key = 0;
-            if (recordKey(file, field, scan.record(), scratch, key)) {
+            if (recordKey(file, field, rec, scratch, key)) {
                 hashes.push_back(key);
-                records.push_back(quint32(scan.index()));
+                records.push_back(quint32(index));
             }
+        };
+        if (imaged(0)) {
+            // A file read whole for its look-ups is indexed from that copy.
+            for (std::int64_t i = 0; i < count; ++i)
+                if (const char* rec = imaged(i); rec[0] == ' ') add(rec, i);
+        } else {
+            DbfCursor scan(file);
+            while (scan.next())
+                add(scan.record(), scan.index());
         }
         return indexes.emplace(field, EqIndex(hashes, records, count)).first->second;
     }
@@ -676,23 +800,43 @@ struct DbaseTable {
     const DateIndex& dateIndex(int field)
     {
         if (const auto found = dateIndexes.find(field); found != dateIndexes.end()) return found->second;
-        DateIndex index;
         const int offset = file.Fields()[size_t(field)].offset;
-        DbfCursor scan(file);
-        while (scan.next()) {
-            const char* p = scan.record() + offset;
-            quint32 key = 0;
-            if (plainDateKey(p, key)) {
-                index.add(key, quint32(scan.index()));
-                continue;
+        const std::int64_t count = recordCount();
+        // A large file is read in parts side by side: the first chart of a
+        // session waits for this read of every record.
+        const std::int64_t bytes = count * file.RecordLength();
+        const int parts = int(std::clamp<std::int64_t>(bytes / kDatePartBytes, 1,
+                                                        std::max(1u, std::min(4u, std::thread::hardware_concurrency()))));
+        std::vector<DateIndex> pieces(static_cast<size_t>(parts));
+        const auto read = [&](int part) {
+            const std::int64_t to = count * (part + 1) / parts;
+            DateIndex& index = pieces[size_t(part)];
+            DbfCursor scan(file);
+            scan.seek(count * part / parts);
+            while (scan.next() && scan.index() < to) {
+                const char* p = scan.record() + offset;
+                quint32 key = 0;
+                if (plainDateKey(p, key)) {
+                    index.add(key, quint32(scan.index()));
+                    continue;
+                }
+                char iso[10];
+                if (!isoDate(p, iso)) continue; // no date: no range holds
+                if (dateKey(iso, 10, key))
+                    index.add(key, quint32(scan.index()));
+                else
+                    index.addOdd(quint32(scan.index()));
             }
-            char iso[10];
-            if (!isoDate(p, iso)) continue; // no date: no range holds
-            if (dateKey(iso, 10, key))
-                index.add(key, quint32(scan.index()));
-            else
-                index.addOdd(quint32(scan.index()));
-        }
+        };
+        std::vector<std::thread> others;
+        for (int part = 1; part < parts; ++part)
+            others.emplace_back(read, part);
+        read(0);
+        for (std::thread& t : others)
+            t.join();
+        DateIndex index = std::move(pieces[0]);
+        for (size_t i = 1; i < pieces.size(); ++i)
+            index.append(pieces[i]);
         index.finish();
         return dateIndexes.emplace(field, std::move(index)).first->second;
     }
@@ -711,7 +855,14 @@ struct DbaseCursor {
     std::int64_t index = -1;       // its record number, the row id
     bool checked = false;          // the file's identity seen by this statement
     QByteArray planText;           // the idxStr of the last filter, and
+    const char* planPointer = nullptr; // where SQLite keeps it,
     std::vector<std::pair<int, int>> plan; // its (column, operator) pairs
+    quint64 used = ~0ULL;          // and the columns it reads (the top bit: any past 62)
+    std::vector<int> projectionFields;            // the fields the plan reads,
+    std::shared_ptr<const Projection> projection; // kept of each record, while
+    quint64 projectionGeneration = 0;             // the table has not dropped them
+    bool projectionChecked = false;               // asked the table for this plan
+    bool projected = false;                       // the candidates are read from it
 
     DbaseTable* table() const { return reinterpret_cast<DbaseTable*>(base.pVtab); }
 
@@ -724,6 +875,7 @@ struct DbaseCursor {
         nextCandidate = 0;
         current = nullptr;
         index = -1;
+        projected = false;
     }
 
     void advance()
@@ -738,7 +890,14 @@ struct DbaseCursor {
             } else {
                 if (nextCandidate >= candidates.size()) break;
                 index = candidates[nextCandidate++];
-                if (!t->record(index, buffer) || buffer[0] != ' ') continue; // deleted meanwhile
+                if (projected && projectionGeneration == t->generation) {
+                    if (index >= t->recordCount()) continue;
+                    buffer.resize(t->file.RecordLength());
+                    projection->place(index, buffer.data());
+                    if (buffer[0] != ' ') continue;
+                } else if (!t->record(index, buffer) || buffer[0] != ' ') {
+                    continue; // deleted meanwhile
+                }
                 rec = buffer.constData();
             }
             if (std::all_of(conditions.begin(), conditions.end(),
@@ -823,6 +982,18 @@ int dbaseBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
             continue;
         info->aConstraintUsage[i].argvIndex = ++args;
         plan += QByteArray::number(c.iColumn) + ':' + QByteArray::number(c.op) + ';';
+        // A date field against a constant text bound is tested exactly by
+        // the scan (the text the column gives, compared as SQLite compares
+        // it): SQLite need not read the field again to test it once more.
+        if (c.op != SQLITE_INDEX_CONSTRAINT_EQ && t->opened && size_t(c.iColumn) < t->fieldOf.size() &&
+            t->fieldOf[size_t(c.iColumn)] >= 0 &&
+            t->file.Fields()[size_t(t->fieldOf[size_t(c.iColumn)])].type == 'D' &&
+            qstricmp(sqlite3_vtab_collation(info, i), "BINARY") == 0) {
+            sqlite3_value* bound = nullptr;
+            if (sqlite3_vtab_rhs_value(info, i, &bound) == SQLITE_OK && bound &&
+                sqlite3_value_type(bound) == SQLITE_TEXT)
+                info->aConstraintUsage[i].omit = 1;
+        }
         if (c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
             equality = true;
             const int field =
@@ -833,18 +1004,21 @@ int dbaseBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
         }
     }
     info->idxNum = 0;
+    // A look-up reads only the fields the statement uses (see Projection).
+    if (equality) plan += "u:" + QByteArray::number(quint64(info->colUsed)) + ';';
     if (!plan.isEmpty()) {
         info->idxStr = sqlite3_mprintf("%s", plan.constData());
         info->needToFreeIdxStr = 1;
     }
     if (equality) {
-        // Each match is a record read on its own: from a file the block
-        // cache holds it costs about what a scan pays for it; from a larger
-        // one it is a page read, so a look-up that finds many costs more than
-        // its share of a scan, and a join may rather scan.
+        // Each match is a record read on its own: from a file read whole it
+        // costs about what a scan pays for it; from a larger one it is a page
+        // read, a system call, as dear as a hundred records of a scan. A join
+        // that finds many records per look-up in a large file (the receipts
+        // of each customer) had better scan it and look the customers up.
         const double bytes = t->opened ? double(t->file.HeaderLength()) + rows * double(t->file.RecordLength())
                                        : 1e12;
-        const double perMatch = bytes <= double(BlockCache::kBlock * BlockCache::kSlots) ? 1 : 30;
+        const double perMatch = bytes <= double(BlockCache::kBlock * BlockCache::kSlots) ? 1 : 100;
         info->estimatedCost = 1 + std::log2(rows) + perMatch * matches;
         info->estimatedRows = std::max<sqlite3_int64>(1, sqlite3_int64(matches));
     } else {
@@ -939,14 +1113,29 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
             cur->advance();
             return SQLITE_OK;
         }
-        if (cur->planText != (idxStr ? idxStr : "")) {
+        // A join filters with the very idxStr of its plan row after row.
+        if ((idxStr != cur->planPointer || !idxStr) && cur->planText != (idxStr ? idxStr : "")) {
             cur->planText = idxStr ? idxStr : "";
             cur->plan.clear();
-            for (const QByteArray& item : cur->planText.split(';'))
-                if (!item.isEmpty())
+            cur->used = ~0ULL;
+            for (const QByteArray& item : cur->planText.split(';')) {
+                if (item.startsWith("u:"))
+                    cur->used = item.mid(2).toULongLong();
+                else if (!item.isEmpty())
                     cur->plan.emplace_back(item.left(item.indexOf(':')).toInt(),
                                            item.mid(item.indexOf(':') + 1).toInt());
+            }
+            cur->projection.reset();
+            cur->projectionChecked = false;
+            cur->projectionFields.clear();
+            if (!(cur->used >> 63)) {
+                for (size_t c = 0; c < t->fieldOf.size() && c < 63; ++c)
+                    if (cur->used >> c & 1 && t->fieldOf[c] >= 0) cur->projectionFields.push_back(t->fieldOf[c]);
+                for (const auto& [column, op] : cur->plan)
+                    if (t->fieldOf[size_t(column)] >= 0) cur->projectionFields.push_back(t->fieldOf[size_t(column)]);
+            }
         }
+        cur->planPointer = idxStr;
         int arg = 0;
         for (const auto& [column, op] : cur->plan) {
             if (arg >= argc) break;
@@ -964,6 +1153,18 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
             const EqIndex& idx =
                 found != t->indexes.end() ? found->second : t->buildIndex(eq->field);
             idx.candidates(conditionKey(*eq), cur->candidates);
+            // SQLite tests the equality again on each row it gets, which
+            // reads the field anyway: the rare candidate of another value
+            // with the same hash is dropped there.
+            cur->conditions.erase(eq);
+            if (!cur->candidates.empty() && !cur->projectionFields.empty()) {
+                if (!cur->projectionChecked || cur->projectionGeneration != t->generation) {
+                    cur->projection = t->projection(cur->projectionFields);
+                    cur->projectionGeneration = t->generation;
+                    cur->projectionChecked = true;
+                }
+                cur->projected = cur->projection != nullptr;
+            }
         } else if (!dateRange(*cur)) {
             cur->scan = std::make_unique<DbfCursor>(t->file);
         }

@@ -469,7 +469,7 @@ bool fastFormatNumber(sqlite3_context* ctx, sqlite3_value* value, const char* pa
         std::memcpy(out + len, frac, size_t(decimals));
         len += decimals;
     }
-    sqlite3_result_text(ctx, out, len, SQLITE_TRANSIENT);
+    ResultText(ctx, out, len);
     return true;
 }
 
@@ -503,7 +503,7 @@ bool fastFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return false;
         }
     }
-    sqlite3_result_text(ctx, out, len, SQLITE_TRANSIENT);
+    ResultText(ctx, out, len);
     return true;
 }
 
@@ -526,7 +526,7 @@ bool fastDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv)
                           char('0' + d / 10),
                           char('0' + d % 10)};
     if (!IsoToDate(out, 10)) return false; // a day the month lacks: the general path carries
-    sqlite3_result_text(ctx, out, 10, SQLITE_TRANSIENT);
+    ResultText(ctx, out, 10);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace kalvor::db
@@ -262,6 +263,18 @@ void BindValue(sqlite3_stmt* s, int i, const Variant& v)
     }
 }
 
+void ResultText(sqlite3_context* ctx, const char* text, int n)
+{
+    char buffer[256];
+    if (n >= 0 && n < int(sizeof buffer) && !std::memchr(text, 0, size_t(n))) {
+        std::memcpy(buffer, text, size_t(n));
+        buffer[n] = '\0';
+        sqlite3_result_text(ctx, buffer, -1, SQLITE_TRANSIENT); // -1: SQLite keeps the nul
+        return;
+    }
+    sqlite3_result_text(ctx, text, n, SQLITE_TRANSIENT);
+}
+
 void ResultValue(sqlite3_context* ctx, const Variant& v)
 {
     switch (v.type()) {
@@ -291,7 +304,7 @@ void ResultValue(sqlite3_context* ctx, const Variant& v)
         break;
     case VarType::Date: {
         const QByteArray iso = DateToIso(v.dateValue()).toLatin1();
-        sqlite3_result_text(ctx, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+        ResultText(ctx, iso.constData(), int(iso.size()));
         break;
     }
     case VarType::String: {

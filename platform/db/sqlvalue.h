@@ -30,6 +30,10 @@ std::optional<VbDate> IsoToDate(QStringView text);
 
 void BindValue(sqlite3_stmt* statement, int index, const Variant& value);
 void ResultValue(sqlite3_context* context, const Variant& value);
+// UTF-8 text of n bytes as a result, handed over with its terminating nul:
+// SQLite reallocates a value without one each time it is read as C text,
+// which functions and callers reading the row do for every row.
+void ResultText(sqlite3_context* context, const char* text, int n);
 // daoType 0 reads by storage class.
 Variant ReadValue(sqlite3_value* value, int daoType = 0);
 Variant ReadColumn(sqlite3_stmt* statement, int column, int daoType = 0);
