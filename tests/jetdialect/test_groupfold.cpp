@@ -212,8 +212,7 @@ public:
         sqlite3_trace_v2(
             conn.handle(), SQLITE_TRACE_STMT,
             [](unsigned, void* count, void*, void* text) -> int {
-                if (std::strstr(static_cast<const char*>(text),
-                                "SELECT * FROM temp.kalvor_groups ORDER BY"))
+                if (std::strstr(static_cast<const char*>(text), "SAVEPOINT kalvor_groups"))
                     ++*static_cast<int*>(count);
                 return 0;
             },
