@@ -163,10 +163,14 @@ private:
         for (int i = 1; i <= g.folds.size(); ++i)
             columns << QStringLiteral("kalvor_v%1").arg(i);
         m_conn.exec(QStringLiteral("CREATE TABLE ") + table + u'(' + columns.join(u',') + u')');
-        if (m_conn.tryPrepare(g.over(table)) &&
-            FoldGroups(m_conn, g.scan, m_params ? *m_params : Params{}, names, g.keys, g.folds,
-                       table))
-            return true;
+        try {
+            if (m_conn.tryPrepare(g.over(table)) &&
+                FoldGroups(m_conn, g.scan, m_params ? *m_params : Params{}, names, g.keys,
+                           g.folds, table))
+                return true;
+        } catch (const VbError&) {
+            // The statement itself, run next, tells what is wrong.
+        }
         m_conn.exec(QStringLiteral("DROP TABLE ") + table);
         return false;
     }

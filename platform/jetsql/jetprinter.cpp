@@ -736,6 +736,11 @@ std::shared_ptr<GroupedSelect> Printer::groupedSelect(const Query& q)
     Scope scope;
     const CoreParts parts = core(c, scope, &q.orderBy, true);
     if (!parts.columns || parts.groupExprs.size() != int(c.groupBy.size())) return nullptr;
+    // A group named by a column's alias means that column only to SQLite's GROUP BY.
+    for (const auto& g : c.groupBy)
+        if (g->kind == ExprKind::Column && g->parts.size() == 1 &&
+            scope.aliases.contains(g->parts.front(), Qt::CaseInsensitive))
+            return nullptr;
 
     auto out = std::make_shared<GroupedSelect>();
     out->keys = int(parts.groupExprs.size());

@@ -314,6 +314,7 @@ TEST_F(GroupFoldTest, GroupedSelectsGiveTheSameRowsEitherWay)
         {"SELECT cod, Sum(suma) AS S FROM Inc GROUP BY cod HAVING Count(*) > 2", false, {}},
         {"SELECT cod, Sum(casier) AS S FROM Inc GROUP BY cod", false, {}},
         {"SELECT cod, Sum(suma) AS S, S / 2 AS H FROM Inc GROUP BY cod", false, {}},
+        {"SELECT Year(d) AS Y, Count(*) AS N FROM Inc GROUP BY Y", false, {}},
         {"SELECT TOP 2 cod, Sum(suma) AS S FROM Inc GROUP BY cod ORDER BY Sum(suma)", false, {}},
     };
     FoldCounter folded(conn());
