@@ -748,9 +748,22 @@ std::shared_ptr<GroupedSelect> Printer::groupedSelect(const Query& q)
     QHash<const Expr*, QString> columns;
     bool ok = true;
     const auto take = [&](const Expr& e, const QString& fold, const QString& scan) {
-        out->folds << fold;
-        scanned << scan;
-        columns.insert(&e, QStringLiteral("kalvor_v%1").arg(out->folds.size()));
+        // A group's own expression is its key, kept from the group's first row.
+        if (fold.isEmpty())
+            if (const int key = int(parts.groupExprs.indexOf(scan)); key >= 0) {
+                columns.insert(&e, QStringLiteral("kalvor_k%1").arg(key + 1));
+                return;
+            }
+        // The same aggregate written twice (a column and its ORDER BY) is folded once.
+        int at = 0;
+        while (at < out->folds.size() &&
+               !(out->folds[at] == fold && scanned[out->keys + at] == scan))
+            ++at;
+        if (at == out->folds.size()) {
+            out->folds << fold;
+            scanned << scan;
+        }
+        columns.insert(&e, QStringLiteral("kalvor_v%1").arg(at + 1));
     };
     // The parts of an expression that differ from group to group: each
     // aggregate, and each value of the row that no aggregate holds.
