@@ -34,7 +34,8 @@ PrintResult Printer::run(const Statement& s)
         } else {
             t.kind = StatementKind::Select;
             t.sql = query(*s.query, nullptr, true).sql;
-            t.grouped = groupedSelect(*s.query);
+            // Printed again over its groups, unless a saved crosstab inside read data.
+            if (!m_result.readData) t.grouped = groupedSelect(*s.query);
         }
         break;
     }
