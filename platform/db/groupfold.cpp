@@ -298,23 +298,24 @@ std::atomic<bool> s_enabled{true};
 constexpr qint64 kSampleRows = 1024;
 constexpr qint64 kRowsPerGroup = 8;
 
-// Scans whose first rows fell into nearly as many groups: the next run of
-// the same statement (a window run again) goes to the sort at once instead
-// of reading its first rows twice.
+// Scans whose first rows fell into nearly as many groups, by connection
+// (the same text reads other rows, in another order, elsewhere): the next
+// run of the same statement (a window run again) goes to the sort at once
+// instead of reading its first rows twice.
 QMutex s_sortedMutex;
-QSet<QString> s_sorted;
+QSet<QPair<const void*, QString>> s_sorted;
 
-void rememberSorted(const QString& scan)
+void rememberSorted(const Connection& conn, const QString& scan)
 {
     QMutexLocker lock(&s_sortedMutex);
     if (s_sorted.size() >= 256) s_sorted.clear();
-    s_sorted.insert(scan);
+    s_sorted.insert({conn.handle(), scan});
 }
 
-bool knownSorted(const QString& scan)
+bool knownSorted(const Connection& conn, const QString& scan)
 {
     QMutexLocker lock(&s_sortedMutex);
-    return s_sorted.contains(scan);
+    return s_sorted.contains({conn.handle(), scan});
 }
 
 struct Group {
@@ -335,7 +336,7 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
 {
     // Later SQLite versions add their sums with a compensation of their own.
     if (sqlite3_libversion_number() >= 3043000) return false;
-    if (!s_enabled || knownSorted(scanSql)) return false;
+    if (!s_enabled || knownSorted(conn, scanSql)) return false;
     std::vector<Kind> kinds(size_t(folds.size()));
     for (int i = 0; i < folds.size(); ++i) {
         if (!kindOf(folds[i], kinds[size_t(i)])) return false;
@@ -360,7 +361,7 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
             ++scanned;
             if (scanned >= kSampleRows && (scanned & (scanned - 1)) == 0 &&
                 qint64(groups.size()) * kRowsPerGroup > scanned) {
-                rememberSorted(scanSql);
+                rememberSorted(conn, scanSql);
                 return false;
             }
             key.resize(0);

@@ -155,6 +155,23 @@ TEST_F(GroupFoldTest, LeavesToSqliteWhatItDoesNotFoldAlike)
     EXPECT_EQ(Dump(conn(), QStringLiteral("SELECT * FROM Out")),
               Dump(conn(), QStringLiteral("SELECT g, SUM(v) FROM (") + many + QStringLiteral(") GROUP BY g")));
     conn().exec(QStringLiteral("DELETE FROM Out"));
+    // A scan left to the sort on one database is still gathered on another,
+    // whose rows fall into few groups.
+    {
+        Database other = DBEngine::CreateDatabase(m_dir.filePath(QStringLiteral("Other.mdb")));
+        const QString fill = QStringLiteral(
+            "CREATE TABLE X(g, v); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+            "WHERE i < 3000) INSERT INTO X SELECT i % %1, i FROM n; CREATE TABLE XOut(g, v)");
+        conn().exec(fill.arg(3000));
+        other.connection().exec(fill.arg(10));
+        const QString scan = QStringLiteral("SELECT g, v FROM X");
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_FALSE(FoldGroups(conn(), scan, {}, {}, 1, {QStringLiteral("SUM")}, QStringLiteral("XOut")));
+            EXPECT_TRUE(FoldGroups(other.connection(), scan, {}, {}, 1, {QStringLiteral("SUM")},
+                                   QStringLiteral("XOut")));
+        }
+        other.Close();
+    }
     // The overflowing sum stays an error where SQLite folds it; its average does not.
     EXPECT_TRUE(FoldGroups(conn(), QStringLiteral("SELECT k, v FROM T WHERE k = 'big'"), {}, {}, 1,
                            {QStringLiteral("AVG")}, QStringLiteral("Out")));
