@@ -8,7 +8,8 @@
 // crosstabs of the year and of the twelve months from November of the year
 // before (a period across years), through their window, on the links and on
 // the native copies, with their groups sorted by SQLite and then gathered in
-// one pass. Then the weekly collections window's
+// one pass, the window and the two SQL runs taken in turn. Then the weekly
+// collections window's
 // weekly run of the same month, from the click to the grid shown with the
 // bank and cash texts set, and its two parts (the week pivot and the
 // latest-date union) as bare SQL on the links.
@@ -50,6 +51,7 @@ namespace
 {
 
 constexpr int kRuns = 5;
+constexpr int kCentraliserRuns = 9;
 
 double Ms(Clock::time_point t0)
 {
@@ -209,28 +211,26 @@ int main(int argc, char** argv)
             window->cmbStart->SetText(c.from);
             window->cmbStop->SetText(c.to);
         }
+        // The three in turn, so that a busy machine slows each alike.
         std::vector<double> w, l, n;
-        for (int i = 0; i < kRuns; ++i) {
-            const auto t0 = Clock::now();
+        long windowRows = 0, linkRows = 0, nativeRows = 0;
+        for (int i = 0; i < kCentraliserRuns; ++i) {
+            auto t0 = Clock::now();
             window->cmdPrelucrare->click();
             w.push_back(Ms(t0));
-            rows = window->DataControl->Recordset().RecordCount();
-        }
-        Summary("window, links", w, rows);
-        delete window;
-        for (int i = 0; i < kRuns; ++i) {
-            const auto t0 = Clock::now();
-            rows = Walk(LocalDb, c.sql);
+            windowRows = window->DataControl->Recordset().RecordCount();
+            t0 = Clock::now();
+            linkRows = Walk(LocalDb, c.sql);
             l.push_back(Ms(t0));
-        }
-        const double a = Summary("SQL, links", l, rows);
-        for (int i = 0; i < kRuns; ++i) {
-            const auto t0 = Clock::now();
-            rows = Walk(copy, c.sql);
+            t0 = Clock::now();
+            nativeRows = Walk(copy, c.sql);
             n.push_back(Ms(t0));
         }
-        const double b = Summary("SQL, native copies", n, rows);
-        std::printf("links / native: %.2f\n", a / b);
+        delete window;
+        const double v = Summary("window, links", w, windowRows);
+        const double a = Summary("SQL, links", l, linkRows);
+        const double b = Summary("SQL, native copies", n, nativeRows);
+        std::printf("links / native: %.2f, window / native: %.2f\n", a / b, v / b);
     }
     db::SetGroupFolding(true);
     auto* weekly = new collections::frmIncasariSaptamanale;

@@ -10,8 +10,9 @@
 // a month's sum by customer, a month's crosstab by day, a year's crosstab by
 // month and a centraliser by substation and year. Prints each time (the best
 // of three for all but the searches), the ratio link/native, and the
-// process's resident memory after each; then the cost of the dialect's
-// functions that queries call per row.
+// process's resident memory after each; then the centraliser and two
+// ordinary GROUP BY statements with their groups sorted and gathered in one
+// pass; then the cost of the dialect's functions that queries call per row.
 //
 //   link_collections [records] [folder] [sorted | folded]
 //
@@ -265,14 +266,29 @@ int main(int argc, char** argv)
     }
     std::printf("peak resident: %.0f MB for a receipts file of %.0f MB\n", statusMB("VmHWM:"), fileMB);
 
-    // The centraliser with its groups sorted by SQLite and gathered in one
-    // pass, alternately: medians of five each, and whether the rows agree.
-    {
-        const QString centraliser = QString::fromLatin1(queries[3].sql).arg("RulajPriv", "NomPriv");
+    // Grouped statements with their groups sorted by SQLite and gathered in
+    // one pass, alternately: medians of five each, and whether the rows agree.
+    const struct {
+        const char* name;
+        QString sql;
+    } grouped[] = {
+        {"centraliser", QString::fromLatin1(queries[3].sql).arg("RulajPriv", "NomPriv")},
+        {"GROUP BY substation and year",
+         QStringLiteral("SELECT N.PTCT, Year(R.data_doc) AS An, Sum(R.s_deb) AS Suma, Count(*) AS Nr "
+                        "FROM RulajPriv AS R INNER JOIN NomPriv AS N ON R.codpart = N.cod "
+                        "WHERE Year(R.data_doc) >= 2002 GROUP BY N.PTCT, Year(R.data_doc)")},
+        {"GROUP BY month of a year",
+         QStringLiteral("SELECT Month(data_doc) AS Luna, Sum(s_deb) AS Suma, Sum(s_deb) / Count(*) AS "
+                        "Media FROM RulajPriv WHERE Year(data_doc) = 2024 GROUP BY Month(data_doc) "
+                        "ORDER BY Sum(s_deb) DESC")},
+    };
+    for (const auto& g : grouped) {
         const auto rowsOf = [&](bool fold) {
             db::SetGroupFolding(fold);
-            db::Recordset rs = db.OpenRecordset(centraliser, db::dbOpenSnapshot);
+            db::Recordset rs = db.OpenRecordset(g.sql, db::dbOpenSnapshot);
             QString all;
+            for (const db::Field& f : rs.Fields())
+                all += f.Name() + u':' + QString::number(f.Type()) + u'|';
             for (; !rs.IsEOF(); rs.MoveNext())
                 for (const db::Field& f : rs.Fields())
                     all += (f.Value().isNumeric() ? QString::number(CDbl(f.Value()), 'g', 17)
@@ -285,15 +301,15 @@ int main(int argc, char** argv)
         for (int i = 0; i < 5; ++i) {
             for (const bool fold : {false, true}) {
                 db::SetGroupFolding(fold);
-                (fold ? folded : sorted).push_back(once(db, centraliser).seconds);
+                (fold ? folded : sorted).push_back(once(db, g.sql).seconds);
             }
         }
         std::sort(sorted.begin(), sorted.end());
         std::sort(folded.begin(), folded.end());
-        std::printf("centraliser on links, median of 5: sorted %.1f ms, one pass %.1f ms\n",
+        std::printf("%s on links, median of 5: sorted %.1f ms, one pass %.1f ms; ", g.name,
                     sorted[2] * 1000, folded[2] * 1000);
         std::fflush(stdout);
-        std::printf("centraliser rows and values: %s\n",
+        std::printf("columns, rows and values: %s\n",
                     rowsOf(false) == rowsOf(true) ? "the same" : "DIFFER");
         db::SetGroupFolding(true);
     }

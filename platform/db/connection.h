@@ -62,6 +62,13 @@ struct SqlPlan {
     // Rows the planning itself wrote outside the database (SELECT ... INTO a
     // dBase table); they count in RecordsAffected.
     long rowsWritten = 0;
+    // The groups of the rows were gathered while planning, into a temporary
+    // table the last statement reads: the text is planned again to read them
+    // anew (Requery).
+    bool gathered = false;
+    // When set, the statement (prepared, never run) whose columns' names,
+    // types and sources the rows carry, in place of the last statement's.
+    QString describe;
 };
 
 // The SQL the callers of a connection write, turned into SQLite's. A Jet

@@ -6,7 +6,10 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <QMutex>
+#include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -171,6 +174,32 @@ int compareNumbers(const Value& a, const Value& b)
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
+// Two group keys as ORDER BY ... COLLATE NOCASE orders them: Null, numbers,
+// texts (by the connection's NOCASE, which is CompareFolded), blobs.
+int compareKeys(const Value& a, const Value& b)
+{
+    const auto rank = [](int type) {
+        return type == SQLITE_NULL ? 0 : type == SQLITE_TEXT ? 2 : type == SQLITE_BLOB ? 3 : 1;
+    };
+    const int ra = rank(a.type), rb = rank(b.type);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    switch (ra) {
+    case 1:
+        return compareNumbers(a, b);
+    case 2:
+        return CompareFolded(a.bytes.constData(), int(a.bytes.size()), b.bytes.constData(),
+                             int(b.bytes.size()));
+    case 3: {
+        const int c = std::memcmp(a.bytes.constData(), b.bytes.constData(),
+                                  size_t(std::min(a.bytes.size(), b.bytes.size())));
+        if (c) return c;
+        return a.bytes.size() < b.bytes.size() ? -1 : a.bytes.size() > b.bytes.size() ? 1 : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
 // Folds one value in; false where SQLite's answer depends on what is not
 // known here (a text's collation, a text read as a number).
 bool step(Kind kind, Accumulator& a, sqlite3_stmt* s, int column)
@@ -269,6 +298,26 @@ std::atomic<bool> s_enabled{true};
 constexpr qint64 kSampleRows = 1024;
 constexpr qint64 kRowsPerGroup = 8;
 
+// Scans whose first rows fell into nearly as many groups, by connection
+// (the same text reads other rows, in another order, elsewhere): the next
+// run of the same statement (a window run again) goes to the sort at once
+// instead of reading its first rows twice.
+QMutex s_sortedMutex;
+QSet<QPair<const void*, QString>> s_sorted;
+
+void rememberSorted(const Connection& conn, const QString& scan)
+{
+    QMutexLocker lock(&s_sortedMutex);
+    if (s_sorted.size() >= 256) s_sorted.clear();
+    s_sorted.insert({conn.handle(), scan});
+}
+
+bool knownSorted(const Connection& conn, const QString& scan)
+{
+    QMutexLocker lock(&s_sortedMutex);
+    return s_sorted.contains({conn.handle(), scan});
+}
+
 struct Group {
     std::vector<Value> keys;
     std::vector<Accumulator> folds;
@@ -287,7 +336,7 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
 {
     // Later SQLite versions add their sums with a compensation of their own.
     if (sqlite3_libversion_number() >= 3043000) return false;
-    if (!s_enabled) return false;
+    if (!s_enabled || knownSorted(conn, scanSql)) return false;
     std::vector<Kind> kinds(size_t(folds.size()));
     for (int i = 0; i < folds.size(); ++i) {
         if (!kindOf(folds[i], kinds[size_t(i)])) return false;
@@ -311,8 +360,10 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
             // way (looked at after 1024 rows, 2048, 4096 ...).
             ++scanned;
             if (scanned >= kSampleRows && (scanned & (scanned - 1)) == 0 &&
-                qint64(groups.size()) * kRowsPerGroup > scanned)
+                qint64(groups.size()) * kRowsPerGroup > scanned) {
+                rememberSorted(conn, scanSql);
                 return false;
+            }
             key.resize(0);
             for (int k = 0; k < keys; ++k)
                 appendKey(key, s, k);
@@ -347,13 +398,17 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
         }
         rows.push_back(row);
     }
+    // In the order of ORDER BY key1 COLLATE NOCASE, ...: no two groups' keys
+    // are equal there.
+    std::sort(rows.begin(), rows.end(), [keys](const auto& a, const auto& b) {
+        for (int k = 0; k < keys; ++k)
+            if (const int c = compareKeys(a[size_t(k)], b[size_t(k)])) return c < 0;
+        return false;
+    });
 
-    const QString fold = QStringLiteral("temp.kalvor_groups");
-    QStringList columns, order;
+    QStringList marks;
     for (size_t c = 0; c < row.size(); ++c)
-        columns << QStringLiteral("c%1").arg(c + 1);
-    for (int k = 0; k < keys; ++k)
-        order << QStringLiteral("c%1 COLLATE NOCASE").arg(k + 1);
+        marks << QStringLiteral("?");
     // All in one transaction: row by row, each insert would be one of its own.
     conn.exec(QStringLiteral("SAVEPOINT kalvor_groups"));
     struct Undo {
@@ -366,14 +421,9 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
                              nullptr, nullptr);
         }
     } undo{conn.handle()};
-    conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + fold);
-    conn.exec(QStringLiteral("CREATE TABLE ") + fold + u'(' + columns.join(u',') + u')');
     {
-        QStringList marks;
-        for (size_t c = 0; c < row.size(); ++c)
-            marks << QStringLiteral("?");
-        Statement insert = conn.prepare(QStringLiteral("INSERT INTO ") + fold + QStringLiteral(" VALUES(") +
-                                        marks.join(u',') + u')');
+        Statement insert = conn.prepare(QStringLiteral("INSERT INTO ") + table +
+                                        QStringLiteral(" VALUES(") + marks.join(u',') + u')');
         sqlite3_stmt* s = insert.get();
         for (const auto& r : rows) {
             for (size_t c = 0; c < r.size(); ++c)
@@ -382,9 +432,7 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
             sqlite3_reset(s);
         }
     }
-    conn.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" SELECT * FROM ") + fold +
-              QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) +
-              QStringLiteral("; DROP TABLE ") + fold + QStringLiteral("; RELEASE kalvor_groups"));
+    conn.exec(QStringLiteral("RELEASE kalvor_groups"));
     undo.done = true;
     return true;
 }

@@ -22,7 +22,8 @@ namespace kalvor::db
 // False, with nothing written, for a value it does not fold as SQLite would
 // (a text or blob summed, averaged or compared, a sum's overflow), an
 // SQLite whose sums differ, or a scan whose first rows fall into nearly as
-// many groups (a sort is cheaper there): the caller then groups by SQL.
+// many groups (a sort is cheaper there; that scan is then sorted at once
+// the next times): the caller then groups by SQL.
 bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
                 const QStringList& names, int keys, const QStringList& folds,
                 const QString& table);

@@ -108,6 +108,7 @@ struct RowSet {
     QString source;              // as the caller gave it
     QString sql;                 // the SQLite text of the rows (the row id first when keyed)
     std::vector<QString> before; // statements of the translation run before it
+    QString describe;            // when set, the statement its columns are described from
     int type = dbOpenSnapshot;
     int options = 0;
     Params params;

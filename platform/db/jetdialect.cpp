@@ -72,6 +72,7 @@ public:
             if (!x.hasFixedValues() && x.readsOnce()) {
                 out.statements.push_back(crosstabInOnePass(x, t->parameters));
                 out.parameters.clear();
+                out.gathered = true;
                 break;
             }
             if (!x.hasFixedValues() && !x.sourceTable().isEmpty()) {
@@ -89,6 +90,16 @@ public:
             out.statements = selectInto(*t, out.rowsWritten);
             break;
         default:
+            if (t->grouped) {
+                const QString table = newGroupTable();
+                if (foldSelect(*t->grouped, t->parameters, table)) {
+                    out.statements.push_back(t->grouped->over(table));
+                    out.parameters.clear();
+                    out.gathered = true;
+                    out.describe = t->sql;
+                    break;
+                }
+            }
             out.statements.push_back(t->sql);
             break;
         }
@@ -138,6 +149,28 @@ private:
         if (FoldGroups(m_conn, x.groupScanSql(), m_params ? *m_params : Params{}, names,
                        x.groupCount() + 1, x.groupFolds(), table))
             return true;
+        m_conn.exec(QStringLiteral("DROP TABLE ") + table);
+        return false;
+    }
+
+    // An ordinary GROUP BY's groups gathered in one pass into `table`, which
+    // the statement printed over them then reads.
+    bool foldSelect(const jetsql::GroupedSelect& g, const QStringList& names, const QString& table)
+    {
+        QStringList columns;
+        for (int i = 1; i <= g.keys; ++i)
+            columns << QStringLiteral("kalvor_k%1").arg(i);
+        for (int i = 1; i <= g.folds.size(); ++i)
+            columns << QStringLiteral("kalvor_v%1").arg(i);
+        m_conn.exec(QStringLiteral("CREATE TABLE ") + table + u'(' + columns.join(u',') + u')');
+        try {
+            if (m_conn.tryPrepare(g.over(table)) &&
+                FoldGroups(m_conn, g.scan, m_params ? *m_params : Params{}, names, g.keys,
+                           g.folds, table))
+                return true;
+        } catch (const VbError&) {
+            // The statement itself, run next, tells what is wrong.
+        }
         m_conn.exec(QStringLiteral("DROP TABLE ") + table);
         return false;
     }

@@ -190,8 +190,13 @@ void load(RowSet& rs)
     sqlite3_stmt* s = st.get();
     const int offset = rs.updatable ? 1 : 0;
     if (rs.columns.empty() && s) {
-        describe(rs, s, offset);
-        if (rs.updatable) describeBase(rs);
+        if (!rs.describe.isEmpty()) {
+            Statement shape = c.prepare(rs.describe);
+            describe(rs, shape.get(), 0);
+        } else {
+            describe(rs, s, offset);
+            if (rs.updatable) describeBase(rs);
+        }
     }
     const size_t n = rs.columns.size();
     std::vector<int> types(n);
@@ -396,7 +401,21 @@ std::shared_ptr<RecordsetCore> OpenQueryRecordset(const std::shared_ptr<Database
     rs->before = std::move(statements);
     rs->sql = last;
     rs->paramNames = plan.parameters;
-    if (wantsUpdates(*rs)) {
+    rs->describe = plan.describe;
+    if (plan.gathered) {
+        // The rows stand in a table made while planning: Requery plans anew.
+        rs->fill = [jetSql, params](RowSet& r) {
+            SqlPlan again = r.conn->plan(jetSql, params);
+            if (again.statements.empty()) RaiseDao(daoerr::SyntaxError, srcDatabase);
+            r.sql = again.statements.back();
+            again.statements.pop_back();
+            r.before = std::move(again.statements);
+            r.paramNames = again.parameters;
+            r.describe = again.describe;
+            load(r);
+        };
+    }
+    if (wantsUpdates(*rs) && !plan.gathered) {
         const int at = SelectListStart(last);
         if (at >= 0 &&
             !HasTopLevelWord(last, {"GROUP", "HAVING", "UNION", "INTERSECT", "EXCEPT"})) {

@@ -572,6 +572,9 @@ void Printer::concatParts(const Expr& e, Scope& s, QStringList& out)
 
 QString Printer::value(const Expr& e, Scope& s)
 {
+    if (m_groupColumns)
+        if (const auto it = m_groupColumns->constFind(&e); it != m_groupColumns->constEnd())
+            return *it;
     switch (e.kind) {
     case ExprKind::Null:
         return QStringLiteral("NULL");

@@ -34,6 +34,8 @@ PrintResult Printer::run(const Statement& s)
         } else {
             t.kind = StatementKind::Select;
             t.sql = query(*s.query, nullptr, true).sql;
+            // Printed again over its groups, unless a saved crosstab inside read data.
+            if (!m_result.readData) t.grouped = groupedSelect(*s.query);
         }
         break;
     }
@@ -720,6 +722,172 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
     x.rowSums = sums;
     x.groupedOrder = order;
     x.textPivot = !IsKnownScalar(kindOf(*s.pivot, scope));
+}
+
+// An ordinary GROUP BY whose every column is a plain aggregate of the rows,
+// a value of the group's first row, or an expression of those: its groups
+// can be gathered from one scan, and the statement printed again over them.
+// Nothing for any other form (DISTINCT, HAVING, TOP, a sub-query, a later
+// column naming an earlier one's alias ...), which SQLite groups as before.
+std::shared_ptr<GroupedSelect> Printer::groupedSelect(const Query& q)
+{
+    if (q.compound() || !q.terms.front().core) return nullptr;
+    const SelectCore& c = *q.terms.front().core;
+    if (c.groupBy.empty() || c.distinct || c.distinctRow || c.having || !c.top.isEmpty() ||
+        c.hasInto)
+        return nullptr;
+    Scope scope;
+    const CoreParts parts = core(c, scope, &q.orderBy, true);
+    if (!parts.columns || parts.groupExprs.size() != int(c.groupBy.size())) return nullptr;
+    // A group named by a column's alias means that column only to SQLite's GROUP BY.
+    for (const auto& g : c.groupBy)
+        if (g->kind == ExprKind::Column && g->parts.size() == 1 &&
+            scope.aliases.contains(g->parts.front(), Qt::CaseInsensitive))
+            return nullptr;
+
+    auto out = std::make_shared<GroupedSelect>();
+    out->keys = int(parts.groupExprs.size());
+    QStringList scanned = parts.groupExprs;
+    QHash<const Expr*, QString> columns;
+    bool ok = true;
+    const auto take = [&](const Expr& e, const QString& fold, const QString& scan) {
+        // A group's own expression is its key, kept from the group's first row.
+        if (fold.isEmpty())
+            if (const int key = int(parts.groupExprs.indexOf(scan)); key >= 0) {
+                columns.insert(&e, QStringLiteral("kalvor_k%1").arg(key + 1));
+                return;
+            }
+        // The same aggregate written twice (a column and its ORDER BY) is folded once.
+        int at = 0;
+        while (at < out->folds.size() &&
+               !(out->folds[at] == fold && scanned[out->keys + at] == scan))
+            ++at;
+        if (at == out->folds.size()) {
+            out->folds << fold;
+            scanned << scan;
+        }
+        columns.insert(&e, QStringLiteral("kalvor_v%1").arg(at + 1));
+    };
+    // The parts of an expression that differ from group to group: each
+    // aggregate, and each value of the row that no aggregate holds.
+    std::function<void(const Expr&)> walk = [&](const Expr& e) {
+        if (!ok) return;
+        if (!hasAggregate(e)) {
+            switch (e.kind) {
+            case ExprKind::Null:
+            case ExprKind::Number:
+            case ExprKind::String:
+            case ExprKind::Date:
+            case ExprKind::Boolean:
+                return;
+            default:
+                break;
+            }
+            // A chain of & prints its parts one by one.
+            if (e.kind == ExprKind::Binary && e.op == QLatin1String("&")) {
+                for (const auto& a : e.args)
+                    walk(*a);
+                return;
+            }
+            // A test prints as a condition, not through its value.
+            if (kindOf(e, scope) == ValueKind::Predicate) {
+                ok = false;
+                return;
+            }
+            take(e, QString(), value(e, scope));
+            return;
+        }
+        if (e.kind == ExprKind::Subquery || e.kind == ExprKind::Exists ||
+            e.kind == ExprKind::InQuery) {
+            ok = false;
+            return;
+        }
+        const JetFunction* f = e.kind == ExprKind::Call ? FindJetFunction(e.text) : nullptr;
+        if (f && f->aggregate) {
+            if ((e.star ? !e.args.empty() : e.args.size() != 1) ||
+                (!e.star && hasAggregate(*e.args.front()))) {
+                ok = false;
+                return;
+            }
+            const QString name = f->sqlName ? QString::fromLatin1(f->sqlName)
+                                            : QString::fromLatin1(f->jetName).toUpper();
+            take(e, e.star ? name + QStringLiteral("(*)") : name,
+                 e.star ? QStringLiteral("NULL") : value(*e.args.front(), scope));
+            return;
+        }
+        for (const auto& a : e.args)
+            walk(*a);
+    };
+    // A name standing for an earlier column's expression prints as that
+    // expression, aggregates and all: kept to SQLite.
+    std::function<bool(const Expr&)> namesAlias = [&](const Expr& e) {
+        if (aliasTarget(e, scope)) return true;
+        return std::any_of(e.args.begin(), e.args.end(),
+                           [&](const auto& a) { return namesAlias(*a); });
+    };
+
+    scope.items = &c.items;
+    for (int i = 0; i < int(c.items.size()) && ok; ++i) {
+        const SelectItem& item = c.items[size_t(i)];
+        if (item.star || !item.expr) return nullptr;
+        scope.currentItem = i;
+        if (namesAlias(*item.expr)) return nullptr;
+        if (hasAggregate(*item.expr))
+            walk(*item.expr);
+        else
+            take(*item.expr, QString(), value(*item.expr, scope));
+    }
+    scope.items = nullptr;
+    scope.currentItem = -1;
+    for (const OrderItem& o : q.orderBy) {
+        const Expr& e = *o.expr;
+        // A position, or a column's alias, names the statement's column.
+        if (e.kind == ExprKind::Number ||
+            (e.kind == ExprKind::Column && e.parts.size() == 1 && !e.parameter &&
+             scope.aliases.contains(e.parts.front(), Qt::CaseInsensitive)))
+            continue;
+        if (hasAggregate(e))
+            walk(e);
+        else
+            take(e, QString(), value(e, scope));
+    }
+    if (!ok) return nullptr;
+
+    QString scan = QStringLiteral("SELECT ") + scanned.join(QStringLiteral(", "));
+    if (!parts.from.isEmpty()) scan += QStringLiteral(" FROM ") + parts.from;
+    if (!parts.where.isEmpty()) scan += QStringLiteral(" WHERE ") + parts.where;
+    out->scan = scan;
+
+    // The statement again, over the groups.
+    m_groupColumns = &columns;
+    struct Restore {
+        const QHash<const Expr*, QString>*& slot;
+        ~Restore() { slot = nullptr; }
+    } restore{m_groupColumns};
+    QStringList items;
+    scope.items = &c.items;
+    for (int i = 0; i < int(c.items.size()); ++i) {
+        scope.currentItem = i;
+        items << value(*c.items[size_t(i)].expr, scope) + QStringLiteral(" AS ") +
+                     Ident((*parts.columns)[i]);
+    }
+    scope.items = nullptr;
+    scope.currentItem = -1;
+    QStringList order;
+    for (const OrderItem& o : q.orderBy)
+        order << orderItem(o, scope, c);
+    if (q.orderBy.empty()) {
+        // Jet hands grouped rows back sorted on the groups.
+        for (int i = 0; i < out->keys; ++i)
+            order << QStringLiteral("kalvor_k%1").arg(i + 1) +
+                         (IsKnownScalar(kindOf(*c.groupBy[size_t(i)], scope))
+                              ? QString()
+                              : QStringLiteral(" COLLATE NOCASE"));
+    }
+    out->head = QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) +
+                QStringLiteral(" FROM ");
+    out->tail = QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    return out;
 }
 
 } // namespace detail

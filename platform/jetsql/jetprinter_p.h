@@ -13,6 +13,7 @@
 #include "platform/jetsql/jetprinter.h"
 #include "platform/jetsql/jetsqltext.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <optional>
@@ -98,6 +99,7 @@ private:
     std::shared_ptr<Crosstab> crosstab(const Statement& s, std::optional<QStringList>* columns);
     void groupedCrosstab(const Statement& s, Scope& scope, const CoreParts& parts,
                          Crosstab::Parts& x);
+    std::shared_ptr<GroupedSelect> groupedSelect(const Query& q);
 
     // Statements
     void update(const Statement& s, Translation& t);
@@ -139,6 +141,9 @@ private:
     QStringList m_expanding;
     QSet<QString> m_inlining;
     bool m_pivotWrap = false;
+    // While a grouped statement prints over its groups' table: the columns
+    // that stand for these expressions.
+    const QHash<const Expr*, QString>* m_groupColumns = nullptr;
     bool m_valuesRow = false; // INSERT ... VALUES: no table is in scope, every name is a parameter
     PrintResult m_result;
 };

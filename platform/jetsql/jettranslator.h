@@ -117,11 +117,26 @@ private:
     Parts m;
 };
 
+// A grouped SELECT that may be read in one pass: `scan` gives, per row, the
+// group's keys (`keys` of them) and then the value each of `folds` takes
+// (names as Crosstab::Parts::groupFolds; empty: the group's first row's
+// value). Its rows are then `head` + a table of those groups (columns
+// kalvor_k1.. for the keys, kalvor_v1.. for the folds) + `tail`; the
+// statement's own sql tells their names and types.
+struct GroupedSelect {
+    QString scan;
+    int keys = 0;
+    QStringList folds;
+    QString head, tail;
+    QString over(const QString& table) const { return head + table + tail; }
+};
+
 struct Translation {
     StatementKind kind = StatementKind::Select;
     QString sql;            // the SQLite statement (empty for a crosstab, or an external INTO)
     QStringList parameters; // bound as ?1, ?2, ... in this order
     std::shared_ptr<const Crosstab> crosstab;
+    std::shared_ptr<const GroupedSelect> grouped; // a Select read in one pass, or none
     // SELECT ... INTO: sql is "CREATE TABLE ... AS SELECT ..." for a local table.
     QString selectSql;
     QString intoTable;

@@ -647,6 +647,14 @@ void DataGrid::Subtotal(int function, int groupOn, int totalOn, const QString& f
     updateSpans();
 }
 
+void DataGrid::Subtotals(int function, int groupOn, const std::vector<int>& totalOn,
+                         const QString& format, const QColor& backColor, const QColor& foreColor)
+{
+    m_model->subtotals(function, groupOn, totalOn, format, backColor, foreColor, false, {}, -1,
+                       m_subtotalPosition == flexSTAbove);
+    updateSpans();
+}
+
 void DataGrid::SetMergeCells(int setting)
 {
     m_mergeCells = setting;

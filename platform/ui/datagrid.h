@@ -128,6 +128,10 @@ public:
     void Subtotal(int function, int groupOn = -1, int totalOn = 0, const QString& format = {},
                   const QColor& backColor = {}, const QColor& foreColor = {}, bool fontBold = false,
                   const QString& caption = {}, int matchFrom = -1);
+    // Subtotal of one function over several columns at once.
+    void Subtotals(int function, int groupOn, const std::vector<int>& totalOn,
+                   const QString& format = {}, const QColor& backColor = {},
+                   const QColor& foreColor = {});
     int SubtotalPosition() const { return m_subtotalPosition; }
     void SetSubtotalPosition(int position) { m_subtotalPosition = position; }
     bool IsSubtotal(int row) const { return m_model->isSubtotal(row - 1); }

@@ -452,6 +452,15 @@ void DataGridModel::subtotal(int function, int groupOn, int totalOn, const QStri
         rebuildRows();
         return;
     }
+    subtotals(function, groupOn, {totalOn}, format, backColor, foreColor, fontBold, caption,
+              matchFrom, above);
+}
+
+void DataGridModel::subtotals(int function, int groupOn, const std::vector<int>& totalOn,
+                              const QString& format, const QColor& backColor,
+                              const QColor& foreColor, bool fontBold, const QString& caption,
+                              int matchFrom, bool above)
+{
     if (groupOn < 0) groupOn = matchFrom = -1;
     if (matchFrom < 0 || matchFrom > groupOn) matchFrom = groupOn;
     // Totals of the same group and place share their rows.
@@ -467,8 +476,10 @@ void DataGridModel::subtotal(int function, int groupOn, int totalOn, const QStri
     it->bold = fontBold;
     it->caption = caption;
     if (function != flexSTNone) {
-        std::erase_if(it->totals, [&](const Total& t) { return t.col == totalOn; });
-        it->totals.push_back({totalOn, function, format});
+        for (const int col : totalOn) {
+            std::erase_if(it->totals, [&](const Total& t) { return t.col == col; });
+            it->totals.push_back({col, function, format});
+        }
     }
     rebuildRows();
 }

@@ -133,6 +133,10 @@ public:
     void subtotal(int function, int groupOn, int totalOn, const QString& format,
                   const QColor& backColor, const QColor& foreColor, bool fontBold,
                   const QString& caption, int matchFrom, bool above);
+    // The same function over several columns, the rows rebuilt once.
+    void subtotals(int function, int groupOn, const std::vector<int>& totalOn,
+                   const QString& format, const QColor& backColor, const QColor& foreColor,
+                   bool fontBold, const QString& caption, int matchFrom, bool above);
 
     // The first row from start whose cell begins with (or is) item.
     int findRow(const QString& item, int start, int col, bool caseSensitive, bool fullMatch) const;

@@ -11,8 +11,8 @@ int AddTotalRow(DataGrid* grid, const TotalRow& total)
     if (total.clear) grid->Subtotal(flexSTClear);
     if (grid->Rows() <= 1) return 0;
     grid->SetSubtotalPosition(flexSTBelow);
-    for (int col : total.columns)
-        grid->Subtotal(flexSTSum, -1, col, total.format, total.back, Qt::white);
+    if (!total.columns.empty())
+        grid->Subtotals(flexSTSum, -1, total.columns, total.format, total.back, Qt::white);
     const int row = grid->Rows() - 1;
     grid->SetTextMatrix(row, total.captionColumn, total.caption);
     grid->ShowCell(row, total.captionColumn);

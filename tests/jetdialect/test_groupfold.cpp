@@ -155,6 +155,23 @@ TEST_F(GroupFoldTest, LeavesToSqliteWhatItDoesNotFoldAlike)
     EXPECT_EQ(Dump(conn(), QStringLiteral("SELECT * FROM Out")),
               Dump(conn(), QStringLiteral("SELECT g, SUM(v) FROM (") + many + QStringLiteral(") GROUP BY g")));
     conn().exec(QStringLiteral("DELETE FROM Out"));
+    // A scan left to the sort on one database is still gathered on another,
+    // whose rows fall into few groups.
+    {
+        Database other = DBEngine::CreateDatabase(m_dir.filePath(QStringLiteral("Other.mdb")));
+        const QString fill = QStringLiteral(
+            "CREATE TABLE X(g, v); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+            "WHERE i < 3000) INSERT INTO X SELECT i % %1, i FROM n; CREATE TABLE XOut(g, v)");
+        conn().exec(fill.arg(3000));
+        other.connection().exec(fill.arg(10));
+        const QString scan = QStringLiteral("SELECT g, v FROM X");
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_FALSE(FoldGroups(conn(), scan, {}, {}, 1, {QStringLiteral("SUM")}, QStringLiteral("XOut")));
+            EXPECT_TRUE(FoldGroups(other.connection(), scan, {}, {}, 1, {QStringLiteral("SUM")},
+                                   QStringLiteral("XOut")));
+        }
+        other.Close();
+    }
     // The overflowing sum stays an error where SQLite folds it; its average does not.
     EXPECT_TRUE(FoldGroups(conn(), QStringLiteral("SELECT k, v FROM T WHERE k = 'big'"), {}, {}, 1,
                            {QStringLiteral("AVG")}, QStringLiteral("Out")));
@@ -162,11 +179,12 @@ TEST_F(GroupFoldTest, LeavesToSqliteWhatItDoesNotFoldAlike)
               Dump(conn(), QStringLiteral("SELECT k, AVG(v) FROM T WHERE k = 'big' GROUP BY k")));
 }
 
-// Crosstabs give the same columns and rows with the groups folded in one
-// pass as with SQLite's grouping, which they took before.
-TEST_F(GroupFoldTest, CrosstabsGiveTheSameRowsEitherWay)
+// Receipts by association and cashier: sums whose last bits depend on the
+// order of their rows, cashiers differing in case only (also outside ASCII),
+// Null codes, dates and sums, and a code no association has.
+void AddReceipts(Connection& conn)
 {
-    conn().exec(QStringLiteral(R"(
+    conn.exec(QStringLiteral(R"(
 CREATE TABLE Inc(id INTEGER PRIMARY KEY, cod INTEGER, casier TEXT(10) COLLATE NOCASE,
   d DATETIME, suma DOUBLE);
 INSERT INTO Inc(cod, casier, d, suma) VALUES
@@ -177,6 +195,63 @@ INSERT INTO Inc(cod, casier, d, suma) VALUES
 CREATE TABLE Kod(cod INTEGER, nume TEXT(20) COLLATE NOCASE);
 INSERT INTO Kod VALUES (1, 'Zorilor'), (2, 'bloc'), (3, 'Asociatia');
 )"));
+}
+
+// A recordset's columns (name and type) and rows (each value's type and
+// value, reals to the bit).
+std::string Rows(Database& db, const QString& jet, const Params& params, QString& columns)
+{
+    Recordset rs = db.OpenRecordset(jet, dbOpenSnapshot, 0, params);
+    QStringList names, lines;
+    for (const Field& f : rs.Fields())
+        names << f.Name() + u':' + QString::number(f.Type());
+    columns = names.join(u'|');
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        QStringList cells;
+        for (const Field& f : rs.Fields()) {
+            const Variant v = f.Value();
+            cells << (v.isNull() ? QStringLiteral("NULL")
+                                 : QString::number(int(v.type())) + u':' +
+                                       (v.isNumeric() ? QString::number(CDbl(v), 'g', 17) : CStr(v)));
+        }
+        lines << cells.join(u'|');
+    }
+    return lines.join(u'\n').toStdString();
+}
+
+// Counts the statements that gathered their groups in one pass: they pass
+// through a table of their own.
+class FoldCounter
+{
+public:
+    explicit FoldCounter(Connection& conn) : m_conn(conn)
+    {
+        sqlite3_trace_v2(
+            conn.handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* count, void*, void* text) -> int {
+                if (std::strstr(static_cast<const char*>(text), "SAVEPOINT kalvor_groups"))
+                    ++*static_cast<int*>(count);
+                return 0;
+            },
+            &m_count);
+    }
+    ~FoldCounter()
+    {
+        sqlite3_trace_v2(m_conn.handle(), 0, nullptr, nullptr);
+        SetGroupFolding(true);
+    }
+    int count() const { return m_count; }
+
+private:
+    Connection& m_conn;
+    int m_count = 0;
+};
+
+// Crosstabs give the same columns and rows with the groups folded in one
+// pass as with SQLite's grouping, which they took before.
+TEST_F(GroupFoldTest, CrosstabsGiveTheSameRowsEitherWay)
+{
+    AddReceipts(conn());
     const struct {
         const char* jet;
         Params params;
@@ -201,50 +276,108 @@ INSERT INTO Kod VALUES (1, 'Zorilor'), (2, 'bloc'), (3, 'Asociatia');
          "ORDER BY cod DESC, casier PIVOT Year(d) & ''",
          {}},
     };
-    // Whether a statement folded its groups: they pass through a table of their own.
-    int folded = 0;
-    sqlite3_trace_v2(
-        conn().handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* count, void*, void* text) -> int {
-            if (std::strstr(static_cast<const char*>(text), "SELECT * FROM temp.kalvor_groups ORDER BY"))
-                ++*static_cast<int*>(count);
-            return 0;
-        },
-        &folded);
+    FoldCounter folded(conn());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.jet);
-        const auto rows = [&](bool fold, QString& columns) {
-            SetGroupFolding(fold);
-            Recordset rs = m_db.OpenRecordset(QString::fromLatin1(c.jet), dbOpenSnapshot, 0, c.params);
-            QStringList names, lines;
-            for (const Field& f : rs.Fields())
-                names << f.Name();
-            columns = names.join(u'|');
-            for (; !rs.IsEOF(); rs.MoveNext()) {
-                QStringList cells;
-                for (const Field& f : rs.Fields()) {
-                    const Variant v = f.Value();
-                    cells << (v.isNull() ? QStringLiteral("NULL")
-                                         : QString::number(int(v.type())) + u':' +
-                                               (v.isNumeric() ? QString::number(CDbl(v), 'g', 17)
-                                                              : CStr(v)));
-                }
-                lines << cells.join(u'|');
-            }
-            return lines.join(u'\n').toStdString();
-        };
         QString sortedColumns, foldedColumns;
-        const int before = folded;
-        const std::string sorted = rows(false, sortedColumns);
-        EXPECT_EQ(folded, before);
-        const std::string once = rows(true, foldedColumns);
-        EXPECT_EQ(folded, before + 1);
+        const int before = folded.count();
+        SetGroupFolding(false);
+        const std::string sorted = Rows(m_db, QString::fromLatin1(c.jet), c.params, sortedColumns);
+        EXPECT_EQ(folded.count(), before);
+        SetGroupFolding(true);
+        const std::string once = Rows(m_db, QString::fromLatin1(c.jet), c.params, foldedColumns);
+        EXPECT_EQ(folded.count(), before + 1);
         EXPECT_EQ(foldedColumns, sortedColumns);
         EXPECT_EQ(once, sorted);
         EXPECT_FALSE(sorted.empty());
     }
-    SetGroupFolding(true);
-    sqlite3_trace_v2(conn().handle(), 0, nullptr, nullptr);
+}
+
+// Ordinary grouped statements give the same columns (names and types) and
+// rows with their groups gathered in one pass as with SQLite's sort; those
+// the pass does not fold alike stay SQLite's.
+TEST_F(GroupFoldTest, GroupedSelectsGiveTheSameRowsEitherWay)
+{
+    AddReceipts(conn());
+    const struct {
+        const char* jet;
+        bool folds;
+        Params params;
+    } cases[] = {
+        {"SELECT cod, Sum(suma) AS S, Count(*) AS N, Count(d) FROM Inc GROUP BY cod", true, {}},
+        {"SELECT casier, Sum(suma) / Count(*) AS M, Avg(suma) FROM Inc WHERE d >= #1/1/2024# "
+         "GROUP BY casier ORDER BY Sum(suma) DESC",
+         true, {}},
+        {"SELECT Kod.nume, Inc.cod, Sum(Inc.suma) AS Total, First(Inc.casier) AS F, Last(Inc.d) "
+         "FROM Inc INNER JOIN Kod ON Inc.cod = Kod.cod GROUP BY Kod.nume, Inc.cod "
+         "ORDER BY Kod.nume DESC",
+         true, {}},
+        {"SELECT Inc.cod, Kod.nume, Count(*) AS N FROM Inc LEFT JOIN Kod ON Inc.cod = Kod.cod "
+         "GROUP BY Inc.cod, Kod.nume",
+         true, {}},
+        {"SELECT Year(d) AS Y, Month(d), Count(suma) AS N, Sum(suma) FROM Inc GROUP BY Year(d), Month(d)",
+         true, {}},
+        {"SELECT casier AS C, Sum(suma) AS S FROM Inc GROUP BY casier ORDER BY S, C", true, {}},
+        {"SELECT casier, Count(*) FROM Inc GROUP BY casier ORDER BY 2 DESC, 1", true, {}},
+        {"SELECT cod, Sum(suma) * :f AS S FROM Inc WHERE cod <> :c GROUP BY cod",
+         true, {{"f", 2.5}, {"c", 3}}},
+        {"SELECT cod & '-' & Count(*) AS T, IIf(Sum(suma) > 10, 'mult', 'putin') AS K, "
+         "Sum(suma) - First(suma) FROM Inc GROUP BY cod ORDER BY cod DESC",
+         true, {}},
+        {"SELECT casier, cod FROM Inc GROUP BY casier, cod", true, {}},
+        // Left to SQLite: what the pass does not fold as SQLite does.
+        {"SELECT cod, Max(suma) AS M FROM Inc GROUP BY cod", false, {}},
+        {"SELECT cod, StDev(suma) AS M FROM Inc GROUP BY cod", false, {}},
+        {"SELECT cod, Sum(suma) AS S FROM Inc GROUP BY cod HAVING Count(*) > 2", false, {}},
+        {"SELECT cod, Sum(casier) AS S FROM Inc GROUP BY cod", false, {}},
+        {"SELECT cod, Sum(suma) AS S, S / 2 AS H FROM Inc GROUP BY cod", false, {}},
+        {"SELECT Year(d) AS Y, Count(*) AS N FROM Inc GROUP BY Y", false, {}},
+        {"SELECT TOP 2 cod, Sum(suma) AS S FROM Inc GROUP BY cod ORDER BY Sum(suma)", false, {}},
+    };
+    FoldCounter folded(conn());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jet);
+        QString sortedColumns, foldedColumns;
+        const int before = folded.count();
+        SetGroupFolding(false);
+        const std::string sorted = Rows(m_db, QString::fromLatin1(c.jet), c.params, sortedColumns);
+        EXPECT_EQ(folded.count(), before);
+        SetGroupFolding(true);
+        const std::string once = Rows(m_db, QString::fromLatin1(c.jet), c.params, foldedColumns);
+        EXPECT_EQ(folded.count(), before + (c.folds ? 1 : 0));
+        EXPECT_EQ(foldedColumns, sortedColumns);
+        EXPECT_EQ(once, sorted);
+        EXPECT_FALSE(sorted.empty());
+    }
+}
+
+// Groups gathered while the statement was planned are gathered again at
+// Requery, after other statements have gathered theirs.
+TEST_F(GroupFoldTest, RequeryGathersTheGroupsAnew)
+{
+    AddReceipts(conn());
+    FoldCounter folded(conn());
+    const QString grouped = QStringLiteral("SELECT cod, Sum(suma) AS S FROM Inc GROUP BY cod");
+    const QString crosstab =
+        QStringLiteral("TRANSFORM Sum(suma) SELECT cod FROM Inc GROUP BY cod PIVOT Year(d)");
+    Recordset a = m_db.OpenRecordset(grouped, dbOpenSnapshot);
+    Recordset b = m_db.OpenRecordset(crosstab, dbOpenSnapshot);
+    // Later statements drop the tables of earlier ones no longer read.
+    for (int i = 0; i < 3; ++i) {
+        m_db.OpenRecordset(grouped, dbOpenSnapshot).Close();
+        m_db.OpenRecordset(crosstab, dbOpenSnapshot).Close();
+    }
+    ASSERT_EQ(folded.count(), 8);
+    conn().exec(QStringLiteral("UPDATE Inc SET suma = 10 WHERE cod = 3"));
+    a.Requery();
+    b.Requery();
+    EXPECT_EQ(folded.count(), 10);
+    a.FindFirst(QStringLiteral("cod = 3"));
+    ASSERT_FALSE(a.NoMatch());
+    EXPECT_EQ(CDbl(a.Fields()[1].Value()), 20.0);
+    b.FindFirst(QStringLiteral("cod = 3"));
+    ASSERT_FALSE(b.NoMatch());
+    EXPECT_EQ(CDbl(b.Fields()[QStringLiteral("2024")].Value()), 20.0);
 }
 
 } // namespace
