@@ -34,6 +34,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <memory>
+
 namespace kalvor::test
 {
 namespace
@@ -240,7 +242,8 @@ TEST_F(Blocks, TheListShowsBlockPlantAndAssociationAndSearchesTheBlock)
     };
     db::Recordset rs = f->DataControl->Recordset();
     for (const auto& k : keys) {
-        SCOPED_TRACE(QTest::toString(k.key));
+        const std::unique_ptr<char[]> keyName(QTest::toString(k.key));  // the caller frees it
+        SCOPED_TRACE(keyName.get());
         key(k.key);
         if (k.cod) {
             EXPECT_EQ(current("Cod"), QString::fromLatin1(k.cod));
