@@ -10,7 +10,7 @@
 
 #include <QPointer>
 
-#include <map>
+#include <iterator>
 #include <vector>
 
 namespace kalvor::personnel
@@ -251,8 +251,10 @@ std::unique_ptr<report::Report> MakeStaffList(StaffList list)
 
 report::Report& StaffListReport(StaffList list)
 {
-    static std::map<StaffList, QPointer<Report>> instances;
-    QPointer<Report>& slot = instances[list];
+    // One slot per list in static storage, like the other shared reports:
+    // the pointers stay where the leak checker finds them at exit.
+    static QPointer<Report> instances[std::size(kLists)];
+    QPointer<Report>& slot = instances[std::size_t(list)];
     if (!slot) slot = MakeStaffList(list).release();
     return *slot;
 }
