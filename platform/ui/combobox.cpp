@@ -84,8 +84,11 @@ int ComboBox::AddItem(const QString& text, const QVariant& itemData)
         item->setEditable(false);
         row.append(item);
     }
-    for (QStandardItem* item : row)
-        item->setData(itemData, kDataRole);
+    // No data reads back as none: a role stored empty would only grow each
+    // item's list of roles (a list of thousands of staircases fills slowly).
+    if (itemData.isValid())
+        for (QStandardItem* item : row)
+            item->setData(itemData, kDataRole);
     // QComboBox chooses the first item it is given; the control chooses none
     // until told (the windows test "no item chosen yet"), and filling the
     // list raises no choice.
