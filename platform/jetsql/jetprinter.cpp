@@ -717,11 +717,39 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
         if (!parts.where.isEmpty()) scan += QStringLiteral(" WHERE ") + parts.where;
         x.groupScan = scan;
         x.groupFolds = folds;
+        groupedBranches(c, x);
     }
     x.groups = int(parts.groupTerms.size());
     x.rowSums = sums;
     x.groupedOrder = order;
     x.textPivot = !IsKnownScalar(kindOf(*s.pivot, scope));
+}
+
+// A crosstab over grouped SELECTs joined by UNION ALL (a total a day of each
+// class): each branch's groups, which SQLite would sort, may be gathered in
+// one pass as well.
+void Printer::groupedBranches(const SelectCore& c, Crosstab::Parts& x)
+{
+    if (c.from.size() != 1 || c.from.front()->kind != FromItem::Derived || !c.from.front()->query ||
+        m_result.readData)
+        return;
+    const Query& source = *c.from.front()->query;
+    if (!source.orderBy.empty()) return;
+    std::vector<GroupedSelect> branches;
+    for (size_t i = 0; i < source.terms.size(); ++i) {
+        const QueryTerm& term = source.terms[i];
+        if (!term.core || (i > 0 && !term.unionAll)) return;
+        Query one;
+        one.terms.push_back({false, term.core, nullptr});
+        const auto g = groupedSelect(one);
+        if (!g) return;
+        branches.push_back(*g);
+    }
+    // The source as FROM printed it, found once in each statement that reads it.
+    const QString body = u'(' + query(source, nullptr, false).sql + u')';
+    if (m_result.readData || x.groupScan.count(body) != 1 || x.grouped.count(body) != 1) return;
+    x.sourceBody = body;
+    x.branches = std::move(branches);
 }
 
 // An ordinary GROUP BY whose every column is a plain aggregate of the rows,
