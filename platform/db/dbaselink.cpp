@@ -244,9 +244,11 @@ void resultField(sqlite3_context* ctx, clsDBF& file, int field, const char* rec,
         resultNumber(ctx, f, rec);
         return;
     case 'D': {
-        char iso[10];
+        // A date's text has no nul of its own: SQLite keeps the one it ends with.
+        char iso[11];
         if (!isoDate(rec + f.offset, iso)) break;
-        ResultText(ctx, iso, 10);
+        iso[10] = '\0';
+        sqlite3_result_text(ctx, iso, -1, SQLITE_TRANSIENT);
         return;
     }
     case 'L':

@@ -352,7 +352,8 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
         st.bind(params, names);
         sqlite3_stmt* s = st.get();
         if (st.columnCount() != keys + folds.size()) return false;
-        QByteArray key;
+        QByteArray key, lastKey; // lastKey shares the hash's copy
+        int last = -1;
         qint64 scanned = 0;
         while (st.step()) {
             // Gathering pays where many rows fall into few groups; with
@@ -367,6 +368,13 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
             key.resize(0);
             for (int k = 0; k < keys; ++k)
                 appendKey(key, s, k);
+            // Rows of one group often come one after another (a day's receipts).
+            if (last >= 0 && key == lastKey) {
+                Group& g = groups[size_t(last)];
+                for (size_t f = 0; f < kinds.size(); ++f)
+                    if (!step(kinds[f], g.folds[f], s, keys + int(f))) return false;
+                continue;
+            }
             auto it = index.constFind(key);
             if (it == index.constEnd()) {
                 Group g;
@@ -379,7 +387,9 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
                 it = index.insert(key, int(groups.size() - 1));
                 key = QByteArray(); // the hash holds the old buffer now
             }
-            Group& g = groups[size_t(*it)];
+            last = *it;
+            lastKey = it.key();
+            Group& g = groups[size_t(last)];
             for (size_t f = 0; f < kinds.size(); ++f)
                 if (!step(kinds[f], g.folds[f], s, keys + int(f))) return false;
         }
