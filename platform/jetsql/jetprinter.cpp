@@ -647,8 +647,19 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
     // The same groups gathered from one scan of the source: each cell and
     // row heading a plain aggregate of a value (its fold and that value), or
     // the group's own value; hashed is false for any other form.
-    QStringList scanned, folds;
+    QStringList scanned, folds, foldValues; // foldValues: each fold's value, repeated or not
     bool hashed = true;
+    // A value already scanned (a group's own, or the same aggregate of the
+    // same value) is not read again: its fold names the column it repeats.
+    const int keyColumns = int(parts.groupTerms.size()) + 1;
+    const auto take = [&](const QString& how, const QString& v) {
+        int same = how.isEmpty() ? int(parts.groupExprs.indexOf(v)) : -1;
+        for (int i = 0; same < 0 && i < folds.size(); ++i)
+            if (folds[i] == how && foldValues[i] == v) same = keyColumns + i;
+        folds << (same >= 0 ? QStringLiteral("=%1").arg(same) : how);
+        foldValues << v;
+        if (same < 0) scanned << v;
+    };
     const auto fold = [&](const Expr& e) {
         const JetFunction* f = e.kind == ExprKind::Call ? FindJetFunction(e.text) : nullptr;
         if (!f || !f->aggregate || (e.star ? e.args.size() != 0 : e.args.size() != 1) ||
@@ -659,8 +670,8 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
         }
         const QString name = f->sqlName ? QString::fromLatin1(f->sqlName)
                                         : QString::fromLatin1(f->jetName).toUpper();
-        folds << (e.star ? name + QStringLiteral("(*)") : name);
-        scanned << (e.star ? QStringLiteral("NULL") : value(*e.args.front(), scope));
+        take(e.star ? name + QStringLiteral("(*)") : name,
+             e.star ? QStringLiteral("NULL") : value(*e.args.front(), scope));
     };
     fold(*s.transform);
 
@@ -684,8 +695,7 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
             sum = QStringLiteral("sum");
             fold(e);
         } else {
-            folds << QString();
-            scanned << value(e, scope);
+            take(QString(), value(e, scope));
         }
         rows << value(e, scope);
         sums << sum;

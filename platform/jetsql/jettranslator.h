@@ -76,7 +76,8 @@ public:
         // gives g1.., p, then per column of `grouped` after p (c, r1..) the
         // value its fold takes: groupFolds names it ("SUM", "COUNT",
         // "COUNT(*)", "AVG", "MIN", "MAX", "jet_first", "jet_last"), empty
-        // for the group's own value (its first row's). groupedShape is
+        // for the group's own value (its first row's), "=N" for a repeat of
+        // the earlier column N, which groupScan does not give. groupedShape is
         // `grouped` reading no rows, for the table's columns. Empty when a
         // column has another form.
         QString groupScan;
