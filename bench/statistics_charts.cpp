@@ -4,7 +4,12 @@
 // the charts of one class again on native copies of the class's receipts
 // and invoices beside them.
 //
-//   statistics_charts [--scale N] [--only NAME] [--period month|year|interval] [program folder]
+//   statistics_charts [--scale N] [--only NAME] [--period month|year|interval] [--check]
+//                     [program folder]
+//
+// --check draws each chart again with its groups sorted by SQLite instead of
+// gathered in one pass and tells whether the grid's columns, rows and values
+// are the same.
 //
 // --period times one period only: "--period month" alone is the first chart
 // of a session, its indexes built cold.
@@ -15,11 +20,13 @@
 #include "app/modRelink.h"
 #include "bench/benchfolder.h"
 #include "platform/db/database.h"
+#include "platform/db/groupfold.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/datacontrol.h"
 #include "platform/ui/dropdate.h"
 #include "statistics/frmGraficeIncasari.h"
 
@@ -62,6 +69,27 @@ double timed(const std::function<void()>& f)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The grid's recordset: its columns, and every value (reals to the bit).
+QString gridRows(frmGraficeIncasari* form)
+{
+    db::Recordset rs = form->DataControl->Recordset();
+    QString all;
+    if (rs.IsNothing()) return all;
+    for (const db::Field& f : rs.Fields())
+        all += f.Name() + u':' + QString::number(f.Type()) + u'|';
+    all += u'\n';
+    if (rs.IsEOF() && rs.IsBOF()) return all;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        for (const db::Field& f : rs.Fields())
+            all += (f.Value().isNull()      ? QStringLiteral("-")
+                    : f.Value().isNumeric() ? QString::number(CDbl(f.Value()), 'g', 17)
+                                            : CStr(f.Value())) +
+                   u'|';
+        all += u'\n';
+    }
+    return all;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,16 +100,18 @@ int main(int argc, char** argv)
     QString folder;
     QByteArray only; // one chart by its name in the tables below
     int period = -1; // one period: 0 month, 1 year, 2 the interval
+    bool check = false;
     const auto periodOf = [](const QByteArray& p) { return p == "month" ? 0 : p == "year" ? 1 : p == "interval" ? 2 : -2; };
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a == "--scale" && i + 1 < argc) scale = std::max(1, std::atoi(argv[++i]));
         else if (a == "--only" && i + 1 < argc) only = argv[++i];
         else if (a == "--period" && i + 1 < argc && periodOf(argv[i + 1]) >= 0) period = periodOf(argv[++i]);
+        else if (a == "--check") check = true;
         else if (!a.startsWith("--")) folder = QString::fromLocal8Bit(a);
         else {
             std::fprintf(stderr, "usage: statistics_charts [--scale N] [--only NAME] "
-                                 "[--period month|year|interval] [program folder]\n");
+                                 "[--period month|year|interval] [--check] [program folder]\n");
             return 2;
         }
     }
@@ -106,6 +136,7 @@ int main(int argc, char** argv)
     form->cmbStop->SetText(day.toString(QStringLiteral("dd.MM.yyyy")));
 
     std::printf("%-18s %12s %12s %12s\n", "chart (links)", "month ms", "year ms", "2002- ms");
+    QStringList differ; // the charts whose grid differs with its groups sorted
     for (const Item& it : kItems) {
         if (!only.isEmpty() && only != it.name) continue;
         std::printf("%-18s", it.name);
@@ -117,9 +148,18 @@ int main(int argc, char** argv)
             }
             form->optPerioada[kind]->click();
             std::printf(" %12.1f", timed([&] { form->ItemClick(it.group, it.item); }));
+            if (!check) continue;
+            const QString folded = gridRows(form);
+            db::SetGroupFolding(false);
+            form->ItemClick(it.group, it.item);
+            db::SetGroupFolding(true);
+            if (gridRows(form) != folded) differ << QStringLiteral("%1 (period %2)").arg(it.name).arg(kind);
         }
         std::printf("\n");
     }
+    if (check)
+        std::printf("grid with groups sorted: %s\n",
+                    differ.isEmpty() ? "the same" : qPrintable(QStringLiteral("DIFFERS for ") + differ.join(QStringLiteral(", "))));
 
     // The class charts again on native copies of the associations' tables
     // (left by an earlier run on the same folder: made again), unless the

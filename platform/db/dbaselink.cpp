@@ -244,9 +244,11 @@ void resultField(sqlite3_context* ctx, clsDBF& file, int field, const char* rec,
         resultNumber(ctx, f, rec);
         return;
     case 'D': {
-        char iso[10];
+        // A date's text has no nul of its own: SQLite keeps the one it ends with.
+        char iso[11];
         if (!isoDate(rec + f.offset, iso)) break;
-        ResultText(ctx, iso, 10);
+        iso[10] = '\0';
+        sqlite3_result_text(ctx, iso, -1, SQLITE_TRANSIENT);
         return;
     }
     case 'L':
@@ -635,6 +637,16 @@ struct Projection {
     int width = 0;                          // their sizes together
     QByteArray data;                        // the spans of each record in turn
 
+    // Copies a record's spans to out; returns the end of what it wrote.
+    char* take(const char* record, char* out) const
+    {
+        for (const auto& [offset, size] : spans) {
+            std::memcpy(out, record + offset, size_t(size));
+            out += size;
+        }
+        return out;
+    }
+
     // Lays record index's fields into record (of the file's record length).
     void place(std::int64_t index, char* record) const
     {
@@ -677,36 +689,48 @@ struct DbaseTable {
         reader.close();
     }
 
+    static void normalise(std::vector<int>& fields)
+    {
+        std::sort(fields.begin(), fields.end());
+        fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    }
+
+    bool fitsCache()
+    {
+        return recordCount() * file.RecordLength() <= BlockCache::kBlock * std::int64_t(BlockCache::kSlots);
+    }
+
+    // The spans of the given (normalised) fields, with room for every
+    // record; null when they are most of the record (the image serves as
+    // well).
+    std::shared_ptr<Projection> projectionShape(const std::vector<int>& fields)
+    {
+        auto p = std::make_shared<Projection>();
+        p->spans.emplace_back(0, 1);
+        for (const int field : fields) {
+            const dbf::DbfField& f = file.Fields()[size_t(field)];
+            p->spans.emplace_back(f.offset, f.size);
+        }
+        std::sort(p->spans.begin(), p->spans.end());
+        for (const auto& span : p->spans)
+            p->width += span.second;
+        if (p->width * 2 > file.RecordLength()) return nullptr;
+        p->data.resize(recordCount() * p->width);
+        return p;
+    }
+
     // The given fields of every record, when the file is read whole and
     // they are a small part of its records; null otherwise.
     std::shared_ptr<const Projection> projection(std::vector<int> fields)
     {
-        std::sort(fields.begin(), fields.end());
-        fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+        normalise(fields);
         if (const auto found = projections.find(fields); found != projections.end()) return found->second;
         std::shared_ptr<Projection> p;
-        if (imaged(0)) {
-            p = std::make_shared<Projection>();
-            p->spans.emplace_back(0, 1);
-            for (const int field : fields) {
-                const dbf::DbfField& f = file.Fields()[size_t(field)];
-                p->spans.emplace_back(f.offset, f.size);
-            }
-            std::sort(p->spans.begin(), p->spans.end());
-            for (const auto& span : p->spans)
-                p->width += span.second;
+        if (imaged(0) && (p = projectionShape(fields))) {
             const std::int64_t length = file.RecordLength(), count = recordCount();
-            if (p->width * 2 > length) {
-                p.reset(); // most of the record: the image serves as well
-            } else {
-                p->data.resize(count * p->width);
-                char* out = p->data.data();
-                for (std::int64_t i = 0; i < count; ++i)
-                    for (const auto& [offset, size] : p->spans) {
-                        std::memcpy(out, image.constData() + i * length + offset, size_t(size));
-                        out += size;
-                    }
-            }
+            char* out = p->data.data();
+            for (std::int64_t i = 0; i < count; ++i)
+                out = p->take(image.constData() + i * length, out);
         }
         projections.emplace(std::move(fields), p);
         return p;
@@ -769,7 +793,11 @@ struct DbaseTable {
         return blocks.read(reader, file.HeaderLength() + index * length, buffer.data(), length);
     }
 
-    const EqIndex& buildIndex(int field)
+    // The equality index of field. Unless the file is already read whole,
+    // one read of the file also keeps the fields a look-up reads (fields),
+    // when the file fits the cache: a nomenclature much wider than what a
+    // join reads of it is then never held whole.
+    const EqIndex& buildIndex(int field, std::vector<int> fields = {})
     {
         indexes.erase(field);
         std::vector<quint64> hashes;
@@ -785,7 +813,22 @@ struct DbaseTable {
                 records.push_back(quint32(index));
             }
         };
-        if (imaged(0)) {
+        normalise(fields);
+        std::shared_ptr<Projection> kept;
+        if (image.isEmpty() && !fields.empty() && fitsCache() && !projections.count(fields))
+            kept = projectionShape(fields);
+        if (kept) {
+            // Deleted records too: the copy has a place for every record.
+            DbfCursor scan(file, true);
+            char* out = kept->data.data();
+            while (scan.next() && scan.index() < count) {
+                const char* rec = scan.record();
+                out = kept->take(rec, out);
+                if (rec[0] == ' ') add(rec, scan.index());
+            }
+            std::fill(out, kept->data.data() + kept->data.size(), '\0'); // none read: deleted
+            projections.emplace(std::move(fields), std::move(kept));
+        } else if (imaged(0)) {
             // A file read whole for its look-ups is indexed from that copy.
             for (std::int64_t i = 0; i < count; ++i)
                 if (const char* rec = imaged(i); rec[0] == ' ') add(rec, i);
@@ -1151,7 +1194,7 @@ int dbaseFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int
         if (eq != cur->conditions.end()) {
             const auto found = t->indexes.find(eq->field);
             const EqIndex& idx =
-                found != t->indexes.end() ? found->second : t->buildIndex(eq->field);
+                found != t->indexes.end() ? found->second : t->buildIndex(eq->field, cur->projectionFields);
             idx.candidates(conditionKey(*eq), cur->candidates);
             // SQLite tests the equality again on each row it gets, which
             // reads the field anyway: the rare candidate of another value

@@ -338,7 +338,20 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
     if (sqlite3_libversion_number() >= 3043000) return false;
     if (!s_enabled || knownSorted(conn, scanSql)) return false;
     std::vector<Kind> kinds(size_t(folds.size()));
+    // Per fold, the scan's column it reads, or -1 for a repeat of an earlier
+    // column of the row (same), which the scan does not give again.
+    std::vector<int> column(size_t(folds.size()), -1), same(size_t(folds.size()), -1);
+    int columns = keys;
     for (int i = 0; i < folds.size(); ++i) {
+        if (folds[i].startsWith(u'=')) {
+            bool ok = false;
+            const int of = folds[i].mid(1).toInt(&ok);
+            if (!ok || of < 0 || of >= keys + i || (of >= keys && same[size_t(of - keys)] >= 0)) return false;
+            same[size_t(i)] = of;
+            kinds[size_t(i)] = Kind::Kept;
+            continue;
+        }
+        column[size_t(i)] = columns++;
         if (!kindOf(folds[i], kinds[size_t(i)])) return false;
         // With a Min or Max, SQLite shows the other columns of the row that
         // held it, by rules of its own: that grouping stays SQLite's.
@@ -351,8 +364,9 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
         Statement st = conn.prepare(scanSql);
         st.bind(params, names);
         sqlite3_stmt* s = st.get();
-        if (st.columnCount() != keys + folds.size()) return false;
-        QByteArray key;
+        if (st.columnCount() != columns) return false;
+        QByteArray key, lastKey; // lastKey shares the hash's copy
+        int last = -1;
         qint64 scanned = 0;
         while (st.step()) {
             // Gathering pays where many rows fall into few groups; with
@@ -367,6 +381,13 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
             key.resize(0);
             for (int k = 0; k < keys; ++k)
                 appendKey(key, s, k);
+            // Rows of one group often come one after another (a day's receipts).
+            if (last >= 0 && key == lastKey) {
+                Group& g = groups[size_t(last)];
+                for (size_t f = 0; f < kinds.size(); ++f)
+                    if (column[f] >= 0 && !step(kinds[f], g.folds[f], s, column[f])) return false;
+                continue;
+            }
             auto it = index.constFind(key);
             if (it == index.constEnd()) {
                 Group g;
@@ -374,14 +395,16 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
                     g.keys.push_back(read(s, k));
                 g.folds.resize(kinds.size());
                 for (size_t f = 0; f < kinds.size(); ++f)
-                    if (kinds[f] == Kind::Kept) g.folds[f].value = read(s, keys + int(f));
+                    if (kinds[f] == Kind::Kept && column[f] >= 0) g.folds[f].value = read(s, column[f]);
                 groups.push_back(std::move(g));
                 it = index.insert(key, int(groups.size() - 1));
                 key = QByteArray(); // the hash holds the old buffer now
             }
-            Group& g = groups[size_t(*it)];
+            last = *it;
+            lastKey = it.key();
+            Group& g = groups[size_t(last)];
             for (size_t f = 0; f < kinds.size(); ++f)
-                if (!step(kinds[f], g.folds[f], s, keys + int(f))) return false;
+                if (column[f] >= 0 && !step(kinds[f], g.folds[f], s, column[f])) return false;
         }
     }
 
@@ -393,6 +416,10 @@ bool FoldGroups(Connection& conn, const QString& scanSql, const Params& params,
         for (int k = 0; k < keys; ++k)
             row[size_t(k)] = std::move(g.keys[size_t(k)]);
         for (size_t f = 0; f < kinds.size(); ++f) {
+            if (same[f] >= 0) {
+                row[size_t(keys) + f] = row[size_t(same[f])];
+                continue;
+            }
             if (kinds[f] == Kind::Kept) g.folds[f].set = true;
             if (!result(kinds[f], g.folds[f], row[size_t(keys) + f])) return false;
         }

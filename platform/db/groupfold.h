@@ -14,11 +14,14 @@ namespace kalvor::db
 // to `table`, ordered as GROUP BY orders them (by the keys). The scan's first
 // `keys` columns are the group (texts equal without regard to case, an
 // integer equal to the same real: as GROUP BY ... COLLATE NOCASE groups
-// them); each further column i is folded by folds[i - keys]: "SUM",
+// them); each fold in turn takes the scan's next column: "SUM",
 // "COUNT", "COUNT(*)", "AVG", "MIN", "MAX", "jet_first", "jet_last", or
 // empty for the value of the group's first row, as SQLite shows a column
-// that is no aggregate (with a Min or Max it shows another row's: refused). Rows reach each group in the scan's order, which is
-// the order SQLite's sort keeps them in, so sums come out to the same bit.
+// that is no aggregate (with a Min or Max it shows another row's: refused),
+// or "=N" for the same value as the row's earlier column N (0 the first
+// key), which the scan does not give again. Rows reach each group in the
+// scan's order, which is the order SQLite's sort keeps them in, so sums come
+// out to the same bit.
 // False, with nothing written, for a value it does not fold as SQLite would
 // (a text or blob summed, averaged or compared, a sum's overflow), an
 // SQLite whose sums differ, or a scan whose first rows fall into nearly as

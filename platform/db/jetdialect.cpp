@@ -124,13 +124,19 @@ private:
             for (int i = 0; i < st.columnCount(); ++i)
                 rowNames << QString::fromUtf8(sqlite3_column_name(st.get(), i));
         }
+        BranchTables branches{m_conn};
+        const QString source = foldBranches(x, names, branches);
+        const auto overSource = [&](QString sql) {
+            return source.isEmpty() ? sql : sql.replace(x.sourceBody(), source);
+        };
         const QString table = newGroupTable();
-        if (!foldGroups(x, names, table)) {
+        if (!foldGroups(x, overSource(x.groupScanSql()), names, table)) {
             Statement st = m_conn.prepare(QStringLiteral("CREATE TABLE ") + table +
-                                          QStringLiteral(" AS ") + x.groupedSql());
+                                          QStringLiteral(" AS ") + overSource(x.groupedSql()));
             st.bind(m_params ? *m_params : Params{}, names);
             st.step();
         }
+        branches.drop();
         // Text pivot values differing only in case name their column as the
         // source gives them first, which only the source can tell.
         const QVariantList values = x.textPivot() && hasCaseVariants(table)
@@ -139,14 +145,49 @@ private:
         return x.finalFromGrouped(table, rowNames, values);
     }
 
+    // The tables of a crosstab's branches, for as long as its groups are made.
+    struct BranchTables {
+        Connection& conn;
+        QStringList tables;
+        void drop()
+        {
+            for (const QString& t : tables)
+                sqlite3_exec(conn.handle(), ("DROP TABLE IF EXISTS " + t).toUtf8().constData(), nullptr,
+                             nullptr, nullptr);
+            tables.clear();
+        }
+        ~BranchTables() { drop(); }
+    };
+
+    // A source of grouped branches (UNION ALL) with each branch's groups
+    // gathered in one pass into a table of its own: the source's text over
+    // those tables, or empty when a branch has to be sorted (the source is
+    // then read as it stands).
+    QString foldBranches(const jetsql::Crosstab& x, const QStringList& names, BranchTables& made)
+    {
+        QStringList terms;
+        for (const jetsql::GroupedSelect& g : x.branches()) {
+            const QString table = QStringLiteral("temp.kalvor_branch_%1").arg(++m_groupTableCount);
+            made.tables << table;
+            if (!foldSelect(g, names, table)) return QString();
+            terms << QStringLiteral("SELECT * FROM (") + g.over(table) + u')';
+        }
+        if (terms.isEmpty()) return QString();
+        const QString source = u'(' + terms.join(QStringLiteral(" UNION ALL ")) + u')';
+        QString scan = x.groupScanSql();
+        if (!m_conn.tryPrepare(scan.replace(x.sourceBody(), source))) return QString();
+        return source;
+    }
+
     // The groups gathered in one pass of the source instead of a sort of
     // all its rows, into a table of the columns the grouped statement makes.
-    bool foldGroups(const jetsql::Crosstab& x, const QStringList& names, const QString& table)
+    bool foldGroups(const jetsql::Crosstab& x, const QString& scan, const QStringList& names,
+                    const QString& table)
     {
-        if (x.groupScanSql().isEmpty()) return false;
+        if (scan.isEmpty()) return false;
         m_conn.exec(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" AS ") +
                     x.groupedShapeSql());
-        if (FoldGroups(m_conn, x.groupScanSql(), m_params ? *m_params : Params{}, names,
+        if (FoldGroups(m_conn, scan, m_params ? *m_params : Params{}, names,
                        x.groupCount() + 1, x.groupFolds(), table))
             return true;
         m_conn.exec(QStringLiteral("DROP TABLE ") + table);

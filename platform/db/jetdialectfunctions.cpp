@@ -289,11 +289,9 @@ bool storedDate(sqlite3_value* v, int& y, int& m, int& d)
     const int n = sqlite3_value_bytes(v);
     if (n != 10 && n != 19) return false;
     const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    if (!IsoToDate(p, n)) return false;
-    y = (p[0] - '0') * 1000 + (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0');
-    m = (p[5] - '0') * 10 + (p[6] - '0');
-    d = (p[8] - '0') * 10 + (p[9] - '0');
-    return y >= 1000;
+    // A plain day needs no serial; a time is checked as the general path reads it.
+    if (n == 19 && !IsoToDate(p, n)) return false;
+    return IsoDay(p, n, y, m, d) && y >= 1000;
 }
 
 template <int Part> bool fastDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)

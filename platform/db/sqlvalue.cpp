@@ -185,11 +185,19 @@ QString DateToIso(VbDate date)
     return QString::fromLatin1(buf, n);
 }
 
+bool IsoDay(const char* p, int n, int& y, int& m, int& d)
+{
+    if (n < 10 || p[4] != '-' || p[7] != '-') return false;
+    y = digits(p, 4);
+    m = digits(p + 5, 2);
+    d = digits(p + 8, 2);
+    return y >= 0 && m >= 1 && m <= 12 && d >= 1 && d <= daysInMonth(y, m);
+}
+
 std::optional<VbDate> IsoToDate(const char* p, int n)
 {
-    if (n < 10 || p[4] != '-' || p[7] != '-') return std::nullopt;
-    const int y = digits(p, 4), m = digits(p + 5, 2), d = digits(p + 8, 2);
-    if (y < 0 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) return std::nullopt;
+    int y = 0, m = 0, d = 0;
+    if (!IsoDay(p, n, y, m, d)) return std::nullopt;
     CivilDateTime c{y, m, d, 0, 0, 0};
     if (n > 10) {
         if ((p[10] != ' ' && p[10] != 'T') || n < 16 || p[13] != ':') return std::nullopt;

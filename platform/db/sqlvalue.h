@@ -26,6 +26,9 @@ namespace kalvor::db
 
 QString DateToIso(VbDate date);
 std::optional<VbDate> IsoToDate(const char* text, int length);
+// The year, month and day of the date that begins such a text (its time,
+// if any, unread); false when there is none.
+bool IsoDay(const char* text, int length, int& year, int& month, int& day);
 std::optional<VbDate> IsoToDate(QStringView text);
 
 void BindValue(sqlite3_stmt* statement, int index, const Variant& value);

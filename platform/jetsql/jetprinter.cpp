@@ -647,8 +647,19 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
     // The same groups gathered from one scan of the source: each cell and
     // row heading a plain aggregate of a value (its fold and that value), or
     // the group's own value; hashed is false for any other form.
-    QStringList scanned, folds;
+    QStringList scanned, folds, foldValues; // foldValues: each fold's value, repeated or not
     bool hashed = true;
+    // A value already scanned (a group's own, or the same aggregate of the
+    // same value) is not read again: its fold names the column it repeats.
+    const int keyColumns = int(parts.groupTerms.size()) + 1;
+    const auto take = [&](const QString& how, const QString& v) {
+        int same = how.isEmpty() ? int(parts.groupExprs.indexOf(v)) : -1;
+        for (int i = 0; same < 0 && i < folds.size(); ++i)
+            if (folds[i] == how && foldValues[i] == v) same = keyColumns + i;
+        folds << (same >= 0 ? QStringLiteral("=%1").arg(same) : how);
+        foldValues << v;
+        if (same < 0) scanned << v;
+    };
     const auto fold = [&](const Expr& e) {
         const JetFunction* f = e.kind == ExprKind::Call ? FindJetFunction(e.text) : nullptr;
         if (!f || !f->aggregate || (e.star ? e.args.size() != 0 : e.args.size() != 1) ||
@@ -659,8 +670,8 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
         }
         const QString name = f->sqlName ? QString::fromLatin1(f->sqlName)
                                         : QString::fromLatin1(f->jetName).toUpper();
-        folds << (e.star ? name + QStringLiteral("(*)") : name);
-        scanned << (e.star ? QStringLiteral("NULL") : value(*e.args.front(), scope));
+        take(e.star ? name + QStringLiteral("(*)") : name,
+             e.star ? QStringLiteral("NULL") : value(*e.args.front(), scope));
     };
     fold(*s.transform);
 
@@ -684,8 +695,7 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
             sum = QStringLiteral("sum");
             fold(e);
         } else {
-            folds << QString();
-            scanned << value(e, scope);
+            take(QString(), value(e, scope));
         }
         rows << value(e, scope);
         sums << sum;
@@ -717,11 +727,39 @@ void Printer::groupedCrosstab(const Statement& s, Scope& scope, const CoreParts&
         if (!parts.where.isEmpty()) scan += QStringLiteral(" WHERE ") + parts.where;
         x.groupScan = scan;
         x.groupFolds = folds;
+        groupedBranches(c, x);
     }
     x.groups = int(parts.groupTerms.size());
     x.rowSums = sums;
     x.groupedOrder = order;
     x.textPivot = !IsKnownScalar(kindOf(*s.pivot, scope));
+}
+
+// A crosstab over grouped SELECTs joined by UNION ALL (a total a day of each
+// class): each branch's groups, which SQLite would sort, may be gathered in
+// one pass as well.
+void Printer::groupedBranches(const SelectCore& c, Crosstab::Parts& x)
+{
+    if (c.from.size() != 1 || c.from.front()->kind != FromItem::Derived || !c.from.front()->query ||
+        m_result.readData)
+        return;
+    const Query& source = *c.from.front()->query;
+    if (!source.orderBy.empty()) return;
+    std::vector<GroupedSelect> branches;
+    for (size_t i = 0; i < source.terms.size(); ++i) {
+        const QueryTerm& term = source.terms[i];
+        if (!term.core || (i > 0 && !term.unionAll)) return;
+        Query one;
+        one.terms.push_back({false, term.core, nullptr});
+        const auto g = groupedSelect(one);
+        if (!g) return;
+        branches.push_back(*g);
+    }
+    // The source as FROM printed it, found once in each statement that reads it.
+    const QString body = u'(' + query(source, nullptr, false).sql + u')';
+    if (m_result.readData || x.groupScan.count(body) != 1 || x.grouped.count(body) != 1) return;
+    x.sourceBody = body;
+    x.branches = std::move(branches);
 }
 
 // An ordinary GROUP BY whose every column is a plain aggregate of the rows,

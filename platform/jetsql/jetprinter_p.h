@@ -99,6 +99,7 @@ private:
     std::shared_ptr<Crosstab> crosstab(const Statement& s, std::optional<QStringList>* columns);
     void groupedCrosstab(const Statement& s, Scope& scope, const CoreParts& parts,
                          Crosstab::Parts& x);
+    void groupedBranches(const SelectCore& c, Crosstab::Parts& x);
     std::shared_ptr<GroupedSelect> groupedSelect(const Query& q);
 
     // Statements

@@ -29,10 +29,25 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kalvor::jetsql {
 
 enum class StatementKind { Select, Crosstab, SelectInto, Insert, Update, Delete };
+
+// A grouped SELECT that may be read in one pass: `scan` gives, per row, the
+// group's keys (`keys` of them) and then the value each of `folds` takes
+// (names as Crosstab::Parts::groupFolds; empty: the group's first row's
+// value). Its rows are then `head` + a table of those groups (columns
+// kalvor_k1.. for the keys, kalvor_v1.. for the folds) + `tail`; the
+// statement's own sql tells their names and types.
+struct GroupedSelect {
+    QString scan;
+    int keys = 0;
+    QStringList folds;
+    QString head, tail;
+    QString over(const QString& table) const { return head + table + tail; }
+};
 
 // A TRANSFORM ... PIVOT query: its columns depend on the data, so it runs in
 // two steps. valuesSql() lists the pivot values present (ascending, numbers as
@@ -61,12 +76,19 @@ public:
         // gives g1.., p, then per column of `grouped` after p (c, r1..) the
         // value its fold takes: groupFolds names it ("SUM", "COUNT",
         // "COUNT(*)", "AVG", "MIN", "MAX", "jet_first", "jet_last"), empty
-        // for the group's own value (its first row's). groupedShape is
+        // for the group's own value (its first row's), "=N" for a repeat of
+        // the earlier column N, which groupScan does not give. groupedShape is
         // `grouped` reading no rows, for the table's columns. Empty when a
         // column has another form.
         QString groupScan;
         QStringList groupFolds;
         QString groupedShape;
+        // A source of grouped SELECTs joined by UNION ALL, as groupScan and
+        // grouped write it (once each): each branch's groups may be gathered
+        // in one pass too, and the source written over them. Empty
+        // otherwise.
+        QString sourceBody;
+        std::vector<GroupedSelect> branches;
         // A text pivot: where its values differ only in case, they are taken
         // from the source, as the general form does, so that the column is
         // named by the one the source gives first.
@@ -102,6 +124,8 @@ public:
     const QStringList& groupFolds() const { return m.groupFolds; }
     const QString& groupedShapeSql() const { return m.groupedShape; }
     int groupCount() const { return m.groups; }
+    const QString& sourceBody() const { return m.sourceBody; }
+    const std::vector<GroupedSelect>& branches() const { return m.branches; }
     static QString valuesFromGrouped(const QString& table);
     QString finalFromGrouped(const QString& table, const QStringList& rowNames,
                              const QVariantList& values) const;
@@ -115,20 +139,6 @@ public:
 
 private:
     Parts m;
-};
-
-// A grouped SELECT that may be read in one pass: `scan` gives, per row, the
-// group's keys (`keys` of them) and then the value each of `folds` takes
-// (names as Crosstab::Parts::groupFolds; empty: the group's first row's
-// value). Its rows are then `head` + a table of those groups (columns
-// kalvor_k1.. for the keys, kalvor_v1.. for the folds) + `tail`; the
-// statement's own sql tells their names and types.
-struct GroupedSelect {
-    QString scan;
-    int keys = 0;
-    QStringList folds;
-    QString head, tail;
-    QString over(const QString& table) const { return head + table + tail; }
 };
 
 struct Translation {

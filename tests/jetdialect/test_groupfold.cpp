@@ -293,6 +293,48 @@ TEST_F(GroupFoldTest, CrosstabsGiveTheSameRowsEitherWay)
     }
 }
 
+// A crosstab over grouped statements joined by UNION ALL (a day's total of
+// each class) gathers each branch's groups in one pass too, with the same
+// columns, rows and sums as when SQLite groups them all.
+TEST_F(GroupFoldTest, CrosstabsOverGroupedBranchesGiveTheSameRowsEitherWay)
+{
+    AddReceipts(conn());
+    const QString branch = QStringLiteral(
+        "SELECT '%1' AS Tip, Inc.d, Kod.nume, Sum(Inc.suma) AS Total, Count(*) AS N FROM Inc, Kod "
+        "WHERE Inc.cod = Kod.cod AND %2 GROUP BY d, nume");
+    const struct {
+        QString jet;
+        int folds; // the branches' and the crosstab's own
+        Params params;
+    } cases[] = {
+        {"TRANSFORM Sum(Total) AS T SELECT Format(d, 'dd.mm.yyyy') AS Data FROM [" +
+             branch.arg("A", "Inc.suma > 0") + " UNION ALL " + branch.arg("B", "Inc.casier Is Not Null") +
+             " UNION ALL " + branch.arg("C", "Inc.id > :p") + "]. AS A GROUP BY d PIVOT nume",
+         4, {{"p", 3}}},
+        {"TRANSFORM Sum(N) SELECT nume, Sum(Total) AS S FROM [" + branch.arg("A", "Inc.suma > 0") +
+             "]. AS A GROUP BY nume PIVOT Tip",
+         2, {}},
+        // A branch that is no plain grouped statement: the source is read as it stands.
+        {"TRANSFORM Sum(Total) SELECT d FROM [" + branch.arg("A", "Inc.suma > 0") +
+             " UNION ALL SELECT 'B', d, 'x', suma, 1 FROM Inc]. AS A GROUP BY d PIVOT Tip",
+         1, {}},
+    };
+    FoldCounter folded(conn());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jet.toStdString());
+        QString sortedColumns, foldedColumns;
+        SetGroupFolding(false);
+        const std::string sorted = Rows(m_db, c.jet, c.params, sortedColumns);
+        SetGroupFolding(true);
+        const int before = folded.count();
+        const std::string once = Rows(m_db, c.jet, c.params, foldedColumns);
+        EXPECT_EQ(folded.count(), before + c.folds);
+        EXPECT_EQ(foldedColumns, sortedColumns);
+        EXPECT_EQ(once, sorted);
+        EXPECT_FALSE(sorted.empty());
+    }
+}
+
 // Ordinary grouped statements give the same columns (names and types) and
 // rows with their groups gathered in one pass as with SQLite's sort; those
 // the pass does not fold alike stay SQLite's.

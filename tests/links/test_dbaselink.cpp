@@ -73,23 +73,22 @@ TEST_F(LinkTest, LinksJoinEachOtherAndLocalTables)
 
 // A join that looks records up reads a few of their fields: the dates,
 // logicals and codes it reads are those a scan reads, a deleted record is
-// not found, and a change by another writer is seen.
+// not found (before others too), and a change by another writer is seen.
 TEST_F(LinkTest, LookUpsReadTheFieldsAScanReads)
 {
     linkAll();
     db::test::RawSqlite raw;
     local.Execute("CREATE TABLE Coduri(Cod INTEGER)");
     local.Execute("INSERT INTO Coduri VALUES (5000001), (5000002), (5000003), (5000004), (5000001)");
-    const auto compare = [&] {
+    const auto compare = [&](int found) {
         local.Execute("DROP TABLE IF EXISTS Copie");
         local.Execute("CREATE TABLE Copie AS SELECT cod, activ, data_inf FROM NomAsoc");
         const QString join = QStringLiteral("SELECT c.Cod, n.activ + 0, n.data_inf || '' FROM Coduri c "
                                             "CROSS JOIN %1 n WHERE n.cod = c.Cod ORDER BY c.Cod");
-        const QStringList found = rows(join.arg("NomAsoc"));
-        EXPECT_EQ(found.size(), 4);
-        EXPECT_EQ(found, rows(join.arg("Copie")));
+        EXPECT_EQ(rows(join.arg("NomAsoc")).size(), found);
+        EXPECT_EQ(rows(join.arg("NomAsoc")), rows(join.arg("Copie")));
     };
-    compare();
+    compare(4);
 
     clsDBF other;
     other.SetSilent(true);
@@ -98,7 +97,10 @@ TEST_F(LinkTest, LookUpsReadTheFieldsAScanReads)
     other.Edit();
     other.SetFieldValue("ACTIV", false);
     other.Update();
-    compare();
+    compare(4);
+    other.GoToRecord(1);
+    other.Delete();
+    compare(3);
     EXPECT_EQ(value("SELECT count(*) FROM Coduri c CROSS JOIN NomAsoc n WHERE n.cod = c.Cod AND n.activ"),
               Variant(1));
 }
