@@ -33,6 +33,13 @@ cmake --build build-asan --parallel "$(nproc)" --target "${target[@]}"
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Windows that list scanners would load every installed SANE backend, which
+# keep memory after sane_exit and are then unloaded, past naming: list none.
+# The scanning tests set their own folder with SANE's test backend.
+sane_conf="$(mktemp -d)"
+trap 'rm -rf "$sane_conf"' EXIT
+: > "$sane_conf/dll.conf"
+export SANE_CONFIG_DIR="$sane_conf"
 cd build-asan
 ctest --output-on-failure --parallel "$(nproc)" --timeout 1200 "${only[@]}" "$@"
 for t in "${grids[@]}"; do

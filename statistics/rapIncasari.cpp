@@ -347,7 +347,9 @@ void rapIncasariFamily::toolbarClicked(int tool)
 
 rapIncasariFamily* FamilyReport(const QString& name)
 {
-    static QHash<QString, QPointer<rapIncasariFamily>> instances;
+    // Never destroyed, like the reports it holds: the table stays reachable
+    // at exit instead of freeing the only pointers to live reports.
+    static auto& instances = *new QHash<QString, QPointer<rapIncasariFamily>>;
     const ReportDesign* d = FindReportDesign(name);
     if (!d) return nullptr;
     QPointer<rapIncasariFamily>& slot = instances[name];

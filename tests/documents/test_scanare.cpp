@@ -18,6 +18,8 @@
 
 #include <sane/sane.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 
 #include <QCheckBox>
@@ -54,6 +56,10 @@ public:
         if (dll.open(QIODevice::WriteOnly)) dll.write("test\n");
         configure({});
         qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir().path()));
+        // The backend keeps a buffer past sane_exit and is then unloaded; kept
+        // loaded, the leak checker can name it (and the run suppresses it).
+        for (const char* lib : {"/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1", "/usr/lib/sane/libsane-test.so.1"})
+            if (dlopen(lib, RTLD_NOW | RTLD_NODELETE)) break;
     }
 
     static bool present()
