@@ -1,20 +1,28 @@
 // The built-in server's first use of a class's billing files: the account
 // sheet of one customer of each class (energy, from the sheet's first day to
 // the demo's reference date), its first call and a second one, with the
-// memory the process holds beside the size of the folders' dBase files.
+// memory the process holds beside the size of the dBase files the sheet's
+// procedure reads (the associations' and the tenants' sheets read both
+// classes' folders).
 //
-//   server_sheet <program folder>   (a folder made by kalvor-demo)
+//   server_sheet <program folder> [ASOC | PRIV | LOCA]
+//
+// (a folder made by kalvor-demo); with a class, only that class's sheet, so
+// that its first call is the process's first use of its files.
 #include "collections/frmFisaAnalitica.h"
 #include "platform/dbf/clsDBF.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
 #include "platform/db/recordset.h"
+#include "platform/db/serverprocedure.h"
 #include "platform/ui/dropdate.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <cstdio>
 
@@ -31,13 +39,38 @@ double residentMB()
     return 0;
 }
 
-// The size of the dBase files of a billing folder, in MB.
-double folderMB(const QString& folder)
+// The size, in MB, of the dBase files a procedure names as linked
+// server...file, each server's folder taken from the options' [Cale] key of
+// the same name under the billing share.
+double filesReadMB(const QString& folder, const QString& procedure)
 {
+    QHash<QString, QString> cale;
+    QFile ini(folder + QStringLiteral("/Optiuni.ini"));
+    if (ini.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : ini.readAll().split('\n')) {
+            const int eq = line.indexOf('=');
+            if (eq > 0) cale.insert(QString::fromLatin1(line.left(eq)).trimmed().toLower(),
+                                    QString::fromLatin1(line.mid(eq + 1)).trimmed().replace(u'\\', u'/'));
+        }
+    const auto body = db::FindProcedure(procedure);
+    if (!body) return 0;
+    QSet<QString> files;
+    static const QRegularExpression named(QStringLiteral("(\\w+)\\.\\.\\.(\\w+)"));
+    for (auto m = named.globalMatch(body->body); m.hasNext();) {
+        const auto hit = m.next();
+        const QString path = cale.value(hit.captured(1).toLower());
+        if (path.isEmpty()) continue;
+        const QString dir = folder + QStringLiteral("/retea/localhost/D") + path;
+        // The file as the folder spells it.
+        QDirIterator it(dir, QDir::Files);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (QFileInfo(f).completeBaseName().compare(hit.captured(2), Qt::CaseInsensitive) == 0) files.insert(f);
+        }
+    }
     double bytes = 0;
-    QDirIterator it(folder, {QStringLiteral("*.dbf"), QStringLiteral("*.DBF")}, QDir::Files);
-    while (it.hasNext())
-        bytes += double(QFileInfo(it.next()).size());
+    for (const QString& f : files)
+        bytes += double(QFileInfo(f).size());
     return bytes / (1 << 20);
 }
 
@@ -59,7 +92,9 @@ int main(int argc, char** argv)
     const char* classes[] = {"ASOC", "PRIV", "LOCA"};
     const char* files[] = {"Asoc2002", "Priv2002", "Loca2002"};
     const int stop = ui::DayNumberOf(2026, 11, 20);
+    const QString only = argc > 2 ? QString::fromLatin1(argv[2]).toUpper() : QString();
     for (int c = 0; c < 3; ++c) {
+        if (!only.isEmpty() && only != QLatin1String(classes[c])) continue;
         const QString billing = folder + QStringLiteral("/retea/localhost/D/BAZEDATE/ACHITBUN/%1").arg(QLatin1String(classes[c]) + QStringLiteral("2002"));
         // The first customer of the class's invoices.
         clsDBF invoices;
@@ -72,15 +107,16 @@ int main(int argc, char** argv)
         const double code = invoices.GetFieldValue(0).doubleValue();
         invoices.CloseFile();
         const QString sql = collections::FisaServerSql(c, 0, code, collections::FisaFirstDay(), stop);
+        const double readMB = filesReadMB(folder, sql.section(u' ', 1, 1));
         for (int run = 0; run < 2; ++run) {
             const double before = residentMB();
             QElapsedTimer t;
             t.start();
             db::Recordset rs = server.OpenRecordset(sql, db::dbOpenSnapshot, db::dbSQLPassThrough);
             const long rows = rs.RecordCount();
-            std::printf("%s customer %.0f, %s call: %.1f ms, %ld rows, resident %.0f MB (+%.0f MB) for %.0f MB of files\n",
+            std::printf("%s customer %.0f, %s call: %.1f ms, %ld rows, resident %.0f MB (+%.0f MB) for %.0f MB of files read\n",
                         classes[c], code, run ? "second" : "first", double(t.nsecsElapsed()) / 1e6, rows,
-                        residentMB(), residentMB() - before, folderMB(billing));
+                        residentMB(), residentMB() - before, readMB);
         }
     }
     server.Close();
