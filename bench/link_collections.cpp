@@ -14,10 +14,13 @@
 // ordinary GROUP BY statements with their groups sorted and gathered in one
 // pass; then the cost of the dialect's functions that queries call per row.
 //
-//   link_collections [records] [folder] [sorted | folded]
+//   link_collections [records] [folder] [sorted | folded | native]
 //
 // With "sorted" or "folded", only the centraliser on the links, its groups
-// sorted by SQLite or gathered in one pass, and the process's peak memory.
+// sorted by SQLite or gathered in one pass, and the process's peak memory;
+// with "native", only the centraliser on the native copies (made first, not
+// timed): each the first statement of its process, as a user's first
+// centraliser of the day.
 #include "platform/dbf/clsDBF.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
@@ -190,7 +193,8 @@ int main(int argc, char** argv)
                          "NOCASE, PTCT TEXT(10) COLLATE NOCASE)");
     // The native copies only for the side-by-side run: the centraliser alone
     // reads the file as a user's first statement does.
-    if (argc <= 3) {
+    const bool native = argc > 3 && std::strcmp(argv[3], "native") == 0;
+    if (argc <= 3 || native) {
         db.Execute("INSERT INTO NomPrivNativ SELECT * FROM NomPriv");
         start = Clock::now();
         db.Execute("INSERT INTO RulajNativ SELECT * FROM RulajPriv");
@@ -201,16 +205,18 @@ int main(int argc, char** argv)
     // Only the centraliser on the links, its groups sorted or gathered in one
     // pass: the process's peak memory is then that statement's.
     if (argc > 3) {
-        const bool fold = std::strcmp(argv[3], "folded") == 0;
+        const bool fold = std::strcmp(argv[3], "sorted") != 0;
         db::SetGroupFolding(fold);
         const double before = residentMB();
         const Run r = once(db, QStringLiteral("TRANSFORM Sum(R.s_deb) AS Suma SELECT N.PTCT FROM "
-                                              "RulajPriv AS R INNER JOIN NomPriv AS N ON R.codpart = "
+                                              "%1 AS R INNER JOIN %2 AS N ON R.codpart = "
                                               "N.cod WHERE Year(R.data_doc) >= 2002 GROUP BY N.PTCT "
-                                              "PIVOT Format(R.data_doc, \"yyyy\")"));
-        std::printf("centraliser, groups %s: %.1f ms, %ld rows; resident %.0f MB before, "
+                                              "PIVOT Format(R.data_doc, \"yyyy\")")
+                                   .arg(native ? "RulajNativ" : "RulajPriv", native ? "NomPrivNativ" : "NomPriv"));
+        std::printf("centraliser %s, groups %s: %.1f ms, %ld rows; resident %.0f MB before, "
                     "peak %.0f MB, for a file of %.0f MB\n",
-                    fold ? "in one pass" : "sorted", r.seconds * 1000, r.rows, before,
+                    native ? "on native copies" : "on links", fold ? "in one pass" : "sorted",
+                    r.seconds * 1000, r.rows, before,
                     statusMB("VmHWM:"), fileMB);
         return 0;
     }
