@@ -42,9 +42,6 @@ namespace {
 const std::map<std::pair<QString, QString>, const char*>& KnownMisfits()
 {
     static const std::map<std::pair<QString, QString>, const char*> known = {
-        {{"frmAvarii", "msGrid"}, "the start and stop times stand in 500-twip columns, a pixel short of \"HH:MM\""},
-        {{"frmCU", "msGrid"}, "the certificate number's column is 700 twips wide: \"609/2026\" is six pixels short"},
-        {{"frmDateMicro", "msGrid"}, "the kind's column is 1200 twips wide: \"PROPRIETARI\" is a pixel short"},
     };
     return known;
 }
