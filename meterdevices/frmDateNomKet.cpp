@@ -120,8 +120,13 @@ frmDateNomKet::frmDateNomKet() : KalvorForm(7514, 6045)
     cap(4, 0, "Agent contorizat :");
     g->addWidget(cmbDate[0], 4, 1);
     cap(4, 2, "Nivel contorizare :");
-    g->addWidget(cmbDate[1], 4, 3);
-    g->addWidget(new QLabel(QStringLiteral("2=Secundar   3=Bransament"), this), 4, 4, 1, 2);
+    // The level's legend right beside its list, in the room the row has.
+    auto* level = new QHBoxLayout;
+    level->setSpacing(6);
+    cmbDate[1]->setMinimumWidth(cmbDate[1]->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 32);
+    level->addWidget(cmbDate[1]);
+    level->addWidget(new QLabel(QStringLiteral("2=Secundar   3=Bransament"), this), 1);
+    g->addLayout(level, 4, 3, 1, 3);
     cap(5, 0, "Diametru nominal (DN) :");
     g->addWidget(txtDate[4], 5, 1);
     cap(6, 0, "Cod ZIV :");
@@ -134,6 +139,8 @@ frmDateNomKet::frmDateNomKet() : KalvorForm(7514, 6045)
     g->addWidget(chkData[1], 8, 1, 1, 5);
     cap(9, 0, "Observatii :");
     g->addWidget(txtDate[7], 9, 1, 1, 5);
+    // Room for a customer's seven-digit code and the agent's "ACM".
+    g->setColumnMinimumWidth(1, txtDate[1]->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 10);
     g->setColumnStretch(1, 2);
     g->setColumnStretch(5, 1);
     g->setRowStretch(10, 1);
