@@ -138,6 +138,9 @@ frmDateNomKet::frmDateNomKet() : KalvorForm(7514, 6045)
     g->setColumnStretch(5, 1);
     g->setRowStretch(10, 1);
     txtData[0]->setMinimumWidth(84);
+    // A customer's code has seven digits: the code boxes show them whole.
+    for (int i : {0, 1})
+        txtDate[i]->setMinimumWidth(txtDate[i]->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
 
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(8, 4, 8, 8);

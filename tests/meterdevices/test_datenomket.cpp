@@ -266,6 +266,7 @@ TEST_F(KetEditor, ModifyLoadsTheConnectionAndSkipsTheDuplicateTest)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Modifica datele unui bransament"));
     EXPECT_EQ(e->txtDate[1]->text(), QString::number(asoc));
+    EXPECT_EQ(Unreadable(e, QStringLiteral("txtDate_1")), QStringList()); // the seven digits whole
     EXPECT_EQ(e->txtDate[2]->text(), Text(Local(QStringLiteral("SELECT denumire FROM NomAsoc WHERE cod=%1").arg(asoc))));
     EXPECT_EQ(e->cmbDate[1]->Text(), QStringLiteral("3"));
     e->close();
@@ -288,6 +289,11 @@ TEST_F(KetEditor, ModifyLoadsTheConnectionAndSkipsTheDuplicateTest)
     EXPECT_EQ(rows(QStringLiteral("~TB customer")), 2);
     e = editor(frmKet::btnModifica);
     e->grab().save(galleryPath("frmDateNomKet.png"));
+    e->close();
+    e = editor(frmKet::btnAdauga);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Adauga un nou bransament"));
+    e->grab().save(galleryPath("frmDateNomKet_adauga.png"));
 }
 
 TEST_F(KetEditor, WithoutTheRightTheEditorOnlyShows)

@@ -10,6 +10,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
 
 namespace kalvor::test
 {
@@ -275,6 +278,21 @@ TEST_F(KetRegister, GalleryOnTheDemoData)
     find(Text(Local(QStringLiteral("SELECT TOP 1 Denumire FROM NomBRANS WHERE nivel=3 AND cod_mama>=5000000 "
                                    "ORDER BY Denumire"))));
     EXPECT_GT(r->msDataGrid->Rows(), 1);
+    // The operations fit their frame, their dates read whole.
+    QApplication::processEvents();
+    EXPECT_EQ(r->msDataGrid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(Unreadable(r, QStringLiteral("msDataGrid")), QStringList());
+    // Serials of digits and of letters stand alike.
+    QSet<int> aligned;
+    QStringList serials;
+    for (int row = 1; row < r->msDataGrid->Rows(); ++row) {
+        const QModelIndex i = r->msDataGrid->model()->index(row - 1, 4);
+        serials << i.data().toString();
+        aligned << i.data(Qt::TextAlignmentRole).value<Qt::Alignment>().toInt();
+    }
+    EXPECT_TRUE(serials.join(u' ').contains(QRegularExpression(QStringLiteral("\\b\\d+\\b")))) << serials.join(u' ').toStdString();
+    EXPECT_TRUE(serials.join(u' ').contains(QRegularExpression(QStringLiteral("[A-Z]\\d")))) << serials.join(u' ').toStdString();
+    EXPECT_EQ(aligned.size(), 1);
     r->grab().save(galleryPath("frmKet.png"));
 }
 
