@@ -307,6 +307,24 @@ TEST_F(DossierReports, TheEvolutionListsTheYearsOfEitherSide)
     ClickToolButton(f->ctToolBar1, 5);
     EXPECT_EQ(f->DataRaport->RecordSource(), EvolutionSql());
     ExpectFirstPage(RapEvolutieDebransariPTCT(), "rapEvolutieDebransariPTCT");
+    // Its points are squares: the point's green fills the whole box it covers
+    // (a circle leaves pale corners).
+    {
+        const QImage one = EvolutionChart({{QStringLiteral("2002"), 5.0}});
+        QRect box;
+        int filled = 0;
+        for (int y = 0; y < one.height(); ++y)
+            for (int x = 0; x < one.width(); ++x) {
+                const QColor c(one.pixel(x, y));
+                if (c.green() > 150 && c.green() - c.red() > 80) {
+                    box |= QRect(x, y, 1, 1);
+                    ++filled;
+                }
+            }
+        ASSERT_GE(box.width(), 4);
+        EXPECT_EQ(box.width(), box.height());
+        EXPECT_EQ(filled, box.width() * box.height());
+    }
 
     // A year with substation dossiers only, one with boiler-plant ones only;
     // a dossier without the day invoicing stopped counts nowhere.
