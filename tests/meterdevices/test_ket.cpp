@@ -268,7 +268,9 @@ TEST_F(KetRegister, DeletingAnOperationAsksFirst)
     EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM OperBRANS WHERE cod=%1").arg(cod)), 1);
     // The layout of the operations grid by position.
     for (int c : {0, 1, 5, 6, 9, 11, 13, 14}) EXPECT_TRUE(r->msDataGrid->ColHidden(c)) << c;
-    EXPECT_NEAR(r->msDataGrid->ColWidth(3), 2000, 15); // whole pixels
+    // Narrower than the old screen's 2000 twips, so that the dates fit beside them.
+    EXPECT_NEAR(r->msDataGrid->ColWidth(3), 1600, 15); // whole pixels
+    EXPECT_NEAR(r->msDataGrid->ColWidth(8), 1350, 15);
     EXPECT_EQ(r->msDataGrid->ColFormat(8), QStringLiteral("dd.mm.yyyy"));
 }
 
