@@ -305,6 +305,8 @@ TEST_F(KetEditor, ModifyLoadsTheConnectionAndSkipsTheDuplicateTest)
     e = editor(frmKet::btnAdauga);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Adauga un nou bransament"));
+    std::vector<Misfit> misfits = Misfits(e);
+    for (const Misfit& m : misfits) ADD_FAILURE() << m.line(e->objectName()).toStdString();
     e->grab().save(galleryPath("frmDateNomKet_adauga.png"));
 }
 
