@@ -97,6 +97,15 @@ protected:
         r->finish();
         return r;
     }
+    // A press with nothing to print says so in one box; a report says nothing.
+    void ExpectNothingToPrintBox(bool expected)
+    {
+        ASSERT_EQ(boxes.boxes().size(), expected ? 1 : 0);
+        if (!expected) return;
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Lipsa date"));
+        EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Nu exista inregistrari\npentru acest raport."));
+        EXPECT_EQ(boxes.boxes()[0].icon(), vbInformation);
+    }
     // The names the report printed, in order.
     static QStringList names(report::Report* r)
     {
@@ -156,14 +165,14 @@ TEST_F(StaffReports, EachOptionListsItsRowsUnderItsTitle)
         {6, 2010, 2, true, "ZILE NASTERE SALARIATI IN LUNA FEBRUARIE", {"POPESCU ANA"}, "rapZileNastere"},
         {10, 2025, 3, false, "CONCEDII IN LUNA Martie 2025", {"POP ION", "POP ION"}, "rapListaConcedii"},
         {10, 2025, 3, true, "CONCEDII IN LUNA Martie 2025", {"POP ION", "POP ION"}, "rapListaConcedii"},
-        {1, 2010, 1, false, nullptr, {}, nullptr}, // no row: nothing shown, nothing said
+        {1, 2010, 1, false, nullptr, {}, nullptr}, // no row: nothing shown, a box says so
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("option %1 %2").arg(c.option).arg(c.incetari).toStdString());
         choose(c.option, c.year, c.month, c.incetari);
         boxes.clear();
         report::Report* r = print();
-        EXPECT_TRUE(boxes.boxes().isEmpty());
+        ExpectNothingToPrintBox(c.report == nullptr);
         if (c.title) EXPECT_EQ(ReportTitle, QString::fromLatin1(c.title));
         ASSERT_EQ(r != nullptr, c.report != nullptr);
         if (!r) continue;
@@ -182,10 +191,13 @@ TEST_F(StaffReports, NoOptionClickedPrintsTheHiredList)
     EXPECT_EQ(r->objectName(), QStringLiteral("rapMiscarePersonalIntrari"));
 }
 
-TEST_F(StaffReports, NameDaysTakeTheTypedPatternBound)
+// The name-day box: its * stands for any letters, as its hint says; every
+// other character, a bracket or an apostrophe too, is found as typed.
+TEST_F(StaffReports, NameDaysTakeStarsForAnyLettersAndTheRestAsTyped)
 {
     LocalDb.Execute(QStringLiteral("UPDATE Membri SET PRENUME='IONUT' WHERE NUME='RADU'"));
     LocalDb.Execute(QStringLiteral("UPDATE Membri SET PRENUME='' WHERE NUME='STAN'"));
+    LocalDb.Execute(QStringLiteral("UPDATE Membri SET PRENUME='DAN[2]' WHERE NUME='POPESCU' AND PRENUME='DAN'"));
     struct Case {
         const char* typed;
         QStringList rows;
@@ -195,14 +207,22 @@ TEST_F(StaffReports, NameDaysTakeTheTypedPatternBound)
         {"*ION*", {"POP ION", "RADU IONUT"}},
         {"", {"STAN "}},
         {"O'N*", {}},
+        {"[", {}},
+        {"*[*", {"POPESCU DAN[2]"}},
+        {"DAN[2]", {"POPESCU DAN[2]"}},
+        {"?ON", {}},
+        {"#", {}},
     };
     choose(9, 2010, 1, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        m_dlg->txtNume->setText(QString::fromLatin1(c.typed));
+        m_dlg->txtNume->setFocus();
+        m_dlg->txtNume->selectAll();
+        QTest::keyClick(m_dlg->txtNume, Qt::Key_Delete);
+        QTest::keyClicks(m_dlg->txtNume, QString::fromLatin1(c.typed));
         boxes.clear();
         report::Report* r = print();
-        EXPECT_TRUE(boxes.boxes().isEmpty()) << "no error box";
+        ExpectNothingToPrintBox(c.rows.isEmpty());
         EXPECT_EQ(ReportTitle, QStringLiteral("ZILE ONOMASTICE"));
         ASSERT_EQ(r != nullptr, !c.rows.isEmpty());
         if (!r) continue;
@@ -360,16 +380,18 @@ TEST_F(EmployerDocuments, TheCertificateJoinsParagraphsRecordAndOptions)
 
 TEST_F(EmployerDocuments, NothingForStaffWhoLeftOrAnEmptyRegister)
 {
-    boxes.clear();
-    EXPECT_EQ(printFor("popescu", 7), nullptr); // POPESCU ANA left
-    EXPECT_EQ(printFor("popescu", 8), nullptr);
-    EXPECT_TRUE(boxes.boxes().isEmpty());
+    for (int option : {7, 8}) {
+        boxes.clear();
+        EXPECT_EQ(printFor("popescu", option), nullptr); // POPESCU ANA left
+        ExpectNothingToPrintBox(true);
+    }
     LocalDb.Execute(QStringLiteral("DELETE * FROM Concediu"));
     LocalDb.Execute(QStringLiteral("DELETE * FROM Membri"));
     m_reg->DataControl->Refresh();
     choose(7, 2025, 11, false);
+    boxes.clear();
     EXPECT_EQ(print(), nullptr);
-    EXPECT_TRUE(boxes.boxes().isEmpty());
+    ExpectNothingToPrintBox(true);
 }
 
 TEST_F(EmployerDocuments, TheDeclarationIsWordedByTheProgram)
