@@ -153,6 +153,12 @@ void frmDateActAditional::Form_Load()
 {
     ui::WaitCursor wait;
     try {
+        if (frmMembri* reg = Register()) {
+            std::vector<std::pair<QWidget*, const char*>> boxes;
+            for (int n = 2; n <= 10; ++n)
+                boxes.emplace_back(box(n), kFields[n - 2]);
+            limitToFields(reg->DataAct->Recordset(), boxes);
+        }
         if (EditMode == 1) {
             setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
             golesteActAditional();

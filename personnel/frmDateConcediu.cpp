@@ -139,6 +139,10 @@ void frmDateConcediu::Form_Load()
     ui::WaitCursor wait;
     try {
         incarcaListe();
+        if (frmMembri* reg = Register())
+            limitToFields(reg->Data->Recordset(), {{txtDate[3], "NR_CERERE"},
+                                                   {txtObservatii, "COMENTARII"},
+                                                   {cmbDate[1], "TIP_SOLICITARE"}});
         if (EditMode == 1) {
             setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
             golesteConcediu();

@@ -175,6 +175,13 @@ void frmDateMembri::Form_Load()
     DataIncarcaDate->SetConnect(QStringLiteral("Access 2000;") + LocalDbConnect());
     DataIncarcaDate->SetRecordsetType(ui::vbRSTypeSnapShot);
     incarcaFormatii();
+    if (frmMembri* reg = Register()) {
+        std::vector<std::pair<QWidget*, const char*>> boxes;
+        for (int i = 0; i < 15; ++i)
+            boxes.emplace_back(i == 2 ? static_cast<QWidget*>(txtAdresa) : txtDate[std::size_t(i)], kFields[i]);
+        boxes.emplace_back(txtDate[16], "CATEGORIA");
+        limitToFields(reg->DataControl->Recordset(), boxes);
+    }
     if (EditMode == 1) {
         setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
         golesteAngajat();

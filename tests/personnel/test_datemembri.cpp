@@ -491,6 +491,41 @@ TEST_F(Editors, AnAddendumNumberTooLargeIsRefused)
     ui::SetErrorReporter({});
 }
 
+// A text longer than its field stops at the field's size as it is typed, in
+// one-line and two-line boxes alike, and the save goes through.
+TEST_F(Editors, BoxesTakeNoMoreThanTheirFieldsHold)
+{
+    int reports = 0;
+    ui::SetErrorReporter([&](const QString&, const QString&, int, const QString&) { ++reports; });
+    const QString longText = QStringLiteral("abcdefghij").repeated(30);
+    frmMembri* f = openOn(QStringLiteral("pop"));
+    auto* a = openEditor<frmDateActAditional>(f->ctToolBar3, 1);
+    ASSERT_NE(a, nullptr);
+    a->cmbData[0]->SetValue(ui::DayNumberOf(2024, 3, 5));
+    a->cmbData[1]->SetValue(ui::DayNumberOf(2024, 4, 1));
+    a->txtLines[3]->setFocus();
+    QTest::keyClicks(a->txtLines[3], longText);
+    EXPECT_EQ(a->txtLines[3]->toPlainText(), longText.left(255).toUpper());
+    a->txtDate[4]->setFocus();
+    QTest::keyClicks(a->txtDate[4], longText.left(120));
+    EXPECT_EQ(a->txtDate[4]->text().size(), 100);
+    ASSERT_TRUE(ClickToolButton(a->ctToolBar1, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(ui::ExistingForm<frmDateActAditional>(), nullptr);
+    EXPECT_EQ(CStr(Local(QStringLiteral("SELECT CONTINUT FROM ACT_ADITIONAL WHERE ID=(SELECT Max(ID) FROM ACT_ADITIONAL)"))),
+              longText.left(255).toUpper());
+
+    auto* e = openEditor<frmDateMembri>(f->ctToolBar1, 2);
+    ASSERT_NE(e, nullptr);
+    typeInto(e->txtDate[0], longText.left(40));
+    EXPECT_EQ(e->txtDate[0]->text(), longText.left(30).toUpper());
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(f->lblTitlu->text(), longText.left(30).toUpper() + QStringLiteral(" ION"));
+    EXPECT_EQ(reports, 0);
+    ui::SetErrorReporter({});
+}
+
 TEST_F(Editors, EachMissingItemGivesTheValidationDialogAndNothingIsWritten)
 {
     const long before = Count(QStringLiteral("SELECT Count(*) FROM ACT_ADITIONAL"));

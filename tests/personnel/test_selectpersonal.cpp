@@ -13,6 +13,7 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/mdihost.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/scratchdir.h"
 #include "tests/common/userinput.h"
@@ -21,6 +22,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QMdiSubWindow>
+#include <QLabel>
 #include <QToolBar>
 #include <QFile>
 #include <QLineEdit>
@@ -181,6 +184,78 @@ TEST_F(StaffReports, EachOptionListsItsRowsUnderItsTitle)
         if (c.option != 10) EXPECT_EQ(names(r), c.rows);
     }
     EXPECT_TRUE(m_dlg->isVisible()) << "the dialog stays open";
+}
+
+// Sizes the lists print with where they differ from their neighbours: the
+// leave list's headings 9 pt over 8.5 pt cells, the departures list's title
+// 528 twips high, the address column 8.5 pt among 9 pt cells.
+TEST_F(StaffReports, TheListsPrintTheirOwnSizes)
+{
+    struct Case {
+        int option, year, month;
+        const char* item;
+        double points; // 0: look at the height
+        int height;
+    };
+    const Case cases[] = {
+        {10, 2025, 3, "lblHead1", 9, 0},      {10, 2025, 3, "txtCell1", 8.5, 0},
+        {6, 2010, 3, "lblHead1", 8.5, 0},     {1, 2022, 1, "lblTitlu", 0, 528},
+        {0, 2010, 1, "lblTitlu", 0, 864},     {2, 2010, 1, "txtCell2", 8.5, 0},
+        {2, 2010, 1, "txtCell1", 9, 0},       {2, 2010, 1, "lblHead2", 9, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("option %1 %2").arg(c.option).arg(QString::fromLatin1(c.item)).toStdString());
+        choose(c.option, c.year, c.month, true);
+        report::Report* r = print();
+        ASSERT_NE(r, nullptr);
+        const report::PageItem* found = nullptr;
+        for (const report::PageItem& item : r->document().pages().at(0).items)
+            if (item.name == QLatin1String(c.item)) {
+                found = &item;
+                break;
+            }
+        ASSERT_NE(found, nullptr);
+        if (c.points > 0) EXPECT_DOUBLE_EQ(found->font.pointSizeF(), c.points);
+        if (c.height > 0) EXPECT_EQ(found->rect.height(), c.height);
+    }
+}
+
+// In the main window, framed and captioned: the month hint stands level with
+// "Zile de nastere in luna", the month box with "Concedii in luna", and both
+// buttons lie whole inside the window.
+TEST_F(StaffReports, TheDialogsControlsStandInPlaceInTheMainWindow)
+{
+    closeForm<frmSelectPersonal>();
+    closeForm<frmMembri>();
+    {
+        ui::MdiHost host;
+        host.resize(1300, 900);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        frmMembri* reg = ui::SharedForm<frmMembri>();
+        reg->Run();
+        ASSERT_TRUE(ClickToolButton(reg->ctToolBar1, 4));
+        QApplication::processEvents();
+        auto* d = ui::ExistingForm<frmSelectPersonal>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(host.subWindowOf(d), nullptr);
+        auto* hint = d->findChild<QLabel*>(QStringLiteral("Label1_0"));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->geometry().top(), d->Option1[6]->geometry().top());
+        EXPECT_EQ(d->cmbLuna->geometry().top(), d->Option1[10]->geometry().top());
+        for (QPushButton* b : {d->cmdOK, d->cmdCancel}) {
+            SCOPED_TRACE(b->text().toStdString());
+            EXPECT_TRUE(d->rect().contains(b->geometry()));
+            EXPECT_EQ(b->visibleRegion().boundingRect(), b->rect());
+        }
+        EXPECT_TRUE(host.subWindowOf(d)->grab().save(galleryPath("frmSelectPersonal_window.png")));
+        // Revocare, now within reach, closes it.
+        QPointer<frmSelectPersonal> dialog(d);
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(!dialog || !dialog->isVisible());
+        closeForm<frmMembri>();
+    }
 }
 
 TEST_F(StaffReports, NoOptionClickedPrintsTheHiredList)
