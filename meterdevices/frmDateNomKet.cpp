@@ -120,15 +120,13 @@ frmDateNomKet::frmDateNomKet() : KalvorForm(7514, 6045)
     cap(4, 0, "Agent contorizat :");
     g->addWidget(cmbDate[0], 4, 1);
     cap(4, 2, "Nivel contorizare :");
-    // The level's legend right beside its list, in the room the row has.
-    auto* level = new QHBoxLayout;
-    level->setSpacing(6);
-    cmbDate[1]->setMinimumWidth(cmbDate[1]->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 32);
-    level->addWidget(cmbDate[1]);
-    level->addWidget(new QLabel(QStringLiteral("2=Secundar   3=Bransament"), this), 1);
-    g->addLayout(level, 4, 3, 1, 3);
+    g->addWidget(cmbDate[1], 4, 3);
+    // The levels' note stands under its list, where the row has room for it.
+    auto* levels = new QLabel(QStringLiteral("2=Secundar   3=Bransament"), this);
+    levels->setObjectName(QStringLiteral("lblNivel"));
     cap(5, 0, "Diametru nominal (DN) :");
     g->addWidget(txtDate[4], 5, 1);
+    g->addWidget(levels, 5, 2, 1, 4);
     cap(6, 0, "Cod ZIV :");
     g->addWidget(txtDate[5], 6, 1, 1, 2);
     g->addWidget(chkData[0], 6, 3);
@@ -139,12 +137,13 @@ frmDateNomKet::frmDateNomKet() : KalvorForm(7514, 6045)
     g->addWidget(chkData[1], 8, 1, 1, 5);
     cap(9, 0, "Observatii :");
     g->addWidget(txtDate[7], 9, 1, 1, 5);
-    // Room for a customer's seven-digit code and the agent's "ACM".
-    g->setColumnMinimumWidth(1, txtDate[1]->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 10);
     g->setColumnStretch(1, 2);
     g->setColumnStretch(5, 1);
     g->setRowStretch(10, 1);
     txtData[0]->setMinimumWidth(84);
+    // A customer's code has seven digits: the code boxes show them whole.
+    for (int i : {0, 1})
+        txtDate[i]->setMinimumWidth(txtDate[i]->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
 
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(8, 4, 8, 8);

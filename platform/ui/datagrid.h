@@ -115,6 +115,10 @@ public:
     void SetBackColorAlternate(const QColor& colour);
     QColor BackColorSel() const;
     void SetBackColorSel(const QColor& colour);
+    // The text colour of the selected cells; a cell with a text colour of its
+    // own keeps it when selected. Invalid (the default): the style's.
+    QColor ForeColorSel() const { return m_foreColorSel; }
+    void SetForeColorSel(const QColor& colour);
 
     // A property of one cell, or of a block of cells (text, colours, bold,
     // strike-through, a picture); row 0 is the header row. An invalid colour
@@ -225,6 +229,7 @@ private:
     bool m_editWritten = false; // the text was written
     int m_rowHeightMin = 0;
     QList<bool> m_widthGiven; // by the form (SetColWidth) since the last load
+    QColor m_foreColorSel;
     QString m_editText;
     int m_editRow = -1, m_editCol = -1;
 };
