@@ -429,7 +429,6 @@ void frmAjutoare::showReport(report::Report* report, const db::Recordset& rs)
     delete m_report;
     m_report = report;
     db::Recordset rows = rs;
-    rows.MoveFirst();
     QApplication::processEvents();
     m_report->setRowSource(std::make_shared<report::RecordsetSource>(rows));
     SetupReportToolbar(*m_report, 100);

@@ -430,7 +430,6 @@ void frmIncasari::Print()
     if (!DataControl->HasCurrentRecord()) return;
     ui::WaitCursor wait;
     db::Recordset rs = DataControl->Recordset();
-    rs.MoveFirst();
     delete m_report;
     m_report = new rapIncasari(this);
     m_report->setRowSource(std::make_shared<report::RecordsetSource>(rs));

@@ -432,7 +432,6 @@ void frmBloc::printSheet()
     if (!flats || flats.RecordCount() == 0) return;
     ui::WaitCursor wait;
     salveazaGrafic();
-    flats.MoveFirst();
     rapBlocDebransari& r = RapBlocDebransari();
     r.TakeSheetValues();
     r.setRowSource(std::make_shared<report::RecordsetSource>(flats));

@@ -536,7 +536,6 @@ void frmFacturi::print()
     ui::WaitCursor wait;
     db::Recordset rs = DataControl->Recordset();
     try {
-        rs.MoveFirst();
         // The report that fits the rows on screen, whatever the box says now.
         if (m_payments) {
             rapAchitariFacturi& r = RapAchitariFacturi();

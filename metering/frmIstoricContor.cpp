@@ -701,7 +701,6 @@ void frmIstoricContor::printHistory()
     ui::WaitCursor wait;
     SaveChartPicture(*TChart1);
     db::Recordset rs = DataControl->Recordset();
-    rs.MoveFirst();
     rapIstoric* r = ui::SharedForm<rapIstoric>();
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
     QApplication::processEvents();
