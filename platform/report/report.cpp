@@ -1,6 +1,7 @@
 #include "platform/report/report.h"
 
 #include "platform/report/layout.h"
+#include "platform/report/layoutobserver.h"
 #include "platform/report/recordsetsource.h"
 #include "platform/report/reportpreview.h"
 #include "platform/sys/vberror.h"
@@ -8,8 +9,16 @@
 
 #include <QElapsedTimer>
 
+#include <utility>
+
 namespace kalvor::report {
 namespace {
+
+LayoutObserver& Observer()
+{
+    static LayoutObserver observer;
+    return observer;
+}
 
 VbError unknown(const QString& what, const QString& name)
 {
@@ -18,6 +27,11 @@ VbError unknown(const QString& what, const QString& name)
 }
 
 } // namespace
+
+LayoutObserver SetLayoutObserver(LayoutObserver observer)
+{
+    return std::exchange(Observer(), std::move(observer));
+}
 
 Report::Report(QObject* parent) : QObject(parent)
 {
@@ -93,8 +107,12 @@ void Report::start()
         pauseSource();
         throw;
     }
-    if (m_layout->done()) Q_EMIT finished();
-    else pauseSource();
+    if (m_layout->done()) {
+        if (Observer()) Observer()(*this);
+        Q_EMIT finished();
+    } else {
+        pauseSource();
+    }
 }
 
 // Between slices the rows go back to their owner: a window's list stands on
@@ -123,6 +141,7 @@ bool Report::step(int milliseconds)
         pauseSource();
         throw;
     }
+    if (Observer()) Observer()(*this);
     Q_EMIT finished();
     return false;
 }

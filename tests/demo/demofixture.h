@@ -8,7 +8,11 @@
 #include "demo/demo.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
+#include "platform/report/layoutobserver.h"
+#include "platform/report/render.h"
+#include "platform/report/report.h"
 #include "tests/common/testutil.h"
+#include "tests/report/knowncuts.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +28,7 @@ protected:
     static void SetUpTestSuite()
     {
         if (s_folder) return;
+        CheckEveryReport();
         s_folder = std::make_unique<ProgramFolderFixture>();
         demo::DemoOptions o;
         o.folder = s_folder->path();
@@ -43,6 +48,25 @@ protected:
     {
         OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
         return RelinkAtStartup(localPath(), true, true, [](const QString&) {});
+    }
+
+    // Every report a test prints on the demo prints its first page's texts
+    // whole, but for the designs' known cuts.
+    static void CheckEveryReport()
+    {
+        report::SetLayoutObserver([](const report::Report& r) {
+            const report::Document& doc = r.document();
+            if (doc.pages().empty() || doc.reportName().isEmpty()) return;
+            QStringList cut;
+            for (const report::CutText& c : report::CutTexts(doc, 0))
+                if (!KnownCutTexts().count({doc.reportName(), c.control}))
+                    cut << QStringLiteral("%1 %2 \"%3\" needs %4 twips, has %5")
+                               .arg(doc.reportName(), c.control, c.text)
+                               .arg(c.needed)
+                               .arg(c.given);
+            EXPECT_TRUE(cut.isEmpty()) << "texts the first page cuts on the demo:\n"
+                                       << cut.join(u'\n').toStdString();
+        });
     }
 
     static inline std::unique_ptr<ProgramFolderFixture> s_folder;

@@ -1,6 +1,7 @@
 #include "tests/report/reporttestutil.h"
 
 #include "platform/report/render.h"
+#include "tests/report/knowncuts.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,15 +26,6 @@ QByteArray runTool(const QString& tool, const QStringList& args)
     p.start(tool, args);
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
     return p.readAllStandardOutput();
-}
-
-// Controls whose report cuts their text on purpose, each with the reason its
-// design gives: (report, control).
-const std::map<std::pair<QString, QString>, const char*>& KnownCutTexts()
-{
-    static const std::map<std::pair<QString, QString>, const char*> known = {
-    };
-    return known;
 }
 
 // Every text of a report's first page is printed whole, but for the known
