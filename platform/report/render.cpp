@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kalvor::report {
@@ -56,6 +57,22 @@ QRectF pictureRect(const PageItem& it)
                   it.rect.top() + (it.rect.height() - s.height()) / 2, s.width(), s.height());
 }
 
+double widestLine(const QFont& pointFont, const QString& text)
+{
+    const QFontMetricsF fm(TwipFont(pointFont));
+    double widest = 0;
+    for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+// The room each side of a one-line text: the full padding where the text
+// leaves it, less where a column sized for its value needs it.
+double linePadding(const QFont& pointFont, const QString& text, int width)
+{
+    const double spare = (width - widestLine(pointFont, text)) / 2;
+    return std::clamp(spare, double(LeastTextPadding), double(TextPadding));
+}
+
 // Keeps the painter's font across items that share one.
 class FontCache {
 public:
@@ -81,7 +98,8 @@ void drawText(QPainter& p, FontCache& fonts, const Document& doc, const Page& pa
     if (text.isEmpty()) return;
     fonts.apply(p, it.font);
     p.setPen(it.foreColor);
-    const QRectF r = QRectF(it.rect).adjusted(TextPadding, 0, -TextPadding, 0);
+    const double pad = it.wrap ? TextPadding : linePadding(it.font, text, it.rect.width());
+    const QRectF r = QRectF(it.rect).adjusted(pad, 0, -pad, 0);
     const int flags = int(horizontal(it.align)) | (it.middle ? Qt::AlignVCenter : Qt::AlignTop) |
                       (it.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
     p.drawText(r, flags, text);
@@ -140,11 +158,10 @@ std::vector<CutText> CutTexts(const Document& doc, int index)
             if (needed > it.rect.height()) out.push_back({it.name, text, needed, it.rect.height()});
             continue;
         }
-        const QFontMetricsF fm(TwipFont(it.font));
-        double widest = 0;
-        for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
-        int needed = int(std::ceil(widest)) + 2 * TextPadding;
-        if (it.kind == PageItem::Kind::CheckBox) needed += std::min(it.rect.height(), 200) + TextPadding * 2;
+        const int widest = int(std::ceil(widestLine(it.font, text)));
+        const int needed = it.kind == PageItem::Kind::CheckBox
+                               ? widest + std::min(it.rect.height(), 200) + TextPadding * 4
+                               : widest + 2 * LeastTextPadding;
         if (needed > it.rect.width()) out.push_back({it.name, text, needed, it.rect.width()});
     }
     return out;

@@ -10,8 +10,10 @@ class QPainter;
 
 namespace kalvor::report {
 
-// Room left and right of a text inside its control, in twips.
+// Room left and right of a text inside its control, in twips. A one-line
+// text that needs more of its control takes it, down to the least room.
 inline constexpr int TextPadding = 30;
+inline constexpr int LeastTextPadding = 15;
 
 // The font to draw with on a surface measured in twips (its pixel size is
 // the point size times 20).
@@ -21,7 +23,7 @@ QFont TwipFont(const QFont& pointFont);
 int WrappedTextHeight(const QFont& pointFont, int width, const QString& text);
 
 // A text the printed page cuts: wider than its control, or, wrapped,
-// taller than it. Widths in twips, the control's padding counted.
+// taller than it. Widths in twips, the least padding counted.
 struct CutText {
     QString control;
     QString text;

@@ -477,3 +477,49 @@ TEST(ReportLayout, TextsWiderThanTheirControlsAreNamed)
     EXPECT_EQ(cut, (QStringList{"lblLung=Consum facturat Gcal", "txtVal=1.234.567,50",
                                 "txtNota=un text lung pe mai multe randuri"}));
 }
+
+// A day's amount in a column sized for it: the text takes the room its
+// padding would leave, so the first digit prints whole; a text that fits
+// keeps its full padding. The ink of the narrow column matches a wide one's.
+TEST(ReportLayout, AColumnSizedForItsAmountPrintsItWhole)
+{
+    Report r;
+    r.setObjectName(QStringLiteral("rapProba"));
+    r.detail().height = 700;
+    r.addControls(r.detail(), {
+        {"txtZi", K::TextBox, 0, 0, 624, 240, "Arial 7", "Zi"},
+        {"txtLarg", K::TextBox, 1000, 0, 3000, 240, "Arial 7", "Zi"},
+        {"txtScurt", K::TextBox, 0, 400, 624, 240, "Arial 7", "Scurt"},
+    });
+    r.control("txtZi").align = Align::Right;
+    r.control("txtLarg").align = Align::Right;
+    auto src = std::make_shared<MemoryRowSource>(QStringList{"Zi", "Scurt"});
+    src->addRow({Variant("67625.27"), Variant("12.50")});
+    r.setRowSource(src);
+    r.run();
+    EXPECT_TRUE(CutTexts(r.document(), 0).empty());
+
+    const QImage page = RenderPageImage(r.document(), 0, 288).convertToFormat(QImage::Format_RGB32);
+    const double k = 288 / 1440.0;
+    const int left = int(r.pageSetup().leftMargin * k), top = int(r.pageSetup().topMargin * k);
+    // Leftmost and rightmost ink between two x positions (in twips) of a row.
+    auto ink = [&](int from, int to, int y0) {
+        int first = -1, last = -1;
+        for (int y = top + int(y0 * k); y < top + int((y0 + 240) * k); ++y)
+            for (int x = left + int(from * k); x < left + int(to * k); ++x)
+                if (qGray(page.pixel(x, y)) < 160) {
+                    if (first < 0 || x < first) first = x;
+                    last = std::max(last, x);
+                }
+        return std::pair{first, last};
+    };
+    const auto [narrowFirst, narrowLast] = ink(0, 624, 0);
+    const auto [wideFirst, wideLast] = ink(1000, 4000, 0);
+    ASSERT_GE(narrowFirst, 0);
+    ASSERT_GE(wideFirst, 0);
+    EXPECT_NEAR(narrowLast - narrowFirst, wideLast - wideFirst, 1);
+    EXPECT_GE(narrowFirst, left + int(LeastTextPadding * k) - 1);
+    // The short text stands at the full padding from its left edge.
+    const auto [shortFirst, shortLast] = ink(0, 624, 400);
+    EXPECT_GE(shortFirst, left + int(TextPadding * k) - 1);
+}
