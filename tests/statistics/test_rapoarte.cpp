@@ -163,6 +163,98 @@ TEST_F(ChartReports, TheCentralisersTitlesAndAChartWithoutRowsPrintsNothing)
     QFile::remove(ChartFilePath());
 }
 
+// A click that draws nothing new (a period its chart refuses, a failed
+// query or rebuild) leaves the print to the chart on the screen, with its
+// title and period; the next chart drawn takes the print over.
+TEST_F(ChartReports, ARefusedOrFailedClickPrintsTheChartOnTheScreen)
+{
+    chooseYear(2024);
+    click(1, 2); // the months of 2024
+    const QStringList monthly = gridText();
+    const struct {
+        const char* name;
+        std::function<void(test::ChartsFixture&)> before;
+        int group, item;
+    } cases[] = {
+        {"annual refuses a year", [](auto& f) { f.chooseYear(2023); }, 1, 3},
+        {"comparison refuses a month", [](auto& f) { f.chooseMonth(3, 2024); }, 2, 10},
+        {"invoiced refuses an interval", [](auto& f) { f.chooseInterval("01.01.2022", "31.12.2024"); }, 1, 9},
+        {"worst payers' rebuild fails",
+         [](auto& f) {
+             f.chooseMonth(3, 2023);
+             LocalDb.connection().exec(QStringLiteral("ALTER TABLE DebitPriv RENAME TO DebitPrivX"));
+         },
+         2, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before(*this);
+        boxes.clear();
+        click(c.group, c.item);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(gridText(), monthly);
+        QString text;
+        statistics::rapIncasariFamily* r = print(&text);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->objectName(), QStringLiteral("rapEvolutieIncasari"));
+        EXPECT_TRUE(text.contains(QStringLiteral("EVOLUTIE LUNARA INCASARI ASOCIATII"))) << text.toStdString();
+        EXPECT_EQ(ReportSubtitle, QStringLiteral("2024"));
+        EXPECT_TRUE(text.contains(QStringLiteral("03.2024"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("AGENTI"))) << text.toStdString();
+    }
+    LocalDb.connection().exec(QStringLiteral("ALTER TABLE DebitPrivX RENAME TO DebitPriv"));
+    // A failed query leaves nothing of the last chart to print under the new title.
+    LocalDb.connection().exec(QStringLiteral("ALTER TABLE RulajPriv RENAME TO RulajPrivX"));
+    boxes.clear();
+    chooseYear(2024);
+    click(2, 2);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(print(), nullptr);
+    LocalDb.connection().exec(QStringLiteral("ALTER TABLE RulajPrivX RENAME TO RulajPriv"));
+    // The next chart drawn is the one printed.
+    chooseInterval("01.01.2022", "31.12.2024");
+    click(1, 3);
+    QString text;
+    statistics::rapIncasariFamily* r = print(&text);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->objectName(), QStringLiteral("rapEvolutieIncasariAnuala"));
+    EXPECT_TRUE(text.contains(QStringLiteral("EVOLUTIE ANUALA INCASARI ASOCIATII")));
+    EXPECT_TRUE(text.contains(QStringLiteral("2022 - 2024")));
+    QFile::remove(ChartFilePath());
+}
+
+// Names read from the left edge of their column; codes and amounts keep theirs.
+TEST_F(ChartReports, NamesStandAtTheLeftOfTheirColumn)
+{
+    const struct {
+        int group, item;
+        std::function<void(test::ChartsFixture&)> period;
+        const char* nameColumn;
+        const char* codeColumn;
+    } cases[] = {
+        {1, 6, [](auto& f) { f.chooseYear(2019); }, "txtCol1", "txtCol0"},
+        {2, 5, [](auto& f) { f.chooseYear(2024); }, "txtCol0", nullptr},
+    };
+    for (const auto& c : cases) {
+        c.period(*this);
+        click(c.group, c.item);
+        statistics::rapIncasariFamily* r = print();
+        ASSERT_NE(r, nullptr);
+        r->finish();
+        int names = 0;
+        for (const report::PageItem& it : r->document().pages().at(0).items) {
+            if (it.name == QLatin1String(c.nameColumn)) {
+                ++names;
+                EXPECT_EQ(it.align, report::Align::Left) << it.text.toStdString();
+            }
+            if (c.codeColumn && it.name == QLatin1String(c.codeColumn))
+                EXPECT_EQ(it.align, report::Align::Center) << it.text.toStdString();
+        }
+        EXPECT_GT(names, 1) << c.nameColumn;
+    }
+    QFile::remove(ChartFilePath());
+}
+
 TEST_F(ChartReports, OnlyThePdfToolAnswersAndItsBoxFollowsAWrittenFile)
 {
     chooseYear(2024);
