@@ -117,7 +117,11 @@ rapIncasariFamily::rapIncasariFamily(const ReportDesign& design) : m_design(desi
     f.setPointSize(9);
     setDefaultFont(f);
 
-    const int captionsTop = (design.picture ? 7000 : 1800) + (design.spans.empty() ? 0 : 300);
+    // The landscape page is lower: a lower picture keeps twelve months and
+    // their TOTAL line on the first page.
+    const int pictureHeight = design.landscape ? 4700 : 5215;
+    const int captionsTop =
+        (design.picture ? 1785 + pictureHeight : 1800) + (design.spans.empty() ? 0 : 300);
     reportHeader().height = captionsTop + 320;
     const QByteArray dataFont = "Arial " + QByteArray::number(design.dataSize);
     addControls(reportHeader(), {
@@ -132,7 +136,7 @@ rapIncasariFamily::rapIncasariFamily(const ReportDesign& design) : m_design(desi
     data.middle = true;
     control(QStringLiteral("lbltip")).wordWrap = true;
     if (design.picture) {
-        addControls(reportHeader(), {{"Image2", Pic, (width - 10091) / 2, 1750, 10091, 5215, "", ""}});
+        addControls(reportHeader(), {{"Image2", Pic, (width - 10091) / 2, 1750, 10091, pictureHeight, "", ""}});
     }
     int left = 0;
     int total = 0;
