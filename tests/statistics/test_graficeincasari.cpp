@@ -292,10 +292,15 @@ TEST_F(ChartsWindow, TheGridsCellsShowTheirTextsWhole)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
-// Amounts are never below 0: the value axis of their line starts at 0.
+// Amounts are never below 0: the value axis of their line starts at 0,
+// also when the smallest day lies just above it.
 TEST_F(ChartsWindow, ALineOfAmountsHasNoAxisBelowZero)
 {
-    chooseMonth(3, 2024);
+    for (const char* sql : {"INSERT INTO RulajAsoc VALUES (101, #4/2/2024#, 1000, 'POP MARIA')",
+                            "INSERT INTO RulajAsoc VALUES (101, #4/3/2024#, 50000, '-BANCA-')",
+                            "INSERT INTO RulajAsoc VALUES (101, #4/4/2024#, 130000, '-BANCA-')"})
+        LocalDb.Execute(QString::fromLatin1(sql), db::dbFailOnError);
+    chooseMonth(4, 2024);
     click(1, 1);
     ASSERT_EQ(form->TChart1->SeriesCount(), 1);
     form->TChart1->grab();
