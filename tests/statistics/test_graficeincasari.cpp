@@ -314,6 +314,24 @@ TEST_F(ChartsWindow, ALineOfAmountsHasNoAxisBelowZero)
         EXPECT_FALSE(label.startsWith(u'-')) << label.toStdString();
 }
 
+// The pie's shares take the workstation's decimal separator, as the grid
+// under it does.
+TEST_F(ChartsWindow, ThePiesSharesWriteNumbersAsTheGridDoes)
+{
+    chooseMonth(3, 2024);
+    for (QChar sep : {QChar(u'.'), QChar(u',')}) {
+        const test::ScopedRegional regional(sep, sep == u'.' ? u',' : u'.');
+        click(1, 8);
+        ASSERT_EQ(form->TChart1->SeriesCount(), 1);
+        const QString total = form->msGrid->TextMatrix(1, 1);
+        const QString mark = form->TChart1->Series(0).MarkText(0);
+        ASSERT_TRUE(total.contains(sep)) << total.toStdString();
+        const QChar other = sep == u'.' ? u',' : u'.';
+        EXPECT_TRUE(mark.contains(sep)) << mark.toStdString();
+        EXPECT_FALSE(mark.contains(other)) << mark.toStdString();
+    }
+}
+
 TEST_F(ChartsWindow, HoverMakesThePointsRowCurrentAndTop)
 {
     chooseMonth(3, 2024);
