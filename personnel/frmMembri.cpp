@@ -358,7 +358,9 @@ void frmMembri::currentEmployee()
         const db::Recordset rs = DataControl->Recordset();
         lblTitlu->setText(rows ? Text(rs(QStringLiteral("NUME")).Value()) + u' ' + Text(rs(QStringLiteral("PRENUME")).Value())
                                : QStringLiteral("ANGAJATI"));
-        const QString id = QString::number(CurrentEmployeeId);
+        // Nobody listed, nothing shown: not even rows a save once left
+        // without an employee.
+        const QString id = QString::number(CurrentEmployeeId) + (rows ? QString() : QStringLiteral(" AND 1=0"));
         refreshPane(Data, QStringLiteral("SELECT * FROM Concediu ") + QStringLiteral("WHERE IDANGAJAT=") + id + u' ' +
                               QStringLiteral("ORDER BY ANUL DESC,TIP_SOLICITARE,DATA_INCEPUT"));
         afiseazaDetaliiAngajat();

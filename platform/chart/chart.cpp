@@ -768,6 +768,12 @@ void Chart::buildCartesian(Built& b)
                         ls->append(pts[i].x, pts[i].y);
                     ls->setMarkerSize(5);
                     ls->setPointsVisible(s.PointerVisible());
+                    if (s.PointerVisible() && s.Pointer() == PointerStyle::Square) {
+                        // Qt draws circles; a square is drawn as the marker's picture.
+                        QImage square(int(ls->markerSize()), int(ls->markerSize()), QImage::Format_ARGB32);
+                        square.fill(color);
+                        ls->setLightMarker(square);
+                    }
                     for (int j = 0; j < run.size(); ++j) {
                         const QColor pc = pts[run[j]].color;
                         if (pc.isValid() && pc != color)

@@ -250,12 +250,18 @@ TEST_F(Register, EmptyListsAnswerWithTheirBoxes)
 // both panes' "Adauga" are off until an employee is listed again.
 TEST_F(Register, AnEmptyListLeavesNobodyToAddLeaveOrAddendaFor)
 {
+    // Rows an earlier save left without an employee show under no list.
+    LocalDb.Execute(QStringLiteral("INSERT INTO Concediu (ANUL, NR_ZILE, TIP_SOLICITARE, IDANGAJAT) "
+                                   "VALUES (2025, 3, 'RECHEMARE', 0)"));
+    LocalDb.Execute(QStringLiteral("INSERT INTO ACT_ADITIONAL (MEMBRI_ID, NR_ACT, CONTINUT) VALUES (0, '1', 'X')"));
     const long leave = Count(QStringLiteral("SELECT Count(*) FROM Concediu"));
     const long acts = Count(QStringLiteral("SELECT Count(*) FROM ACT_ADITIONAL"));
     frmMembri* f = open(true);
     f->cmbFormatia->SetListIndex(teamIndex(f, 2)); // nobody active there
     QApplication::processEvents();
     ASSERT_EQ(f->msGrid->Rows(), 1);
+    EXPECT_EQ(f->msDataGrid->Rows(), 1);
+    EXPECT_EQ(f->gridCompletari->Rows(), 1);
     EXPECT_FALSE(f->ctToolBar2->ButtonEnabled(frmMembri::lvAdauga));
     EXPECT_FALSE(f->ctToolBar3->ButtonEnabled(frmMembri::acAdauga));
     ClickToolButton(f->ctToolBar2, frmMembri::lvAdauga);
