@@ -603,6 +603,19 @@ private:
                     paid[std::size_t(c)].push_back({cu.cod, cu.plant, 0.0});
             }
         }
+        // What each customer still owes on its own invoices of the months up
+        // to a date: a notice cannot have asked for less than that.
+        std::array<QHash<int, std::vector<std::pair<QDate, double>>>, 3> unpaid;
+        for (Clasa c : {ClasaAsoc, ClasaPriv, ClasaLoca})
+            for (const Invoice& inv : m_ctx.ledgers.byClass[c].invoices)
+                if (inv.remaining >= 0.005) unpaid[std::size_t(c)][inv.cod].push_back({inv.fact, inv.remaining});
+        auto owedUpTo = [&](std::size_t type, int cod, QDate doc) {
+            const QDate next = QDate(doc.year(), doc.month(), 1).addMonths(1);
+            double sum = 0;
+            for (const auto& [fact, left] : unpaid[type].value(cod))
+                if (fact < next) sum += left;
+            return sum;
+        };
         DemoRandom rng = DemoRandom::Stream("notices");
         int nr = 0;
         auto add = [&](const Candidate& c, QDate doc, const Variant& sold, bool period, int refusal,
@@ -636,7 +649,17 @@ private:
                     const Candidate& c = rng.pick(pool);
                     if (sent.contains(c.cod)) continue;
                     sent.insert(c.cod);
-                    const double sum = settled ? r2(rng.uniform(150, 2500)) : r2(c.owed * rng.uniform(0.7, 1.0));
+                    // The sum notified: what is still owed on the invoices up
+                    // to the notice's month, and what has been paid of it since
+                    // (nothing to a third of it).
+                    double sum = 0;
+                    if (settled) {
+                        sum = r2(rng.uniform(150, 2500));
+                    } else {
+                        const double share = rng.uniform(0.7, 1.0);
+                        const double left = owedUpTo(type, c.cod, doc);
+                        sum = left >= 0.005 ? r2(left / share + 0.01) : r2(c.owed * share);
+                    }
                     add(c, doc, sum, true, rng.chance(0.1) ? 1 : 0, QStringLiteral("JURIDIC-PC"));
                 }
                 lastDoc = std::max(lastDoc, doc);
@@ -649,7 +672,8 @@ private:
             const Candidate& c = owing[type][owing[type].size() / 2];
             add(c, lastDoc, r2(c.owed), false, -1, QStringLiteral("REGISTRU-PC"));
             const QDate own = lastDoc.addDays(-35);
-            add(c, own, type == 0 ? 0.0 : r2(c.owed * 0.8), false, type == 0 ? -1 : 0, QStringLiteral("REGISTRU-PC"));
+            add(c, own, type == 0 ? 0.0 : r2(std::max(c.owed * 0.8, owedUpTo(type, c.cod, own))), false,
+                type == 0 ? -1 : 0, QStringLiteral("REGISTRU-PC"));
         }
     }
 

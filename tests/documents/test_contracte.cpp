@@ -556,6 +556,26 @@ TEST_F(ArchiveViewer, WithoutAChosenThumbnailTheStripFillsAndTheViewStaysEmpty)
     EXPECT_TRUE(v->txtZoom->text().isEmpty());
     EXPECT_TRUE(v->txtPage->isReadOnly());
     EXPECT_TRUE(v->txtZoom->isReadOnly());
+    // Each tool shows its caption beside a picture of its own.
+    using V = documents::frmArhivaDocumente;
+    const std::pair<int, const char*> tools[] = {
+        {V::btnImprima, "Imprima"},           {V::btnMicsorare, "Micsorare"},
+        {V::btnMarire, "Marire"},             {V::btnToataPagina, "Toata pagina"},
+        {V::btnLatimePagina, "Latimea pagini"}, {V::btnAnterioara, "Pagina anterioara"},
+        {V::btnUrmatoare, "Pagina urmatoare"},
+    };
+    QList<QImage> pictures;
+    for (const auto& [button, caption] : tools) {
+        auto* b = qobject_cast<QToolButton*>(v->ToolBar->widgetForAction(v->ToolBar->Button(button)));
+        ASSERT_NE(b, nullptr) << caption;
+        EXPECT_EQ(b->text(), QString::fromLatin1(caption));
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << caption;
+        EXPECT_GT(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << caption;
+        const QImage picture = b->icon().pixmap(16, 16).toImage();
+        EXPECT_FALSE(picture.isNull()) << caption;
+        EXPECT_FALSE(pictures.contains(picture)) << caption;
+        pictures << picture;
+    }
 }
 
 TEST_F(ArchiveViewer, OpensTheChosenPageAndPagesThroughTheFolder)
