@@ -485,17 +485,45 @@ private:
         int filed[3] = {0, 0, 0};
         for (Contract& c : all)
             c.row[11] = QString::number(1 + filed[c.type]++ / 50);
+        QDate lastSaved;
         for (auto it = all.rbegin(); it != all.rend(); ++it)
             if (it->type == 0 && it->cod != 6000001) {
                 it->row[11] = QStringLiteral("1"); // a late contract filed back with the first ones
+                lastSaved = QDate::fromJulianDay(it->order / 100000);
                 break;
             }
+        // The association the register opens on (the first by name) has a
+        // scanned contract, saved after the late one and filed with it.
+        const Association& first = asoc[firstByName()];
+        if (ofCode(first.cod).empty() && lastSaved.isValid()) {
+            const QDate savedOn = lastSaved.addDays(1), d = savedOn.addDays(-2);
+            all.push_back({0, first.cod, savedOn.toJulianDay() * 100000 + ++nr,
+                           {first.cod, QStringLiteral("ASOCIATIA DE ") + first.tip + u' ' + first.denumire,
+                            QStringLiteral("ASOC"), QStringLiteral("%1/%2").arg(nr).arg(d.year()), JetDate(d),
+                            QStringLiteral("nedeterminata"), QStringLiteral("furnizare energie termica"),
+                            first.presedinte, QStringLiteral("PRESEDINTE"), first.telefon, QString(),
+                            QStringLiteral("1"), false, true, QStringLiteral("SECRETARIAT-PC")},
+                           stamp(savedOn)});
+        }
+        for (Contract* c : ofCode(first.cod))
+            c->row[13] = true;
         JetRows rows(m_db, QStringLiteral("Contracte"), cols);
         for (Contract& c : all) {
             c.row.push_back(c.saved);
             rows.add(c.row);
         }
         writeContractScans();
+    }
+
+    // The association first in the registers' lists: by its name in capitals
+    // as the nomenclature holds it (40 characters).
+    std::size_t firstByName() const
+    {
+        const std::vector<Association>& asoc = m_ctx.town.associations;
+        std::size_t first = 0;
+        for (std::size_t i = 1; i < asoc.size(); ++i)
+            if (asoc[i].denumire.left(40).toUpper() < asoc[first].denumire.left(40).toUpper()) first = i;
+        return first;
     }
 
     // A scanned contract page: a white A4 sheet (at 72 dpi) with a heading
@@ -558,6 +586,15 @@ private:
             WriteFile(folder + QStringLiteral("nota.txt"), QByteArray("Documente scanate\r\n"));
         }
         MakeFolder(root + QString::number(asoc[7].cod));
+        // Two pages for the association the register opens on.
+        const std::size_t first = firstByName();
+        if (first > 8) {
+            const int cod = asoc[first].cod;
+            const QString folder = root + QString::number(cod) + u'\\';
+            MakeFolder(folder);
+            WriteFile(folder + QStringLiteral("pagina01.jpg"), encode(scannedPage(cod, 1), "JPG"));
+            WriteFile(folder + QStringLiteral("pagina02.png"), encode(scannedPage(cod, 2), "PNG"));
+        }
     }
 
     // Supply-termination notices: one or two batches a month, each date

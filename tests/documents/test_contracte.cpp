@@ -133,6 +133,12 @@ TEST_F(Contracts, OpensOnTheFirstAssociationByNameWithItsContractsOldestFirst)
     EXPECT_EQ(qint64(CurrentCode), qint64(CDbl(first)));
     EXPECT_EQ(f->lblTitlu->text(),
               Text(Local(QStringLiteral("SELECT denumire FROM nomasoc WHERE cod=") + Text(first))));
+    // It has a contract, and its scanned pages show at once.
+    EXPECT_GT(f->msDataGrid->Rows(), 1);
+    EXPECT_TRUE(f->ImageKitThumb1->isVisible());
+    EXPECT_EQ(f->ImageKitThumb1->Count(), 2);
+    f->ImageKitThumb1->FinishThumbnails();
+    f->grab().save(galleryPath("frmContracte_open.png"));
 
     // Three contracts, oldest date first; the grid shows number, date,
     // duration and representative, the date as "dd.MM.yyyy".
