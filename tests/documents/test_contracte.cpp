@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace kalvor::test
 {
@@ -139,6 +140,14 @@ TEST_F(Contracts, OpensOnTheFirstAssociationByNameWithItsContractsOldestFirst)
     EXPECT_EQ(f->ImageKitThumb1->Count(), 2);
     f->ImageKitThumb1->FinishThumbnails();
     f->grab().save(galleryPath("frmContracte_open.png"));
+    // Resting the pointer on the strip tells where scanning is.
+    QWidget* strip = f->ImageKitThumb1->viewport();
+    const QPoint blank(strip->width() - 5, strip->height() - 5);
+    QHelpEvent tip(QEvent::ToolTip, blank, strip->mapToGlobal(blank));
+    QApplication::sendEvent(strip, &tip);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Clic dreapta: Scanare documente"));
+    QToolTip::hideText();
 
     // Three contracts, oldest date first; the grid shows number, date,
     // duration and representative, the date as "dd.MM.yyyy".
