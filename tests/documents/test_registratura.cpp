@@ -198,6 +198,16 @@ TEST_F(Registry, TheViewerShowsTheFileAtTheNextMoveOnlyWhileTicked)
 
 TEST_F(Registry, TheOpenButtonOpensTheFileTheViewerShows)
 {
+    // Every scanned file the list names is in its folder.
+    db::Recordset rs = LocalDb.OpenRecordset(
+        QStringLiteral("SELECT NrInreg, OBSERVATII FROM Documente WHERE OBSERVATII<>''"), db::dbOpenSnapshot);
+    int named = 0;
+    for (; !rs.IsEOF(); rs.MoveNext(), ++named)
+        EXPECT_TRUE(QFileInfo(sys::MapPath(Text(rs(QStringLiteral("OBSERVATII")).Value()).trimmed())).isFile())
+            << Text(rs(QStringLiteral("NrInreg")).Value()).toStdString();
+    rs.Close();
+    EXPECT_GT(named, 100);
+
     QStringList opened;
     const view::FileOpener old = view::SetFileOpener([&](const QUrl& url) {
         opened << url.toLocalFile();
