@@ -1,6 +1,7 @@
 #include "platform/ui/dateedit.h"
 
 #include "platform/sys/variant.h"
+#include "platform/ui/enterkey.h"
 
 #include <QDate>
 #include <QKeyEvent>
@@ -87,7 +88,7 @@ void DateEdit::finishEditing()
 
 void DateEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) finishEditing();
+    if (IsEnterKey(e)) finishEditing();
     QLineEdit::keyPressEvent(e);
 }
 
