@@ -2,6 +2,7 @@
 
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modUtil.h"
 #include "disconnections/dcshared.h"
 #include "disconnections/frmDebransari.h"
@@ -198,6 +199,7 @@ void frmDateDebransari::LoadRequest()
 
 bool frmDateDebransari::SaveCerereDebransare()
 {
+    if (!CheckTypedInput(this)) return false;
     frmDebransari* o = owner();
     if (!o) return false;
     // The numbers first: a box that holds no whole number stops the save

@@ -4,6 +4,7 @@
 #include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modServer.h"
 #include "app/modUtil.h"
 #include "disconnections/dcshared.h"
@@ -373,6 +374,7 @@ bool frmDetaliuMicro::checkNumbers()
 
 bool frmDetaliuMicro::SaveDosarDebransare()
 {
+    if (!CheckTypedInput(this)) return false;
     frmDateMicro* o = owner();
     if (!o) return false;
     db::Recordset rs = o->Data->Recordset();

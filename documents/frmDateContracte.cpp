@@ -3,6 +3,7 @@
 #include "app/modDB.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modUtil.h"
 #include "documents/customerchoice.h"
 #include "documents/formparts.h"
@@ -171,6 +172,7 @@ void frmDateContracte::IncarcaContract()
 
 bool frmDateContracte::SalveazaContract()
 {
+    if (!CheckTypedInput(this)) return false;
     frmContracte* r = registerForm();
     if (!r) return false;
     const bool saved = SaveRow(r->DataContracte->Recordset(), EditMode == 1, kForm, QStringLiteral("SalveazaContract"),

@@ -4,6 +4,7 @@
 #include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modUtil.h"
 #include "documents/customerchoice.h"
 #include "documents/formparts.h"
@@ -232,6 +233,7 @@ void frmDateNotificari::IncarcaNotificare()
 
 bool frmDateNotificari::SalveazaNotificare()
 {
+    if (!CheckTypedInput(this)) return false;
     frmNotificari* r = registerForm();
     if (!r) return false;
     // The columns are numbers: a typed text they cannot hold is sent back

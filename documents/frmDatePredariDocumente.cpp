@@ -2,6 +2,7 @@
 
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modMain.h"
 #include "documents/formparts.h"
 #include "documents/frmRegistratura.h"
@@ -175,6 +176,7 @@ bool frmDatePredariDocumente::departmentChosen()
 
 bool frmDatePredariDocumente::SalveazaPredare()
 {
+    if (!CheckTypedInput(this)) return false;
     frmRegistratura* r = registry();
     // A hand-over belongs to a document the registry shows.
     if (!r || !r->HasDocument()) {

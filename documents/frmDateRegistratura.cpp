@@ -4,6 +4,7 @@
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
 #include "app/modIni.h"
+#include "app/modInput.h"
 #include "documents/formparts.h"
 #include "documents/frmRegistratura.h"
 #include "platform/db/recordset.h"
@@ -151,6 +152,7 @@ void frmDateRegistratura::cmdFile_Click()
 
 bool frmDateRegistratura::SalveazaDocument()
 {
+    if (!CheckTypedInput(this)) return false;
     frmRegistratura* r = registry();
     if (!r) return false;
     bool ok = false;

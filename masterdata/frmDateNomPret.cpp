@@ -4,6 +4,7 @@
 #include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "masterdata/frmDateNomLoca.h"
 #include "masterdata/frmNomenclator.h"
 #include "platform/db/engine.h"
@@ -215,6 +216,7 @@ void frmDateNomPret::IncarcaTipAbonat()
 
 bool frmDateNomPret::SalveazaPret()
 {
+    if (!CheckTypedInput(this)) return false;
     // A price without its customer class or its month is found by no look-up.
     const auto refuse = [](const QString& box, QWidget* control) {
         MsgBox(QStringLiteral("Nu ati completat caseta \"%1\".").arg(box), vbInformation + vbOKOnly,

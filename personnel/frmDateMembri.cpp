@@ -4,6 +4,7 @@
 #include "app/modDB.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modMain.h"
 #include "personnel/frmMembri.h"
 #include "personnel/staffstore.h"
@@ -261,6 +262,7 @@ void frmDateMembri::Reload()
 
 bool frmDateMembri::Save()
 {
+    if (!CheckTypedInput(this)) return false;
     frmMembri* reg = Register();
     if (!reg) return false;
     db::Recordset rs = reg->DataControl->Recordset();

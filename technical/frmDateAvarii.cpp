@@ -3,6 +3,7 @@
 #include "app/modDB.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "masterdata/frmCautaAbonat.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/vberror.h"
@@ -220,6 +221,7 @@ void frmDateAvarii::LoadAvarie()
 
 bool frmDateAvarii::SaveAvarie()
 {
+    if (!CheckTypedInput(this)) return false;
     frmAvarii* r = RegisterForm();
     if (!r) return false;
     db::Recordset rs = r->DataControl->Recordset();

@@ -4,6 +4,7 @@
 #include "app/modDB.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
@@ -192,6 +193,7 @@ std::int32_t frmDateCU::NextNrCertificat()
 
 bool frmDateCU::SaveCertificat()
 {
+    if (!CheckTypedInput(this)) return false;
     frmCU* r = RegisterForm();
     if (!r) return false;
     db::Recordset rs = r->DataControl->Recordset();

@@ -168,5 +168,37 @@ TEST_F(CertificateDialog, AnEmptyOrWordNumberIsRefusedAndTheDialogStays)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+TEST_F(CertificateDialog, ADateThatDoesNotExistIsNamedAndNothingIsSaved)
+{
+    open();
+    const long all = Count();
+    frmDateCU* d = openDialog(frmCU::btnAdauga);
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->txtDate[2], QStringLiteral("TITULAR CU DATA GRESITA"));
+    ui::DropDate* date = d->txtData[1];
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Home);
+    QTest::keyClicks(date, QStringLiteral("31022026"));
+    QTest::keyClick(date, Qt::Key_Tab); // left: the typed text stays
+    EXPECT_EQ(date->Text(), QStringLiteral("31.02.2026"));
+    press(d->ctToolBar1, frmDateCU::btnSalvare);
+    EXPECT_EQ(topLevel<frmDateCU>(), d);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().text,
+              QStringLiteral("Data din caseta \"Data Certificat de Urbanism\" nu este o data valida."));
+    EXPECT_EQ(QApplication::focusWidget(), date);
+    EXPECT_EQ(Count(), all);
+    boxes.clear();
+    // Mended, the next save stores the date.
+    QTest::keyClick(date, Qt::Key_Home);
+    QTest::keyClicks(date, QStringLiteral("28"));
+    press(d->ctToolBar1, frmDateCU::btnSalvare);
+    EXPECT_EQ(topLevel<frmDateCU>(), nullptr);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(Count(), all + 1);
+    EXPECT_EQ(int(CDbl(Cell(QStringLiteral("SELECT dataCU FROM Certificate WHERE NUME='TITULAR CU DATA GRESITA'")))),
+              ui::DayNumberOf(2026, 2, 28));
+}
+
 } // namespace
 } // namespace kalvor::test
