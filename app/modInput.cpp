@@ -147,16 +147,21 @@ void LimitTextBox(QWidget* box, int size)
     if (auto* line = qobject_cast<QLineEdit*>(box); line && line->inputMask().isEmpty()) line->setMaxLength(size);
 }
 
+void LimitToFieldSize(const db::Recordset& rs, QWidget* box, const QString& field)
+{
+    if (!rs) return;
+    try {
+        const db::Field& f = rs(field);
+        if (f.Type() == db::dbText) LimitTextBox(box, int(f.Size()));
+    } catch (const std::exception&) {
+        // A field the table lacks leaves its box unlimited.
+    }
+}
+
 void LimitToFieldSizes(const db::Recordset& rs, std::initializer_list<std::pair<QWidget*, QString>> boxes)
 {
-    for (const auto& [box, name] : boxes) {
-        try {
-            const db::Field& f = rs(name);
-            if (f.Type() == db::dbText) LimitTextBox(box, int(f.Size()));
-        } catch (const VbError&) {
-            // A field the table lacks leaves its box unlimited.
-        }
-    }
+    for (const auto& [box, name] : boxes)
+        LimitToFieldSize(rs, box, name);
 }
 
 QString FieldCaption(const QWidget* box)

@@ -29,6 +29,7 @@ void MarkNumberBox(QWidget* box, NumberBox kind);
 // box takes no more characters, a multi-line box is refused at the save.
 // Fields that are not text (memo included) leave their box as it is.
 void LimitToFieldSizes(const db::Recordset& rs, std::initializer_list<std::pair<QWidget*, QString>> boxes);
+void LimitToFieldSize(const db::Recordset& rs, QWidget* box, const QString& field);
 // The same with a size already known.
 void LimitTextBox(QWidget* box, int size);
 

@@ -151,6 +151,9 @@ frmDebransari* frmDateDebransari::owner() const
 void frmDateDebransari::Form_Load()
 {
     ui::WaitCursor wait;
+    if (frmDebransari* o = owner())
+        for (int i = 1; i <= 11; ++i)
+            if (i != 10) LimitToFieldSize(o->DataControl->Recordset(), txtDate[std::size_t(i)], QString::fromLatin1(kFields[i]));
     m_mode = EditMode;
     ActiveazaButoane();
     if (m_mode == 1) {

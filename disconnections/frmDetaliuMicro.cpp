@@ -200,6 +200,11 @@ void frmDetaliuMicro::Form_Load()
 {
     ui::WaitCursor wait;
     m_mode = EditMode;
+    if (frmDateMicro* o = owner()) {
+        const std::pair<int, const char*> texts[] = {{4, "nume"}, {5, "strada"}, {6, "bloc"}, {7, "scara"}, {8, "apart"}};
+        for (const auto& [box, field] : texts)
+            LimitToFieldSize(o->Data->Recordset(), txtDate[std::size_t(box)], QString::fromLatin1(field));
+    }
     try {
         LoadBlocuri(std::int32_t(CurrentCode));
         if (m_mode == 1) {

@@ -126,6 +126,9 @@ frmContracte* frmDateContracte::registerForm() const
 
 void frmDateContracte::Form_Load()
 {
+    if (frmContracte* r = registerForm())
+        for (std::size_t i = 0; i < std::size(kTextColumns); ++i)
+            LimitToFieldSize(r->DataContracte->Recordset(), txtDate[i + 2], QString::fromLatin1(kTextColumns[i]));
     OpenByEditMode(this, [this] { fillAddDefaults(); }, [this] { IncarcaContract(); });
 }
 

@@ -183,6 +183,9 @@ frmNotificari* frmDateNotificari::registerForm() const
 
 void frmDateNotificari::Form_Load()
 {
+    if (frmNotificari* r = registerForm())
+        LimitToFieldSizes(r->DataNotificari->Recordset(), {{txtDate[2], QStringLiteral("nr_doc")},
+                                                           {txtDate[5], QStringLiteral("OBSERVATII")}});
     OpenByEditMode(this, [this] { fillAddDefaults(); }, [this] { IncarcaNotificare(); });
 }
 

@@ -96,6 +96,7 @@ frmRegistratura* frmDatePredariDocumente::registry() const
 void frmDatePredariDocumente::Form_Load()
 {
     ui::WaitCursor wait;
+    if (frmRegistratura* r = registry()) LimitToFieldSize(r->Data->Recordset(), txtDate[2], QStringLiteral("OBSERVATII"));
     try {
         IncarcaCompartimente();
         frmRegistratura* r = registry();

@@ -102,6 +102,10 @@ qint64 frmDateRegistratura::NumarInregistrareNou()
 void frmDateRegistratura::Form_Load()
 {
     ui::WaitCursor wait;
+    // The scanned file's box holds a path the dialog gives: it is not cut.
+    if (frmRegistratura* r = registry())
+        LimitToFieldSizes(r->DataControl->Recordset(), {{txtDate[1], QStringLiteral("EXPEDITOR")},
+                                                        {txtDate[2], QStringLiteral("CONTINUT")}});
     if (EditMode == 1) {
         setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
         GolesteCampuri();

@@ -162,6 +162,10 @@ void frmDateNomPret::Form_Load()
     // The mode is the window's own from here on: other windows set EditMode too.
     m_mode = EditMode;
     try {
+        db::Recordset shape = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM NomPret WHERE 1=0"), db::dbOpenSnapshot);
+        for (const Column& c : kColumns)
+            if (c.box >= 0 && !c.number) LimitToFieldSize(shape, txtDate[std::size_t(c.box)], QString::fromLatin1(c.name));
+        shape.Close();
         if (m_mode == 1) {
             setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
             GolesteCampuri();

@@ -118,6 +118,9 @@ void frmDateCU::Form_Load()
 {
     ui::WaitCursor wait;
     m_mode = EditMode;
+    if (frmCU* r = RegisterForm())
+        for (std::size_t i = 0; i < txtDate.size(); ++i)
+            LimitToFieldSize(r->DataControl->Recordset(), txtDate[i], QString::fromLatin1(kTexts[i]));
     ActiveazaButoane();
     // The lists first, so that a stored advice or sector head is chosen.
     FillSectorList();
