@@ -86,7 +86,9 @@ namespace
 // sharing a prefix, codes beginning with 7, with a wrong check digit or none,
 // work teams Null, missing from NomForm (99), no longer in use (12) and none
 // (-1), a zero-length photo, a year of 21 days with 5 and 3 taken and 2
-// given back, a leave row without start date, no leave at all.
+// given back, a leave row without start date, no leave at all; an employee
+// typed in by hand (IONEL): county in small letters, no phone, no contract
+// date, with an addendum.
 void writeSpecialStaff(const DemoContext& ctx, JetRows& staff, JetRows& leave, JetRows& addenda, int count)
 {
     const int year = ctx.refDate.year();
@@ -97,6 +99,7 @@ void writeSpecialStaff(const DemoContext& ctx, JetRows& staff, JetRows& leave, J
         Variant team;
         Variant poza;
         bool left;
+        bool byHand = false;
     };
     const Special specials[] = {
         {"POP", "ION", withCheckDigit(QStringLiteral("704031508123")), Variant::Null(), Variant::Null(), false},
@@ -104,18 +107,26 @@ void writeSpecialStaff(const DemoContext& ctx, JetRows& staff, JetRows& leave, J
         {"POPESCU", "ELENA", QStringLiteral("2790918080459"), 12, Variant(QByteArray()), false},
         {"POPESCU", "IONUT", QString(), -1, Variant::Null(), true},
         {"ZAHARIA", "DAN", withCheckDigit(QStringLiteral("191021408077")), 1, Variant::Null(), false},
+        {"IONESCU", "IONEL", withCheckDigit(QStringLiteral("188112308064")), 2, Variant::Null(), false, true},
     };
     int id = count;
     for (const Special& s : specials) {
         ++id;
         const QDate hired(2015, 3, 1);
         const QDate gone = s.left ? QDate(year - 1, 6, 30) : QDate();
+        const QString county = QString::fromLatin1(kCountyName);
         staff.add({QString::number(100 + id), QString::fromLatin1(s.surname), QString::fromLatin1(s.given),
-                   QStringLiteral("STR. LUNGA NR. 7"), QString::fromLatin1(kTownName), QString::fromLatin1(kCountyName),
-                   QStringLiteral("0722000111"), s.cnp, QStringLiteral("BV"), QStringLiteral("123456"),
+                   QStringLiteral("STR. LUNGA NR. 7"), QString::fromLatin1(kTownName), s.byHand ? county.toLower() : county,
+                   s.byHand ? QString() : QStringLiteral("0722000111"), s.cnp, QStringLiteral("BV"), QStringLiteral("123456"),
                    QStringLiteral("INSTALATOR"), QStringLiteral("A12345"), s.team, QStringLiteral("MUNCITOR"),
                    JetDate(hired), JetDate(gone), s.left ? QStringLiteral("ART. 55 LIT. B") : QString(), JetDate(hired),
-                   JetDate(hired), QString(), QString(), s.poza});
+                   s.byHand ? JetDate(QDate()) : JetDate(hired), QString(), QString(), s.poza});
+        if (s.byHand) {
+            addenda.add({double(id), QStringLiteral("1"), JetDate(QDate(year, 2, 1)), JetDate(QDate(year, 3, 1)),
+                         QStringLiteral("MODIFICARE SALARIU"), QStringLiteral("SALARIUL DE BAZA"), QString(), QString(),
+                         QStringLiteral("SE MAJOREAZA CU 3%"), QString(), QString(), QString()});
+            continue;
+        }
         if (QLatin1String(s.surname) == QLatin1String("POP")) {
             // Addenda numbered 1, 2 and 7; the last two change three elements.
             struct Act {

@@ -49,13 +49,23 @@ void EvolutionLayout(Report& r, const QStringList& groups, const QStringList& su
     r.reportHeader().onFormat = [&r](Section&) { r.control(QStringLiteral("lblData")).text = PrintDay(); };
 
     const int chartTop = 0, chartHeight = kChartHeight * 15, headTop = chartHeight + 100;
-    r.pageHeader().height = headTop + 560;
-    r.addControls(r.pageHeader(), {
-        {"TChart1", Pic, 50, chartTop, kChartWidth * 15, chartHeight, "", ""},
-        {"lblAnul", Lbl, 0, headTop, 1000, 560, "Arial 8 B", "Anul", "", C},
-    });
     const int colWidth = groups.size() == 1 ? 1600 : 1250;
     const int groupWidth = 3 * colWidth;
+    // Several groups stand under one "Debransari" heading; a single group is that heading.
+    const bool split = groups.size() > 1;
+    const int groupTop = split ? headTop + 280 : headTop;
+    r.pageHeader().height = groupTop + 560;
+    r.addControls(r.pageHeader(), {
+        {"TChart1", Pic, 50, chartTop, kChartWidth * 15, chartHeight, "", ""},
+        {"lblAnul", Lbl, 0, headTop, 1000, groupTop + 560 - headTop, "Arial 8 B", "Anul", "", C},
+    });
+    if (split) {
+        Control all = Control::fromRow({"", Lbl, 1000, headTop, groupWidth * int(groups.size()), 280, "Arial 8 B", "", "", C},
+                                       r.defaultFont());
+        all.name = QStringLiteral("lblDebransari");
+        all.text = QStringLiteral("Debransari");
+        r.pageHeader().controls().push_back(all);
+    }
     const char* const cols[3] = {"Apartamente", "SET (mpe)", "Persoane"};
     const char* const fields[3] = {"NrDebransari", "MpDebransari", "PersDebransari"};
     r.detail().height = 260;
@@ -64,13 +74,13 @@ void EvolutionLayout(Report& r, const QStringList& groups, const QStringList& su
     r.addControls(r.reportFooter(), {{"lblTotal", Lbl, 0, 40, 1000, 260, "Arial 8 B", "TOTAL", "", C}});
     int left = 1000;
     for (int g = 0; g < groups.size(); ++g) {
-        Control head = Control::fromRow({"", Lbl, left, headTop, groupWidth, 280, "Arial 8 B", "", "", C}, r.defaultFont());
+        Control head = Control::fromRow({"", Lbl, left, groupTop, groupWidth, 280, "Arial 8 B", "", "", C}, r.defaultFont());
         head.name = QStringLiteral("lblGrup%1").arg(g);
         head.text = groups[g];
         r.pageHeader().controls().push_back(head);
         for (int c = 0; c < 3; ++c) {
             const QString field = QString::fromLatin1(fields[c]) + suffixes[g];
-            Control h = Control::fromRow({"", Lbl, left, headTop + 280, colWidth, 280, "Arial 8 B", "", "", C}, r.defaultFont());
+            Control h = Control::fromRow({"", Lbl, left, groupTop + 280, colWidth, 280, "Arial 8 B", "", "", C}, r.defaultFont());
             h.name = QStringLiteral("lbl") + field;
             h.text = QString::fromLatin1(cols[c]);
             r.pageHeader().controls().push_back(h);
@@ -116,6 +126,7 @@ QImage EvolutionChart(const QList<QPair<QString, double>>& points)
     chart::ChartSeries& s = c.AddSeries(chart::SeriesKind::Line);
     s.SetColor(kPoint);
     s.SetPointerVisible(true);
+    s.SetPointerStyle(chart::PointerStyle::Square);
     s.SetMarksVisible(true);
     s.SetMarksStyle(chart::MarksStyle::Percent);
     for (const auto& [year, value] : points) s.Add(value, year, kPoint);

@@ -222,6 +222,25 @@ bool frmDateDebransari::SaveCerereDebransare()
     }
     db::Recordset rs = o->DataControl->Recordset();
     if (!rs) return false;
+    // The register names a request by its number and date ("Cererea 12 din
+    // 03.02.2026") and the yearly report finds it by that date: a request
+    // saved without them would be lost to both. A blanked number keeps the
+    // stored one, so only a row that has none is refused.
+    const auto refuse = [this](const char* caption, QWidget* box) {
+        ui::FormMsgBox(this,
+                       QStringLiteral("Campul \"%1\" este obligatoriu: cererea se inregistreaza cu numarul si data ei.")
+                           .arg(QString::fromLatin1(caption)),
+                       vbOKOnly | vbExclamation, QStringLiteral("Eroare"));
+        box->setFocus();
+        return false;
+    };
+    if (!numbers[0]) {
+        const bool stored = m_mode == 2 && o->DataControl->HasCurrentRecord() &&
+                            !rs(QString::fromLatin1(kFields[0])).Value().isNull() &&
+                            !rs(QString::fromLatin1(kFields[0])).Value().isEmpty();
+        if (!stored) return refuse("Nr.inreg", txtDate[0]);
+    }
+    if (txtData[0]->Value() == ui::DateEdit::kEmpty) return refuse("Data inregistrare", txtData[0]);
     bool editing = false;
     try {
         if (m_mode == 1) rs.AddNew();

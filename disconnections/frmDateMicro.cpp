@@ -427,6 +427,10 @@ bool frmDateMicro::eventFilter(QObject* watched, QEvent* e)
 void frmDateMicro::openEditor(int mode)
 {
     EditMode = std::int16_t(mode);
+    // The shared code may have been moved by another window (the block
+    // window sets it on every move): the editor saves under this list's
+    // association.
+    if (m_loadedCode > 0) CurrentCode = m_loadedCode;
     frmDetaliuMicro* editor = ui::SharedForm<frmDetaliuMicro>();
     ui::Trap(kForm, QStringLiteral("frmDetaliuMicro"), [editor] { editor->Run(); });
 }

@@ -132,6 +132,9 @@ frmDebransari::frmDebransari() : KalvorForm(12465, 7485)
         txtDataInfo[std::size_t(i)] = new ui::DateEdit(panel, u'/');
         txtDataInfo[std::size_t(i)]->setObjectName(QStringLiteral("txtDataInfo_%1").arg(i));
         txtDataInfo[std::size_t(i)]->setReadOnly(true);
+        // Room for the whole date inside a theme's padding and border.
+        txtDataInfo[std::size_t(i)]->setMinimumWidth(
+            txtDataInfo[std::size_t(i)]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 24);
     }
     chkZonaUnitaraInfo = new QCheckBox(QStringLiteral("Zona Unitara"), panel);
     chkZonaUnitaraInfo->setObjectName(QStringLiteral("chkZonaUnitaraInfo"));

@@ -56,6 +56,7 @@ frmSelectDebransari::frmSelectDebransari() : KalvorForm(6540, 4950)
     Option1->setObjectName(QStringLiteral("Option1"));
     cmbAnul = new ui::ComboBox(frame);
     cmbAnul->setObjectName(QStringLiteral("cmbAnul"));
+    cmbAnul->setMinimumContentsLength(5); // a year whole, with room to spare
     auto* g = new QGridLayout(frame);
     g->addWidget(Option1, 0, 0);
     g->addWidget(cmbAnul, 0, 1);

@@ -4,6 +4,7 @@
 #include "disconnections/dcreports.h"
 #include "app/modDateNumber.h"
 #include "disconnections/dcshared.h"
+#include "platform/report/rowsource.h"
 #include "platform/report/shorthand.h"
 #include "platform/sys/vbdate.h"
 #include "platform/sys/vbformat.h"
@@ -160,6 +161,19 @@ rapSectorMicro::rapSectorMicro()
         {"sumMPE",    SummaryFunc::Sum, SummaryScope::Report},
         {"sumPers",   SummaryFunc::Sum, SummaryScope::Report},
     });
+    // The statement selects neither the flats before disconnection nor those
+    // left: their columns print empty, and so do their totals, not a 0 that
+    // would read as an association without flats.
+    reportFooter().onFormat = [this](Section&) {
+        const RowSource* rows = rowSource();
+        const std::pair<const char*, const char*> totals[] = {{"apart", "sumApart"}, {"Ramase", "sumRamase"}};
+        for (auto [field, total] : totals) {
+            bool present = false;
+            for (int i = 0; rows && i < rows->fieldCount() && !present; ++i)
+                present = rows->fieldName(i).compare(QString::fromLatin1(field), Qt::CaseInsensitive) == 0;
+            if (!present) control(QString::fromLatin1(total)).value = Variant::Null();
+        }
+    };
 }
 
 QString DisconnectedShares(double flatsInit, double flatsDebr, double setInit, double setDebr)

@@ -123,6 +123,7 @@ frmCautaDateKet::frmCautaDateKet() : KalvorForm(10980, 8385)
     cmbCautaData = new ui::DropDate(this);
     cmbCautaData->setObjectName(QStringLiteral("cmbCautaData"));
     cmbCautaData->setMinimumWidth(96);
+    cmbCautaData->SetValue(ui::DateEdit::kEmpty); // no date until the user picks one
     cmbCautaData->hide();
     cmdCautare = new QPushButton(QStringLiteral("Cauta"), this);
     cmdCautare->setObjectName(QStringLiteral("cmdCautare"));
@@ -262,6 +263,12 @@ void frmCautaDateKet::Cauta()
 void frmCautaDateKet::formatGrid()
 {
     msGrid->SetRedraw(false);
+    // A date searched by the operation's own date comes twice, each headed
+    // "OperatiiKET.Data_operare": the headings name the field alone.
+    for (int c = 0; c < msGrid->Cols(); ++c) {
+        const QString heading = msGrid->TextMatrix(0, c);
+        if (heading.contains(u'.')) msGrid->SetTextMatrix(0, c, heading.section(u'.', -1));
+    }
     if (msGrid->Cols() >= 5) {
         msGrid->SetColHidden(0, true);
         msGrid->SetColHidden(1, true);

@@ -20,6 +20,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/filedialogs.h"
+#include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QPointer>
@@ -52,12 +54,45 @@ QGroupBox* Frame(QWidget* parent, const char* title)
     return new QGroupBox(QString::fromLatin1(title), parent);
 }
 
+// The window's picture: a heat meter's dial with its needle.
+QIcon MeterPicture()
+{
+    QImage img(64, 64, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 2));
+    p.setBrush(QColor(214, 72, 52));
+    p.drawRoundedRect(QRectF(6, 6, 52, 52), 8, 8);
+    p.setBrush(QColor(250, 250, 245));
+    p.drawEllipse(QPointF(32, 30), 19, 19);
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    for (int i = 0; i < 7; ++i) {
+        p.save();
+        p.translate(32, 30);
+        p.rotate(-135 + i * 45);
+        p.drawLine(QPointF(0, -16), QPointF(0, -12));
+        p.restore();
+    }
+    p.setPen(QPen(QColor(180, 0, 0), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(32, 30), QPointF(44, 20));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 40, 40));
+    p.drawEllipse(QPointF(32, 30), 3, 3);
+    p.setBrush(QColor(30, 30, 30));
+    p.drawRect(QRectF(22, 50, 20, 5));
+    p.end();
+    return QIcon(QPixmap::fromImage(img));
+}
+
 } // namespace
 
 frmCitiri::frmCitiri() : KalvorForm(11325, 8385)
 {
     setObjectName(kForm);
     setWindowTitle(QStringLiteral("Citiri contori Luxterm"));
+    imgIco = MeterPicture();
+    setWindowIcon(imgIco);
 
     DataControl = new ui::DataControl(this);
     DataControlDate = new ui::DataControl(this);
@@ -304,7 +339,7 @@ void frmCitiri::cmdRaport_Click()
 
 void frmCitiri::refused(const QString& text, const QString& title)
 {
-    MsgBox(text, vbInformation, title);
+    ui::FormMsgBox(this, text, vbInformation, title, imgIco);
 }
 
 bool frmCitiri::replaceReadings(const LoggerFile& file)
@@ -349,6 +384,8 @@ void frmCitiri::cmdCaut_Click()
     const ui::FileDialogResult chosen = ui::ShowOpen(request);
     auto cancelled = [this] {
         for (QPushButton* b : {cmdGRAFIC, cmdExport, cmdRaport}) b->setEnabled(false);
+        // No chart stands under buttons that can no longer redraw or print it.
+        pregatesteGrafic(true);
         QApplication::processEvents();
         lblCale->setStyleSheet(QStringLiteral("color: rgb(255,0,0)"));
         lblCale->setText(QStringLiteral("Selectarea fisierului a fost anulata!"));

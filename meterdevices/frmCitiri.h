@@ -7,6 +7,8 @@
 #include "meterdevices/loggerfile.h"
 #include "platform/ui/kalvorform.h"
 
+#include <QIcon>
+
 #include <array>
 
 class QCheckBox;
@@ -51,6 +53,8 @@ public:
     chart::Chart* TChart1;
     ui::DataControl* DataControl;
     ui::DataControl* DataControlDate;
+    // The window's picture, shown also in its message boxes.
+    QIcon imgIco;
 
     // The import command: the file dialog, the file read and judged, the
     // table replaced, the view reloaded.

@@ -265,9 +265,11 @@ bool frmDateKet::SalveazaOperatie()
         d.Execute(QStringLiteral("UPDATE OperBRANS Set bvdata=Null WHERE year(bvdata)=1899"), db::dbFailOnError);
     });
     ui::Trap(kForm, QStringLiteral("SalveazaOperatie"), [this, r, adding] {
-        if (adding)
+        if (adding) {
             r->Data->Refresh();
-        else if (!m_bookmark.isEmpty())
+            // The first operation of a connection makes "&Modifica" and "&Sterge" usable.
+            r->ActiveazaButoane();
+        } else if (!m_bookmark.isEmpty())
             r->DataControl->Recordset().SetBookmark(m_bookmark);
     });
     return true;

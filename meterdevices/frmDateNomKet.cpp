@@ -122,9 +122,12 @@ frmDateNomKet::frmDateNomKet() : KalvorForm(7514, 6045)
     g->addWidget(cmbDate[0], 4, 1);
     cap(4, 2, "Nivel contorizare :");
     g->addWidget(cmbDate[1], 4, 3);
-    g->addWidget(new QLabel(QStringLiteral("2=Secundar   3=Bransament"), this), 4, 4, 1, 2);
+    // The levels' note stands under its list, where the row has room for it.
+    auto* levels = new QLabel(QStringLiteral("2=Secundar   3=Bransament"), this);
+    levels->setObjectName(QStringLiteral("lblNivel"));
     cap(5, 0, "Diametru nominal (DN) :");
     g->addWidget(txtDate[4], 5, 1);
+    g->addWidget(levels, 5, 2, 1, 4);
     cap(6, 0, "Cod ZIV :");
     g->addWidget(txtDate[5], 6, 1, 1, 2);
     g->addWidget(chkData[0], 6, 3);
@@ -139,6 +142,9 @@ frmDateNomKet::frmDateNomKet() : KalvorForm(7514, 6045)
     g->setColumnStretch(5, 1);
     g->setRowStretch(10, 1);
     txtData[0]->setMinimumWidth(84);
+    // A customer's code has seven digits: the code boxes show them whole.
+    for (int i : {0, 1})
+        txtDate[i]->setMinimumWidth(txtDate[i]->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
 
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(8, 4, 8, 8);

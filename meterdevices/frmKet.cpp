@@ -172,7 +172,7 @@ frmKet::frmKet() : KalvorForm(12600, 8385)
     right->addWidget(panel);
     right->addWidget(ops, 1);
     auto* body = new QHBoxLayout;
-    body->addLayout(left, 5);
+    body->addLayout(left, 3);
     body->addLayout(right, 7);
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(6, 4, 6, 6);
@@ -352,11 +352,16 @@ void frmKet::layoutOperations()
     const int cols = msDataGrid->Cols();
     for (int c : {0, 1, 5, 6, 9, 11, 13, 14})
         if (c < cols) msDataGrid->SetColHidden(c, true);
-    const std::pair<int, int> widths[] = {{2, 500}, {3, 2000}, {4, 2000}, {7, 1500}, {8, 1000}};
+    // Narrower names and serials than the old screen's, so that the three
+    // dates fit the frame beside them and the fitting date reads whole.
+    const std::pair<int, int> widths[] = {{2, 500},  {3, 1600},  {4, 1100}, {7, 1500},
+                                          {8, 1350}, {10, 1100}, {12, 1100}};
     for (auto [c, w] : widths)
         if (c < cols) msDataGrid->SetColWidth(c, w);
     for (int c : {8, 10})
         if (c < cols) msDataGrid->SetColFormat(c, QStringLiteral("dd.mm.yyyy"));
+    // A serial is a text, whether it holds letters or digits only.
+    if (cols > 4) msDataGrid->SetColAlignment(4, ui::flexAlignLeftCenter);
     msDataGrid->SetRedraw(true);
 }
 

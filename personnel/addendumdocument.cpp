@@ -53,6 +53,8 @@ public:
         QFont base(QStringLiteral("Arial"));
         base.setPointSize(12);
         setDefaultFont(base);
+        // The letterhead, the body and the signatures on one sheet.
+        pageSetup().topMargin = pageSetup().bottomMargin = 284;
         pageHeader().height = 1080;
         addControls(pageHeader(), {{"imgAntet", Pic, 0, 0, 10620, 1000, "", ""}});
         control(QStringLiteral("imgAntet")).picture = Letterhead();

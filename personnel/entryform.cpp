@@ -1,6 +1,8 @@
 #include "personnel/entryform.h"
 
 #include "personnel/frmMembri.h"
+#include "platform/db/dao.h"
+#include "platform/db/field.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/toolbar.h"
@@ -14,6 +16,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QTextCursor>
+
+#include <algorithm>
 
 namespace kalvor::personnel
 {
@@ -60,6 +65,33 @@ void StaffEntryForm::toolbarClick(int button)
             Reload();
         }
     });
+}
+
+void StaffEntryForm::limitToFields(const db::Recordset& rs,
+                                   const std::vector<std::pair<QWidget*, const char*>>& boxes)
+{
+    if (!rs) return;
+    for (const auto& [box, name] : boxes) {
+        const db::Field field = rs(QString::fromLatin1(name));
+        if (field.Type() != db::dbText || field.Size() <= 0) continue;
+        const int size = int(field.Size());
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            line->setMaxLength(size);
+        } else if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit()) {
+            combo->lineEdit()->setMaxLength(size);
+        } else if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) {
+            connect(lines, &QPlainTextEdit::textChanged, lines, [lines, size] {
+                const QString text = lines->toPlainText();
+                if (text.size() <= size) return;
+                QTextCursor cursor = lines->textCursor();
+                const int at = std::min(cursor.position(), size);
+                lines->setPlainText(text.left(size));
+                cursor = lines->textCursor();
+                cursor.setPosition(at);
+                lines->setTextCursor(cursor);
+            });
+        }
+    }
 }
 
 void StaffEntryForm::ShowDate(ui::DateEdit* box, const Variant& value)

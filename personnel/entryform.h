@@ -5,10 +5,14 @@
 // box that has the focus.
 #pragma once
 
+#include "platform/db/recordset.h"
 #include "platform/sys/variant.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QSet>
+
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -51,6 +55,10 @@ protected:
     // Enter in a two-line box: a line break before the focus moves on
     // (false: the Enter is swallowed).
     void setEnterBreaksLines(bool on) { m_enterBreaks = on; }
+
+    // Each box takes at most as many characters as the text field of `rs`
+    // named beside it holds, however the text comes (typed or pasted).
+    void limitToFields(const db::Recordset& rs, const std::vector<std::pair<QWidget*, const char*>>& boxes);
 
     // A date field's value into a box (Null: no date) and back (-1: Null).
     static void ShowDate(ui::DateEdit* box, const Variant& value);

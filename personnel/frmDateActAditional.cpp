@@ -44,6 +44,16 @@ bool IsWholeNumber(const QString& text)
     return digits.match(text).hasMatch();
 }
 
+// The largest number the next proposal can read back (a Long).
+constexpr long long kLargestNumber = 2147483647;
+
+bool FitsTheProposal(const QString& text)
+{
+    bool ok = false;
+    const qulonglong n = text.trimmed().toULongLong(&ok);
+    return ok && n <= qulonglong(kLargestNumber);
+}
+
 // No date: the empty editor (-1) and the day a stored empty date loads as (1).
 bool NoDate(const ui::DropDate* d)
 {
@@ -144,6 +154,12 @@ void frmDateActAditional::Form_Load()
 {
     ui::WaitCursor wait;
     try {
+        if (frmMembri* reg = Register()) {
+            std::vector<std::pair<QWidget*, const char*>> boxes;
+            for (int n = 2; n <= 10; ++n)
+                boxes.emplace_back(box(n), kFields[n - 2]);
+            limitToFields(reg->DataAct->Recordset(), boxes);
+        }
         if (EditMode == 1) {
             setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
             golesteActAditional();
@@ -153,10 +169,11 @@ void frmDateActAditional::Form_Load()
             setWindowTitle(QStringLiteral("Modifica o inregistrare"));
             incarcaActAditional();
         }
-        ActiveazaButoane();
     } catch (const VbError& e) {
         ReportError(kForm, QStringLiteral("Form_Load()"), e.number(), e.description());
     }
+    // Whatever the load met, saving stays with the right M14.
+    ActiveazaButoane();
 }
 
 void frmDateActAditional::ActiveazaButoane()
@@ -223,7 +240,8 @@ QString frmDateActAditional::newCOD()
     // skipped rather than stopping the proposal.
     const Variant max = links.FieldMax(QStringLiteral("CLng(NR_ACT)"), QStringLiteral("ACT_ADITIONAL"),
                                        QStringLiteral("MEMBRI_ID=") + QString::number(CurrentEmployeeId) +
-                                           QStringLiteral(" AND NR_ACT LIKE '[0-9]*' AND NOT NR_ACT LIKE '*[!0-9]*'"));
+                                           QStringLiteral(" AND NR_ACT LIKE '[0-9]*' AND NOT NR_ACT LIKE '*[!0-9]*'") +
+                                           QStringLiteral(" AND Val(NR_ACT) <= %1").arg(kLargestNumber));
     const long long highest = max.isNull() || max.isEmpty() ? 0 : (long long)(CDbl(max));
     return QString::number(highest + 1);
 }
@@ -252,6 +270,12 @@ bool frmDateActAditional::valideazaActAditional()
     // A number that is not a whole number would stop the next proposal.
     if (!IsWholeNumber(txtDate[2]->text())) {
         infoValidare(QStringLiteral("Nu s-a introdus numarul actului aditional!"), QStringLiteral("NUMAR"), 100);
+        txtDate[2]->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (!FitsTheProposal(txtDate[2]->text())) {
+        infoValidare(QStringLiteral("Numarul actului aditional nu poate depasi %1!").arg(kLargestNumber),
+                     QStringLiteral("NUMAR"), 100);
         txtDate[2]->setFocus(Qt::OtherFocusReason);
         return false;
     }

@@ -41,6 +41,15 @@ int Px(int twips)
     return ui::KalvorForm::Px(twips);
 }
 
+// Typed text that is a number within low and high once rounded.
+bool NumberWithin(const QString& text, int low, int high)
+{
+    const Variant typed(text.trimmed());
+    if (!IsNumeric(typed)) return false;
+    const double n = std::round(CDbl(typed));
+    return n >= low && n <= high;
+}
+
 } // namespace
 
 double SignedDays(const QString& kind, double typed)
@@ -131,6 +140,10 @@ void frmDateConcediu::Form_Load()
     ui::WaitCursor wait;
     try {
         incarcaListe();
+        if (frmMembri* reg = Register())
+            limitToFields(reg->Data->Recordset(), {{txtDate[3], "NR_CERERE"},
+                                                   {txtObservatii, "COMENTARII"},
+                                                   {cmbDate[1], "TIP_SOLICITARE"}});
         if (EditMode == 1) {
             setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
             golesteConcediu();
@@ -221,17 +234,24 @@ bool frmDateConcediu::check(QWidget* only)
         QWidget* control;
         QString text;
         const char* message;
+        // A number box: the range its field holds (a 16-bit whole number).
+        bool number;
+        int low, high;
     };
     const Rule rules[] = {
-        {cmbDate[1], cmbDate[1]->currentText(), "Tipul operatiei care se efectueaza"},
-        {cmbDate[0], cmbDate[0]->currentText(), "Anul pentru care se opereaza"},
-        {txtDate[2], txtDate[2]->text(), "Numarul de zile"},
+        {cmbDate[1], cmbDate[1]->currentText(), "Tipul operatiei care se efectueaza", false, 0, 0},
+        {cmbDate[0], cmbDate[0]->currentText(), "Anul pentru care se opereaza", true, 1900, 9999},
+        {txtDate[2], txtDate[2]->text(), "Numarul de zile", true, -32768, 32767},
     };
     for (const Rule& r : rules) {
         if (only && r.control != only) continue;
-        if (!r.text.trimmed().isEmpty()) continue;
-        MsgBox(QString::fromLatin1(r.message) + u'\n' + QStringLiteral("trebuie introdus obligatoriu."), vbInformation,
-               QStringLiteral("Eroare"));
+        QString complaint;
+        if (r.text.trimmed().isEmpty())
+            complaint = QStringLiteral("trebuie introdus obligatoriu.");
+        else if (r.number && !NumberWithin(r.text, r.low, r.high))
+            complaint = QStringLiteral("trebuie sa fie un numar intre %1 si %2.").arg(r.low).arg(r.high);
+        if (complaint.isEmpty()) continue;
+        MsgBox(QString::fromLatin1(r.message) + u'\n' + complaint, vbInformation, QStringLiteral("Eroare"));
         r.control->setFocus(Qt::OtherFocusReason);
         return false;
     }

@@ -25,6 +25,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <vector>
+
 namespace kalvor::personnel
 {
 
@@ -155,8 +157,13 @@ frmDateMembri::frmDateMembri() : StaffEntryForm(11550, 7035)
         setTabOrder(order[i - 1], order[i]);
     prepareBoxes({txtDate[9]});
 
-    connect(cmdLoad, &QToolButton::clicked, this, [this] { ImageKit1->LoadWithDialog(); });
-    connect(cmdDelete, &QToolButton::clicked, this, [this] { ImageKit1->Clear(); });
+    connect(cmdLoad, &QToolButton::clicked, this, [this] {
+        if (ImageKit1->LoadWithDialog()) m_keepStoredPhoto = false;
+    });
+    connect(cmdDelete, &QToolButton::clicked, this, [this] {
+        ImageKit1->Clear();
+        m_keepStoredPhoto = false;
+    });
     connect(cmbFormatia, &QComboBox::activated, this, [this](int index) {
         const QVariant code = cmbFormatia->ItemData(index);
         if (code.isValid()) txtDate[15]->setText(QString::number(code.toLongLong()));
@@ -169,6 +176,13 @@ void frmDateMembri::Form_Load()
     DataIncarcaDate->SetConnect(QStringLiteral("Access 2000;") + LocalDbConnect());
     DataIncarcaDate->SetRecordsetType(ui::vbRSTypeSnapShot);
     incarcaFormatii();
+    if (frmMembri* reg = Register()) {
+        std::vector<std::pair<QWidget*, const char*>> boxes;
+        for (int i = 0; i < 15; ++i)
+            boxes.emplace_back(i == 2 ? static_cast<QWidget*>(txtAdresa) : txtDate[std::size_t(i)], kFields[i]);
+        boxes.emplace_back(txtDate[16], "CATEGORIA");
+        limitToFields(reg->DataControl->Recordset(), boxes);
+    }
     if (EditMode == 1) {
         setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
         golesteAngajat();
@@ -222,12 +236,14 @@ void frmDateMembri::incarcaAngajat()
     const db::Recordset rs = reg->DataControl->Recordset();
     const db::Field poza = rs(QStringLiteral("Poza"));
     const long size = poza.FieldSize();
+    m_keepStoredPhoto = false;
     if (size <= 0) {
         ImageKit1->Clear();
     } else {
         const Variant bytes = poza.GetChunk(0, size);
         QApplication::processEvents();
         ImageKit1->LoadBytes(bytes.isNull() || bytes.isEmpty() ? QByteArray() : bytes.binaryValue());
+        m_keepStoredPhoto = !ImageKit1->HasPicture();
     }
     for (int i = 0; i < 15; ++i) {
         const QString text = BoxText(rs(QString::fromLatin1(kFields[i])).Value());
@@ -260,24 +276,51 @@ void frmDateMembri::Reload()
         incarcaAngajat();
 }
 
+// The register lists, sorts and finds an employee by surname: a save
+// without one would list a blank employee first.
+bool frmDateMembri::valideazaAngajat()
+{
+    if (!txtDate[0]->text().trimmed().isEmpty()) return true;
+    MsgBox(QStringLiteral("Numele angajatului") + u'\n' + QStringLiteral("trebuie introdus obligatoriu."), vbInformation,
+           QStringLiteral("Eroare"));
+    txtDate[0]->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 bool frmDateMembri::Save()
 {
     if (!CheckTypedInput(this)) return false;
+    if (!valideazaAngajat()) return false;
     frmMembri* reg = Register();
     if (!reg) return false;
     db::Recordset rs = reg->DataControl->Recordset();
     if (!rs) return false;
+    // The rows beside the employee, to stand on when the save takes the
+    // employee off the list (a termination date while the staff who left are
+    // hidden): the next one, else the one before.
+    std::vector<std::int64_t> neighbours;
+    if (EditMode == 2 && reg->DataControl->HasCurrentRecord()) {
+        db::Recordset walk = rs.Clone();
+        for (int step : {1, -1}) {
+            walk.SetBookmark(rs.Bookmark());
+            walk.Move(step);
+            if (!walk.IsBOF() && !walk.IsEOF()) neighbours.push_back(std::int64_t(CDbl(walk(QStringLiteral("ID")).Value())));
+        }
+        walk.Close();
+    }
     std::int64_t id = 0;
     try {
         if (EditMode == 1)
             rs.AddNew();
         else
             rs.Edit();
-        const QByteArray picture = ImageKit1->HasPicture() ? ImageKit1->SaveBytes() : QByteArray();
-        if (picture.isEmpty())
-            rs(QStringLiteral("Poza")).SetValue(Variant::Null());
-        else
-            rs(QStringLiteral("Poza")).AppendChunk(Variant(picture));
+        if (!(EditMode == 2 && m_keepStoredPhoto)) {
+            const QByteArray picture = ImageKit1->HasPicture() ? ImageKit1->SaveBytes() : QByteArray();
+            if (picture.isEmpty())
+                rs(QStringLiteral("Poza")).SetValue(Variant::Null());
+            else
+                rs(QStringLiteral("Poza")).AppendChunk(Variant(picture));
+        }
         for (int i = 0; i < 15; ++i) {
             QString text = i == 2 ? txtAdresa->toPlainText() : txtDate[std::size_t(i)]->text();
             if (i == 9) text = text.toUpper();
@@ -299,10 +342,17 @@ bool frmDateMembri::Save()
     }
     QApplication::processEvents();
     SweepEmptyDates(reg->DataControl->Database(), SweptTable::Membri);
-    // The register lists the saved employee in its place and stands on it.
+    // The register lists the saved employee in its place and stands on it,
+    // or on its neighbour when the list no longer holds it.
     reg->DataControl->Refresh();
     db::Recordset fresh = reg->DataControl->Recordset();
-    if (fresh && !(fresh.IsBOF() && fresh.IsEOF())) fresh.FindFirst(QStringLiteral("ID=") + QString::number(id));
+    if (fresh && !(fresh.IsBOF() && fresh.IsEOF())) {
+        neighbours.insert(neighbours.begin(), id);
+        for (std::int64_t candidate : neighbours) {
+            fresh.FindFirst(QStringLiteral("ID=") + QString::number(candidate));
+            if (!fresh.NoMatch()) break;
+        }
+    }
     return true;
 }
 

@@ -55,6 +55,11 @@ private:
     void incarcaFormatii();
     void golesteAngajat();
     void incarcaAngajat();
+    bool valideazaAngajat();
+
+    // The stored photo could not be shown and the user has neither loaded
+    // nor removed one: a save keeps the stored bytes.
+    bool m_keepStoredPhoto = false;
 };
 
 } // namespace kalvor::personnel

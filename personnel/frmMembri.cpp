@@ -173,6 +173,8 @@ frmMembri::frmMembri() : KalvorForm(12400, 10110)
     msDataGrid->setGeometry(Px(60), Px(2160), Px(7785), Px(3600));
     msDataGrid->SetDataSource(Data);
     msDataGrid->SetBackColorSel(kSelNoFocus);
+    // Dark on the pale selection colours; the red of the days taken stays red.
+    msDataGrid->SetForeColorSel(QApplication::palette().color(QPalette::WindowText));
     ctToolBar2 = new ui::ToolBar(detail);
     ctToolBar2->setObjectName(QStringLiteral("ctToolBar2"));
     ctToolBar2->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -356,14 +358,24 @@ void frmMembri::currentEmployee()
         const db::Recordset rs = DataControl->Recordset();
         lblTitlu->setText(rows ? Text(rs(QStringLiteral("NUME")).Value()) + u' ' + Text(rs(QStringLiteral("PRENUME")).Value())
                                : QStringLiteral("ANGAJATI"));
-        const QString id = QString::number(CurrentEmployeeId);
+        // Nobody listed, nothing shown: not even rows a save once left
+        // without an employee.
+        const QString id = QString::number(CurrentEmployeeId) + (rows ? QString() : QStringLiteral(" AND 1=0"));
         refreshPane(Data, QStringLiteral("SELECT * FROM Concediu ") + QStringLiteral("WHERE IDANGAJAT=") + id + u' ' +
                               QStringLiteral("ORDER BY ANUL DESC,TIP_SOLICITARE,DATA_INCEPUT"));
         afiseazaDetaliiAngajat();
         refreshPane(DataAct, QStringLiteral("SELECT *  ") + QStringLiteral("FROM ACT_ADITIONAL ") +
                                  QStringLiteral("WHERE [ACT_ADITIONAL].MEMBRI_ID=") + id + u' ' +
                                  QStringLiteral("ORDER BY DATA_ACT DESC, DATA_INCEPUT DESC"));
-        if (rows && verificaLOG()) paneButtons(rs(QStringLiteral("DATA_INCETARE")).Value().isNull());
+        if (verificaLOG()) {
+            if (rows) {
+                paneButtons(rs(QStringLiteral("DATA_INCETARE")).Value().isNull());
+            } else {
+                // No employee to add a leave row or an addendum for.
+                ctToolBar2->SetButtonEnabled(lvAdauga, false);
+                ctToolBar3->SetButtonEnabled(acAdauga, false);
+            }
+        }
     });
 }
 

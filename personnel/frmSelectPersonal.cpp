@@ -1,5 +1,6 @@
 #include "personnel/frmSelectPersonal.h"
 
+#include "app/modDB.h"
 #include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
@@ -11,6 +12,7 @@
 #include "platform/db/sqlliteral.h"
 #include "platform/report/recordsetsource.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
 #include "platform/ui/combobox.h"
 #include "platform/sys/vbruntime.h"
@@ -45,6 +47,18 @@ const char* const kCaptions[] = {"Personal intrat IN anul",      "Personal iesit
                                  "Concedii in luna"};
 // Top to bottom.
 const int kColumnOrder[] = {0, 4, 5, 1, 2, 3, 6, 10, 9, 7, 8};
+
+// The name-day box as a LIKE pattern: its * stands for any letters, as the
+// hint under the box says; every other character is found as typed.
+QString NameDayPattern(const QString& typed)
+{
+    QStringList pieces;
+    for (const QString& piece : typed.split(u'*')) {
+        const QString quoted = JetLikeQuote(piece, LikeMatch::Whole);
+        pieces << quoted.mid(1, quoted.size() - 2);
+    }
+    return u'\'' + pieces.join(u'*') + u'\'';
+}
 
 StaffList ListOf(int option)
 {
@@ -95,7 +109,7 @@ frmSelectPersonal::frmSelectPersonal() : KalvorForm(8310, 6660)
     auto* hintMonth = new QLabel(QStringLiteral("Selecteaza luna si anul (anul numai pentru concedii)"), this);
     hintMonth->setObjectName(QStringLiteral("Label1_0"));
     hintMonth->setWordWrap(true);
-    hintMonth->setGeometry(Px(4200), Px(tops[6] - 480), Px(3900), Px(450));
+    hintMonth->setGeometry(Px(4200), Px(tops[6]), Px(3900), Px(420));
     cmbLuna = new ui::ComboBox(this);
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
     cmbLuna->SetColumns({QStringLiteral("Nr"), QStringLiteral("Luna")});
@@ -109,17 +123,20 @@ frmSelectPersonal::frmSelectPersonal() : KalvorForm(8310, 6660)
                                 this);
     hintName->setObjectName(QStringLiteral("Label1_1"));
     hintName->setWordWrap(true);
-    hintName->setGeometry(Px(4200), Px(tops[9] + 390), Px(3900), Px(1000));
+    hintName->setGeometry(Px(4200), Px(tops[9] + 390), Px(3900), Px(960));
     QFont small = hintName->font();
     small.setPointSizeF(7);
     hintName->setFont(small);
+    hintMonth->setFont(small);
 
     cmdOK = new QPushButton(QStringLiteral("&Imprimare"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(Px(120), Px(6000), Px(1500), Px(450));
+    // Clear of the window's bottom edge once the frame and its caption take
+    // their share of the window's height.
+    cmdOK->setGeometry(Px(120), Px(5430), Px(1500), Px(450));
     cmdCancel = new QPushButton(QStringLiteral("&Revocare"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(Px(6690), Px(6000), Px(1500), Px(450));
+    cmdCancel->setGeometry(Px(6690), Px(5430), Px(1500), Px(450));
 
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         ui::WaitCursor wait;
@@ -222,8 +239,8 @@ QString frmSelectPersonal::QueryOf(int option) const
                QStringLiteral("AND MEMBRI.ID=") + id + u' ' + QStringLiteral("ORDER BY NOMFORM.cod,MEMBRI.Nume");
     }
     case 9:
-        return QStringLiteral("SELECT membri.* FROM membri WHERE PRENUME LIKE :prenume ") + filter +
-               QStringLiteral("ORDER BY NUME,PRENUME");
+        return QStringLiteral("SELECT membri.* FROM membri WHERE PRENUME LIKE ") + NameDayPattern(txtNume->text()) +
+               u' ' + filter + QStringLiteral("ORDER BY NUME,PRENUME");
     case 10:
         return QStringLiteral("Select ") + QStringLiteral("Membri.NUME, ") + QStringLiteral("Membri.PRENUME, ") +
                QStringLiteral("Membri.FUNCTIE, ") + QStringLiteral("Concediu.[DATA_INCEPUT], ") +
@@ -246,26 +263,20 @@ void frmSelectPersonal::imprimare()
     if (!reg) return;
     const int option = indexRaport;
     const QString sql = QueryOf(option);
-    if (sql.isEmpty()) return;
-    ReportTitle = TitleOf(option);
-    // The name-day pattern is bound: Jet's * and ? keep their meaning and an
-    // apostrophe is only a letter.
-    db::Database db = reg->DataRaport->Database();
-    if (!db) db = LocalDb;
-    db::Recordset rs = option == 9
-                           ? db.OpenRecordset(sql, db::dbOpenSnapshot, 0, {{QStringLiteral("prenume"), Variant(txtNume->text())}})
-                           : db::Recordset();
-    if (option == 9) {
-        reg->DataRaport->SetRecordSource(QString());
-        db::Recordset old = reg->DataRaport->Recordset();
-        reg->DataRaport->SetRecordset(rs);
-        if (old && !(old == rs)) old.Close();
-    } else {
+    db::Recordset rs;
+    if (!sql.isEmpty()) {
+        ReportTitle = TitleOf(option);
         reg->DataRaport->SetRecordSource(sql);
         reg->DataRaport->Refresh();
         rs = reg->DataRaport->Recordset();
     }
-    if (!rs || rs.AbsolutePosition() == -1) return;
+    // Nothing to print (no row, or no employee for the per-person
+    // documents): said, so that the press is not taken for a fault.
+    if (!rs || rs.AbsolutePosition() == -1) {
+        MsgBox(QStringLiteral("Nu exista inregistrari") + u'\n' + QStringLiteral("pentru acest raport."), vbInformation,
+               QStringLiteral("Lipsa date"));
+        return;
+    }
     rs.MoveFirst();
     report::Report& r = option == 7 ? Certificate() : option == 8 ? Declaration() : StaffListReport(ListOf(option));
     r.setRowSource(std::make_shared<report::RecordsetSource>(rs));

@@ -32,6 +32,7 @@ struct Column {
     const char* field; // "NumePrenume": the name; "": an empty cell to fill by hand
     const char* format;
     Align align;
+    const char* font = nullptr; // the cells' own, when not the detail band's
 };
 
 enum class Head { DateAndTitle, TeamAndTitle, TeamFixedTitle };
@@ -46,6 +47,8 @@ struct ListLayout {
     int detailHeight;
     const char* detailFont;
     std::vector<Column> columns;
+    const char* headingFont = nullptr; // when not the detail band's
+    int titleHeight = 864;
 };
 
 const ListLayout kLists[] = {
@@ -62,11 +65,12 @@ const ListLayout kLists[] = {
       {"Nume si prenume", 1200, 3120, "NumePrenume", "", L},
       {"Functia", 4320, 2448, "FUNCTIE", "", L},
       {"Data incetare", 6768, 1440, "Data_incetare", "dd.mm.yyyy", C},
-      {"Temei incetare", 8208, 2400, "Temei_incetare", "", L}}},
+      {"Temei incetare", 8208, 2400, "Temei_incetare", "", L}},
+     nullptr, 528},
     {StaffList::PersonalAdresa, "rapPersonalAdresa", "Adrese salariati", Head::TeamAndTitle, 2790, 2494, 285, "Arial 9",
      {{"Nr", 0, 567, "", "", R},
       {"Nume si prenume", 576, 3456, "NumePrenume", "", L},
-      {"Adresa", 4032, 5328, "Adresa", "", L},
+      {"Adresa", 4032, 5328, "Adresa", "", L, "Arial 8.5"},
       {"Localitate", 9360, 1248, "Localitate", "", L}}},
     {StaffList::ProgramareConcediu, "rapProgramareConcediu", "Programare concedii", Head::TeamFixedTitle, 2445, 2154, 320,
      "Arial 9",
@@ -95,7 +99,8 @@ const ListLayout kLists[] = {
       {"Functie", 3742, 1927, "FUNCTIE", "", L},
       {"Data", 5669, 1191, "DATA_INCEPUT", "dd.mm.yyyy", C},
       {"Zile", 6860, 510, "Zile", "", R},
-      {"Formatie", 7370, 3232, "Formatie", "", L}}},
+      {"Formatie", 7370, 3232, "Formatie", "", L}},
+     "Arial 9"},
 };
 
 QString Text(const Variant& v)
@@ -138,7 +143,7 @@ public:
         if (l.head == Head::DateAndTitle) {
             addControls(h, {
                 {"lblInfo",  Lbl, 6240, 48, 4368, 768, "Arial 14.5", "", "", C},
-                {"lblTitlu", Lbl, 720, 1296, 9360, 864, "Arial 16 B", "", "", C},
+                {"lblTitlu", Lbl, 720, 1296, 9360, l.titleHeight, "Arial 16 B", "", "", C},
             });
             control(QStringLiteral("lblInfo")).foreColor = Qt::gray;
             control(QStringLiteral("lblInfo")).backColor = Qt::white;
@@ -169,7 +174,7 @@ public:
             heading.top = l.headingsTop;
             heading.width = c.width;
             heading.height = 284;
-            heading.font = FontOf(l.detailFont);
+            heading.font = FontOf(l.headingFont ? l.headingFont : l.detailFont);
             heading.font.setBold(true);
             heading.text = QString::fromLatin1(c.heading);
             heading.align = C;
@@ -182,7 +187,7 @@ public:
             cell.left = c.left;
             cell.width = c.width;
             cell.height = l.detailHeight;
-            cell.font = cellFont;
+            cell.font = c.font ? FontOf(c.font) : cellFont;
             const QString field = QString::fromLatin1(c.field);
             if (field != QLatin1String("-")) cell.field = field;
             cell.takeSectionHeight = true;

@@ -745,6 +745,12 @@ void Chart::buildCartesian(Built& b)
                         ls->append(pts[i].x, pts[i].y);
                     ls->setMarkerSize(5);
                     ls->setPointsVisible(s.PointerVisible());
+                    if (s.PointerVisible() && s.Pointer() == PointerStyle::Square) {
+                        // Qt draws circles; a square is drawn as the marker's picture.
+                        QImage square(int(ls->markerSize()), int(ls->markerSize()), QImage::Format_ARGB32);
+                        square.fill(color);
+                        ls->setLightMarker(square);
+                    }
                     for (int j = 0; j < run.size(); ++j) {
                         const QColor pc = pts[run[j]].color;
                         if (pc.isValid() && pc != color)
@@ -1010,6 +1016,10 @@ void Chart::paintPie3D(QPainter* painter)
         const QPointF out = rim(mid, 1.18) + (edge - rim(mid));
         QRectF box(0, 0, fm.horizontalAdvance(text) + 6, fm.height() + 2);
         box.moveCenter(out + QPointF(out.x() < g.center.x() ? -box.width() / 2 : box.width() / 2, 0));
+        // A mark wider than the room beside the pie moves in rather than lose its start or end.
+        const QRectF room = m_chart->rect().adjusted(1, 1, -1, -1);
+        if (box.left() < room.left()) box.moveLeft(room.left());
+        if (box.right() > room.right()) box.moveRight(room.right());
         painter->setPen(QPen(QColor(120, 120, 120), 0.8));
         painter->drawLine(edge, out);
         painter->setBrush(QColor(255, 255, 225));

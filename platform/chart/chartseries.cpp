@@ -164,6 +164,12 @@ void ChartSeries::SetPointerVisible(bool visible)
     changed();
 }
 
+void ChartSeries::SetPointerStyle(PointerStyle style)
+{
+    m_pointerStyle = style;
+    changed();
+}
+
 void ChartSeries::SetBorderVisible(bool visible)
 {
     m_borderVisible = visible;

@@ -16,6 +16,9 @@ enum class SeriesKind { Line, Bar, Area, Pie, Ring };
 // What a point's mark (its value label) shows.
 enum class MarksStyle { Value, Label, LabelPercent, Percent };
 
+// The marker drawn at each point of a line.
+enum class PointerStyle { Circle, Square };
+
 struct ChartPoint {
     double x = 0;
     double y = 0;
@@ -68,6 +71,8 @@ public:
     // A marker at every point of a line.
     bool PointerVisible() const { return m_pointerVisible; }
     void SetPointerVisible(bool visible);
+    PointerStyle Pointer() const { return m_pointerStyle; }
+    void SetPointerStyle(PointerStyle style);
     // The outline of bars and slices.
     bool BorderVisible() const { return m_borderVisible; }
     void SetBorderVisible(bool visible);
@@ -87,6 +92,7 @@ private:
     bool m_marksVisible = false;
     MarksStyle m_marksStyle = MarksStyle::Value;
     bool m_pointerVisible = false;
+    PointerStyle m_pointerStyle = PointerStyle::Circle;
     bool m_borderVisible = true;
 };
 

@@ -33,6 +33,15 @@ public:
 
     QLineEdit* editor() const { return m_editor; }
 
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!m_grid->m_foreColorSel.isValid() || !(option->state & QStyle::State_Selected)) return;
+        const QVariant own = index.data(Qt::ForegroundRole);
+        option->palette.setColor(QPalette::HighlightedText,
+                                 own.canConvert<QBrush>() ? own.value<QBrush>().color() : m_grid->m_foreColorSel);
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
@@ -634,6 +643,12 @@ void DataGrid::SetBackColorSel(const QColor& colour)
     p.setColor(QPalette::Active, QPalette::Highlight, colour);
     p.setColor(QPalette::Inactive, QPalette::Highlight, colour);
     setPalette(p);
+}
+
+void DataGrid::SetForeColorSel(const QColor& colour)
+{
+    m_foreColorSel = colour;
+    viewport()->update();
 }
 
 // ---- subtotals and merging ----

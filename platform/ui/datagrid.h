@@ -106,6 +106,10 @@ public:
     void SetBackColorAlternate(const QColor& colour);
     QColor BackColorSel() const;
     void SetBackColorSel(const QColor& colour);
+    // The text colour of the selected cells; a cell with a text colour of its
+    // own keeps it when selected. Invalid (the default): the style's.
+    QColor ForeColorSel() const { return m_foreColorSel; }
+    void SetForeColorSel(const QColor& colour);
 
     // A property of one cell, or of a block of cells (text, colours, bold,
     // strike-through, a picture); row 0 is the header row. An invalid colour
@@ -214,6 +218,7 @@ private:
     bool m_keepEditor = false;  // the text was refused: the editor stays
     bool m_editWritten = false; // the text was written
     int m_rowHeightMin = 0;
+    QColor m_foreColorSel;
     QString m_editText;
     int m_editRow = -1, m_editCol = -1;
 };

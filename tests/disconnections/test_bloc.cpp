@@ -370,6 +370,33 @@ TEST_F(Blocks, AStaircaseShowsItsDetailsFlatsStatisticsAndPie)
     m_form->grab().save(GalleryPath("frmBloc.png"));
 }
 
+TEST_F(Blocks, ThePiesMarksStayWholeInsideTheChart)
+{
+    // A demo staircase whose disconnected share puts its mark left of the pie.
+    const Variant cod = Local(QStringLiteral(
+        "SELECT TOP 1 B.Cod FROM NomBloc AS B INNER JOIN Microcentrale AS M ON (M.cod = B.COD_ASOC AND M.bloc = B.BLOC "
+        "AND M.scara = B.SCARA) WHERE B.Cod < 990000 GROUP BY B.Cod, B.[SET] "
+        "HAVING Sum(M.mp) BETWEEN B.[SET] * 0.12 AND B.[SET] * 0.35 ORDER BY B.Cod"));
+    ASSERT_FALSE(cod.isNull());
+    const QString bloc = Text(Local(QStringLiteral("SELECT BLOC FROM NomBloc WHERE Cod=") + Text(cod)));
+    const QString title = QStringLiteral("Blocul ") + bloc + QStringLiteral(" sc.") +
+                          Text(Local(QStringLiteral("SELECT SCARA FROM NomBloc WHERE Cod=") + Text(cod)));
+    find(bloc);
+    for (int i = 0; i < 20 && m_form->lblTitlu->text() != title; ++i) key(Qt::Key_Down);
+    ASSERT_EQ(m_form->lblTitlu->text(), title);
+    ASSERT_EQ(slices().size(), 2);
+    // Every mark's pale box stands inside the picture, its border too.
+    const QImage shown = m_form->TChart1->grab().toImage();
+    QRect marks;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (QColor(shown.pixel(x, y)) == QColor(255, 255, 225)) marks |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(marks.isEmpty());
+    EXPECT_GT(marks.left(), 0);
+    EXPECT_LT(marks.right(), shown.width() - 1);
+    shown.save(GalleryPath("frmBloc_pie.png"));
+}
+
 TEST_F(Blocks, TheDemosBlockWithoutStaircaseListsEveryFlatOfItsBlock)
 {
     db::Recordset row = SqlDb.OpenRecordset(

@@ -2,6 +2,7 @@
 // they build, rights, the search boxes' keys, validation, save, delete and
 // the ribbon command.
 #include "disconnections/dcshared.h"
+#include "disconnections/frmBloc.h"
 #include "disconnections/frmDateMicro.h"
 #include "disconnections/frmDetaliuMicro.h"
 #include "tests/disconnections/dcfixture.h"
@@ -482,6 +483,45 @@ TEST_F(Dossiers, ModifyKeepsNullBlocksAndClearsTheEmptyDateEverywhere)
     EXPECT_EQ(DossierCount(cod), long(f->msDataGrid->Rows() - 1));
 }
 
+TEST_F(Dossiers, ADossierStaysWithTheAssociationOfTheListAfterTheBlockWindow)
+{
+    frmDateMicro* f = openRegister();
+    const std::int32_t cod = AssociationWithDossiers();
+    goTo(cod);
+    const long n = DossierCount(cod);
+    const QString first = f->msDataGrid->TextMatrix(1, 6);
+
+    // The block window, moved to a block of another association, then closed.
+    const QString other = Text(Local(
+        QStringLiteral("SELECT TOP 1 BLOC FROM NomBloc WHERE COD_ASOC<>%1 AND SCARA IS NOT NULL ORDER BY BLOC").arg(cod)));
+    QPointer<frmBloc> blocks;
+    open(blocks);
+    blocks->txtFind->setFocus();
+    QTest::keyClicks(blocks->txtFind, other);
+    QApplication::processEvents();
+    ASSERT_NE(std::int32_t(CurrentCode), cod);
+    closeForm(blocks);
+    activate(f);
+
+    // Modify the dossier the list shows and save it: it stays where it was.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ClickToolButton(f->ctToolBar2, 2);
+        frmDetaliuMicro* e = editorShown();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->txtDate[0]->text(), QString::number(cod));
+        EXPECT_EQ(e->txtDate[4]->text(), first);
+        e->txtDate[10]->setText(QString::number(round + 4));
+        ClickToolButton(e->ctToolBar1, 1);
+        QApplication::processEvents();
+        EXPECT_EQ(DossierCount(cod), n);
+        EXPECT_EQ(f->msDataGrid->Rows() - 1, n);
+        EXPECT_EQ(CLng(Local(QStringLiteral("SELECT pers FROM Microcentrale WHERE cod=%1 AND nume=").arg(cod) +
+                             JetQuote(first))),
+                  round + 4);
+    }
+}
+
 TEST_F(Dossiers, DeleteAsksAndNoKeepsTheRow)
 {
     frmDateMicro* f = openRegister();
@@ -513,7 +553,12 @@ TEST_F(Dossiers, ThePeriodExportKeepsBothEndsAndUnknownAssociations)
         db::dbOpenSnapshot);
     ASSERT_FALSE(lost.IsEOF());
     const int day = int(CDate(lost.Fields().Item(0).Value()).serial);
-    const int from = day - 40, to = day;
+    // The period starts on the day of an earlier dossier, so both ends hold one.
+    const int from = int(CDate(Local(QStringLiteral("SELECT Max(datascazut) FROM Microcentrale WHERE datascazut < ") +
+                                     JetDateLiteral(day - 30)))
+                             .serial);
+    const int to = day;
+    ASSERT_LT(from, to);
     f->cmbStart->SetValue(from);
     f->cmbStop->SetValue(to);
     QTest::mouseClick(f->cmdExportDosare, Qt::LeftButton);
@@ -541,8 +586,8 @@ TEST_F(Dossiers, ThePeriodExportKeepsBothEndsAndUnknownAssociations)
     }
     EXPECT_EQ(rows, expected);
     EXPECT_TRUE(unknown);
+    EXPECT_TRUE(first);
     EXPECT_TRUE(last);
-    (void)first;
 }
 
 TEST_F(Dossiers, TheBlockListFailsAsABoxAndTheEditorGoesOn)

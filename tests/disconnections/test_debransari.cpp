@@ -10,6 +10,7 @@
 
 #include "app/modDB.h"
 #include "app/modUtil.h"
+#include "app/themes.h"
 #include "app/ribbonCommands.h"
 #include "platform/sys/vbformat.h"
 #include "platform/report/recordsetsource.h"
@@ -19,9 +20,11 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/mdihost.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/userinput.h"
 #include "tests/report/reporttestutil.h"
+#include "tests/screens/textfit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -33,6 +36,15 @@ namespace kalvor::test
 {
 namespace
 {
+
+// What of the window's controls whose names begin with `prefix` cannot be read whole.
+QStringList Unreadable(QWidget* window, const QString& prefix)
+{
+    QStringList out;
+    for (const Misfit& m : Misfits(window))
+        if (m.control.startsWith(prefix)) out << m.line(window->objectName());
+    return out;
+}
 
 using namespace kalvor::disconnections;
 
@@ -145,6 +157,25 @@ TEST_F(Requests, FiltersFindTheTextAsTypedAndRefreshGoesBack)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+TEST_F(Requests, TheDetailDatesAreReadWholeInEveryTheme)
+{
+    // In the program's frame, where a theme pads every box.
+    ui::MdiHost host;
+    host.resize(1400, 900);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    frmDebransari* f = openRegister();
+    for (const Theme& t : Themes()) {
+        SCOPED_TRACE(t.caption);
+        ApplyTheme(&host, t);
+        QApplication::processEvents();
+        EXPECT_EQ(f->txtDataInfo[0]->text().size(), 10);
+        EXPECT_EQ(Unreadable(f, QStringLiteral("txtDataInfo")), QStringList());
+    }
+    f->window()->grab().save(GalleryPath("frmDebransari_tema.png"));
+    closeForm(m_form);
+}
+
 TEST_F(Requests, EnterWalksTheNumbersContainingTheTextAndWraps)
 {
     frmDebransari* f = openRegister();
@@ -230,7 +261,7 @@ TEST_F(Requests, TheEditorWritesWhatIsTypedAndRefusesTextInNumbers)
     LocalDb.Execute(QStringLiteral("UPDATE CereriDebransare SET DataPrimire=#12/31/1899# WHERE NrInreg=20"));
     const long rows = Count(QStringLiteral("True"));
 
-    // An add with every box empty.
+    // An add with every box empty but the two the register names it by.
     ClickToolButton(f->ctToolBar1, 1);
     frmDateDebransari* e = editorShown();
     ASSERT_NE(e, nullptr);
@@ -247,12 +278,38 @@ TEST_F(Requests, TheEditorWritesWhatIsTypedAndRefusesTextInNumbers)
     e->txtDate[12]->clear();
     e->chkZonaUnitara->setChecked(false);
     e->grab().save(GalleryPath("frmDateDebransari.png"));
+    // Without its number, then without its date, the request is refused with
+    // a box naming the field, which takes the focus; nothing is written.
+    const struct {
+        const char* field;
+        QWidget* box;
+        QString typed;
+    } missing[] = {{"Nr.inreg", e->txtDate[0], QStringLiteral("9001")},
+                   {"Data inregistrare", e->txtData[0], QStringLiteral("03122026")}};
+    for (const auto& m : missing) {
+        SCOPED_TRACE(m.field);
+        boxes.clear();
+        ClickToolButton(e->ctToolBar1, 1);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(m.field))))
+            << boxes.boxes()[0].text.toStdString();
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Eroare"));
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), m.box);
+        EXPECT_EQ(Count(QStringLiteral("True")), rows);
+        QTest::keyClick(m.box, Qt::Key_Home);
+        QTest::keyClicks(m.box, m.typed);
+    }
+    boxes.clear();
     ClickToolButton(e->ctToolBar1, 1);
     QApplication::processEvents();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_EQ(Count(QStringLiteral("True")), rows + 1);
     db::Recordset rs = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM CereriDebransare ORDER BY cod DESC"),
                                              db::dbOpenSnapshot);
-    for (const char* n : {"NrInreg", "NrRaspuns", "NumarVechi", "DataInreg", "DataPrimire", "DataRaspuns"})
+    EXPECT_EQ(Text(rs(QStringLiteral("NrInreg")).Value()), QStringLiteral("9001"));
+    EXPECT_EQ(CDate(rs(QStringLiteral("DataInreg")).Value()).serial, double(ui::DayNumberOf(2026, 12, 3)));
+    for (const char* n : {"NrRaspuns", "NumarVechi", "DataPrimire", "DataRaspuns"})
         EXPECT_TRUE(rs(QString::fromLatin1(n)).Value().isNull()) << n;
     for (const char* t : {"CodAsoc", "DenAsoc", "Solicitant", "BLOC", "OBSERVATII"}) {
         EXPECT_FALSE(rs(QString::fromLatin1(t)).Value().isNull()) << t;
@@ -340,6 +397,7 @@ TEST_F(Requests, TheYearlyReportListsTheYearsRequestsByDate)
     ASSERT_EQ(d->cmbAnul->ListCount(), 2026 - 2013 + 1);
     EXPECT_EQ(d->cmbAnul->ListIndex(), 2026 - 2013);
     EXPECT_EQ(d->Year(), QStringLiteral("2026"));
+    EXPECT_EQ(Unreadable(d, QStringLiteral("cmbAnul")), QStringList());
     d->grab().save(GalleryPath("frmSelectDebransari.png"));
 
     d->cmbAnul->setFocus();
@@ -371,7 +429,8 @@ TEST_F(Requests, TheYearlyReportListsTheYearsRequestsByDate)
     for (int p = 0; p < pages; ++p) {
         const QString t = PageTexts(r.document(), p).join(u'\n');
         EXPECT_EQ(t.contains(QStringLiteral("Kalvor 16.4.1")), p == pages - 1) << p;
-        EXPECT_EQ(t.contains(QStringLiteral("Orvandel")), true) << p;
+        // Both footer labels keep the design text until the report's end names the program in one.
+        EXPECT_EQ(t.count(QStringLiteral("Orvandel")), p == pages - 1 ? 1 : 2) << p;
     }
     const QString last = PageTexts(r.document(), pages - 1).join(u'\n');
     EXPECT_TRUE(last.contains(QString::number(rows))) << last.toStdString();

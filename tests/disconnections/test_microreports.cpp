@@ -155,8 +155,26 @@ TEST_F(DossierReports, TheSummariesOnTheDemo)
     s.finish();
     const QString last = PageTexts(s.document(), s.document().pageCount() - 1).join(u'\n');
     EXPECT_TRUE(last.contains(QStringLiteral("5999999\n1\n"))) << last.toStdString();
-    EXPECT_TRUE(last.contains(QStringLiteral("TOTAL SECTOR")));
+    // Initial and remaining flats are not selected: empty, in the rows and in
+    // the totals, never a 0 beside the disconnections.
+    const int total = int(last.indexOf(QStringLiteral("TOTAL SECTOR")));
+    ASSERT_GE(total, 0);
+    const QStringList sums = last.mid(total).split(u'\n').mid(1, 4);
+    ASSERT_EQ(sums.size(), 4) << last.toStdString();
+    EXPECT_EQ(sums[0], sums[1]);
+    EXPECT_FALSE(sums.contains(QStringLiteral("0"))) << sums.join(u'|').toStdString();
     EXPECT_TRUE(boxes.boxes().isEmpty());
+
+    // An association reads alike in both summaries: BL. C38's disconnections.
+    const QString c38 = Text(Local(QStringLiteral("SELECT Cod FROM NomAsoc WHERE Denumire LIKE '*BL. C38'")));
+    ASSERT_FALSE(c38.isEmpty());
+    db::Recordset server = SqlDb.OpenRecordset(QStringLiteral("EXEC procDebransariApartamentePTCT"), db::dbOpenSnapshot,
+                                               db::dbSQLPassThrough);
+    server.FindFirst(QStringLiteral("COD_ASOC=") + c38);
+    ASSERT_FALSE(server.NoMatch());
+    const QString debr = Text(server(QStringLiteral("APART_DEBR")).Value());
+    EXPECT_NE(debr, QStringLiteral("0"));
+    EXPECT_TRUE(text.contains(c38 + QStringLiteral("\nBL. C38\n") + debr + u'\n' + debr + u'\n')) << text.toStdString();
 }
 
 TEST_F(DossierReports, TheServerSummaryAgreesWithTheBlockRegisterAndTheDossiers)
@@ -289,6 +307,24 @@ TEST_F(DossierReports, TheEvolutionListsTheYearsOfEitherSide)
     ClickToolButton(f->ctToolBar1, 5);
     EXPECT_EQ(f->DataRaport->RecordSource(), EvolutionSql());
     ExpectFirstPage(RapEvolutieDebransariPTCT(), "rapEvolutieDebransariPTCT");
+    // Its points are squares: the point's green fills the whole box it covers
+    // (a circle leaves pale corners).
+    {
+        const QImage one = EvolutionChart({{QStringLiteral("2002"), 5.0}});
+        QRect box;
+        int filled = 0;
+        for (int y = 0; y < one.height(); ++y)
+            for (int x = 0; x < one.width(); ++x) {
+                const QColor c(one.pixel(x, y));
+                if (c.green() > 150 && c.green() - c.red() > 80) {
+                    box |= QRect(x, y, 1, 1);
+                    ++filled;
+                }
+            }
+        ASSERT_GE(box.width(), 4);
+        EXPECT_EQ(box.width(), box.height());
+        EXPECT_EQ(filled, box.width() * box.height());
+    }
 
     // A year with substation dossiers only, one with boiler-plant ones only;
     // a dossier without the day invoicing stopped counts nowhere.

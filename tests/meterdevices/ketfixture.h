@@ -15,6 +15,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "tests/demo/demofixture.h"
+#include "tests/screens/textfit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,6 +102,14 @@ protected:
     }
 
     static QString Text(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : CStr(v); }
+    // What of the window's controls named `control` cannot be read whole.
+    static QStringList Unreadable(QWidget* window, const QString& control)
+    {
+        QStringList out;
+        for (const Misfit& m : Misfits(window))
+            if (m.control == control) out << m.line(window->objectName());
+        return out;
+    }
     static Variant Local(const QString& sql)
     {
         db::Recordset rs = LocalDb.OpenRecordset(sql, db::dbOpenSnapshot);

@@ -3,13 +3,17 @@
 // quote or a wildcard, and the detail pane.
 #include "tests/meterdevices/ketfixture.h"
 
+#include "app/themes.h"
 #include "meterdevices/frmCautaDateKet.h"
+#include "platform/sys/vbformat.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dropdate.h"
+#include "platform/ui/mdihost.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/userinput.h"
 
 #include <QLabel>
+#include <QToolButton>
 
 namespace kalvor::test
 {
@@ -161,6 +165,55 @@ TEST_F(KetSearch, DetailPaneShowsTheChosenOperation)
     EXPECT_EQ(w->lblDate[0]->text(), pt);
     EXPECT_EQ(w->lblDate[1]->text(), Text(Local(QStringLiteral("SELECT Denumire FROM NomPTCT WHERE cod=%1").arg(pt))));
     w->grab().save(galleryPath("frmCautaDateKet.png"));
+}
+
+TEST_F(KetSearch, ADateSearchStartsWithoutADateAndHeadsItsColumnsByName)
+{
+    frmCautaDateKet* w = open();
+    const Variant day = Local(QStringLiteral("SELECT TOP 1 Data_operare FROM OperatiiKET ORDER BY cod"));
+    ASSERT_FALSE(day.isNull());
+    w->cmbDate[0]->setFocus();
+    w->cmbDate[0]->SetListIndex(8); // DATA_OPERARE
+    QApplication::processEvents();
+    ASSERT_TRUE(w->cmbCautaData->isVisible());
+    EXPECT_EQ(w->cmbCautaData->Text(), w->cmbCautaData->EmptyMask());
+    QTest::keyClick(w->cmbCautaData, Qt::Key_Home);
+    QTest::keyClicks(w->cmbCautaData, FormatText(day, QStringLiteral("ddmmyyyy")));
+    QTest::keyClick(w->cmbCautaData, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    ASSERT_GT(w->msGrid->Rows(), 1);
+    QStringList headings;
+    for (int c = 2; c < w->msGrid->Cols(); ++c) headings << w->msGrid->TextMatrix(0, c);
+    EXPECT_EQ(headings.join(u'|').toLower(), QStringLiteral("data_operare|bloc|data_operare"));
+    EXPECT_EQ(w->msGrid->TextMatrix(1, 4), FormatText(day, QStringLiteral("dd.mm.yyyy")));
+}
+
+TEST_F(KetSearch, DisabledSheetButtonsLookDisabledInEveryTheme)
+{
+    ui::MdiHost host;
+    host.resize(1400, 900);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    frmCautaDateKet* w = open();
+    search(0, QStringLiteral("12"));
+    ASSERT_EQ(states(), QStringLiteral("1000"));
+    // The lightest of the darkest pixels of a button's caption, right of its icon.
+    const auto ink = [w](int position) {
+        QWidget* b = w->ctToolBar1->widgetForAction(w->ctToolBar1->Button(position));
+        const QImage img = b->grab().toImage();
+        const int from = static_cast<QToolButton*>(b)->iconSize().width() + 4;
+        int darkest = 255;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = from; x < img.width(); ++x) darkest = std::min(darkest, qGray(img.pixel(x, y)));
+        return darkest;
+    };
+    for (const Theme& t : Themes()) {
+        SCOPED_TRACE(t.caption);
+        ApplyTheme(&host, t);
+        QApplication::processEvents();
+        EXPECT_GT(ink(frmCautaDateKet::btnDEM) - ink(frmCautaDateKet::btnKET), 60);
+    }
 }
 
 TEST_F(KetSearch, RegisterOpensTheSearch)

@@ -142,6 +142,10 @@ TEST_F(Readings, OnlyAnAcceptedFileReplacesTheReadings)
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Atentie fisierul deschis nu este de tip LUXTERM"));
     EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Eroare de date!"));
+    // The window's own picture, in the box as on the window.
+    ASSERT_FALSE(w->windowIcon().isNull());
+    EXPECT_EQ(qvariant_cast<QIcon>(boxes.boxes()[0].picture).cacheKey(), w->imgIco.cacheKey());
+    EXPECT_EQ(qvariant_cast<QIcon>(boxes.boxes()[0].windowIcon).cacheKey(), w->imgIco.cacheKey());
     EXPECT_EQ(stored(), 3);
     EXPECT_EQ(w->cmbStart->ListCount(), 3);
     EXPECT_TRUE(w->cmdGRAFIC->isEnabled());
@@ -153,6 +157,8 @@ TEST_F(Readings, OnlyAnAcceptedFileReplacesTheReadings)
     import(file("gol.txt", "Nr\tEnergie\tVolum\r\n"));
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Nu s-au importat datele din fisier"));
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("ATENTIE! "));
+    EXPECT_EQ(qvariant_cast<QIcon>(boxes.boxes()[0].picture).cacheKey(), w->imgIco.cacheKey());
     EXPECT_EQ(stored(), 3);
 
     // A second good file replaces every row; make 1 lists the newest first.
@@ -166,13 +172,26 @@ TEST_F(Readings, OnlyAnAcceptedFileReplacesTheReadings)
     EXPECT_EQ(w->cmbStop->ItemData(1).toInt(), 40000);
     EXPECT_EQ(CDbl(Local(QStringLiteral("SELECT Volum_Zilnic FROM DATE_CITIRI WHERE Autocitire_nr=40000"))), 9.5);
 
-    // A cancel changes nothing and disables the three buttons.
+    // A cancel after a chart keeps the table, disables the three buttons and
+    // empties the chart.
+    tick({5});
+    draw();
+    ASSERT_EQ(w->TChart1->SeriesCount(), 1);
     import(QString());
     EXPECT_EQ(w->lblCale->text(), QStringLiteral("Selectarea fisierului a fost anulata!"));
     EXPECT_FALSE(w->cmdGRAFIC->isEnabled());
     EXPECT_FALSE(w->cmdExport->isEnabled());
     EXPECT_FALSE(w->cmdRaport->isEnabled());
+    EXPECT_EQ(w->TChart1->SeriesCount(), 0);
     EXPECT_EQ(stored(), 2);
+    // The next file draws again.
+    import(file("tab.txt", "Nr\tE\tV\r\n"
+                           "7\t12 GJ\t130 m3\tx\tx\tx\tx\tx\tx\t02.01.26\r\n"
+                           "6\t10 GJ\t120 m3\tx\tx\tx\tx\tx\tx\t01.01.26\r\n"));
+    tick({5});
+    draw();
+    ASSERT_EQ(w->TChart1->SeriesCount(), 1);
+    EXPECT_EQ(w->TChart1->Series(0).Count(), 2);
 }
 
 TEST_F(Readings, DemoFilesOfBothMakes)

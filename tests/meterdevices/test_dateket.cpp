@@ -103,6 +103,35 @@ TEST_F(KetOperation, SavingAtOnceWritesAnEmptyOperationOfTheConnection)
     EXPECT_TRUE(m_reg->ctToolBar2->ButtonEnabled(frmKet::btnSterge));
 }
 
+TEST_F(KetOperation, TheFirstOperationCanBeModifiedAndDeletedAtOnce)
+{
+    const int cod = connection(0);
+    EXPECT_FALSE(m_reg->ctToolBar2->ButtonEnabled(frmKet::btnModifica));
+    frmDateKet* e = editor(frmKet::btnAdauga);
+    ASSERT_NE(e, nullptr);
+    e->txtDate[0]->setFocus();
+    QTest::keyClicks(e->txtDate[0], QStringLiteral("S-FIRST"));
+    save(e);
+    ASSERT_TRUE(gone());
+    // Without moving to another connection: "&Modifica" opens the new operation...
+    EXPECT_TRUE(m_reg->ctToolBar2->ButtonEnabled(frmKet::btnModifica));
+    EXPECT_TRUE(m_reg->ctToolBar2->ButtonEnabled(frmKet::btnSterge));
+    e = editor(frmKet::btnModifica);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Modifica o operatie existenta"));
+    EXPECT_EQ(e->txtDate[0]->text(), QStringLiteral("S-FIRST"));
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, frmDateKet::btnIesire));
+    ASSERT_TRUE(gone());
+    // ... and "&Sterge" deletes it, after which only "&Adauga" is left.
+    boxes.answer(vbYes);
+    ASSERT_TRUE(ClickToolButton(m_reg->ctToolBar2, frmKet::btnSterge));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Stergere inregistrare"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM OperBRANS WHERE cod=%1").arg(cod)), 0);
+    EXPECT_TRUE(m_reg->ctToolBar2->ButtonEnabled(frmKet::btnAdauga));
+    EXPECT_FALSE(m_reg->ctToolBar2->ButtonEnabled(frmKet::btnModifica));
+}
+
 TEST_F(KetOperation, DnIsANumberOrNothingIsWritten)
 {
     const int cod = connection(0);

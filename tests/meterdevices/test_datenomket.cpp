@@ -4,7 +4,9 @@
 // mode of a user without the right to edit.
 #include "tests/meterdevices/ketfixture.h"
 
+#include "app/themes.h"
 #include "platform/sys/vbdate.h"
+#include "platform/ui/mdihost.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/toolbar.h"
@@ -262,10 +264,21 @@ TEST_F(KetEditor, ModifyLoadsTheConnectionAndSkipsTheDuplicateTest)
     const int asoc = int(CDbl(Local(QStringLiteral("SELECT TOP 1 cod FROM NomAsoc ORDER BY cod"))));
     addConnection(QStringLiteral("~TA plant meter"), firstPlant(), asoc, 2);
     addConnection(QStringLiteral("~TB customer"), firstPlant(), asoc, 3);
+    // In the program's frame, whose themes pad the boxes.
+    ui::MdiHost host;
+    host.resize(1400, 900);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     frmDateNomKet* e = editor(frmKet::btnModifica, QStringLiteral("~TB"));
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Modifica datele unui bransament"));
     EXPECT_EQ(e->txtDate[1]->text(), QString::number(asoc));
+    for (const Theme& t : Themes()) {
+        SCOPED_TRACE(t.caption);
+        ApplyTheme(&host, t);
+        QApplication::processEvents();
+        EXPECT_EQ(Unreadable(e, QStringLiteral("txtDate_1")), QStringList()); // the seven digits whole
+    }
     EXPECT_EQ(e->txtDate[2]->text(), Text(Local(QStringLiteral("SELECT denumire FROM NomAsoc WHERE cod=%1").arg(asoc))));
     EXPECT_EQ(e->cmbDate[1]->Text(), QStringLiteral("3"));
     e->close();
@@ -288,6 +301,13 @@ TEST_F(KetEditor, ModifyLoadsTheConnectionAndSkipsTheDuplicateTest)
     EXPECT_EQ(rows(QStringLiteral("~TB customer")), 2);
     e = editor(frmKet::btnModifica);
     e->grab().save(galleryPath("frmDateNomKet.png"));
+    e->close();
+    e = editor(frmKet::btnAdauga);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Adauga un nou bransament"));
+    std::vector<Misfit> misfits = Misfits(e);
+    for (const Misfit& m : misfits) ADD_FAILURE() << m.line(e->objectName()).toStdString();
+    e->grab().save(galleryPath("frmDateNomKet_adauga.png"));
 }
 
 TEST_F(KetEditor, WithoutTheRightTheEditorOnlyShows)

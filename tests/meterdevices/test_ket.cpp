@@ -10,6 +10,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
 
 namespace kalvor::test
 {
@@ -265,7 +268,9 @@ TEST_F(KetRegister, DeletingAnOperationAsksFirst)
     EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM OperBRANS WHERE cod=%1").arg(cod)), 1);
     // The layout of the operations grid by position.
     for (int c : {0, 1, 5, 6, 9, 11, 13, 14}) EXPECT_TRUE(r->msDataGrid->ColHidden(c)) << c;
-    EXPECT_NEAR(r->msDataGrid->ColWidth(3), 2000, 15); // whole pixels
+    // Narrower than the old screen's 2000 twips, so that the dates fit beside them.
+    EXPECT_NEAR(r->msDataGrid->ColWidth(3), 1600, 15); // whole pixels
+    EXPECT_NEAR(r->msDataGrid->ColWidth(8), 1350, 15);
     EXPECT_EQ(r->msDataGrid->ColFormat(8), QStringLiteral("dd.mm.yyyy"));
 }
 
@@ -275,6 +280,21 @@ TEST_F(KetRegister, GalleryOnTheDemoData)
     find(Text(Local(QStringLiteral("SELECT TOP 1 Denumire FROM NomBRANS WHERE nivel=3 AND cod_mama>=5000000 "
                                    "ORDER BY Denumire"))));
     EXPECT_GT(r->msDataGrid->Rows(), 1);
+    // The operations fit their frame, their dates read whole.
+    QApplication::processEvents();
+    EXPECT_EQ(r->msDataGrid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(Unreadable(r, QStringLiteral("msDataGrid")), QStringList());
+    // Serials of digits and of letters stand alike.
+    QSet<int> aligned;
+    QStringList serials;
+    for (int row = 1; row < r->msDataGrid->Rows(); ++row) {
+        const QModelIndex i = r->msDataGrid->model()->index(row - 1, 4);
+        serials << i.data().toString();
+        aligned << i.data(Qt::TextAlignmentRole).value<Qt::Alignment>().toInt();
+    }
+    EXPECT_TRUE(serials.join(u' ').contains(QRegularExpression(QStringLiteral("\\b\\d+\\b")))) << serials.join(u' ').toStdString();
+    EXPECT_TRUE(serials.join(u' ').contains(QRegularExpression(QStringLiteral("[A-Z]\\d")))) << serials.join(u' ').toStdString();
+    EXPECT_EQ(aligned.size(), 1);
     r->grab().save(galleryPath("frmKet.png"));
 }
 

@@ -181,6 +181,67 @@ TEST_F(LeavePane, AnEmptyDaysBoxIsRefusedAndNothingIsWritten)
     EXPECT_EQ(QApplication::focusWidget(), e->cmbDate[0]);
 }
 
+// Letters or a number the field cannot hold, in the days box or typed into
+// the year box: a box naming the field, on leaving it and on the save;
+// nothing is written until it is mended.
+TEST_F(LeavePane, NumberBoxesRefuseWhatTheirFieldCannotHold)
+{
+    int reports = 0;
+    ui::SetErrorReporter([&](const QString&, const QString&, int, const QString&) { ++reports; });
+    const long before = Count(QStringLiteral("SELECT Count(*) FROM Concediu"));
+    frmMembri* f = openOn(QStringLiteral("pop"));
+    frmDateConcediu* e = editor(f, frmMembri::lvAdauga);
+    ASSERT_NE(e, nullptr);
+    const QString days = QStringLiteral("Numarul de zile\ntrebuie sa fie un numar intre -32768 si 32767.");
+    const QString year = QStringLiteral("Anul pentru care se opereaza\ntrebuie sa fie un numar intre 1900 si 9999.");
+    struct Case {
+        QWidget* box;
+        const char* typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {e->txtDate[2], "abc", days}, {e->txtDate[2], "40000", days}, {e->txtDate[2], "5x", days},
+        {e->cmbDate[0], "20x5", year}, {e->cmbDate[0], "0", year},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeInto(e->txtDate[2], QStringLiteral("5"));
+        e->cmbDate[0]->setCurrentIndex(0);
+        if (c.box == e->cmbDate[0]) {
+            e->cmbDate[0]->setFocus();
+            e->cmbDate[0]->setEditText(QString());
+            QTest::keyClicks(e->cmbDate[0], QString::fromLatin1(c.typed));
+        } else {
+            typeInto(c.box, QString::fromLatin1(c.typed));
+        }
+        boxes.clear();
+        ASSERT_TRUE(ClickToolButton(e->ctToolBar1, 1));
+        QApplication::processEvents();
+        ASSERT_FALSE(boxes.boxes().isEmpty());
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Eroare"));
+        EXPECT_EQ(boxes.boxes()[0].text, c.message);
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+        EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM Concediu")), before);
+        EXPECT_EQ(ui::ExistingForm<frmDateConcediu>(), e);
+    }
+    // Leaving the days box with letters says so at once.
+    typeInto(e->txtDate[2], QStringLiteral("abc"));
+    boxes.clear();
+    QTest::keyClick(e->txtDate[2], Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, days);
+
+    // Mended, the entry is saved.
+    typeInto(e->txtDate[2], QStringLiteral("3"));
+    e->cmbDate[0]->setCurrentIndex(0);
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM Concediu")), before + 1);
+    EXPECT_EQ(reports, 0) << "no error of the program's own";
+    ui::SetErrorReporter({});
+}
+
 TEST_F(LeavePane, EditingShowsDaysWithoutSignAndTheKindDecidesTheSign)
 {
     frmMembri* f = openOn(QStringLiteral("pop"));

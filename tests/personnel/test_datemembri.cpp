@@ -81,6 +81,14 @@ protected:
         }
         return e;
     }
+    // The box's text replaced by keys.
+    static void typeInto(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
     static QString idOf(const char* nume, const char* prenume)
     {
         return CStr(Local(QStringLiteral("SELECT ID FROM Membri WHERE NUME='%1' AND PRENUME='%2'")
@@ -208,6 +216,68 @@ TEST_F(Editors, PhotosLoadedFromFilesAreSavedAndShown)
     EXPECT_TRUE(Local(QStringLiteral("SELECT Poza FROM Membri WHERE NUME='RADU'")).isNull());
 }
 
+// Bytes the program cannot show (a format it does not read) stay as stored
+// through a save that did not touch the photo; "Sterge imaginea" still
+// removes them.
+TEST_F(Editors, AStoredPhotoThatCannotBeShownIsKeptUnlessChanged)
+{
+    const QByteArray stored("RIFF\x10\0\0\0WEBPVP8X not a picture this program reads", 48);
+    db::Recordset rs = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM Membri WHERE NUME='POPA'"), db::dbOpenDynaset);
+    rs.Edit();
+    rs(QStringLiteral("Poza")).AppendChunk(Variant(stored));
+    rs.Update();
+    rs.Close();
+    auto storedBytes = [] {
+        const Variant v = Local(QStringLiteral("SELECT Poza FROM Membri WHERE NUME='POPA'"));
+        return v.isNull() ? QByteArray() : v.binaryValue();
+    };
+    frmMembri* f = openOn(QStringLiteral("popa"));
+    auto* e = openEditor<frmDateMembri>(f->ctToolBar1, 2);
+    ASSERT_NE(e, nullptr);
+    ASSERT_FALSE(e->ImageKit1->HasPicture());
+    typeInto(e->txtDate[5], QStringLiteral("0744111222"));
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(CStr(Local(QStringLiteral("SELECT telefon FROM Membri WHERE NUME='POPA'"))), QStringLiteral("0744111222"));
+    EXPECT_EQ(storedBytes(), stored);
+
+    e = openEditor<frmDateMembri>(f->ctToolBar1, 2);
+    ASSERT_NE(e, nullptr);
+    QTest::mouseClick(e->cmdDelete, Qt::LeftButton);
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, 1));
+    QApplication::processEvents();
+    EXPECT_TRUE(storedBytes().isEmpty());
+}
+
+// The register lists an employee by surname: a save without one is refused
+// with a box, and nothing is written until it is there.
+TEST_F(Editors, AnEmployeeWithoutSurnameIsRefused)
+{
+    const long before = Count(QStringLiteral("SELECT Count(*) FROM Membri"));
+    frmMembri* f = openOn(QStringLiteral("pop"));
+    auto* e = openEditor<frmDateMembri>(f->ctToolBar1, 1);
+    ASSERT_NE(e, nullptr);
+    for (const char* nume : {"", "  "}) {
+        SCOPED_TRACE(nume);
+        typeInto(e->txtDate[0], QString::fromLatin1(nume));
+        typeInto(e->txtDate[1], QStringLiteral("VASILE"));
+        boxes.clear();
+        ASSERT_TRUE(ClickToolButton(e->ctToolBar1, 1));
+        QApplication::processEvents();
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Eroare"));
+        EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Numele angajatului\ntrebuie introdus obligatoriu."));
+        EXPECT_EQ(QApplication::focusWidget(), e->txtDate[0]);
+        EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM Membri")), before);
+        EXPECT_EQ(ui::ExistingForm<frmDateMembri>(), e);
+    }
+    typeInto(e->txtDate[0], QStringLiteral("IONESCU"));
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM Membri")), before + 1);
+    EXPECT_EQ(f->lblTitlu->text(), QStringLiteral("IONESCU VASILE"));
+}
+
 TEST_F(Editors, ReloadInAddModeEmptiesTheBoxesButKeepsThePictureAndTheBirthLine)
 {
     ScratchDir dir;
@@ -274,7 +344,8 @@ TEST_F(Editors, TheBirthLineDescribesValidCodesOnly)
     const Case cases[] = {
         {"pop", 0, line(man, "12 Martie 1985", 40)},     {"popa", 0, line(woman, "01 Ianuarie 1990", 35)},
         {"popescu", 0, line(woman, "03 Februarie 2001", 24)}, {"popescu", 1, line(man, "04 Martie 2002", 23)},
-        {"radu", 0, line(man, "05 Aprilie 1903", 122)}, // 7: born in the 1900s    {"stan", 0, QString()},
+        {"radu", 0, line(man, "05 Aprilie 1903", 122)}, // 7: born in the 1900s
+        {"stan", 0, QString()},                            // no code at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.find);
@@ -368,6 +439,91 @@ TEST_F(Editors, TheNextAddendumNumberCountsWholeNumbersOnly)
     EXPECT_NE(before, QStringLiteral("8"));
     QTest::mouseClick(m->cmdSelect, Qt::LeftButton);
     EXPECT_EQ(m->txtDate[2]->text(), QStringLiteral("8"));
+}
+
+// A number the next proposal could not read back is refused like a missing
+// one; one stored before is passed over by the proposal, and the load still
+// leaves saving to the right M14.
+TEST_F(Editors, AnAddendumNumberTooLargeIsRefused)
+{
+    const long before = Count(QStringLiteral("SELECT Count(*) FROM ACT_ADITIONAL"));
+    frmMembri* f = openOn(QStringLiteral("pop"));
+    auto* a = openEditor<frmDateActAditional>(f->ctToolBar3, 1);
+    ASSERT_NE(a, nullptr);
+    a->cmbData[0]->SetValue(ui::DayNumberOf(2024, 3, 5));
+    a->cmbData[1]->SetValue(ui::DayNumberOf(2024, 4, 1));
+    a->txtLines[3]->setFocus();
+    QTest::keyClicks(a->txtLines[3], QStringLiteral("salariu"));
+    ui::TaskDialogRecorder dialogs;
+    for (const char* typed : {"9999999999", "2147483648", "99999999999999999999999"}) {
+        SCOPED_TRACE(typed);
+        a->txtDate[2]->setFocus();
+        a->txtDate[2]->selectAll();
+        QTest::keyClicks(a->txtDate[2], QString::fromLatin1(typed));
+        const qsizetype seen = dialogs.dialogs().size();
+        ASSERT_TRUE(ClickToolButton(a->ctToolBar1, 1));
+        ASSERT_EQ(dialogs.dialogs().size(), seen + 1);
+        EXPECT_EQ(dialogs.dialogs().last().mainInstruction,
+                  QStringLiteral("<TextBlock FontSize='12pt'>Numarul actului aditional nu poate depasi 2147483647!</TextBlock>"));
+        EXPECT_TRUE(dialogs.dialogs().last().content.contains(QStringLiteral(">NUMAR<")));
+        EXPECT_EQ(a->focusWidget(), a->txtDate[2]);
+        EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM ACT_ADITIONAL")), before);
+    }
+    a->txtDate[2]->selectAll();
+    QTest::keyClicks(a->txtDate[2], QStringLiteral("12"));
+    ASSERT_TRUE(ClickToolButton(a->ctToolBar1, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM ACT_ADITIONAL")), before + 1);
+    closeForm<frmMembri>();
+
+    // A number stored before the check: the next "Adauga" proposes past the
+    // numbers it can read, without an error.
+    LocalDb.Execute(QStringLiteral("INSERT INTO ACT_ADITIONAL (MEMBRI_ID, NR_ACT, CONTINUT) VALUES (%1, '9999999999', 'X')")
+                        .arg(idOf("POP", "ION")));
+    int reports = 0;
+    ui::SetErrorReporter([&](const QString&, const QString&, int, const QString&) { ++reports; });
+    f = openOn(QStringLiteral("pop"));
+    a = openEditor<frmDateActAditional>(f->ctToolBar3, 1);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->txtDate[2]->text(), QStringLiteral("13"));
+    EXPECT_TRUE(a->ctToolBar1->ButtonEnabled(1));
+    EXPECT_EQ(reports, 0);
+    ui::SetErrorReporter({});
+}
+
+// A text longer than its field stops at the field's size as it is typed, in
+// one-line and two-line boxes alike, and the save goes through.
+TEST_F(Editors, BoxesTakeNoMoreThanTheirFieldsHold)
+{
+    int reports = 0;
+    ui::SetErrorReporter([&](const QString&, const QString&, int, const QString&) { ++reports; });
+    const QString longText = QStringLiteral("abcdefghij").repeated(30);
+    frmMembri* f = openOn(QStringLiteral("pop"));
+    auto* a = openEditor<frmDateActAditional>(f->ctToolBar3, 1);
+    ASSERT_NE(a, nullptr);
+    a->cmbData[0]->SetValue(ui::DayNumberOf(2024, 3, 5));
+    a->cmbData[1]->SetValue(ui::DayNumberOf(2024, 4, 1));
+    a->txtLines[3]->setFocus();
+    QTest::keyClicks(a->txtLines[3], longText);
+    EXPECT_EQ(a->txtLines[3]->toPlainText(), longText.left(255).toUpper());
+    a->txtDate[4]->setFocus();
+    QTest::keyClicks(a->txtDate[4], longText.left(120));
+    EXPECT_EQ(a->txtDate[4]->text().size(), 100);
+    ASSERT_TRUE(ClickToolButton(a->ctToolBar1, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(ui::ExistingForm<frmDateActAditional>(), nullptr);
+    EXPECT_EQ(CStr(Local(QStringLiteral("SELECT CONTINUT FROM ACT_ADITIONAL WHERE ID=(SELECT Max(ID) FROM ACT_ADITIONAL)"))),
+              longText.left(255).toUpper());
+
+    auto* e = openEditor<frmDateMembri>(f->ctToolBar1, 2);
+    ASSERT_NE(e, nullptr);
+    typeInto(e->txtDate[0], longText.left(40));
+    EXPECT_EQ(e->txtDate[0]->text(), longText.left(30).toUpper());
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(f->lblTitlu->text(), longText.left(30).toUpper() + QStringLiteral(" ION"));
+    EXPECT_EQ(reports, 0);
+    ui::SetErrorReporter({});
 }
 
 TEST_F(Editors, EachMissingItemGivesTheValidationDialogAndNothingIsWritten)

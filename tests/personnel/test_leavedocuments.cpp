@@ -9,6 +9,7 @@
 
 #include "app/modIni.h"
 #include "app/modReport.h"
+#include "platform/report/render.h"
 #include "platform/report/reportpreview.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/datacontrol.h"
@@ -275,6 +276,17 @@ TEST_F(LeaveDocuments, TheAddendumPrintsForActiveStaffOnly)
                              QStringLiteral("jude\u0163ul BRASOV"), QStringLiteral("4 / 05.03.2024"),
                              QStringLiteral("1.  SALARIUL"), QStringLiteral("2. "), QStringLiteral("Salariatul")})
         EXPECT_TRUE(page.contains(s)) << s.toStdString() << "\n" << page.toStdString();
+    // One sheet: the closing line above the signatures, on the same page.
+    EXPECT_EQ(r->document().pageCount(), 1);
+    auto rectOf = [r](const char* name) {
+        for (const report::PageItem& item : r->document().pages().at(0).items)
+            if (item.name == QLatin1String(name)) return item.rect;
+        return QRect();
+    };
+    const QRect closing = rectOf("txtArt6"), signature = rectOf("lblAdministrator");
+    ASSERT_TRUE(closing.isValid() && signature.isValid());
+    EXPECT_LT(closing.bottom(), signature.top());
+    report::RenderPageImage(r->document(), 0, 80).save(galleryPath("ActAditional.png"));
     closeForm<frmMembri>();
 
     // An employee who left: nothing to print.

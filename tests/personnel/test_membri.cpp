@@ -1,6 +1,9 @@
 // The personnel register on a small fixture: the four queries by work team
 // and switch, the find box, the rows of staff who left, the photo and its
 // silhouettes, the work-team text, the deletes and their boxes, the rights.
+#include "personnel/frmDateActAditional.h"
+#include "personnel/frmDateConcediu.h"
+#include "personnel/frmDateMembri.h"
 #include "personnel/frmMembri.h"
 #include "personnel/staffstore.h"
 
@@ -9,6 +12,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
 #include "platform/ui/imagebox.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/userinput.h"
@@ -32,6 +36,9 @@ protected:
     void TearDown() override
     {
         personnel::SetDeleteSeam({});
+        closeForm<personnel::frmDateConcediu>();
+        closeForm<personnel::frmDateActAditional>();
+        closeForm<personnel::frmDateMembri>();
         closeForm<frmMembri>();
     }
 
@@ -237,6 +244,137 @@ TEST_F(Register, EmptyListsAnswerWithTheirBoxes)
     EXPECT_EQ(boxes.boxes()[1].title, QStringLiteral("Stergere"));
     EXPECT_EQ(boxes.boxes()[1].text, QStringLiteral("Nu exista nici o inregistrare de sters."));
     EXPECT_EQ(personnel::CurrentEmployeeId, 0);
+}
+
+// With nobody listed there is nobody to add a leave row or an addendum for:
+// both panes' "Adauga" are off until an employee is listed again.
+TEST_F(Register, AnEmptyListLeavesNobodyToAddLeaveOrAddendaFor)
+{
+    // Rows an earlier save left without an employee show under no list.
+    LocalDb.Execute(QStringLiteral("INSERT INTO Concediu (ANUL, NR_ZILE, TIP_SOLICITARE, IDANGAJAT) "
+                                   "VALUES (2025, 3, 'RECHEMARE', 0)"));
+    LocalDb.Execute(QStringLiteral("INSERT INTO ACT_ADITIONAL (MEMBRI_ID, NR_ACT, CONTINUT) VALUES (0, '1', 'X')"));
+    const long leave = Count(QStringLiteral("SELECT Count(*) FROM Concediu"));
+    const long acts = Count(QStringLiteral("SELECT Count(*) FROM ACT_ADITIONAL"));
+    frmMembri* f = open(true);
+    f->cmbFormatia->SetListIndex(teamIndex(f, 2)); // nobody active there
+    QApplication::processEvents();
+    ASSERT_EQ(f->msGrid->Rows(), 1);
+    EXPECT_EQ(f->msDataGrid->Rows(), 1);
+    EXPECT_EQ(f->gridCompletari->Rows(), 1);
+    EXPECT_FALSE(f->ctToolBar2->ButtonEnabled(frmMembri::lvAdauga));
+    EXPECT_FALSE(f->ctToolBar3->ButtonEnabled(frmMembri::acAdauga));
+    ClickToolButton(f->ctToolBar2, frmMembri::lvAdauga);
+    ClickToolButton(f->ctToolBar3, frmMembri::acAdauga);
+    QApplication::processEvents();
+    EXPECT_EQ(ui::ExistingForm<personnel::frmDateConcediu>(), nullptr);
+    EXPECT_EQ(ui::ExistingForm<personnel::frmDateActAditional>(), nullptr);
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM Concediu")), leave);
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM ACT_ADITIONAL")), acts);
+
+    // Every team again: the first employee is current and can be added to.
+    f->cmbFormatia->SetListIndex(0);
+    QApplication::processEvents();
+    ASSERT_EQ(f->lblTitlu->text(), QStringLiteral("POP ION"));
+    EXPECT_TRUE(f->ctToolBar2->ButtonEnabled(frmMembri::lvAdauga));
+    EXPECT_TRUE(f->ctToolBar3->ButtonEnabled(frmMembri::acAdauga));
+}
+
+// The current leave row reads dark on its pale selection colours, its days
+// taken red; never white.
+TEST_F(Register, TheCurrentLeaveRowIsReadable)
+{
+    frmMembri* f = open();
+    find(f, QStringLiteral("pop"));
+    ASSERT_EQ(f->lblTitlu->text(), QStringLiteral("POP ION"));
+    ui::DataGrid* g = f->msDataGrid;
+    // Row 0: 21 days granted; row 1: 5 days taken, red from the days on.
+    struct Ink {
+        int white = 0, dark = 0, red = 0;
+    };
+    auto inkOf = [g](int row) {
+        const QImage image = g->viewport()->grab().toImage();
+        QRect cells = g->visualRect(g->model()->index(row, 1)).united(g->visualRect(g->model()->index(row, 6)));
+        cells.adjust(2, 2, -2, -2);
+        Ink ink;
+        for (int y = cells.top(); y <= cells.bottom(); ++y)
+            for (int x = cells.left(); x <= cells.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 245 && c.green() > 245 && c.blue() > 245) ++ink.white;
+                if (std::max({c.red(), c.green(), c.blue()}) < 100) ++ink.dark;
+                if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++ink.red;
+            }
+        return ink;
+    };
+    for (int row : {1, 0}) {
+        SCOPED_TRACE(row);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
+        QApplication::processEvents();
+        ASSERT_EQ(g->currentIndex().row(), row);
+        for (bool focused : {true, false}) {
+            SCOPED_TRACE(focused);
+            if (!focused) {
+                QTest::mouseClick(f->txtFind, Qt::LeftButton);
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(g->BackColorSel(), focused ? QColor(255, 188, 104) : QColor(255, 234, 206));
+            const Ink ink = inkOf(row);
+            EXPECT_EQ(ink.white, 0);
+            EXPECT_GT(ink.dark, 0);
+            EXPECT_EQ(ink.red > 0, row == 1);
+            if (!focused) g->setFocus();
+        }
+    }
+}
+
+// Saving an employee with a termination date while the staff who left are
+// hidden: the employee leaves the list, the register stands on the neighbour
+// its title names, and the next "Modifica" edits that one.
+TEST_F(Register, AnEmployeeWhoLeavesTheListLeavesTheRegisterOnTheNeighbourShown)
+{
+    // In the middle of the list (the next one), the last (the one before),
+    // the first.
+    const struct {
+        const char* who;
+        const char* neighbour;
+    } cases[] = {{"POPA MARIA", "POPESCU DAN"}, {"STAN ALIN", "RADU VLAD"}, {"POP ION", "POPA MARIA"}};
+    for (const auto& [who, neighbour] : cases) {
+        SCOPED_TRACE(who);
+        writeFixture();
+        frmMembri* f = open(true);
+        find(f, QString::fromLatin1(who).section(u' ', 0, 0).toLower());
+        ASSERT_EQ(f->lblTitlu->text(), QString::fromLatin1(who));
+        ASSERT_TRUE(ClickToolButton(f->ctToolBar1, 2));
+        QApplication::processEvents();
+        auto* e = ui::ExistingForm<personnel::frmDateMembri>();
+        ASSERT_NE(e, nullptr);
+        e->txtData[1]->setFocus();
+        QTest::keyClick(e->txtData[1], Qt::Key_Home);
+        QTest::keyClicks(e->txtData[1], QStringLiteral("30062025"));
+        QTest::keyClick(e->txtData[1], Qt::Key_Tab);
+        ASSERT_EQ(e->txtData[1]->Value(), ui::DayNumberOf(2025, 6, 30));
+        ASSERT_TRUE(ClickToolButton(e->ctToolBar1, 1));
+        QApplication::processEvents();
+        ASSERT_EQ(ui::ExistingForm<personnel::frmDateMembri>(), nullptr);
+        EXPECT_FALSE(listed(f).contains(QString::fromLatin1(who)));
+
+        const QString title = f->lblTitlu->text();
+        EXPECT_EQ(title, QString::fromLatin1(neighbour));
+        ASSERT_TRUE(f->DataControl->HasCurrentRecord());
+        const db::Recordset rs = f->DataControl->Recordset();
+        EXPECT_EQ(CStr(rs(QStringLiteral("NUME")).Value()) + u' ' + CStr(rs(QStringLiteral("PRENUME")).Value()), title);
+        EXPECT_EQ(f->msGrid->TextMatrix(f->msGrid->Row(), 3) + u' ' + f->msGrid->TextMatrix(f->msGrid->Row(), 4), title);
+        EXPECT_EQ(f->msGrid->currentIndex().row() + 1, f->msGrid->Row());
+        EXPECT_EQ(CDbl(rs(QStringLiteral("ID")).Value()), double(personnel::CurrentEmployeeId));
+
+        ASSERT_TRUE(ClickToolButton(f->ctToolBar1, 2));
+        QApplication::processEvents();
+        e = ui::ExistingForm<personnel::frmDateMembri>();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->txtDate[0]->text() + u' ' + e->txtDate[1]->text(), title);
+        closeForm<personnel::frmDateMembri>();
+        closeForm<frmMembri>();
+    }
 }
 
 TEST_F(Register, DeleteAsksThenRemovesTheEmployeeAndTheLeaveTogether)

@@ -13,6 +13,7 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/mdihost.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/scratchdir.h"
 #include "tests/common/userinput.h"
@@ -21,6 +22,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QMdiSubWindow>
+#include <QLabel>
 #include <QToolBar>
 #include <QFile>
 #include <QLineEdit>
@@ -97,6 +100,15 @@ protected:
         r->finish();
         return r;
     }
+    // A press with nothing to print says so in one box; a report says nothing.
+    void ExpectNothingToPrintBox(bool expected)
+    {
+        ASSERT_EQ(boxes.boxes().size(), expected ? 1 : 0);
+        if (!expected) return;
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Lipsa date"));
+        EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Nu exista inregistrari\npentru acest raport."));
+        EXPECT_EQ(boxes.boxes()[0].icon(), vbInformation);
+    }
     // The names the report printed, in order.
     static QStringList names(report::Report* r)
     {
@@ -156,14 +168,14 @@ TEST_F(StaffReports, EachOptionListsItsRowsUnderItsTitle)
         {6, 2010, 2, true, "ZILE NASTERE SALARIATI IN LUNA FEBRUARIE", {"POPESCU ANA"}, "rapZileNastere"},
         {10, 2025, 3, false, "CONCEDII IN LUNA Martie 2025", {"POP ION", "POP ION"}, "rapListaConcedii"},
         {10, 2025, 3, true, "CONCEDII IN LUNA Martie 2025", {"POP ION", "POP ION"}, "rapListaConcedii"},
-        {1, 2010, 1, false, nullptr, {}, nullptr}, // no row: nothing shown, nothing said
+        {1, 2010, 1, false, nullptr, {}, nullptr}, // no row: nothing shown, a box says so
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("option %1 %2").arg(c.option).arg(c.incetari).toStdString());
         choose(c.option, c.year, c.month, c.incetari);
         boxes.clear();
         report::Report* r = print();
-        EXPECT_TRUE(boxes.boxes().isEmpty());
+        ExpectNothingToPrintBox(c.report == nullptr);
         if (c.title) EXPECT_EQ(ReportTitle, QString::fromLatin1(c.title));
         ASSERT_EQ(r != nullptr, c.report != nullptr);
         if (!r) continue;
@@ -174,6 +186,78 @@ TEST_F(StaffReports, EachOptionListsItsRowsUnderItsTitle)
     EXPECT_TRUE(m_dlg->isVisible()) << "the dialog stays open";
 }
 
+// Sizes the lists print with where they differ from their neighbours: the
+// leave list's headings 9 pt over 8.5 pt cells, the departures list's title
+// 528 twips high, the address column 8.5 pt among 9 pt cells.
+TEST_F(StaffReports, TheListsPrintTheirOwnSizes)
+{
+    struct Case {
+        int option, year, month;
+        const char* item;
+        double points; // 0: look at the height
+        int height;
+    };
+    const Case cases[] = {
+        {10, 2025, 3, "lblHead1", 9, 0},      {10, 2025, 3, "txtCell1", 8.5, 0},
+        {6, 2010, 3, "lblHead1", 8.5, 0},     {1, 2022, 1, "lblTitlu", 0, 528},
+        {0, 2010, 1, "lblTitlu", 0, 864},     {2, 2010, 1, "txtCell2", 8.5, 0},
+        {2, 2010, 1, "txtCell1", 9, 0},       {2, 2010, 1, "lblHead2", 9, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("option %1 %2").arg(c.option).arg(QString::fromLatin1(c.item)).toStdString());
+        choose(c.option, c.year, c.month, true);
+        report::Report* r = print();
+        ASSERT_NE(r, nullptr);
+        const report::PageItem* found = nullptr;
+        for (const report::PageItem& item : r->document().pages().at(0).items)
+            if (item.name == QLatin1String(c.item)) {
+                found = &item;
+                break;
+            }
+        ASSERT_NE(found, nullptr);
+        if (c.points > 0) EXPECT_DOUBLE_EQ(found->font.pointSizeF(), c.points);
+        if (c.height > 0) EXPECT_EQ(found->rect.height(), c.height);
+    }
+}
+
+// In the main window, framed and captioned: the month hint stands level with
+// "Zile de nastere in luna", the month box with "Concedii in luna", and both
+// buttons lie whole inside the window.
+TEST_F(StaffReports, TheDialogsControlsStandInPlaceInTheMainWindow)
+{
+    closeForm<frmSelectPersonal>();
+    closeForm<frmMembri>();
+    {
+        ui::MdiHost host;
+        host.resize(1300, 900);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        frmMembri* reg = ui::SharedForm<frmMembri>();
+        reg->Run();
+        ASSERT_TRUE(ClickToolButton(reg->ctToolBar1, 4));
+        QApplication::processEvents();
+        auto* d = ui::ExistingForm<frmSelectPersonal>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(host.subWindowOf(d), nullptr);
+        auto* hint = d->findChild<QLabel*>(QStringLiteral("Label1_0"));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->geometry().top(), d->Option1[6]->geometry().top());
+        EXPECT_EQ(d->cmbLuna->geometry().top(), d->Option1[10]->geometry().top());
+        for (QPushButton* b : {d->cmdOK, d->cmdCancel}) {
+            SCOPED_TRACE(b->text().toStdString());
+            EXPECT_TRUE(d->rect().contains(b->geometry()));
+            EXPECT_EQ(b->visibleRegion().boundingRect(), b->rect());
+        }
+        EXPECT_TRUE(host.subWindowOf(d)->grab().save(galleryPath("frmSelectPersonal_window.png")));
+        // Revocare, now within reach, closes it.
+        QPointer<frmSelectPersonal> dialog(d);
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(!dialog || !dialog->isVisible());
+        closeForm<frmMembri>();
+    }
+}
+
 TEST_F(StaffReports, NoOptionClickedPrintsTheHiredList)
 {
     choose(-1, 2010, 1, false);
@@ -182,10 +266,13 @@ TEST_F(StaffReports, NoOptionClickedPrintsTheHiredList)
     EXPECT_EQ(r->objectName(), QStringLiteral("rapMiscarePersonalIntrari"));
 }
 
-TEST_F(StaffReports, NameDaysTakeTheTypedPatternBound)
+// The name-day box: its * stands for any letters, as its hint says; every
+// other character, a bracket or an apostrophe too, is found as typed.
+TEST_F(StaffReports, NameDaysTakeStarsForAnyLettersAndTheRestAsTyped)
 {
     LocalDb.Execute(QStringLiteral("UPDATE Membri SET PRENUME='IONUT' WHERE NUME='RADU'"));
     LocalDb.Execute(QStringLiteral("UPDATE Membri SET PRENUME='' WHERE NUME='STAN'"));
+    LocalDb.Execute(QStringLiteral("UPDATE Membri SET PRENUME='DAN[2]' WHERE NUME='POPESCU' AND PRENUME='DAN'"));
     struct Case {
         const char* typed;
         QStringList rows;
@@ -195,14 +282,22 @@ TEST_F(StaffReports, NameDaysTakeTheTypedPatternBound)
         {"*ION*", {"POP ION", "RADU IONUT"}},
         {"", {"STAN "}},
         {"O'N*", {}},
+        {"[", {}},
+        {"*[*", {"POPESCU DAN[2]"}},
+        {"DAN[2]", {"POPESCU DAN[2]"}},
+        {"?ON", {}},
+        {"#", {}},
     };
     choose(9, 2010, 1, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        m_dlg->txtNume->setText(QString::fromLatin1(c.typed));
+        m_dlg->txtNume->setFocus();
+        m_dlg->txtNume->selectAll();
+        QTest::keyClick(m_dlg->txtNume, Qt::Key_Delete);
+        QTest::keyClicks(m_dlg->txtNume, QString::fromLatin1(c.typed));
         boxes.clear();
         report::Report* r = print();
-        EXPECT_TRUE(boxes.boxes().isEmpty()) << "no error box";
+        ExpectNothingToPrintBox(c.rows.isEmpty());
         EXPECT_EQ(ReportTitle, QStringLiteral("ZILE ONOMASTICE"));
         ASSERT_EQ(r != nullptr, !c.rows.isEmpty());
         if (!r) continue;
@@ -360,16 +455,18 @@ TEST_F(EmployerDocuments, TheCertificateJoinsParagraphsRecordAndOptions)
 
 TEST_F(EmployerDocuments, NothingForStaffWhoLeftOrAnEmptyRegister)
 {
-    boxes.clear();
-    EXPECT_EQ(printFor("popescu", 7), nullptr); // POPESCU ANA left
-    EXPECT_EQ(printFor("popescu", 8), nullptr);
-    EXPECT_TRUE(boxes.boxes().isEmpty());
+    for (int option : {7, 8}) {
+        boxes.clear();
+        EXPECT_EQ(printFor("popescu", option), nullptr); // POPESCU ANA left
+        ExpectNothingToPrintBox(true);
+    }
     LocalDb.Execute(QStringLiteral("DELETE * FROM Concediu"));
     LocalDb.Execute(QStringLiteral("DELETE * FROM Membri"));
     m_reg->DataControl->Refresh();
     choose(7, 2025, 11, false);
+    boxes.clear();
     EXPECT_EQ(print(), nullptr);
-    EXPECT_TRUE(boxes.boxes().isEmpty());
+    ExpectNothingToPrintBox(true);
 }
 
 TEST_F(EmployerDocuments, TheDeclarationIsWordedByTheProgram)
