@@ -153,13 +153,12 @@ TEST_F(CertificateDialog, AnEmptyOrWordNumberIsRefusedAndTheDialogStays)
         boxes.clear();
         EXPECT_EQ(Count(), all);
     }
-    // A holder longer than its column fails at the engine: told, cancelled.
+    // A holder longer than its column: the box takes no more than the column holds.
     d->txtDate[0]->setText(QStringLiteral("900"));
-    d->txtDate[2]->setText(QString(90, u'X'));
-    press(d->ctToolBar1, frmDateCU::btnSalvare);
-    EXPECT_EQ(topLevel<frmDateCU>(), d);
-    ASSERT_EQ(boxes.boxes().size(), 1);
-    boxes.clear();
+    d->txtDate[2]->setFocus();
+    QTest::keyClicks(d->txtDate[2], QString(90, u'X'));
+    EXPECT_LT(d->txtDate[2]->text().size(), 90);
+    EXPECT_EQ(d->txtDate[2]->text().size(), d->txtDate[2]->maxLength());
     d->txtDate[2]->setText(QStringLiteral("POPA ANA"));
     press(d->ctToolBar1, frmDateCU::btnSalvare);
     EXPECT_EQ(topLevel<frmDateCU>(), nullptr);
