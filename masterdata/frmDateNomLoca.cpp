@@ -175,7 +175,6 @@ frmDateNomLoca::frmDateNomLoca() : KalvorForm(11745, 7680)
         txtDate[i]->setObjectName(QStringLiteral("txtDate_%1").arg(i));
         txtDate[i]->installEventFilter(this);
     }
-    MarkNumberBox(txtDate[22], NumberBox::Whole); // the number of persons
     for (int i : {1, 3, 4, 5, 6, 8}) {
         QLineEdit* b = txtDate[i];
         b->setReadOnly(true);

@@ -356,6 +356,8 @@ TEST_F(Requests, ADateThatDoesNotExistIsNamedAndNothingIsSaved)
     ClickToolButton(f->ctToolBar1, 1);
     frmDateDebransari* e = editorShown();
     ASSERT_NE(e, nullptr);
+    e->txtDate[0]->setFocus();
+    QTest::keyClicks(e->txtDate[0], QStringLiteral("9901"));
     e->txtDate[7]->setFocus();
     QTest::keyClicks(e->txtDate[7], QStringLiteral("IONESCU DATA"));
     ui::DateEdit* date = e->txtData[0];
