@@ -10,6 +10,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
 #include "platform/sys/vbformat.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/toolbar.h"
 
@@ -338,8 +339,7 @@ bool frmDateUtilizatori::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-            k->modifiers() == Qt::NoModifier) {
+        if (ui::IsEnterKey(k)) {
             SendKeysShell(QStringLiteral("{TAB}"), false, static_cast<QWidget*>(watched));
             return true;
         }

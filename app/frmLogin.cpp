@@ -5,6 +5,7 @@
 #include "app/modUsers.h"
 #include "app/modUtil.h"
 #include "platform/sys/msgbox.h"
+#include "platform/ui/enterkey.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -108,7 +109,7 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        const bool enter = ui::IsEnterKey(k);
         if (k->key() == Qt::Key_Escape) {
             cmdCancel_Click();
             return true;

@@ -205,6 +205,22 @@ QImage DrawLetterhead(const QString& name, const QString& line)
     return img;
 }
 
+SupplierFirm Supplier()
+{
+    const auto value = [](const char* key, const char* laidOut) {
+        const QString v = ReadIniValue(QStringLiteral("Firma"), QString::fromLatin1(key)).trimmed();
+        return v.isEmpty() ? QString::fromUtf8(laidOut) : v;
+    };
+    return {value("Denumire", "NORDALIS DRAVENA SRL"), value("Adresa", "STR. MORII NR. 12, DRAVENA"),
+            value("Telefon", "Tel. 0268 400 100, Fax 0268 400 101"), value("Localitate", "DRAVENA"),
+            value("Judet", "BRASOV")};
+}
+
+QString SupplierLetterheadLine(const SupplierFirm& firm)
+{
+    return QStringLiteral("Furnizor de energie termica - %1, judetul %2").arg(firm.place, firm.county);
+}
+
 QImage Letterhead()
 {
     const QString own = QDir(sys::ProgramFolder()).filePath(QStringLiteral("Resurse/Antet.png"));
@@ -212,8 +228,15 @@ QImage Letterhead()
         QImage img(own);
         if (!img.isNull()) return img;
     }
-    static const QImage builtIn =
-        DrawLetterhead(QStringLiteral("KALVOR"), QStringLiteral("Furnizor de energie termica in sistem centralizat"));
+    // Drawn again only when the firm's data change.
+    static QString drawnFor;
+    static QImage builtIn;
+    const SupplierFirm firm = Supplier();
+    const QString line = SupplierLetterheadLine(firm);
+    if (builtIn.isNull() || drawnFor != firm.name + u'\n' + line) {
+        builtIn = DrawLetterhead(firm.name, line);
+        drawnFor = firm.name + u'\n' + line;
+    }
     return builtIn;
 }
 

@@ -64,9 +64,25 @@ class QImage;
 
 namespace kalvor {
 
+// The supplier's own data: the one place every report and window that
+// names the supplier reads, and the built-in letterhead too. The section
+// [Firma] of the options file ("Denumire", "Adresa", "Telefon",
+// "Localitate", "Judet"); a key missing there keeps the firm the reports were
+// laid out with (NORDALIS DRAVENA SRL, Dravena).
+struct SupplierFirm {
+    QString name;    // "NORDALIS DRAVENA SRL"
+    QString address; // street, postcode and town
+    QString phone;   // telephone and fax
+    QString place;   // the town, in capitals
+    QString county;  // in capitals
+};
+SupplierFirm Supplier();
+// The line under the name on a letterhead drawn from the firm's data.
+QString SupplierLetterheadLine(const SupplierFirm& firm);
+
 // The supplier's letterhead at the head of the reports (440 x 38 pixels,
 // printed 6210 x 720 twips): "Resurse\Antet.png" of the program folder when
-// the supplier has put its own there, otherwise the one built in.
+// the supplier has put its own there, otherwise one drawn from Supplier().
 QImage Letterhead();
 // A letterhead of that size: the flame, the supplier's name and a line below it.
 QImage DrawLetterhead(const QString& name, const QString& line);

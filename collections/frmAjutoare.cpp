@@ -19,6 +19,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -235,8 +236,8 @@ bool frmAjutoare::event(QEvent* e)
 bool frmAjutoare::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == msGrid && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (ui::IsEnterKey(k)) {
             ShowHolder();
             return true;
         }
@@ -429,7 +430,6 @@ void frmAjutoare::showReport(report::Report* report, const db::Recordset& rs)
     delete m_report;
     m_report = report;
     db::Recordset rows = rs;
-    rows.MoveFirst();
     QApplication::processEvents();
     m_report->setRowSource(std::make_shared<report::RecordsetSource>(rows));
     SetupReportToolbar(*m_report, 100);

@@ -410,7 +410,6 @@ void frmFisaAnalitica::Print()
     if (!DataControl->HasCurrentRecord()) return;
     ui::WaitCursor wait;
     db::Recordset rs = DataControl->Recordset();
-    rs.MoveFirst();
     const double code = CodeValue(Selection->txtCod->text());
     // The file stays in the export folder: the code as a number, and a name
     // such as "Bl. 3/A" without its separators.

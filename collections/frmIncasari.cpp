@@ -17,6 +17,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dropdate.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -415,8 +416,8 @@ void frmIncasari::ShowInvoicesPaid()
 bool frmIncasari::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == msGrid && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (ui::IsEnterKey(k)) {
             ShowInvoicesPaid();
             return true;
         }
@@ -430,7 +431,6 @@ void frmIncasari::Print()
     if (!DataControl->HasCurrentRecord()) return;
     ui::WaitCursor wait;
     db::Recordset rs = DataControl->Recordset();
-    rs.MoveFirst();
     delete m_report;
     m_report = new rapIncasari(this);
     m_report->setRowSource(std::make_shared<report::RecordsetSource>(rs));

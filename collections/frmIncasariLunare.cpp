@@ -371,7 +371,6 @@ void frmIncasariLunare::OpenReport(int index)
     SelectedKind = std::int16_t(m_run->kind);
     ReportTitle = m_run->title;
     db::Recordset rs = DataControl->Recordset();
-    if (rs.RecordCount() > 0) rs.MoveFirst();
     QApplication::processEvents();
     delete m_report;
     switch (index) {

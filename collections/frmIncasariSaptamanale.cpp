@@ -365,7 +365,6 @@ void frmIncasariSaptamanale::Print()
     if (m_runView < 0 || !DataControl->Recordset()) return;
     ui::WaitCursor wait;
     db::Recordset rs = DataControl->Recordset();
-    if (rs.RecordCount() > 0) rs.MoveFirst();
     QApplication::processEvents();
     delete m_report;
     if (m_runView == 0) {

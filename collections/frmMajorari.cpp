@@ -390,7 +390,6 @@ void frmMajorari::print(ui::DataControl* dc, bool receipts)
     if (!dc->HasCurrentRecord()) return;
     ui::WaitCursor wait;
     db::Recordset rs = dc->Recordset();
-    rs.MoveFirst();
     delete m_report;
     if (receipts)
         m_report = new rapChitanteMajorari(m_receiptsCustomer);

@@ -332,7 +332,6 @@ void frmRapoarteIncasari::Print()
         m_report = period;
     }
     }
-    rs.MoveFirst();
     m_report->setRowSource(std::make_shared<report::RecordsetSource>(rs));
     QApplication::processEvents();
     SetupReportToolbar(*m_report, 100);

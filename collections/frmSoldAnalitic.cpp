@@ -505,7 +505,6 @@ void frmSoldAnalitic::Print()
     }
     ui::WaitCursor wait;
     db::Recordset rs = DataControl->Recordset();
-    rs.MoveFirst();
     const QString today = Today().toString(QStringLiteral("dd.MM.yyyy"));
     delete m_report;
     switch (m_tipSold) {

@@ -131,7 +131,7 @@ rapCentAjutoare::rapCentAjutoare()
     Frame(*this, QStringLiteral("Centralizator ajutoare"));
     reportHeader().height = 1830;
     addControls(reportHeader(), {
-        {"lblFirma",  Lbl, 0, 0, 5000, 280, "Arial 10 B", "NORDALIS DRAVENA SRL"},
+        {"lblFirma",  Lbl, 0, 0, 5000, 280, "Arial 10 B", ""},
         {"lblTitlu",  Lbl, 0, 420, 10650, 400, "Arial 14 B", "CENTRALIZATOR ASOCIATII", "", C},
         {"lblLuna",   Lbl, 0, 840, 10650, 300, "Arial 10 B", "", "", C},
         {"lblTip",    Lbl, 0, 1140, 10650, 300, "Arial 10 B", "", "", C},
@@ -144,6 +144,7 @@ rapCentAjutoare::rapCentAjutoare()
     });
     Borders(reportHeader(), 1530);
     reportHeader().onFormat = [this](Section&) {
+        control("lblFirma").text = Supplier().name;
         control("lblLuna").text = MonthLine();
         control("lblTip").text = CentraliserKindLine(SelectedKind);
     };

@@ -71,11 +71,12 @@ MonthCentraliser::MonthCentraliser(const QString& caption, const QString& period
 
     reportHeader().height = 1080;
     addControls(reportHeader(), {
-        {"Label19", Lbl,    0,   0, 4000, 300, "Arial 10 B", "NORDALIS DRAVENA SRL"},
+        {"Label19", Lbl,    0,   0, 4000, 300, "Arial 10 B", ""},
         {"Label1",  Lbl, 2852, 250, 10000, 400, "Arial 14 B", "CENTRALIZATOR", "", C},
         {"Label3",  Lbl, 2852, 700, 10000, 300, "Arial 10 B", "2016", "", C},
     });
     onReportStart = [this, periodPrefix] {
+        control(QStringLiteral("Label19")).text = Supplier().name;
         control(QStringLiteral("Label3")).text = periodPrefix + ReportTitle;
         SetKindTitle(*this);
     };

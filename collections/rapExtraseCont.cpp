@@ -116,7 +116,7 @@ rapExtraseCont::rapExtraseCont()
         {"TextSumaDataCalc2",  Txt,    7296, 15840, 3400,  200, "Arial 6", "TextSumaDataCalc", "", R},
 
         // The supplier's identification, kept with the layout but not printed.
-        {"lblFurnizor",        Lbl,     192, 1000,  6000,  240, "Arial 9 B", "S.C. KALVOR TERMOFICARE S.A."},
+        {"lblFurnizor",        Lbl,     192, 1000,  6000,  240, "Arial 9 B", ""},
         {"lblFurnizorCF",      Lbl,     192, 1240,  6000,  240, "Arial 8", "Cod fiscal: RO 0000000"},
         {"lblFurnizorRC",      Lbl,     192, 1480,  6000,  240, "Arial 8", "Nr. Reg. Comertului: J00/000/2000"},
         {"lblFurnizorAdresa",  Lbl,     192, 1720,  6000,  240, "Arial 8", "Adresa: "},
@@ -129,6 +129,7 @@ rapExtraseCont::rapExtraseCont()
     for (const char* hidden : {"lblFurnizor", "lblFurnizorCF", "lblFurnizorRC", "lblFurnizorAdresa", "lblFurnizorCont",
                                "lblFurnizorBanca", "lblConducator2", "lblConducator2Semn", "imgMic"})
         control(QString::fromLatin1(hidden)).visible = false;
+    control(QStringLiteral("lblFurnizor")).text = Supplier().name;
     control(QStringLiteral("imgAntet")).picture = Letterhead();
     control(QStringLiteral("imgSemnatura")).picture = Signature();
     control(QStringLiteral("lblClient2")).wordWrap = true;

@@ -52,19 +52,20 @@ void BuildHalf(DayCentraliser& r, bool firstHalf)
     r.reportHeader().height = 1020;
     if (firstHalf) {
         r.addControls(r.reportHeader(), {
-            {"lblFirma", Lbl,    0,   0, 3572, 300, "Arial 10 B", "NORDALIS DRAVENA SRL"},
+            {"lblFirma", Lbl,    0,   0, 3572, 300, "Arial 10 B", ""},
             {"Label1",   Lbl, 3458, 170, 8448, 400, "Arial 14 B", "CENTRALIZATOR", "", C},
             {"Label3",   Lbl, 3510, 630, 8280, 300, "Arial 10 B", "", "", C},
         });
     } else {
         r.addControls(r.reportHeader(), {
-            {"lblFirma", Lbl,    0,   0, 3572, 300, "Arial 10 B", "NORDALIS DRAVENA SRL"},
+            {"lblFirma", Lbl,    0,   0, 3572, 300, "Arial 10 B", ""},
             {"Label1",   Lbl, 3402, 170, 8504, 400, "Arial 14 B", "CENTRALIZATOR", "", C},
             {"Label3",   Lbl, 3510, 630, 8280, 300, "Arial 10 B", "", "", C},
         });
     }
     r.reportHeader().onFormat = [&r, firstHalf](Section&) {
         const CentraliserRun run = CurrentCentraliserRun();
+        r.control(QStringLiteral("lblFirma")).text = Supplier().name;
         r.SetCalendar(run.month, run.year);
         r.control(QStringLiteral("Label1")).text = Title(run.kind, false);
         const QString range = firstHalf ? QStringLiteral(" in perioada 01-16 ")

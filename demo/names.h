@@ -26,9 +26,13 @@ QString RandomStreet(DemoRandom& rng);
 
 // The districts (cartiere) of the town, in a fixed order.
 const QStringList& Districts();
-// The town's name and county.
-inline constexpr const char* kTownName = "VALEA TEILOR";
+// The town's name and county, and the supplier of its heat: the firm the
+// options file names (section [Firma]), whose letterhead the demo draws.
+inline constexpr const char* kTownName = "DRAVENA";
 inline constexpr const char* kCountyName = "BRASOV";
+inline constexpr const char* kFirmName = "NORDALIS DRAVENA SRL";
+inline constexpr const char* kFirmAddress = "STR. MORII NR. 12, DRAVENA";
+inline constexpr const char* kFirmPhone = "Tel. 0268 400 100, Fax 0268 400 101";
 
 // Romanian counties in the order of their codes in personal numeric codes
 // (1 Alba ... 40 Vrancea, then Bucuresti 41 to 46, Calarasi 51, Giurgiu 52).

@@ -45,14 +45,12 @@ double vatRate(QDate month)
 
 // The supplier's own letterhead in the program folder; drawing its text needs
 // the GUI's fonts, so a build without them leaves the built-in one.
-void writeLetterhead(const DemoContext& ctx, const QString& supplier)
+void writeLetterhead(const DemoContext& ctx, const SupplierFirm& firm)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
     const QString folder = sys::MapPath(ctx.options.folder + QStringLiteral("/Resurse"));
     QDir().mkpath(folder);
-    const QImage img = DrawLetterhead(
-        supplier, QStringLiteral("Furnizor de energie termica - %1, judetul %2")
-                      .arg(QString::fromLatin1(kTownName), QString::fromLatin1(kCountyName)));
+    const QImage img = DrawLetterhead(firm.name, SupplierLetterheadLine(firm));
     QSaveFile file(folder + QStringLiteral("/Antet.png"));
     if (!file.open(QIODevice::WriteOnly) || !img.save(&file, "PNG") || !file.commit())
         throw std::runtime_error("Antet.png cannot be written");
@@ -60,11 +58,15 @@ void writeLetterhead(const DemoContext& ctx, const QString& supplier)
 
 void writeSetup(const DemoContext& ctx)
 {
-    writeLetterhead(ctx, QStringLiteral("SC TERMOFICARE %1 SA").arg(QString::fromLatin1(kTownName)));
+    // The options file's [Firma], whose values the program reads.
+    const SupplierFirm firm{QString::fromLatin1(kFirmName), QString::fromLatin1(kFirmAddress),
+                            QString::fromLatin1(kFirmPhone), QString::fromLatin1(kTownName),
+                            QString::fromLatin1(kCountyName)};
+    writeLetterhead(ctx, firm);
     DbfTable t(table(ctx, "Setup"), {{"CHEIE", 'C', 15}, {"VALOARE", 'C', 60}}, ctx.refDate);
     const QDate m = ctx.options.month;
     const std::pair<const char*, QString> rows[] = {
-        {"FURNIZOR", QStringLiteral("SC TERMOFICARE %1 SA").arg(QString::fromLatin1(kTownName))},
+        {"FURNIZOR", firm.name},
         {"LOCALITATE", QString::fromLatin1(kTownName)},
         {"JUDET", QString::fromLatin1(kCountyName)},
         {"CUI", QStringLiteral("RO1234568")},

@@ -5,6 +5,7 @@
 #include "demo/context.h"
 
 #include "app/modIni.h"
+#include "demo/names.h"
 #include "platform/sys/winpath.h"
 
 #include <QFile>
@@ -75,6 +76,9 @@ void WriteOptionsFile(DemoContext& ctx)
     text += "[Certificate]\r\n";
     for (std::size_t i = 0; i < 3 && i < ctx.town.foremen.size(); ++i)
         text += "SefSector" + QByteArray::number(int(i) + 1) + '=' + ctx.town.foremen[i].denumire.toLatin1() + "\r\n";
+    // The supplier, as its letterhead names it.
+    text += QByteArray("[Firma]\r\nDenumire=") + kFirmName + "\r\nAdresa=" + kFirmAddress + "\r\nTelefon=" +
+            kFirmPhone + "\r\nLocalitate=" + kTownName + "\r\nJudet=" + kCountyName + "\r\n";
     QFile f(ctx.options.folder + QStringLiteral("/Optiuni.ini"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
         throw std::runtime_error(("Cannot write " + f.fileName()).toStdString());

@@ -20,6 +20,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/findbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
@@ -432,7 +433,6 @@ void frmBloc::printSheet()
     if (!flats || flats.RecordCount() == 0) return;
     ui::WaitCursor wait;
     salveazaGrafic();
-    flats.MoveFirst();
     rapBlocDebransari& r = RapBlocDebransari();
     r.TakeSheetValues();
     r.setRowSource(std::make_shared<report::RecordsetSource>(flats));
@@ -488,8 +488,8 @@ void frmBloc::showMap()
 bool frmBloc::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == txtFind && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (ui::IsEnterKey(k)) {
             msGrid->setFocus();
             return true;
         }

@@ -14,6 +14,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
 
@@ -306,7 +307,7 @@ bool frmDateDebransari::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+        if (ui::IsEnterKey(k)) {
             SendKeysShell(QStringLiteral("{TAB}"), false, qobject_cast<QWidget*>(watched));
             return true;
         }

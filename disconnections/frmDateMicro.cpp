@@ -28,6 +28,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dropdate.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/findbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
@@ -406,8 +407,8 @@ bool frmDateMicro::HasDossier() const
 bool frmDateMicro::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = ui::IsEnterKey(k);
         if (enter && watched == txtFind) {
             msDataGrid->setFocus();
             return true;

@@ -17,6 +17,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/taskdialog.h"
 #include "platform/ui/toolbar.h"
@@ -463,7 +464,7 @@ bool frmDetaliuMicro::eventFilter(QObject* watched, QEvent* e)
     auto* line = qobject_cast<QLineEdit*>(watched);
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+        if (ui::IsEnterKey(k)) {
             SendKeysShell(QStringLiteral("{TAB}"), false, w);
             return true;
         }

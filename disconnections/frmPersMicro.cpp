@@ -12,6 +12,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -267,7 +268,7 @@ bool frmPersMicro::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == txtFind && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (ui::IsEnterKey(static_cast<const QKeyEvent*>(e))) {
             cmdCautare_Click();
             return true;
         }

@@ -21,6 +21,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/findbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
@@ -325,7 +326,7 @@ bool frmRegistratura::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        const bool enter = ui::IsEnterKey(static_cast<const QKeyEvent*>(e));
         if (watched == txtFind && enter) {
             msDataGrid->setFocus(); // the key goes on
         } else if (watched == msDataGrid && enter) {

@@ -7,7 +7,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace kalvor {
 namespace {
@@ -69,10 +73,42 @@ QString ExportFile::HostTarget(const QString& windowsPath)
 
 void ExportFile::Replace(const QString& from, const QString& to)
 {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    // A temporary file is made for its owner alone: the file kept gets the
+    // permissions of the file it replaces, or those of any new file.
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(target.constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::chmod(source.constData(), mode);
+    if (std::rename(source.constData(), target.constData()) == 0) return;
+    const int error = errno;
+    if (error != EXDEV)
+        throw VbError(vberr::PathFileAccessError, QStringLiteral("Path/File access error: ") + to +
+                                                      QStringLiteral(" (") +
+                                                      QString::fromLocal8Bit(std::strerror(error)) + u')');
+    // On another file system (a temporary folder of its own): copied under a
+    // temporary name beside the target, then renamed over it.
+    QFile in(from);
+    QSaveFile out(to);
+    bool copied = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
+    while (copied && !in.atEnd()) {
+        const QByteArray block = in.read(1 << 20);
+        copied = !block.isEmpty() && out.write(block) == block.size();
+    }
+    if (!copied || !out.commit()) {
+        const QString why = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
+        out.cancelWriting();
         throw VbError(vberr::PathFileAccessError,
-                      QStringLiteral("Path/File access error: ") + to + QStringLiteral(" (") +
-                          QString::fromLocal8Bit(std::strerror(errno)) + u')');
+                      QStringLiteral("Path/File access error: ") + to + QStringLiteral(" (") + why + u')');
+    }
+    in.close();
+    QFile::remove(from);
 }
 
 void ExportFile::open(const QString& windowsPath)

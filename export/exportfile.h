@@ -35,7 +35,9 @@ public:
     static QString HostPath(const QString& windowsPath);
     // The host path of a Windows path whose folder exists (76 otherwise).
     static QString HostTarget(const QString& windowsPath);
-    // Renames a finished file over the target (75 on failure).
+    // Renames a finished file over the target (75 on failure); from another
+    // file system it is copied beside the target first. The target keeps the
+    // permissions of the file it replaces, or gets those of a new file.
     static void Replace(const QString& from, const QString& to);
 
 private:

@@ -14,6 +14,7 @@
 #include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -528,7 +529,7 @@ bool frmDateRegularizari::eventFilter(QObject* watched, QEvent* e)
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box && e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        if (ui::IsEnterKey(k)) {
             focusNextChild();
             return true;
         }

@@ -17,6 +17,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dropdate.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -306,8 +307,8 @@ void frmFacturi::Form_Activate()
 bool frmFacturi::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (ui::IsEnterKey(k)) {
             if (watched == txtCod) cmdCod_Click();
             else if (watched == txtNumar) cmdFactura_Click();
             else if (watched == msGrid) msGrid_DblClick();
@@ -536,7 +537,6 @@ void frmFacturi::print()
     ui::WaitCursor wait;
     db::Recordset rs = DataControl->Recordset();
     try {
-        rs.MoveFirst();
         // The report that fits the rows on screen, whatever the box says now.
         if (m_payments) {
             rapAchitariFacturi& r = RapAchitariFacturi();

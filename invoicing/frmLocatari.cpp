@@ -207,7 +207,6 @@ void frmLocatari::PrintReport()
     ui::WaitCursor wait;
     SaveChartPicture(*TChart1);
     db::Recordset rs = DataLocatari->Recordset();
-    rs.MoveFirst();
     rapLocatari& r = RapLocatari();
     r.setRowSource(std::make_shared<report::RecordsetSource>(rs));
     QApplication::processEvents();

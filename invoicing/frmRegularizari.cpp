@@ -19,6 +19,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/enterkey.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -241,8 +242,8 @@ void frmRegularizari::Form_Activate()
 bool frmRegularizari::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == txtCod && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (ui::IsEnterKey(k)) {
             ui::WaitCursor wait;
             cmdCod_Click();
             return true;

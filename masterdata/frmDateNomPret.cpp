@@ -15,6 +15,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -353,7 +354,7 @@ bool frmDateNomPret::eventFilter(QObject* watched, QEvent* e)
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box && e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        if (ui::IsEnterKey(k)) {
             focusNextChild();
             return true;
         }

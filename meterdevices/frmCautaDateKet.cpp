@@ -18,6 +18,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dropdate.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -341,8 +342,8 @@ void frmCautaDateKet::PrintSheet(int button)
 bool frmCautaDateKet::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (ui::IsEnterKey(k)) {
             if (watched == txtCautare || watched == cmbCautaData) {
                 Cauta();
                 return true;

@@ -330,7 +330,6 @@ void frmCitiri::cmdRaport_Click()
     r->legendShown = [self = QPointer<frmCitiri>(this)](int i) {
         return self && self->chkSelect[std::size_t(i)]->isChecked();
     };
-    if (rs.RecordCount() > 0) rs.MoveFirst();
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
     QApplication::processEvents();
     SetupReportToolbar(*r, 100);

@@ -17,6 +17,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/findbox.h"
 #include "platform/ui/toolbar.h"
 
@@ -516,12 +517,12 @@ void frmKet::deleteOperation()
 bool frmKet::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == txtFind) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (ui::IsEnterKey(k) && watched == txtFind) {
             msDataGrid->setFocus();
             return true;
         }
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == msDataGrid) {
+        if (ui::IsEnterKey(k) && watched == msDataGrid) {
             grid->setFocus();
             return true;
         }

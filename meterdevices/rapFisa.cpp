@@ -48,9 +48,6 @@ const SheetRow kSheets[] = {
      "dn", ""},
 };
 
-// The demo supplier's lines beside its picture.
-const char* const kSupplier[] = {"S.C. KALVOR TERMO S.A.", "Str. Uzinei nr. 4, 500001 Dravena",
-                                 "Tel. 0268 400 100, Fax 0268 400 101"};
 
 constexpr int kWidth = 15300;
 
@@ -95,9 +92,9 @@ rapFisa::rapFisa(Sheet sheet) : m_sheet(sheet)
     addControls(reportHeader(), {
         // name          kind left   top   width  height font          text
         {"imgSigla",     Pic,     0,    0,   907,  907, "",            ""},
-        {"lblFirma",     Lbl,  1020,   57,  6000,  280, "Arial 10 B",  kSupplier[0]},
-        {"lblAdresa",    Lbl,  1020,  340,  6000,  280, "Arial 8",     kSupplier[1]},
-        {"lblTelefon",   Lbl,  1020,  624,  6000,  280, "Arial 8",     kSupplier[2]},
+        {"lblFirma",     Lbl,  1020,   57,  6000,  280, "Arial 10 B",  ""},
+        {"lblAdresa",    Lbl,  1020,  340,  6000,  280, "Arial 8",     ""},
+        {"lblTelefon",   Lbl,  1020,  624,  6000,  280, "Arial 8",     ""},
         {"linDubla1",    Lin,     0,  960, kWidth,   0, "",            ""},
         {"linDubla2",    Lin,     0, 1000, kWidth,   0, "",            ""},
         {"lblTitlu",     Lbl,     0, 1134, kWidth,  400, "Arial 14 B",  s.title, "", C},
@@ -110,6 +107,11 @@ rapFisa::rapFisa(Sheet sheet) : m_sheet(sheet)
     });
     control(QStringLiteral("imgSigla")).picture = Letterhead().copy(0, 0, 38, 38);
     reportHeader().onFormat = [this, &s](Section&) {
+        // The supplier the letterhead names.
+        const SupplierFirm firm = Supplier();
+        control(QStringLiteral("lblFirma")).text = firm.name;
+        control(QStringLiteral("lblAdresa")).text = firm.address;
+        control(QStringLiteral("lblTelefon")).text = firm.phone;
         const char* names[] = {"lblVal1", "lblVal2", "lblVal3"};
         for (int i = 0; i < 3; ++i)
             control(QString::fromLatin1(names[i])).text =

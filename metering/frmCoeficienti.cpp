@@ -386,7 +386,6 @@ void frmCoeficienti::PrintReport()
     ui::WaitCursor wait;
     SaveChartPicture(*TChart1);
     db::Recordset rs = DataControl->Recordset();
-    rs.MoveFirst();
     rapCoeficienti* r = DefaultReport<rapCoeficienti>();
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
     SetupReportToolbar(*r, 100);

@@ -454,7 +454,6 @@ void frmContoriPTCT::PrintReport()
     ui::WaitCursor wait;
     SaveChartPicture(*TChart1);
     db::Recordset rs = DataControl->Recordset();
-    rs.MoveFirst();
     rapPT* r = ui::SharedForm<rapPT>();
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
     QApplication::processEvents();

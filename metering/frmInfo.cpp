@@ -172,7 +172,6 @@ void frmInfo::PrintCustomers()
     db::Recordset rs = DataControlInfo->Recordset();
     if (!rs || rs.RecordCount() == 0) return;
     ui::WaitCursor wait;
-    rs.MoveFirst();
     static QPointer<rapInfoContor> report;
     if (!report) report = new rapInfoContor();
     report->setRowSource(std::make_shared<report::RecordsetSource>(rs));

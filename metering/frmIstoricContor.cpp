@@ -23,6 +23,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/findbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
@@ -496,8 +497,8 @@ void frmIstoricContor::SearchButton()
 bool frmIstoricContor::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == gridKET && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (ui::IsEnterKey(k)) {
             IncarcaIstoric();
             return true;
         }
@@ -701,7 +702,6 @@ void frmIstoricContor::printHistory()
     ui::WaitCursor wait;
     SaveChartPicture(*TChart1);
     db::Recordset rs = DataControl->Recordset();
-    rs.MoveFirst();
     rapIstoric* r = ui::SharedForm<rapIstoric>();
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
     QApplication::processEvents();

@@ -69,7 +69,7 @@ public:
             {"txtTitlu1",    Txt,    0, 1150, 10620, 600, "Arial 12 B",     "TextTitlu1"},
             {"lblAngajator", Lbl,    0, 1900, 1300,  340, "Arial 12 B",     "Angajator"},
             {"lblJuridic",   Lbl, 1300, 1900, 2300,  340, "Arial 12",       ""},
-            {"lblFirma",     Lbl, 3600, 1900, 3300,  340, "Arial 12 B",     "NORDALIS DRAVENA SRL,"},
+            {"lblFirma",     Lbl, 3600, 1900, 3300,  340, "Arial 12 B",     ""},
             {"lblSediu",     Lbl, 6900, 1900, 3700,  340, "Arial 12",       "cu sediul în Dravena"},
             {"txtArt1",      Txt,  567, 2300, 10050, 680, "Arial 11.5",     "TextArt1"},
             {"lblSi",        Lbl,    0, 3050, 10620, 340, "Arial 12",       ""},
@@ -80,6 +80,7 @@ public:
         });
         for (const char* n : {"txtArt1", "txtSalariat", "txtArt2", "txtTitlu1"})
             control(QString::fromLatin1(n)).wordWrap = true;
+        control(QStringLiteral("lblFirma")).text = Supplier().name + u',';
         control(QStringLiteral("txtArt5")).border = {BottomSide, 0.5, Qt::black};
         control(QStringLiteral("txtArt4")).border = {BottomSide, 0.5, Qt::black};
         for (int n = 1; n <= 3; ++n) {

@@ -29,8 +29,6 @@ using namespace report::shorthand;
 namespace
 {
 
-const QString kFirm = QStringLiteral("NORDALIS DRAVENA SRL");
-const QString kOffice = QStringLiteral("STR. MORII NR. 12, DRAVENA");
 const QString kSeat = QStringLiteral("STR. FABRICII NR. 3, DRAVENA");
 const QString kMail = QStringLiteral("office@nordalis-dravena.example");
 const char* const kNotice = "Document generat din evidenta de personal.";
@@ -237,15 +235,16 @@ QStringList CertificateTexts(const std::function<Variant(const char* field)>& fi
     const QString birth = CNPBirthDate(Text(field("CNP")));
     const QString days = ReadIniValue(QStringLiteral("Optiuni"), QStringLiteral("ZileCovid")).trimmed();
     const QString until = ReadIniValue(QStringLiteral("Optiuni"), QStringLiteral("DataCovid")).trimmed();
+    const SupplierFirm firm = Supplier();
     return {
         m(29),
         m(1) + u' ' + Text(field("NUME")) + u' ' + Text(field("PRENUME")) + kCrLf + m(2) + QString(5, u' ') + birth +
-            QString(27, u' ') + m(3) + u' ' + county + kCrLf + m(4) + QString(5, u' ') + kFirm + kCrLf + m(5) +
-            QString(12, u' ') + kOffice + QStringLiteral(" si sediul") + kCrLf + QStringLiteral("administrativ în ") +
+            QString(27, u' ') + m(3) + u' ' + county + kCrLf + m(4) + QString(5, u' ') + firm.name + kCrLf + m(5) +
+            QString(12, u' ') + firm.address + QStringLiteral(" si sediul") + kCrLf + QStringLiteral("administrativ în ") +
             QString(4, u' ') + kSeat,
         m(6) + kCrLf + m(27),
         m(7) + u' ' + days + u' ' + m(8) + u' ' + until + kCrLf + m(9),
-        m(10) + u' ' + kFirm + kCrLf + m(11),
+        m(10) + u' ' + firm.name + kCrLf + m(11),
         m(28),
         m(12),
         m(13),
@@ -259,6 +258,7 @@ QStringList CertificateTexts(const std::function<Variant(const char* field)>& fi
 
 QStringList DeclarationTexts(const std::function<Variant(const char* field)>& field)
 {
+    const SupplierFirm firm = Supplier();
     return {
         QStringLiteral("Subsemnatul/a ") + Text(field("NUME")) + u' ' + Text(field("PRENUME")) +
             QStringLiteral(", cod numeric personal ") + Text(field("CNP")) + QStringLiteral(", nascut(ã) la data de ") +
@@ -272,23 +272,22 @@ QStringList DeclarationTexts(const std::function<Variant(const char* field)>& fi
                            "acestor date si de abrogare a Directivei 95/46/CE ") +
             QStringLiteral("(Regulamentul general privind protectia datelor) adoptat de Parlamentul European si Consiliul "
                            "Uniunii Europene. "),
-        QStringLiteral("Am fost informat(ã) cã datele mele cu caracter personal urmeazã sã fie prelucrate si stocate în cadrul "
-                       "NORDALIS DRAVENA SRL, cu sediul în ") +
-            kOffice + QStringLiteral(", E-mail: ") + kMail,
+        QStringLiteral("Am fost informat(ã) cã datele mele cu caracter personal urmeazã sã fie prelucrate si stocate în cadrul ") +
+            firm.name + QStringLiteral(", cu sediul în ") + firm.address + QStringLiteral(", E-mail: ") + kMail,
         QStringLiteral("Am fost informat(ã) cã prelucrarea datelor mele cu caracter personal este necesarã în vederea "
                        "îndeplinirii obligatiilor legale ce îi revin operatorului precum si în scopul intereselor si "
                        "drepturilor ce îmi revin."),
         QStringLiteral("Am fost informat(ã) cã datele mele cu caracter personal sunt comunicate autoritãtilor publice precum si "
                        "altor institutii abilitate."),
         QStringLiteral("Am fost informat(ã) cã în scopul unei prelucrãri exacte a datelor mele cu caracter personal, am "
-                       "obligatia de a aduce la cunostinta operatorului, respectiv NORDALIS DRAVENA SRL  orice modificare "
-                       "survenitã asupra datelor mele personale."),
+                       "obligatia de a aduce la cunostinta operatorului, respectiv ") +
+            firm.name + QStringLiteral("  orice modificare survenitã asupra datelor mele personale."),
         QStringLiteral("Am fost informat(ã) cã am dreptul sã îmi retrag consimtãmântul în orice moment printr-o cerere scrisã, "
                        "întemeiatã, datatã si semnatã la sediul operatorului, exceptând cazul în care prelucrarea datelor "
                        "mele cu caracter personal este necesarã pentru îndeplinirea obligatiilor legale ce îi revin "
                        "operatorului precum si în scopul intereselor si drepturilor ce îmi revin. În consecintã, îmi dau "
-                       "consimtãmântul pentru prelucrarea, transmiterea si stocarea datelor cu caracter personal în cadrul "
-                       "NORDALIS DRAVENA SRL  precum si institutiilor abilitate."),
+                       "consimtãmântul pentru prelucrarea, transmiterea si stocarea datelor cu caracter personal în cadrul ") +
+            firm.name + QStringLiteral("  precum si institutiilor abilitate."),
     };
 }
 

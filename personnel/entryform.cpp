@@ -5,6 +5,7 @@
 #include "platform/db/field.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/toolbar.h"
 
 #include <QAbstractItemView>
@@ -124,7 +125,7 @@ bool StaffEntryForm::eventFilter(QObject* watched, QEvent* e)
     }
     if (w && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier;
+        const bool enter = ui::IsEnterKey(k);
         if (enter) {
             // A combo whose list is down takes its Enter itself.
             if (auto* c = qobject_cast<QComboBox*>(w); c && c->view() && c->view()->isVisible()) return false;

@@ -20,6 +20,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/findbox.h"
 #include "platform/ui/imagebox.h"
 #include "platform/ui/messagebox.h"
@@ -662,7 +663,7 @@ bool frmMembri::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        const bool enter = ui::IsEnterKey(k);
         if (enter && watched == txtFind) {
             msDataGrid->setFocus(Qt::OtherFocusReason);
             return true;

@@ -2,7 +2,7 @@
 
 #include "app/modDateNumber.h"
 #include "app/modGlobals.h"
-#include "demo/names.h"
+#include "app/modReport.h"
 #include "export/exportservice.h"
 #include "platform/chart/chart.h"
 #include "platform/db/recordset.h"
@@ -49,7 +49,8 @@ QString twoDigits(int n)
 
 QString WeatherStationPlace()
 {
-    return QString::fromLatin1(demo::kTownName);
+    // The station stands in the supplier's town.
+    return Supplier().place;
 }
 
 QString WeatherStationCode()

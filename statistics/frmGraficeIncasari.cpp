@@ -475,7 +475,6 @@ void frmGraficeIncasari::PrintChart()
     if (!r) return;
     if (ChartGroup == 3 && ChartItem == 3) ReportTitle = QStringLiteral("CENTRALIZATOR INCASARI PT/CT");
     if (ChartGroup == 3 && ChartItem == 4) ReportTitle = QStringLiteral("CENTRALIZATOR MAJORARI PT/CT");
-    rs.MoveFirst();
     r->bindColumns(rs);
     r->setBalances(SoldTotalAsoc, SoldMajorariAsoc, DataSoldAsoc, SoldTotalPriv, DataSoldPriv);
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));

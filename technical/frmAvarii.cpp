@@ -449,7 +449,6 @@ void frmAvarii::print()
     ui::WaitCursor wait;
     if (!hasRows()) return;
     db::Recordset rs = DataControl->Recordset();
-    rs.MoveFirst();
     rapAvarii& r = RapAvarii();
     r.setRowSource(std::make_shared<report::RecordsetSource>(rs));
     SetupReportToolbar(r, 100);

@@ -5,6 +5,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/findbox.h"
 #include "technical/formparts.h"
 #include "technical/streamview.h"
@@ -185,8 +186,8 @@ void frmIpCam::openCameras()
 bool frmIpCam::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == grid && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (ui::IsEnterKey(k)) {
             openCameras();
             return true;
         }

@@ -49,13 +49,13 @@ SiteCheckRecord::SiteCheckRecord(bool gas)
         {"Label3",         Lbl,  144,  4272, 10560,   336, "",             ""},
         {"Field3",         Txt, 1344,  4272,  1488,   288, "",             ""},
         {"Field2",         Txt, 3792,  4272,  2016,   288, "",             "", "dd.mm.yyyy"},
-        {"Label4",         Lbl,  480,  4800, 10224,   336, "",             "1. Reprezentantii NORDALIS DRAVENA SRL  s-au deplasat la adresa"},
+        {"Label4",         Lbl,  480,  4800, 10224,   336, "",             ""},
         {"Field4",         Txt,  144,  5136, 10560,   288, "",             ""},
         {"Label5",         Lbl,  144,  5472, 10560,   336, "",             "mentionata in C.U. de mai sus si au constatat urmatoarele:"},
         {"Label6",         Lbl,  528, 10080, 10176,   336, "",             "2. La verificarile din teren a mai participat si:"},
         {"Field5",         Txt,  144, 10416, 10560,   336, "",             ""},
         {"Field6",         Txt,  144, 10704, 10560,   336, "",             ""},
-        {"Label10",        Lbl,  240, 13200, 10176,   336, "",             "Reprezentanti NORDALIS DRAVENA SRL"},
+        {"Label10",        Lbl,  240, 13200, 10176,   336, "",             ""},
         {"Label11",        Lbl,  270, 13590,  2340,   450, "Arial 10",     "Predat S.E.", "", C},
         {"Label12",        Lbl, 2610, 13590,  1440,   450, "Arial 10",     "Data", "", C},
         {"Label16",        Lbl, 4050, 13590,  2070,   450, "Arial 10",     "Sectia Exploatare", "", C},
@@ -83,6 +83,10 @@ SiteCheckRecord::SiteCheckRecord(bool gas)
     control(QStringLiteral("Label3")).text = QStringLiteral("cu numarul") + Blanks(23) + QStringLiteral("din data") +
                                              Blanks(32) + QStringLiteral("eliberat de Primaria Municipiului Dravena.");
     control(QStringLiteral("Image1")).picture = Letterhead();
+    const QString firm = Supplier().name;
+    control(QStringLiteral("Label4")).text =
+        QStringLiteral("1. Reprezentantii ") + firm + QStringLiteral("  s-au deplasat la adresa");
+    control(QStringLiteral("Label10")).text = QStringLiteral("Reprezentanti ") + firm;
     control(QStringLiteral("lblNumar")).border = {AllSides, 0.5, Qt::black};
     control(QStringLiteral("lblNumar")).middle = true;
     for (const char* cell : {"Label11", "Label12", "Label16", "Label17", "Field7", "Field8", "Field11", "Field12"}) {

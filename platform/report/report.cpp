@@ -90,9 +90,18 @@ void Report::start()
         m_layout->start();
     } catch (...) {
         m_layout->abandon();
+        pauseSource();
         throw;
     }
     if (m_layout->done()) Q_EMIT finished();
+    else pauseSource();
+}
+
+// Between slices the rows go back to their owner: a window's list stands on
+// its own record while the preview waits for the next slice.
+void Report::pauseSource()
+{
+    if (m_source) m_source->pause();
 }
 
 bool Report::step(int milliseconds)
@@ -102,11 +111,16 @@ bool Report::step(int milliseconds)
     QElapsedTimer timer;
     timer.start();
     try {
+        if (m_source) m_source->resume();
         while (m_layout->step()) {
-            if (timer.elapsed() >= milliseconds) return true;
+            if (timer.elapsed() >= milliseconds) {
+                pauseSource();
+                return true;
+            }
         }
     } catch (...) {
         m_layout->abandon();
+        pauseSource();
         throw;
     }
     Q_EMIT finished();

@@ -119,6 +119,8 @@ Q_SIGNALS:
 private:
     friend class Layout;
 
+    void pauseSource();
+
     QString m_caption;
     PageSetup m_pageSetup;
     QFont m_defaultFont;

@@ -26,6 +26,12 @@ public:
     // True once the source stands past its last row (at once when it has none).
     virtual bool eof() const = 0;
 
+    // Between two slices of a layout the report lets go of its rows, and
+    // takes them up again where it stood (a source that lends a window's
+    // list gives it back meanwhile).
+    virtual void pause() {}
+    virtual void resume() {}
+
     // The current row's value; valid while !eof().
     virtual Variant value(int index) const = 0;
     // By name, without regard to letter case; Empty for an unknown name.

@@ -332,6 +332,7 @@ void letEventsRun()
 
 // Lets go of a run's echoes however the run ends.
 struct EchoRelease {
+    explicit EchoRelease(AsyncEcho& e) : echo(e) {}
     AsyncEcho& echo;
     ~EchoRelease() { echo.Close(); }
 };

@@ -2,6 +2,7 @@
 
 #include "platform/sys/vberror.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/enterkey.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -180,7 +181,7 @@ protected:
             int ascii = 0;
             if (key->key() == Qt::Key_Backspace)
                 ascii = 8;
-            else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            else if (IsEnterKey(key))
                 ascii = 13;
             else if (!key->text().isEmpty() && key->text().at(0).isPrint())
                 ascii = key->text().at(0).unicode();

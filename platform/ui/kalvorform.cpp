@@ -1,6 +1,7 @@
 #include "platform/ui/kalvorform.h"
 
 #include "platform/sys/vberror.h"
+#include "platform/ui/enterkey.h"
 #include "platform/ui/mdihost.h"
 
 #include <QApplication>
@@ -167,8 +168,7 @@ void KalvorForm::keyPressEvent(QKeyEvent* e)
         return;
     }
     // A field that does not use Enter itself passes it up here.
-    if (m_enterAsTab && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-        e->modifiers() == Qt::NoModifier) {
+    if (m_enterAsTab && IsEnterKey(e)) {
         focusNextChild();
         return;
     }

@@ -10,7 +10,13 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -422,4 +428,35 @@ TEST(QtTranslations, QtsOwnDialogsSpeakRomanian)
     QStringList captions;
     for (QPushButton* b : colours.findChildren<QPushButton*>()) captions << b->text();
     EXPECT_TRUE(captions.contains("&Adauga la culorile proprii")) << captions.join('|').toStdString();
+}
+
+// The print dialog's page range and double-sided group, and the font
+// dialog's writing systems.
+TEST(QtTranslations, ThePrintAndFontDialogsSpeakRomanianToo)
+{
+    ASSERT_TRUE(LoadQtTranslations());
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    const auto text = [&print](const char* name) {
+        const auto* b = print.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        return b ? b->text() : QStringLiteral("<%1 missing>").arg(QString::fromLatin1(name));
+    };
+    EXPECT_EQ(text("pagesRadioButton"), "Paginile");
+    EXPECT_EQ(text("noDuplex"), "Nu");
+    EXPECT_EQ(text("duplexLong"), "Legare pe latura lunga");
+    EXPECT_EQ(text("duplexShort"), "Legare pe latura scurta");
+    const auto* duplex = print.findChild<QGroupBox*>(QStringLiteral("duplex"));
+    ASSERT_TRUE(duplex);
+    EXPECT_EQ(duplex->title(), "Imprimare fata-verso");
+
+    QFontDialog font;
+    font.setOption(QFontDialog::DontUseNativeDialog);
+    QStringList systems;
+    for (const QComboBox* box : font.findChildren<QComboBox*>())
+        for (int i = 0; i < box->count(); ++i) systems << box->itemText(i);
+    EXPECT_TRUE(systems.contains("Oricare")) << systems.join('|').toStdString();
+    for (const char* english : {"Any", "Greek", "Cyrillic", "Armenian", "Hebrew", "Arabic", "Thai", "Lao",
+                                "Simplified Chinese", "Traditional Chinese", "Japanese", "Korean", "Vietnamese",
+                                "Symbol", "Myanmar", "Sinhala", "Syriac"})
+        EXPECT_FALSE(systems.contains(QString::fromLatin1(english))) << english;
 }

@@ -181,6 +181,10 @@ TEST(UsersRegister, AddGivesTheNextCodeAndStoresWhatWasTyped)
     e->txtDate[1]->setFocus();
     QTest::keyClick(e->txtDate[1], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), e->txtDate[2]);
+    // The keypad's Enter too.
+    e->txtDate[1]->setFocus();
+    QTest::keyClick(e->txtDate[1], Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(QApplication::focusWidget(), e->txtDate[2]);
     e->txtDate[1]->setText("x");
     e->ctToolBar1->Click(frmDateUtilizatori::btnReincarc);
     e->ctToolBar1->Click(frmDateUtilizatori::btnReincarc);

@@ -226,10 +226,13 @@ TEST_F(DemoEnvironment, OptionsFileNamesTheBuiltInServerAndFoldersThatExist)
         return k;
     };
     // Every key of the default file, in its order, the certificate's validity
-    // first in [Optiuni], then the web platform's server and the certificate
-    // register's sector heads.
-    const QStringList platform = {QStringLiteral("Server"), QStringLiteral("Port"), QStringLiteral("SefSector1"),
-                                  QStringLiteral("SefSector2"), QStringLiteral("SefSector3")};
+    // first in [Optiuni], then the web platform's server, the certificate
+    // register's sector heads and the supplier.
+    const QStringList platform = {QStringLiteral("Server"),     QStringLiteral("Port"),
+                                  QStringLiteral("SefSector1"), QStringLiteral("SefSector2"),
+                                  QStringLiteral("SefSector3"), QStringLiteral("Denumire"),
+                                  QStringLiteral("Adresa"),     QStringLiteral("Telefon"),
+                                  QStringLiteral("Localitate"), QStringLiteral("Judet")};
     QStringList expected = keys(DefaultOptionsFileText());
     expected.insert(expected.indexOf(QStringLiteral("ModConectare")) + 1, QStringLiteral("DataCovid"));
     expected.insert(expected.indexOf(QStringLiteral("ModConectare")) + 1, QStringLiteral("ZileCovid"));
@@ -237,6 +240,7 @@ TEST_F(DemoEnvironment, OptionsFileNamesTheBuiltInServerAndFoldersThatExist)
     EXPECT_EQ(ReadIniValue(QStringLiteral("Optiuni"), QStringLiteral("ZileCovid")), QStringLiteral("30"));
     EXPECT_TRUE(text.contains("Local=Nu\r\n[Platforma]\r\nServer=127.0.0.1\r\nPort=33106\r\n[Certificate]\r\n"));
     EXPECT_FALSE(ReadIniValue(QStringLiteral("Certificate"), QStringLiteral("SefSector3")).isEmpty());
+    EXPECT_EQ(ReadIniValue(QStringLiteral("Firma"), QStringLiteral("Denumire")), QStringLiteral("NORDALIS DRAVENA SRL"));
 
     for (const char* host : {"NumeServer", "SQLServer", "OracleServer"})
         EXPECT_EQ(ReadIniValue(QStringLiteral("Retea"), QString::fromLatin1(host)), QStringLiteral("localhost"));

@@ -462,6 +462,12 @@ TEST_F(Dossiers, ModifyKeepsNullBlocksAndClearsTheEmptyDateEverywhere)
     EXPECT_EQ(e->txtDate[4]->text(), target);
     EXPECT_EQ(e->txtDate[11]->text(), QStringLiteral("-1"));
     EXPECT_EQ(e->txtDate[12]->text(), QStringLiteral("-1"));
+    // The keypad's Enter moves on from a box as Return does.
+    e->txtDate[4]->setFocus();
+    QTest::keyClick(e->txtDate[4], Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_NE(QApplication::focusWidget(), e->txtDate[4]);
+    EXPECT_TRUE(e->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(e->txtDate[4]->text(), target);
     e->txtDate[10]->setText(QStringLiteral("3"));
     // No block chosen: the combo wants a text, which the user types.
     ClickToolButton(e->ctToolBar1, 1);

@@ -267,6 +267,15 @@ TEST_F(Requests, TheEditorWritesWhatIsTypedAndRefusesTextInNumbers)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Adauga inregistrare noua"));
     EXPECT_EQ(QApplication::focusWidget(), e->txtDate[0]);
+    // Enter, from either keyboard, moves on to the next box.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers(Qt::NoModifier)},
+                                         std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+        e->txtDate[0]->setFocus();
+        QTest::keyClick(e->txtDate[0], key, modifiers);
+        EXPECT_NE(QApplication::focusWidget(), e->txtDate[0]) << int(key);
+        EXPECT_TRUE(e->isAncestorOf(QApplication::focusWidget())) << int(key);
+    }
+    e->txtDate[0]->setFocus();
     // Reload in add mode keeps the order number and the tick.
     e->txtDate[12]->setText(QStringLiteral("44"));
     e->chkZonaUnitara->setChecked(true);

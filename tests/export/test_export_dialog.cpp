@@ -23,6 +23,13 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace kalvor;
 using namespace kalvor::test;
@@ -96,6 +103,45 @@ TEST_F(ExportDialog, WithoutASpreadsheetProgramTheWorkbookIsKeptAndNamed)
     EXPECT_EQ(QDir(exported("")).entryList(QDir::Files), QStringList({"Export.xlsx"}));
     EXPECT_EQ(ReadSheet(exported("Export.xlsx")).cells.value("A1"), "ID");
     EXPECT_TRUE(m_opened.isEmpty());
+}
+
+// The temporary folder on a file system of its own (a tmpfs mounted for the
+// test): the workbook kept still lands in the export folder, with the
+// permissions of any new file, and a second export replaces it.
+TEST_F(ExportDialog, AKeptWorkbookCrossesFromATemporaryFolderOnAnotherFileSystem)
+{
+    ScratchDir temp;
+    if (::mount("kalvor-test", QFile::encodeName(temp.path()).constData(), "tmpfs", 0, "size=16m") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const mode_t oldMask = ::umask(022);
+    const auto restore = qScopeGuard([&] {
+        ::umask(oldMask);
+        if (oldTemp.isNull()) qunsetenv("TMPDIR");
+        else qputenv("TMPDIR", oldTemp);
+        ::umount2(QFile::encodeName(temp.path()).constData(), MNT_DETACH);
+    });
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    ASSERT_EQ(QDir::tempPath(), QDir(temp.path()).canonicalPath());
+    m_hasProgram = false;
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        m_boxes.clear();
+        QPointer<frmDatabaseExport> d = ExportRecordset(round == 1 ? probe() : generated(3));
+        QTest::mouseClick(d->findChild<QPushButton*>("cmdExportNow"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(d.isNull());
+        ASSERT_EQ(m_boxes.boxes().size(), 1) << m_boxes.boxes().value(1).text.toStdString();
+        EXPECT_EQ(m_boxes.boxes()[0].text, "Pe acest calculator nu exista un program pentru foi de calcul.\n"
+                                           "Datele exportate au fost pastrate in fisierul:\nC:\\Export\\Export.xlsx");
+        EXPECT_EQ(QDir(exported("")).entryList(QDir::Files | QDir::Hidden), QStringList({"Export.xlsx"}));
+        EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_EQ(ReadSheet(exported("Export.xlsx")).cells.value("A1"), round == 1 ? "ID" : "CODPART");
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(exported("Export.xlsx")).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644u);
+    }
 }
 
 // With xdg-utils and a default program for workbooks, "Exporta" hands the

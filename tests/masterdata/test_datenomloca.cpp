@@ -603,14 +603,22 @@ TEST_F(TenantEditor, TheSheetShowsTheListsTenantOnOnePageAndExportsItsPdf)
     EXPECT_FALSE(text.contains(QStringLiteral("NESALVAT")));
     EXPECT_TRUE(text.contains(QStringLiteral("20.11.2026")));
     CompareWithReference(text, "rapNomLoca.txt");
-    // The supplier's own letterhead of the program folder, else the built-in one.
+    // The supplier's own letterhead of the program folder, else one drawn
+    // from the firm the options file names, as the demo drew its own.
     const QString antet = folder().path() + QStringLiteral("/Resurse/Antet.png");
     ASSERT_TRUE(QFile::exists(antet));
     EXPECT_EQ(r->control(QStringLiteral("imgAntet")).picture.size(), QSize(440, 38));
-    EXPECT_EQ(Letterhead().convertToFormat(QImage::Format_ARGB32), QImage(antet).convertToFormat(QImage::Format_ARGB32));
+    const auto argb = [](const QImage& i) { return i.convertToFormat(QImage::Format_ARGB32); };
+    EXPECT_EQ(argb(Letterhead()), argb(QImage(antet)));
     ASSERT_TRUE(QFile::rename(antet, antet + QStringLiteral(".keep")));
+    EXPECT_EQ(Supplier().name, QStringLiteral("NORDALIS DRAVENA SRL"));
+    EXPECT_EQ(argb(Letterhead()), argb(QImage(antet + QStringLiteral(".keep"))));
+    ASSERT_TRUE(WriteIniValue(QStringLiteral("Firma"), QStringLiteral("Denumire"), QStringLiteral("SC ALT FURNIZOR SA")));
     EXPECT_EQ(Letterhead().size(), QSize(440, 38));
-    EXPECT_NE(Letterhead().convertToFormat(QImage::Format_ARGB32), QImage(antet + QStringLiteral(".keep")).convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(argb(Letterhead()), argb(DrawLetterhead(QStringLiteral("SC ALT FURNIZOR SA"),
+                                                      SupplierLetterheadLine(Supplier()))));
+    EXPECT_NE(argb(Letterhead()), argb(QImage(antet + QStringLiteral(".keep"))));
+    WriteIniValue(QStringLiteral("Firma"), QStringLiteral("Denumire"), QStringLiteral("NORDALIS DRAVENA SRL"));
     QFile::rename(antet + QStringLiteral(".keep"), antet);
     report::RenderPageImage(r->document(), 0, 110).save(galleryPath("rapNomLoca_page1.png"));
 

@@ -4,6 +4,7 @@
 // bulletin read from the operation, "Lipsa date" for a sheet without rows).
 #include "tests/meterdevices/ketfixture.h"
 
+#include "app/modIni.h"
 #include "meterdevices/frmCautaDateKet.h"
 #include "meterdevices/rapFisa.h"
 #include "platform/report/recordsetsource.h"
@@ -160,6 +161,15 @@ TEST_F(KetSheets, ButtonsPrintFromTheChosenOperation)
     r->finish();
     const QString page = PageTexts(r->document(), 0).join(u'\n');
     for (const char* n : {"~TA", "~TB", "~TC"}) EXPECT_TRUE(page.contains(QString::fromLatin1(n))) << n;
+    // The supplier the letterhead names, read from the options file at each print.
+    EXPECT_TRUE(page.contains(QStringLiteral("NORDALIS DRAVENA SRL")));
+    EXPECT_TRUE(page.contains(QStringLiteral("STR. MORII NR. 12, DRAVENA")));
+    ASSERT_TRUE(WriteIniValue(QStringLiteral("Firma"), QStringLiteral("Denumire"), QStringLiteral("SC ALT FURNIZOR SA")));
+    ASSERT_TRUE(ClickToolButton(m_search->ctToolBar1, frmCautaDateKet::btnBVKET));
+    WriteIniValue(QStringLiteral("Firma"), QStringLiteral("Denumire"), QStringLiteral("NORDALIS DRAVENA SRL"));
+    ASSERT_EQ(s_previews.size(), 2);
+    s_previews.back()->report()->finish();
+    EXPECT_TRUE(PageTexts(s_previews.back()->report()->document(), 0).contains(QStringLiteral("SC ALT FURNIZOR SA")));
 
     // A connection whose history is gone: "Lipsa date".
     search(0, QStringLiteral("T-KET-3"));
@@ -170,7 +180,7 @@ TEST_F(KetSheets, ButtonsPrintFromTheChosenOperation)
     EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Nu exista inregistrari\npentru aceasta fisa."));
     EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Lipsa date"));
     EXPECT_EQ(boxes.boxes()[0].style, vbInformation);
-    EXPECT_EQ(s_previews.size(), 1);
+    EXPECT_EQ(s_previews.size(), 2);
 }
 
 } // namespace

@@ -101,3 +101,24 @@ TEST(Modules, TheShellNamesNoModule)
     }
     EXPECT_GT(files, 50);
 }
+
+// The program runs on any site's data: nothing it is built from reaches
+// into the demo generator (its town, its firm).
+TEST(Modules, TheProgramNamesNoDemoGenerator)
+{
+    const QRegularExpression demo(QStringLiteral("#include\\s+\"demo/"));
+    int files = 0;
+    for (const char* folder : {"app", "platform", "export", "program", "masterdata", "metering", "invoicing",
+                               "collections", "production", "meterdevices", "disconnections", "technical",
+                               "documents", "personnel", "statistics"}) {
+        QDirIterator it(QStringLiteral(KALVOR_SOURCE_DIR "/") + folder, {"*.h", "*.cpp"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            ++files;
+            EXPECT_FALSE(demo.match(QString::fromUtf8(f.readAll())).hasMatch()) << it.filePath().toStdString();
+        }
+    }
+    EXPECT_GT(files, 300);
+}

@@ -435,6 +435,10 @@ TEST_F(LeavePane, TypingGivesCapitalsAndEnterMovesOn)
     EXPECT_EQ(e->txtDate[3]->text(), QStringLiteral("AB12"));
     QTest::keyClick(e->txtDate[3], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), e->txtData[1]);
+    // The keypad's Enter moves on as well.
+    e->txtDate[3]->setFocus();
+    QTest::keyClick(e->txtDate[3], Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(QApplication::focusWidget(), e->txtData[1]);
     e->txtObservatii->setFocus();
     QTest::keyClicks(e->txtObservatii, QStringLiteral("x"));
     QTest::keyClick(e->txtObservatii, Qt::Key_Return);

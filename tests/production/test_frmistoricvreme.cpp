@@ -132,7 +132,8 @@ TEST_F(WeatherHistory, WindowLoadsDrawsAndPrintsTheReportChosenAtPrinting)
     // The lists start on the current month: the first load asks for it alone.
     EXPECT_EQ(f->cmdPerioada[0]->ListIndex(), 11);
     EXPECT_EQ(f->cmdPerioada[3]->ItemData(f->cmdPerioada[3]->ListIndex()).toInt(), 2026);
-    EXPECT_TRUE(f->Label1->text().contains(QStringLiteral("VALEA TEILOR")));
+    // The station stands in the supplier's town, as the options file names it.
+    EXPECT_TRUE(f->Label1->text().contains(QStringLiteral("statia din DRAVENA (15292)"))) << f->Label1->text().toStdString();
     EXPECT_FALSE(f->ctToolBar1->ButtonEnabled(frmIstoricVreme::ToolExporta));
     EXPECT_FALSE(f->ctToolBar1->ButtonEnabled(frmIstoricVreme::ToolImprima));
     f->ctToolBar1->Click(frmIstoricVreme::ToolGrafic);

@@ -1,15 +1,18 @@
 // A report printing the recordset of a window's data control: every record,
-// from the first, at every run, and none of the grid's own TOTAL rows.
+// from the first, at every run, and none of the grid's own TOTAL rows; the
+// list stands on its own record again between slices and after the end.
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
 #include "platform/report/recordsetsource.h"
 #include "platform/report/report.h"
+#include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "tests/report/reporttestutil.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QTemporaryDir>
 
 using namespace kalvor;
@@ -68,7 +71,7 @@ TEST(RecordsetSource, ReportPrintsTheRecordsAndNotTheGridTotals)
     const QStringList printed = {"Ana", "10.50", "Ion", "20.00", "Dan", "4.25", "34.75"};
     r.run();
     EXPECT_EQ(allTexts(r), printed);
-    EXPECT_TRUE(dc.Recordset().IsEOF()); // the report leaves it at its end
+    EXPECT_TRUE(dc.HasCurrentRecord()); // the list is not left at its end
     r.run();
     EXPECT_EQ(allTexts(r), printed);
 
@@ -77,4 +80,104 @@ TEST(RecordsetSource, ReportPrintsTheRecordsAndNotTheGridTotals)
     r.setRowSource(std::make_shared<RecordsetSource>(dc.Recordset()));
     r.run();
     EXPECT_EQ(r.document().pageCount(), 0);
+}
+
+namespace
+{
+
+// A window's list of five payments over a table, its grid bound to it.
+struct PaymentList {
+    QTemporaryDir dir;
+    db::Database db;
+    ui::DataControl dc;
+    ui::DataGrid grid;
+
+    PaymentList()
+    {
+        db = db::DBEngine::CreateDatabase(dir.filePath("DB.mdb"));
+        db.connection().exec("CREATE TABLE Plati (Nume TEXT(20), Suma DOUBLE)");
+        db.connection().exec("INSERT INTO Plati VALUES ('Ana', 1), ('Ion', 2), ('Dan', 3), ('Eva', 4), ('Gil', 5)");
+        dc.SetDatabaseName(dir.filePath("DB.mdb"));
+        dc.SetRecordSource("Plati");
+        grid.SetDataSource(&dc);
+        dc.Refresh();
+    }
+    QString current() const
+    {
+        const db::Recordset rs = dc.Recordset();
+        return dc.HasCurrentRecord() ? CStr(rs("Nume").Value()) : QStringLiteral("<none>");
+    }
+    void standOn(int position) { dc.Recordset().SetAbsolutePosition(position); }
+};
+
+// One page a row, so that a layout in slices pauses between them.
+void onePerPage(Report& r)
+{
+    listing(r);
+    r.detail().newPage = NewPageAfter;
+}
+
+} // namespace
+
+// Wherever the list stood, a print reads every row and leaves the list on
+// that record; with no current record, on the first.
+TEST(RecordsetSource, TheListStandsAgainOnTheRecordItShowed)
+{
+    const struct {
+        int position; // -1: moved past the end before the print
+        const char* after;
+    } cases[] = {{0, "Ana"}, {2, "Dan"}, {4, "Gil"}, {-1, "Ana"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        PaymentList list;
+        if (c.position >= 0) list.standOn(c.position);
+        else {
+            list.dc.Recordset().MoveLast();
+            list.dc.Recordset().MoveNext();
+        }
+        Report r;
+        listing(r);
+        r.setRowSource(std::make_shared<RecordsetSource>(list.dc.Recordset()));
+        r.run();
+        EXPECT_EQ(allTexts(r).first(), "Ana");
+        EXPECT_EQ(allTexts(r).last(), "15.00");
+        EXPECT_EQ(list.current(), c.after);
+        EXPECT_EQ(list.grid.TextMatrix(list.grid.Row(), 0), c.after);
+        // The second print reads it all again, and again comes back.
+        r.run();
+        EXPECT_EQ(allTexts(r).size(), 11);
+        EXPECT_EQ(list.current(), c.after);
+    }
+}
+
+// While the preview waits between two slices the list shows its own record,
+// and what the user does there meanwhile (a move, a delete) neither strands
+// the list nor loses the rows the report has yet to print.
+TEST(RecordsetSource, BetweenSlicesTheListIsTheWindows)
+{
+    PaymentList list;
+    list.standOn(1);
+    Report r;
+    onePerPage(r);
+    r.setRowSource(std::make_shared<RecordsetSource>(list.dc.Recordset()));
+    r.start();
+    ASSERT_TRUE(r.isRunning());
+    EXPECT_EQ(list.current(), "Ion");
+    EXPECT_TRUE(r.step(0));
+    EXPECT_EQ(list.current(), "Ion");
+    list.standOn(3); // the user moves on
+    r.finish();
+    EXPECT_EQ(allTexts(r), QStringList({"Ana", "1.00", "Ion", "2.00", "Dan", "3.00", "Eva", "4.00", "Gil", "5.00", "15.00"}));
+    EXPECT_EQ(list.current(), "Eva");
+
+    // A row deleted while the report waits: the report prints the others,
+    // and the list stands on the first when its own record is the one gone.
+    list.standOn(2);
+    r.start();
+    r.step(0);
+    EXPECT_EQ(list.current(), "Dan");
+    list.dc.Recordset().Delete();
+    r.finish();
+    EXPECT_EQ(allTexts(r), QStringList({"Ana", "1.00", "Ion", "2.00", "Eva", "4.00", "Gil", "5.00", "12.00"}));
+    EXPECT_EQ(list.current(), "Ana");
 }

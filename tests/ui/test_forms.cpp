@@ -152,3 +152,41 @@ TEST(Forms, ProgramFontHasTheDesignsMetrics)
             << face;
     }
 }
+
+// Enter in a box of a form that takes it as Tab moves on from the main
+// keyboard and from the keypad alike, Shift held too; with Ctrl, Alt or Meta
+// it is another key and the focus stays.
+TEST(Forms, EnterFromEitherKeyboardMovesToTheNextBox)
+{
+    struct EnterForm : KalvorForm {
+        EnterForm() : KalvorForm(4000, 2000)
+        {
+            setEnterAsTab(true);
+            auto* layout = new QVBoxLayout(this);
+            for (auto*& b : boxes) layout->addWidget(b = new QLineEdit(this));
+        }
+        QLineEdit* boxes[2] = {};
+    } form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool moves;
+    } cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Return, Qt::ShiftModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier | Qt::ShiftModifier, true},
+        {Qt::Key_Return, Qt::ControlModifier, false},
+        {Qt::Key_Enter, Qt::KeypadModifier | Qt::AltModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.modifiers));
+        form.boxes[0]->setFocus();
+        QTest::keyClick(form.boxes[0], c.key, c.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c.moves ? form.boxes[1] : form.boxes[0]);
+    }
+}

@@ -387,6 +387,145 @@ Verificati numele fisierului.</translation>
     </message>
 </context>
 <context>
+    <name>QFontDatabase</name>
+    <message>
+        <source>Any</source>
+        <translation>Oricare</translation>
+    </message>
+    <message>
+        <source>Latin</source>
+        <translation>Latin</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Grec</translation>
+    </message>
+    <message>
+        <source>Cyrillic</source>
+        <translation>Chirilic</translation>
+    </message>
+    <message>
+        <source>Armenian</source>
+        <translation>Armean</translation>
+    </message>
+    <message>
+        <source>Hebrew</source>
+        <translation>Ebraic</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>Arab</translation>
+    </message>
+    <message>
+        <source>Syriac</source>
+        <translation>Siriac</translation>
+    </message>
+    <message>
+        <source>Thaana</source>
+        <translation>Thaana</translation>
+    </message>
+    <message>
+        <source>Devanagari</source>
+        <translation>Devanagari</translation>
+    </message>
+    <message>
+        <source>Bengali</source>
+        <translation>Bengali</translation>
+    </message>
+    <message>
+        <source>Gurmukhi</source>
+        <translation>Gurmukhi</translation>
+    </message>
+    <message>
+        <source>Gujarati</source>
+        <translation>Gujarati</translation>
+    </message>
+    <message>
+        <source>Oriya</source>
+        <translation>Oriya</translation>
+    </message>
+    <message>
+        <source>Tamil</source>
+        <translation>Tamil</translation>
+    </message>
+    <message>
+        <source>Telugu</source>
+        <translation>Telugu</translation>
+    </message>
+    <message>
+        <source>Kannada</source>
+        <translation>Kannada</translation>
+    </message>
+    <message>
+        <source>Malayalam</source>
+        <translation>Malayalam</translation>
+    </message>
+    <message>
+        <source>Sinhala</source>
+        <translation>Singalez</translation>
+    </message>
+    <message>
+        <source>Thai</source>
+        <translation>Thailandez</translation>
+    </message>
+    <message>
+        <source>Lao</source>
+        <translation>Laotian</translation>
+    </message>
+    <message>
+        <source>Tibetan</source>
+        <translation>Tibetan</translation>
+    </message>
+    <message>
+        <source>Myanmar</source>
+        <translation>Birman</translation>
+    </message>
+    <message>
+        <source>Georgian</source>
+        <translation>Georgian</translation>
+    </message>
+    <message>
+        <source>Khmer</source>
+        <translation>Khmer</translation>
+    </message>
+    <message>
+        <source>Simplified Chinese</source>
+        <translation>Chineza simplificata</translation>
+    </message>
+    <message>
+        <source>Traditional Chinese</source>
+        <translation>Chineza traditionala</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>Japonez</translation>
+    </message>
+    <message>
+        <source>Korean</source>
+        <translation>Coreean</translation>
+    </message>
+    <message>
+        <source>Vietnamese</source>
+        <translation>Vietnamez</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Simboluri</translation>
+    </message>
+    <message>
+        <source>Ogham</source>
+        <translation>Ogham</translation>
+    </message>
+    <message>
+        <source>Runic</source>
+        <translation>Runic</translation>
+    </message>
+    <message>
+        <source>N&apos;Ko</source>
+        <translation>N&apos;Ko</translation>
+    </message>
+</context>
+<context>
     <name>QFontDialog</name>
     <message>
         <source>&amp;Font</source>
@@ -904,6 +1043,26 @@ Alegeti alt nume de fisier.</translation>
     <message>
         <source>Duplex Printing</source>
         <translation>Imprimare fata-verso</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Paginile</translation>
+    </message>
+    <message>
+        <source>Double Sided Printing</source>
+        <translation>Imprimare fata-verso</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Nu</translation>
+    </message>
+    <message>
+        <source>Long side binding</source>
+        <translation>Legare pe latura lunga</translation>
+    </message>
+    <message>
+        <source>Short side binding</source>
+        <translation>Legare pe latura scurta</translation>
     </message>
 </context>
 <context>

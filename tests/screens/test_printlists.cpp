@@ -1,0 +1,299 @@
+// Every window that hands its own list to a report, as a user prints it on
+// the demo: the list stands on the row it showed after the print, so the
+// second print, a modify and a delete act on that row.
+#include "app/modErrors.h"
+#include "app/modGlobals.h"
+#include "app/modMain.h"
+#include "app/modUsers.h"
+#include "app/modules.h"
+#include "platform/report/report.h"
+#include "platform/report/reportpreview.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/msgbox.h"
+#include "platform/sys/vbruntime.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/kalvorform.h"
+#include "platform/ui/mdihost.h"
+#include "platform/ui/toolbar.h"
+#include "tests/common/userinput.h"
+#include "tests/demo/demofixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTest>
+
+#include <algorithm>
+
+#include <functional>
+#include <memory>
+
+using namespace kalvor;
+
+namespace
+{
+
+QList<QPointer<report::ReportPreview>> g_previews;
+
+ui::KalvorForm* OpenCommand(int command)
+{
+    for (const CommandEntry& c : CommandTable())
+        if (c.id == command && c.form) {
+            ui::KalvorForm* f = c.form();
+            f->Run();
+            QApplication::processEvents();
+            return f;
+        }
+    return nullptr;
+}
+
+// The grid that shows a data control's rows.
+ui::DataGrid* GridOf(ui::KalvorForm* f, ui::DataControl* dc)
+{
+    for (ui::DataGrid* g : f->findChildren<ui::DataGrid*>())
+        if (g->DataSource() == dc) return g;
+    return nullptr;
+}
+
+bool PressTool(ui::KalvorForm* f, const char* toolbar, int button)
+{
+    auto* bar = f->findChild<ui::ToolBar*>(QString::fromLatin1(toolbar));
+    return bar && test::ClickToolButton(bar, button);
+}
+
+bool PressButton(ui::KalvorForm* f, const char* name)
+{
+    auto* b = f->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    if (!b || !b->isVisible() || !b->isEnabled()) return false;
+    QTest::mouseClick(b, Qt::LeftButton);
+    return true;
+}
+
+// A window of the table: how the user opens it and fills its list (answering
+// the window that shows it), the data control the list is, how the user
+// prints it, and what the user does next on the row shown (a modify, a
+// delete), checked by the window's own answer.
+struct PrintingWindow {
+    const char* name;
+    std::function<ui::KalvorForm*()> open;
+    const char* data;
+    std::function<bool(ui::KalvorForm*)> print;
+    std::function<void(ui::KalvorForm*, ui::DataControl*, MessageRecorder&)> next = {};
+};
+
+// A window of the program open now, by its name.
+ui::KalvorForm* Shown(const char* name)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<ui::KalvorForm*>(w); f && f->objectName() == QLatin1String(name) && f->isVisible())
+            return f;
+    return nullptr;
+}
+
+// Clicks a data row of the grid as a user does (row 1 is the first under
+// the header).
+void ClickRow(ui::DataGrid* g, int row)
+{
+    int col = 0;
+    while (col < g->model()->columnCount() && (g->isColumnHidden(col) || g->columnWidth(col) < 4))
+        ++col;
+    const QModelIndex at = g->model()->index(row - 1, col);
+    g->scrollTo(at);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(at).center());
+    QApplication::processEvents();
+}
+
+// The report of the newest preview, laid out to its end as the preview does.
+report::Report* PrintedReport(qsizetype before)
+{
+    if (g_previews.size() <= before || !g_previews.last()) return nullptr;
+    report::Report* r = g_previews.last()->report();
+    if (!r) return nullptr;
+    if (!QTest::qWaitFor([r] { return !r->isRunning(); }, 60000)) return nullptr;
+    QApplication::processEvents();
+    return r;
+}
+
+QString Field(ui::DataControl* dc, const char* name)
+{
+    return dc->HasCurrentRecord() ? CStr(dc->Recordset()(QString::fromLatin1(name)).Value()) : QStringLiteral("<none>");
+}
+
+class PrintedLists : public test::DemoEnvironment
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        DemoEnvironment::SetUpTestSuite();
+        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
+        BuildConnectStrings();
+        ASSERT_TRUE(OpenLocalDatabase());
+        ConnectServers();
+        RelinkLocalDatabase();
+        ASSERT_TRUE(Get_User(QStringLiteral("admin"), QStringLiteral("kalvor")));
+        RegisterModules();
+        report::SetPreviewHost([](report::ReportPreview* p) { g_previews << p; });
+    }
+    static void TearDownTestSuite()
+    {
+        for (auto& p : g_previews)
+            delete p.data();
+        LinkedTables.reset();
+        for (db::Database* d : {&SqlDb, &DbfServerDb, &LocalDb}) {
+            if (*d) d->Close();
+            *d = db::Database();
+        }
+    }
+    void SetUp() override
+    {
+        host.resize(1400, 1000);
+        host.show();
+        ui::SetErrorReporter(&ReportError);
+    }
+    void TearDown() override
+    {
+        host.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+        ui::SetErrorReporter({});
+    }
+
+    void printTwiceAndGoOn(const PrintingWindow& w);
+
+    ui::MdiHost host;
+    MessageRecorder boxes;
+    FixedClock clock{QDate(2026, 11, 15)};
+};
+
+const std::vector<PrintingWindow>& Windows()
+{
+    static const std::vector<PrintingWindow> windows = {
+        // The breakdown register: every row on opening; Modifica opens the
+        // row's dialog and Sterge asks about the row.
+        {"frmAvarii", [] { return OpenCommand(30014); }, "DataControl",
+         [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 6); },
+         [](ui::KalvorForm* f, ui::DataControl* dc, MessageRecorder& boxes) {
+             const QString cod = Field(dc, "CodPT"), den = Field(dc, "DenPT");
+             ASSERT_TRUE(PressTool(f, "ctToolBar1", 2));
+             ui::KalvorForm* editor = Shown("frmDateAvarii");
+             ASSERT_NE(editor, nullptr);
+             auto* box = editor->findChild<QLineEdit*>(QStringLiteral("txtDate_0"));
+             ASSERT_NE(box, nullptr);
+             EXPECT_EQ(box->text(), cod);
+             editor->close();
+             QApplication::processEvents();
+             boxes.clear();
+             boxes.answer(vbNo);
+             ASSERT_TRUE(PressTool(f, "ctToolBar1", 3));
+             ASSERT_EQ(boxes.boxes().size(), 1);
+             EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("Avaria de la ") + cod + QStringLiteral(" - ") + den))
+                 << boxes.boxes()[0].text.toStdString();
+         }},
+        // A block's sheet prints its flats.
+        {"frmBloc", [] { return OpenCommand(30013); }, "DataMicro",
+         [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); }},
+        // The association's disconnections, opened from the block window.
+        {"frmInfoDebransari",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* bloc = OpenCommand(30013);
+             if (!bloc || !PressTool(bloc, "ctToolBar1", 3)) return nullptr;
+             QApplication::processEvents();
+             return Shown("frmInfoDebransari");
+         },
+         "DataControlInfo", [](ui::KalvorForm* f) { return PressButton(f, "cmdImprimare"); }},
+        // A tenant's billed months, shown with Enter in the find box.
+        {"frmLocatari",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10034);
+             auto* tenants = f ? f->findChild<ui::DataGrid*>(QStringLiteral("gridLocatar")) : nullptr;
+             auto* find = f ? f->findChild<QLineEdit*>(QStringLiteral("txtFind")) : nullptr;
+             auto* months = f ? f->findChild<ui::DataControl*>(QStringLiteral("DataLocatari")) : nullptr;
+             if (!tenants || !find || !months) return nullptr;
+             for (int row = 1; row < std::min(tenants->Rows(), 40); ++row) {
+                 ClickRow(tenants, row);
+                 QTest::keyClick(find, Qt::Key_Return);
+                 if (months->Recordset() && months->Recordset().RecordCount() >= 3) break;
+             }
+             return f;
+         },
+         "DataLocatari", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); }},
+        // A meter's history, loaded with Enter in the meters' list.
+        {"frmIstoricContor",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(20012);
+             auto* meters = f ? f->findChild<ui::DataGrid*>(QStringLiteral("gridKET")) : nullptr;
+             if (!meters) return nullptr;
+             ClickRow(meters, 1);
+             QTest::keyClick(meters, Qt::Key_Return);
+             return f;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 5); }},
+        // A customer's receipts, found by code.
+        {"frmIncasari",
+         []() -> ui::KalvorForm* {
+             db::Recordset rs = LocalDb.OpenRecordset(
+                 QStringLiteral("SELECT TOP 1 codpart FROM RulajAsoc WHERE Year(data_doc)=2026 "
+                                "GROUP BY codpart HAVING Count(*)>5 ORDER BY codpart"),
+                 db::dbOpenSnapshot);
+             ui::KalvorForm* f = OpenCommand(10011);
+             auto* code = f ? f->findChild<QLineEdit*>(QStringLiteral("txtCod")) : nullptr;
+             if (!code || rs.IsEOF() || !PressButton(f, "optPerioada_1")) return nullptr;
+             code->setFocus();
+             QTest::keyClicks(code, CStr(rs("codpart").Value()));
+             PressButton(f, "cmdCod");
+             return f;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); }},
+    };
+    return windows;
+}
+
+} // namespace
+
+void PrintedLists::printTwiceAndGoOn(const PrintingWindow& w)
+{
+    ui::KalvorForm* f = w.open();
+    ASSERT_NE(f, nullptr);
+    auto* dc = f->findChild<ui::DataControl*>(QString::fromLatin1(w.data));
+    ASSERT_NE(dc, nullptr);
+    ui::DataGrid* grid = GridOf(f, dc);
+    ASSERT_NE(grid, nullptr);
+    const long records = dc->Recordset() ? dc->Recordset().RecordCount() : 0;
+    ASSERT_GE(records, 3);
+    ClickRow(grid, 3);
+    ASSERT_TRUE(dc->HasCurrentRecord());
+    const QByteArray shown = dc->Recordset().Bookmark();
+    const int shownRow = grid->Row();
+    int pages = 0;
+    for (int print = 1; print <= 2; ++print) {
+        SCOPED_TRACE(print);
+        const qsizetype before = g_previews.size();
+        ASSERT_TRUE(w.print(f));
+        report::Report* r = PrintedReport(before);
+        ASSERT_NE(r, nullptr);
+        ASSERT_GT(r->document().pageCount(), 0);
+        if (print == 1) pages = r->document().pageCount();
+        EXPECT_EQ(r->document().pageCount(), pages);
+        ASSERT_TRUE(dc->HasCurrentRecord());
+        EXPECT_EQ(dc->Recordset().Bookmark(), shown);
+        EXPECT_EQ(grid->Row(), shownRow);
+    }
+    if (w.next) w.next(f, dc, boxes);
+}
+
+// Each window prints, prints again and goes on with the row the user picked:
+// the report reads the whole list and the list stands on that row again.
+TEST_F(PrintedLists, TheListStandsOnTheRowShownAfterEachPrint)
+{
+    for (const PrintingWindow& w : Windows()) {
+        SCOPED_TRACE(w.name);
+        printTwiceAndGoOn(w);
+        for (const MessageBoxRequest& b : boxes.boxes())
+            EXPECT_NE(b.title, ErrorBoxTitle()) << b.text.toStdString();
+        boxes.clear();
+        host.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+}
