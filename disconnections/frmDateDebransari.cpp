@@ -99,12 +99,14 @@ frmDateDebransari::frmDateDebransari() : KalvorForm(7470, 6405)
     g->addWidget(label("Data inregistrare: "), 0, 2);
     g->addWidget(txtData[0], 0, 3);
     g->addWidget(label("Asociatie"), 1, 0);
-    g->addWidget(txtDate[1], 1, 1);
+    // The code short, the association's name in the rest of the row.
     auto* asoc = new QHBoxLayout;
+    txtDate[1]->setFixedWidth(txtDate[1]->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
+    asoc->addWidget(txtDate[1]);
     asoc->addWidget(txtDate[2], 1);
     asoc->addWidget(cmdSelect[0]);
     asoc->addWidget(cmdSelect[1]);
-    g->addLayout(asoc, 1, 2, 1, 2);
+    g->addLayout(asoc, 1, 1, 1, 3);
     g->addWidget(label("Strada"), 2, 0);
     g->addWidget(txtDate[8], 2, 1, 1, 3);
     g->addWidget(label("Numar"), 3, 0);

@@ -394,7 +394,10 @@ void frmDateMicro::formatDossiers()
     for (int c : {1, 2, 4, 5, 13})
         if (c < msDataGrid->Cols()) msDataGrid->SetColHidden(c, true);
     const int widths[] = {3000, 1500, 1200, 700, 600};
-    for (int c = 6; c <= 10 && c < msDataGrid->Cols(); ++c) msDataGrid->SetColWidth(c, widths[c - 6]);
+    for (int c = 6; c <= 10 && c < msDataGrid->Cols(); ++c) {
+        msDataGrid->SetColWidth(c, widths[c - 6]);
+        msDataGrid->WidenColToFit(c); // the headings are the field names
+    }
     msDataGrid->SetRedraw(true);
 }
 

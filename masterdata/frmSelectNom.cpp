@@ -181,6 +181,7 @@ void frmSelectNom::Form_Unload()
     dataNOM->SetRecordset({});
     if (rs) rs.Close();
     if (m_db) m_db.Close(); // the marks go with the connection
+    m_db = db::Database();  // a second close (its frame's) finds nothing to close
 }
 
 bool frmSelectNom::event(QEvent* e)

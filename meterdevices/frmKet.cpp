@@ -355,8 +355,9 @@ void frmKet::layoutOperations()
         if (c < cols) msDataGrid->SetColHidden(c, true);
     // Narrower names and serials than the old screen's, so that the three
     // dates fit the frame beside them and the fitting date reads whole.
-    const std::pair<int, int> widths[] = {{2, 500},  {3, 1600},  {4, 1100}, {7, 1500},
-                                          {8, 1350}, {10, 1100}, {12, 1100}};
+    // The fitting date's column holds its heading "DATA_MONTARE" whole.
+    const std::pair<int, int> widths[] = {{2, 500},  {3, 1570},  {4, 1100}, {7, 1500},
+                                          {8, 1380}, {10, 1100}, {12, 1100}};
     for (auto [c, w] : widths)
         if (c < cols) msDataGrid->SetColWidth(c, w);
     for (int c : {8, 10})

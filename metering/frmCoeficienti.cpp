@@ -207,6 +207,7 @@ void frmCoeficienti::Form_Load()
     DataPTCT->Refresh();
     gridPTCT->SetColWidth(0, 600);
     gridPTCT->SetColWidth(2, 600);
+    gridPTCT->WidenColToFit(2); // the heading "SECTOR" is wider than the sectors
     // The lists' items carry the month and the year as their data.
     FillMonthList(cmbLuna);
     FillNumberList(cmbAnul, kFirstYear, std::int16_t(Today().year()));

@@ -82,9 +82,10 @@ frmDateMembri::frmDateMembri() : StaffEntryForm(11550, 7035)
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("ctFrame1"));
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setGeometry(Px(3780), Px(30), Px(7710), Px(6945));
+    // Inside the window's client area, the frame's rows and the birth line too.
+    frame->setGeometry(Px(3780), Px(30), Px(7620), Px(6555));
     ctToolBar1->setParent(frame);
-    ctToolBar1->setGeometry(Px(30), Px(30), Px(7650), Px(420));
+    ctToolBar1->setGeometry(Px(30), Px(30), Px(7560), Px(420));
 
     for (int i = 0; i < 17; ++i) {
         if (i == 2) continue;
@@ -124,7 +125,7 @@ frmDateMembri::frmDateMembri() : StaffEntryForm(11550, 7035)
     }
     // Right, in the frame.
     const Row rightRows[] = {
-        {"Adresa :", txtAdresa, 5400},      {"Localitate :", txtDate[3], 3000},
+        {"Adresa :", txtAdresa, 5340},      {"Localitate :", txtDate[3], 3000},
         {"Judet :", txtDate[4], 3000},      {"Telefon :", txtDate[5], 2000},
         {"CNP :", txtDate[6], 2000},        {"CI serie :", txtDate[7], 900},
         {"CI Numar :", txtDate[8], 1500},   {"Formatia :", cmbFormatia, 4000},
@@ -134,14 +135,14 @@ frmDateMembri::frmDateMembri() : StaffEntryForm(11550, 7035)
         {"Categoria :", txtDate[16], 3000},  {"Grad militar :", txtDate[12], 3000},
         {"Specialitate :", txtDate[13], 3000},
     };
-    top = 540;
+    top = 480;
     for (const Row& r : rightRows) {
         auto* label = new QLabel(QString::fromLatin1(r.caption), frame);
         label->setGeometry(Px(60), Px(top), Px(2100), Px(300));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const int height = r.box == txtAdresa ? 540 : 300;
         r.box->setGeometry(Px(2220), Px(top), Px(r.width), Px(height));
-        top += height + 45;
+        top += height + 15;
     }
     lblDataNastere = new QLabel(frame);
     lblDataNastere->setObjectName(QStringLiteral("lblDataNastere"));

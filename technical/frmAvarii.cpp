@@ -344,8 +344,10 @@ void frmAvarii::msGrid_AfterDataRefresh()
         msGrid->SetMergeCol(c, c == date);
     for (int c : {0, 2, 3, 7, 9, 10, 15})
         msGrid->SetColHidden(c, true);
-    for (int c : {4, 5, 6})
+    for (int c : {4, 5, 6}) {
         msGrid->SetColWidth(c, 500);
+        msGrid->WidenColToFit(c); // the headings are longer than the hours
+    }
     msGrid->SetColWidth(8, 2200);
     msGrid->SetRedraw(true);
 }

@@ -251,6 +251,7 @@ void frmCU::layOutList()
     for (int c = 0; c < msGrid->Cols(); ++c)
         msGrid->SetColHidden(c, c < kCertNumberCol || c > kCertWideCol);
     msGrid->SetColWidth(kCertNumberCol, 700);
+    msGrid->WidenColToFit(kCertNumberCol); // "609/2026" and its heading are a little wider
     msGrid->SetColFormat(kCertDateCol, QStringLiteral("dd.mm.yyyy"));
     msGrid->SetColWidth(kCertWideCol, 1000);
     msGrid->SetExtendLastCol(true);

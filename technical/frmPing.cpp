@@ -172,6 +172,7 @@ void frmPing::setupGrid()
     for (int c = 0; c < kColumns; ++c) {
         msDataGrid->SetTextMatrix(0, c, QString::fromLatin1(kColumnsLayout[c].heading));
         msDataGrid->SetColWidth(c, kColumnsLayout[c].width);
+        msDataGrid->WidenColToFit(c); // "Timp raspuns(ms)" is wider than its column
     }
     msDataGrid->SetColAlignment(colTimp, ui::flexAlignCenterCenter);
 }

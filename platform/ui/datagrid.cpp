@@ -22,7 +22,23 @@ namespace kalvor::ui
 namespace
 {
 constexpr int kTwipsPerPixel = 15;
-constexpr int kSampleRows = 50; // rows measured for the first column widths
+constexpr int kSampleRows = 200; // rows measured for the first column widths
+
+// A cell's text in the painter's font and the pen given, CellMargin pixels
+// in from either side; cut with "..." only where the column is narrower.
+void DrawCellText(QPainter* painter, const QRect& cell, Qt::Alignment alignment, QString text,
+                  const QColor& ink)
+{
+    if (text.isEmpty()) return;
+    text.replace(u'\n', u' ');
+    const QRect box = cell.adjusted(DataGrid::CellMargin, 0, -DataGrid::CellMargin, 0);
+    painter->setPen(ink);
+    // Whole pixels, as a column's width is measured: a text that fits them
+    // is not cut for a fraction.
+    const QFontMetrics fm = painter->fontMetrics();
+    if (fm.horizontalAdvance(text) > box.width()) text = fm.elidedText(text, Qt::ElideRight, box.width());
+    painter->drawText(box, int(alignment) | Qt::TextSingleLine | Qt::TextDontClip, text);
+}
 } // namespace
 
 // Paints the fixed columns as the header is painted, and gives the field
@@ -56,14 +72,12 @@ public:
         }
         if (!index.data(DataGridModel::FixedRole).toBool() ||
             index.data(Qt::BackgroundRole).isValid()) {
-            QStyledItemDelegate::paint(painter, option, index);
+            paintText(painter, option, index);
             return;
         }
         QStyleOptionHeader header;
         header.initFrom(m_grid);
         header.rect = option.rect;
-        header.text = index.data(Qt::DisplayRole).toString();
-        header.textAlignment = Qt::AlignCenter;
         header.position = QStyleOptionHeader::Middle;
         header.orientation = Qt::Vertical;
         header.state |= QStyle::State_Raised;
@@ -75,8 +89,44 @@ public:
         painter->save();
         const QVariant font = index.data(Qt::FontRole);
         if (font.isValid()) painter->setFont(font.value<QFont>());
-        m_grid->style()->drawControl(QStyle::CE_Header, &header, painter, m_grid);
+        m_grid->style()->drawControl(QStyle::CE_HeaderSection, &header, painter, m_grid);
+        DrawCellText(painter, option.rect, Qt::AlignCenter, index.data(Qt::DisplayRole).toString(),
+                     header.palette.color(QPalette::ButtonText));
         painter->restore();
+    }
+
+    // A text cell: the style draws the cell (background, selection, focus),
+    // the text goes in with the grid's own margin.
+    void paintText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        m_grid->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, m_grid);
+        if (text.isEmpty()) return;
+        QPalette::ColorGroup group = QPalette::Disabled;
+        if (cell.state & QStyle::State_Enabled)
+            group = (cell.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+        painter->save();
+        painter->setFont(cell.font);
+        DrawCellText(painter, cell.rect, cell.displayAlignment, text,
+                     cell.palette.color(group, (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                     : QPalette::Text));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QVariant text = index.data(Qt::DisplayRole);
+        if (!index.data(Qt::DecorationRole).isValid() && !index.data(Qt::CheckStateRole).isValid() &&
+            text.isValid()) {
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetrics fm(font.isValid() ? font.value<QFont>() : option.font);
+            size.setWidth(fm.horizontalAdvance(text.toString()) + 2 * DataGrid::CellMargin);
+        }
+        return size;
     }
 
     // A Yes/No cell: the cell as any other, and a box centred in it, ticked
@@ -214,25 +264,28 @@ public:
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int section) const override
     {
-        const QVariant back = model()->headerData(section, orientation(), Qt::BackgroundRole);
-        if (!back.isValid()) {
-            QHeaderView::paintSection(painter, rect, section);
-            return;
-        }
+        if (!rect.isValid()) return;
         painter->save();
-        painter->fillRect(rect, back.value<QBrush>());
-        painter->setPen(palette().color(QPalette::Mid));
-        painter->drawLine(rect.topRight(), rect.bottomRight());
-        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        const QVariant back = model()->headerData(section, orientation(), Qt::BackgroundRole);
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        initStyleOptionForIndex(&opt, section);
+        opt.rect = rect;
+        if (back.isValid()) {
+            painter->fillRect(rect, back.value<QBrush>());
+            painter->setPen(palette().color(QPalette::Mid));
+            painter->drawLine(rect.topRight(), rect.bottomRight());
+            painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        } else {
+            style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+        }
         const QVariant fore = model()->headerData(section, orientation(), Qt::ForegroundRole);
-        painter->setPen(fore.isValid() ? fore.value<QBrush>().color()
-                                       : palette().color(QPalette::ButtonText));
         const QVariant font = model()->headerData(section, orientation(), Qt::FontRole);
         if (font.isValid()) painter->setFont(font.value<QFont>());
-        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-        painter->drawText(rect.adjusted(margin, 0, -margin, 0),
-                          int(defaultAlignment()) | Qt::TextSingleLine,
-                          model()->headerData(section, orientation(), Qt::DisplayRole).toString());
+        // A heading is a cell of the fixed row: the same margin as the others.
+        DrawCellText(painter, rect, defaultAlignment(),
+                     model()->headerData(section, orientation(), Qt::DisplayRole).toString(),
+                     fore.isValid() ? fore.value<QBrush>().color() : palette().color(QPalette::ButtonText));
         painter->restore();
     }
 };
@@ -541,7 +594,41 @@ int DataGrid::ColWidth(int col) const
 void DataGrid::SetColWidth(int col, int twips)
 {
     if (col < 0 || col >= Cols()) return;
+    if (m_widthGiven.size() < Cols()) m_widthGiven.resize(Cols(), false);
+    m_widthGiven[col] = true;
     setColumnWidth(col, std::max(0, (twips + kTwipsPerPixel / 2) / kTwipsPerPixel));
+}
+
+void DataGrid::SetColFormat(int col, const QString& format)
+{
+    m_model->setColFormat(col, format);
+    if (col < FixedCols() || col >= Cols() || m_widthGiven.value(col)) return;
+    setColumnWidth(col, std::clamp(textWidth(col), QFontMetrics(font()).averageCharWidth() * 3, 320));
+}
+
+void DataGrid::WidenColToFit(int col)
+{
+    if (col < 0 || col >= Cols()) return;
+    const int width = textWidth(col);
+    if (columnWidth(col) < width) setColumnWidth(col, width);
+}
+
+int DataGrid::textWidth(int col) const
+{
+    const QFont base = font();
+    const auto advance = [&](const QVariant& font, const QString& text) {
+        return QFontMetrics(font.isValid() ? font.value<QFont>() : base).horizontalAdvance(text);
+    };
+    // A heading's cell is its section; a data cell leaves a pixel to the grid line.
+    int w = advance(m_model->headerData(col, Qt::Horizontal, Qt::FontRole), m_model->headerText(col)) +
+            2 * CellMargin;
+    const int rows = std::min(m_model->rowCount(), kSampleRows);
+    const int line = showGrid() ? 1 : 0;
+    for (int r = 0; r < rows; ++r) {
+        const QModelIndex i = m_model->index(r, col);
+        w = std::max(w, advance(i.data(Qt::FontRole), m_model->text(r, col)) + 2 * CellMargin + line);
+    }
+    return w;
 }
 
 void DataGrid::AutoSize(int col1, int col2)
@@ -559,18 +646,15 @@ void DataGrid::SetExtendLastCol(bool on)
 void DataGrid::applyDefaultWidths()
 {
     const QFontMetrics fm(font());
-    const int pad = fm.averageCharWidth() * 2;
-    const int rows = std::min(m_model->rowCount(), kSampleRows);
+    m_widthGiven.fill(false, Cols());
     for (int c = 0; c < Cols(); ++c) {
         if (c < FixedCols()) {
             const QString widest = QString::number(std::max<long>(m_model->recordCount(), 9));
-            setColumnWidth(c, RowNumbers() ? fm.horizontalAdvance(widest) + pad : 18);
+            setColumnWidth(c, RowNumbers() ? fm.horizontalAdvance(widest) + 2 * CellMargin + 2 : 18);
             continue;
         }
-        int w = fm.horizontalAdvance(m_model->headerText(c)) + pad;
-        for (int r = 0; r < rows; ++r)
-            w = std::max(w, fm.horizontalAdvance(m_model->text(r, c)) + pad);
-        setColumnWidth(c, std::clamp(w, 40, 320));
+        // A column the form gives no width keeps room for its widest text.
+        setColumnWidth(c, std::clamp(textWidth(c), fm.averageCharWidth() * 3, 320));
     }
 }
 

@@ -45,6 +45,11 @@ public:
     explicit DataGrid(QWidget* parent = nullptr);
     ~DataGrid() override;
 
+    // Pixels between a cell's edge and its text on either side, headings
+    // and fixed cells included: a column its text's width and twice this
+    // shows the text whole.
+    static constexpr int CellMargin = 2;
+
     // The data control the grid shows; the grid loads its rows at once and
     // again at each of its refreshes.
     void SetDataSource(DataControl* control);
@@ -88,9 +93,13 @@ public:
     int ColAlignment(int col) const { return m_model->colAlignment(col); }
     void SetColAlignment(int col, int alignment) { m_model->setColAlignment(col, alignment); }
     QString ColFormat(int col) const { return m_model->colFormat(col); }
-    void SetColFormat(int col, const QString& format) { m_model->setColFormat(col, format); }
+    // A column the form gave no width is measured again in its new format.
+    void SetColFormat(int col, const QString& format);
     // Fits the columns to their texts (col2 -1: just col1).
     void AutoSize(int col1, int col2 = -1);
+    // Widens the column, when narrower, to its heading and the texts of its
+    // first rows; a width that holds them stays.
+    void WidenColToFit(int col);
     // The last visible column takes the rest of the width.
     void SetExtendLastCol(bool on);
     // Rows at least this high (twips), whatever the font.
@@ -199,6 +208,7 @@ private:
     void focusMoved(QWidget* from, QWidget* to);
     void updateSpans();
     void applyDefaultWidths();
+    int textWidth(int col) const; // pixels the heading and the first rows' texts take
     void updateRowHeight();
     QModelIndex cellIndex(int row, int col) const;
     int shownCol(int col) const;
@@ -218,6 +228,7 @@ private:
     bool m_keepEditor = false;  // the text was refused: the editor stays
     bool m_editWritten = false; // the text was written
     int m_rowHeightMin = 0;
+    QList<bool> m_widthGiven; // by the form (SetColWidth) since the last load
     QColor m_foreColorSel;
     QString m_editText;
     int m_editRow = -1, m_editCol = -1;

@@ -269,8 +269,8 @@ TEST_F(KetRegister, DeletingAnOperationAsksFirst)
     // The layout of the operations grid by position.
     for (int c : {0, 1, 5, 6, 9, 11, 13, 14}) EXPECT_TRUE(r->msDataGrid->ColHidden(c)) << c;
     // Narrower than the old screen's 2000 twips, so that the dates fit beside them.
-    EXPECT_NEAR(r->msDataGrid->ColWidth(3), 1600, 15); // whole pixels
-    EXPECT_NEAR(r->msDataGrid->ColWidth(8), 1350, 15);
+    EXPECT_NEAR(r->msDataGrid->ColWidth(3), 1570, 15); // whole pixels
+    EXPECT_NEAR(r->msDataGrid->ColWidth(8), 1380, 15); // its heading whole
     EXPECT_EQ(r->msDataGrid->ColFormat(8), QStringLiteral("dd.mm.yyyy"));
 }
 

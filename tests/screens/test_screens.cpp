@@ -1,7 +1,9 @@
 // Every window the ribbon, the pane and the modules open, on the demo and at
-// its designed size, as the user sees it: it opens at its size in twips and
-// every text it shows fits its box (tests/screens/textfit.h). Each window's
-// picture goes to the gallery (build/gallery/screens/).
+// its designed size, as the user sees it after its load (grids filled, the
+// first row current), and the editor each opens with "Modifica" on that row:
+// it opens at its size in twips and every text it shows fits its box
+// (tests/screens/textfit.h). Each window's picture goes to the gallery
+// (build/gallery/screens/, an editor as "<editor>-modifica.png").
 #include "app/frmAbout.h"
 #include "app/frmDateUtilizatori.h"
 #include "app/modErrors.h"
@@ -15,20 +17,26 @@
 #include "masterdata/frmCautaAbonat.h"
 #include "masterdata/frmDateNomLoca.h"
 #include "masterdata/frmDateNomPret.h"
+#include "masterdata/frmGPSWebKit.h"
 #include "masterdata/frmNomenclator.h"
+#include "masterdata/frmSelectNom.h"
 #include "metering/frmInfo.h"
 #include "platform/report/report.h"
 #include "platform/report/reportpreview.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/mdihost.h"
+#include "platform/ui/toolbar.h"
 #include "tests/demo/demofixture.h"
 #include "tests/screens/textfit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSet>
+#include <QTest>
 
 #include <map>
 #include <set>
@@ -42,15 +50,13 @@ namespace {
 const std::map<std::pair<QString, QString>, const char*>& KnownMisfits()
 {
     static const std::map<std::pair<QString, QString>, const char*> known = {
-        {{"frmAvarii", "msGrid"}, "the start and stop times stand in 500-twip columns, a pixel short of \"HH:MM\""},
-        {{"frmCU", "msGrid"}, "the certificate number's column is 700 twips wide: \"609/2026\" is six pixels short"},
-        {{"frmDateMicro", "msGrid"}, "the kind's column is 1200 twips wide: \"PROPRIETARI\" is a pixel short"},
     };
     return known;
 }
 
 struct Opened {
-    QString name;
+    QString name;   // an editor opened on a record: "frmDateAvarii (Modifica)"
+    bool editor = false;
     QSize size;     // the frame's, in pixels
     QSize designed; // the design's, in pixels
     std::vector<test::Misfit> misfits;
@@ -93,7 +99,36 @@ std::vector<std::pair<QString, FormFactory>> Reachable()
     add(QStringLiteral("frmCautaAbonat"), &FormOf<masterdata::frmCautaAbonat>);
     add(QStringLiteral("frmTitularAjutor"), &FormOf<collections::frmTitularAjutor>);
     add(QStringLiteral("frmDatabaseExport"), &FormOf<frmDatabaseExport>);
+    add(QStringLiteral("frmSelectNom"), [] {
+        // Opened by a window with a code box, as the windows that use it are.
+        static QWidget caller;
+        static QLineEdit* txtCod = new QLineEdit(&caller);
+        txtCod->setObjectName(QStringLiteral("txtCod"));
+        auto* f = new masterdata::frmSelectNom;
+        f->frmApel = &caller;
+        return static_cast<ui::KalvorForm*>(f);
+    });
+    add(QStringLiteral("frmGPSWebKit"), &FormOf<masterdata::frmGPSWebKit>);
     return forms;
+}
+
+// The window's control that opens its editor on the current record, as the
+// user sees it: a "Modifica" tool or button, shown and enabled.
+QWidget* ModifyControl(QWidget* form)
+{
+    const auto isModify = [](QString text) { return text.remove(u'&').trimmed() == QLatin1String("Modifica"); };
+    for (ui::ToolBar* bar : form->findChildren<ui::ToolBar*>())
+        for (QAction* a : bar->actions())
+            if (isModify(a->text()) && a->isEnabled() && a->isVisible())
+                if (QWidget* w = bar->widgetForAction(a); w && w->isVisible()) return w;
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+        if (isModify(b->text()) && b->isEnabled() && b->isVisible()) return b;
+    return nullptr;
+}
+
+QString FormName(const QWidget* form)
+{
+    return QString::fromLatin1(form->metaObject()->className()).section(QStringLiteral("::"), -1);
 }
 
 class Screens : public test::DemoEnvironment
@@ -152,6 +187,31 @@ protected:
                     (frame ? static_cast<QWidget*>(frame) : form)
                         ->grab()
                         .save(gallery + u'/' + name + QStringLiteral(".png"));
+                    // Its editor, opened on the current record (the first
+                    // row) as the user opens it: what is cut only with a
+                    // record's data shows there.
+                    if (QWidget* modify = ModifyControl(form)) {
+                        const QList<QWidget*> before = host.childForms();
+                        QTest::mouseClick(modify, Qt::LeftButton);
+                        QApplication::processEvents();
+                        for (QWidget* editor : host.childForms()) {
+                            if (before.contains(editor)) continue;
+                            Opened e;
+                            e.name = FormName(editor) + QStringLiteral(" (Modifica)");
+                            e.editor = true;
+                            e.misfits = test::Misfits(editor);
+                            QMdiSubWindow* f = host.subWindowOf(editor);
+                            if (auto* k = qobject_cast<ui::KalvorForm*>(editor))
+                                e.designed = QSize(k->designWidth(), k->designHeight()) / ui::TwipsPerPixel;
+                            e.size = f ? f->size() : editor->size();
+                            (f ? static_cast<QWidget*>(f) : editor)
+                                ->grab()
+                                .save(gallery + u'/' + FormName(editor) + QStringLiteral("-modifica.png"));
+                            e.errors << errors;
+                            errors.clear();
+                            walked.push_back(std::move(e));
+                        }
+                    }
                 } else {
                     o.errors << QStringLiteral("did not open");
                 }

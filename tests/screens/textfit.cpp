@@ -1,5 +1,8 @@
 #include "tests/screens/textfit.h"
 
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -12,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -22,6 +26,9 @@
 
 namespace kalvor::test {
 namespace {
+
+// Rows of a grid measured beyond those in view: what a short scroll shows.
+constexpr int kRowsScrolled = 60;
 
 // "&Salveaza" shows as "Salveaza"; "&&" as "&".
 QString Shown(QString text)
@@ -179,27 +186,60 @@ struct Collector {
         fit(c, c->currentText(), fm.height(), box.height(), "height");
     }
 
+    // A grid's headings and the texts of its first rows (those in view and
+    // those a short scroll down shows), each against its cell (a merged one
+    // whole) and the part of it the grid's visible area shows.
     void grid(QTableView* v)
     {
         const QWidget* vp = v->viewport();
-        const int r0 = v->rowAt(0), c0 = v->columnAt(0);
-        if (r0 < 0 || c0 < 0) return;
-        int r1 = v->rowAt(vp->height() - 1), c1 = v->columnAt(vp->width() - 1);
-        if (r1 < 0) r1 = v->model()->rowCount() - 1;
-        if (c1 < 0) c1 = v->model()->columnCount() - 1;
-        const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+        QAbstractItemModel* model = v->model();
+        const auto* data = qobject_cast<const ui::DataGrid*>(v);
+        const int margin =
+            data ? ui::DataGrid::CellMargin : v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+        const QHeaderView* header = v->horizontalHeader();
+        // A grid that scrolls shows a column past its edge; one that cannot
+        // cuts it there for good.
+        const bool scrolls = v->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+                             v->horizontalScrollBar()->maximum() > 0;
+        const auto shown = [&](const QRect& cell) {
+            return scrolls ? cell.width()
+                           : std::min(cell.right(), vp->width() - 1) - std::max(cell.left(), 0) + 1;
+        };
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (v->isColumnHidden(c)) continue;
+            const QRect cell(header->sectionViewportPosition(c), 0, header->sectionSize(c), 1);
+            if (header->isVisible()) {
+                const QString text = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                const QVariant f = model->headerData(c, Qt::Horizontal, Qt::FontRole);
+                const QFontMetrics fm(f.isValid() ? f.value<QFont>() : header->font());
+                const int headerMargin =
+                    data ? margin : header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+                if (!text.isEmpty())
+                    fit(v, text, Width(fm, text) + 2 * headerMargin, shown(cell),
+                        qPrintable(QStringLiteral("heading %1").arg(c)));
+            }
+        }
+        const int r0 = v->rowAt(0);
+        if (r0 < 0) return;
+        int r1 = v->rowAt(vp->height() - 1);
+        if (r1 < 0) r1 = model->rowCount() - 1;
+        r1 = std::min(model->rowCount() - 1, std::max(r1, kRowsScrolled - 1));
         for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) {
+            for (int c = 0; c < model->columnCount(); ++c) {
                 if (v->isColumnHidden(c) || v->isRowHidden(r)) continue;
-                const QModelIndex i = v->model()->index(r, c);
+                const QModelIndex i = model->index(r, c);
+                const QRect cell = v->visualRect(i);
+                // A merged cell is measured once, at its first cell.
+                if (v->columnSpan(r, c) > 1 && c > 0 && v->visualRect(model->index(r, c - 1)) == cell) continue;
+                if (v->rowSpan(r, c) > 1 && r > r0 && v->visualRect(model->index(r - 1, c)) == cell) continue;
                 const QString text = i.data(Qt::DisplayRole).toString();
                 if (text.isEmpty()) continue;
                 const QVariant f = i.data(Qt::FontRole);
                 const QFontMetrics fm(f.isValid() ? f.value<QFont>() : v->font());
-                const QRect cell = v->visualRect(i);
                 const int needed = Width(fm, text) + 2 * margin;
-                if (needed > cell.width())
-                    out.push_back({NameOf(v, window), text, needed, cell.width(),
+                const int given = shown(cell);
+                if (needed > given)
+                    out.push_back({NameOf(v, window), text, needed, given,
                                    QStringLiteral("cell %1,%2").arg(r + 1).arg(c)});
             }
     }

@@ -130,8 +130,15 @@ TEST_F(Avarii, LoadListsEveryRowNewestFirstInItsGridLayout)
         if (!g->ColHidden(c)) shown << g->TextMatrix(0, c);
     EXPECT_EQ(shown, QStringList({"DataInreg", "CodPT", "Ora_Start", "Ora_Stop", "DenPT", "TIPAGENT", "NRBLOC",
                                   "NRAPART", "OBSERVATII"}));
-    for (auto [c, w] : {std::pair{1, 1000}, {4, 500}, {5, 500}, {6, 500}, {8, 2200}})
+    for (auto [c, w] : {std::pair{1, 1000}, {8, 2200}})
         EXPECT_NEAR(g->ColWidth(c), w, 15) << c;
+    // The hours' 500 twips, widened to the headings they cannot hold.
+    for (int c : {4, 5, 6}) {
+        EXPECT_GE(g->ColWidth(c), 495) << c;
+        EXPECT_LE(g->fontMetrics().horizontalAdvance(g->TextMatrix(0, c)) + 2 * ui::DataGrid::CellMargin,
+                  g->columnWidth(c))
+            << c;
+    }
     EXPECT_EQ(g->MergeCells(), ui::flexMergeFree);
     for (int c = 0; c < g->Cols(); ++c)
         EXPECT_EQ(g->MergeCol(c), c == 1) << c;

@@ -58,7 +58,12 @@ TEST_F(Certificates, LoadListsByInternalNumberWithTheColumnsByPosition)
     for (int c = 0; c < g->Cols(); ++c)
         if (!g->ColHidden(c)) shown << g->TextMatrix(0, c);
     EXPECT_EQ(shown, QStringList({"NumarCU", "dataCU", "NUME"}));
-    EXPECT_NEAR(g->ColWidth(3), 700, 15);
+    // 700 twips, widened to the numbers ("609/2026") and the heading.
+    EXPECT_GE(g->ColWidth(3), 700);
+    for (int r = 0; r < std::min(g->Rows(), 30); ++r)
+        EXPECT_LE(g->fontMetrics().horizontalAdvance(g->TextMatrix(r, 3)) + 2 * ui::DataGrid::CellMargin,
+                  g->columnWidth(3) - (r > 0 ? 1 : 0))
+            << r;
     EXPECT_EQ(g->ColFormat(4), QStringLiteral("dd.mm.yyyy"));
     for (int r = 2; r < g->Rows(); ++r)
         ASSERT_GT(g->TextMatrix(r - 1, 1).toInt(), g->TextMatrix(r, 1).toInt()) << r;

@@ -114,7 +114,14 @@ TEST_F(Ping, ChecksTheListAndSwitchingListsClearsTheResults)
     const int widths[] = {500, 500, 2500, 1200, 1000, 500};
     for (int c = 0; c < 6; ++c) {
         EXPECT_EQ(g->TextMatrix(0, c), headings[c]);
-        EXPECT_NEAR(g->ColWidth(c), widths[c], 15) << c;
+        if (c == 5) {
+            // Widened to the heading its 500 twips cannot hold.
+            EXPECT_GE(g->ColWidth(c), widths[c]);
+            EXPECT_LE(g->fontMetrics().horizontalAdvance(headings[c]) + 2 * ui::DataGrid::CellMargin,
+                      g->columnWidth(c));
+        } else {
+            EXPECT_NEAR(g->ColWidth(c), widths[c], 15) << c;
+        }
     }
     EXPECT_EQ(g->rowHeight(0), 32);
     const long substations = serverCount("ipPT");

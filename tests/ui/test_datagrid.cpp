@@ -460,6 +460,64 @@ TEST(DataGrid, UnboundCells)
     EXPECT_EQ(g.TextMatrix(1, 3), "");
 }
 
+// A column as wide as its text and the cell's margins shows the text whole,
+// heading and data cell alike: the same pixels as a column with room to spare.
+TEST(DataGrid, AColumnAsWideAsItsTextShowsItWhole)
+{
+    const QString heading = QStringLiteral("Ora_Start"), value = QStringLiteral("12:30 PROPRIETARI");
+    const auto shot = [&](int extra) {
+        DataGrid g;
+        g.SetCols(2);
+        g.SetRows(3);
+        g.SetTextMatrix(0, 0, heading);
+        g.SetTextMatrix(2, 0, value); // the second row: not the current one
+        const QFontMetrics fm(g.font());
+        const int width = std::max(fm.horizontalAdvance(heading), fm.horizontalAdvance(value) + 1) +
+                          2 * DataGrid::CellMargin;
+        g.setColumnWidth(0, width + extra);
+        g.resize(400, 120);
+        g.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&g));
+        // The section's edge is drawn in its last two pixels.
+        const QRect head(g.horizontalHeader()->mapTo(&g, QPoint(0, 0)),
+                         QSize(width - 2, g.horizontalHeader()->height()));
+        const QRect cell = g.visualRect(g.model()->index(1, 0)).translated(g.viewport()->mapTo(&g, QPoint(0, 0)));
+        const QImage image = g.grab().toImage();
+        return std::make_pair(image.copy(head.adjusted(0, 2, 0, -2)),
+                              image.copy(cell.adjusted(0, 0, -(extra ? extra + 1 : 1), 0)));
+    };
+    const auto [tightHead, tightCell] = shot(0);
+    const auto [roomyHead, roomyCell] = shot(40);
+    EXPECT_EQ(tightCell, roomyCell);
+    EXPECT_EQ(tightHead, roomyHead);
+}
+
+// A window widens a column its heading or texts outgrow, and keeps one they
+// fit; a column it gives no width takes the room of its texts in the format
+// it gets after the load.
+TEST(DataGrid, ColumnsWidenToTheirTextsWithoutNarrowing)
+{
+    Flats f;
+    DataGrid& g = f.grid;
+    const QFontMetrics fm(g.font());
+    const int needed = fm.horizontalAdvance(QStringLiteral("Valabil")) + 2 * DataGrid::CellMargin;
+    g.SetColWidth(5, 150); // 10 px
+    g.WidenColToFit(5);
+    EXPECT_EQ(g.columnWidth(5), needed);
+    g.SetColWidth(1, 3000);
+    g.WidenColToFit(1);
+    EXPECT_EQ(g.ColWidth(1), 3000);
+
+    const int before = g.columnWidth(4);
+    g.SetColFormat(4, QStringLiteral("0.000000"));
+    EXPECT_GE(g.columnWidth(4), fm.horizontalAdvance(g.TextMatrix(1, 4)) + 2 * DataGrid::CellMargin + 1);
+    EXPECT_GT(g.columnWidth(4), before);
+    // A width the window gave stays whatever the format.
+    g.SetColWidth(3, 300);
+    g.SetColFormat(3, QStringLiteral("0.000000"));
+    EXPECT_EQ(g.ColWidth(3), 300);
+}
+
 // A cell's picture stands centred in it over the cell's background, made
 // smaller only to fit; an invalid value takes it away.
 TEST(DataGrid, CellPicturesStandCentred)
