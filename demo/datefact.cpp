@@ -485,17 +485,45 @@ private:
         int filed[3] = {0, 0, 0};
         for (Contract& c : all)
             c.row[11] = QString::number(1 + filed[c.type]++ / 50);
+        QDate lastSaved;
         for (auto it = all.rbegin(); it != all.rend(); ++it)
             if (it->type == 0 && it->cod != 6000001) {
                 it->row[11] = QStringLiteral("1"); // a late contract filed back with the first ones
+                lastSaved = QDate::fromJulianDay(it->order / 100000);
                 break;
             }
+        // The association the register opens on (the first by name) has a
+        // scanned contract, saved after the late one and filed with it.
+        const Association& first = asoc[firstByName()];
+        if (ofCode(first.cod).empty() && lastSaved.isValid()) {
+            const QDate savedOn = lastSaved.addDays(1), d = savedOn.addDays(-2);
+            all.push_back({0, first.cod, savedOn.toJulianDay() * 100000 + ++nr,
+                           {first.cod, QStringLiteral("ASOCIATIA DE ") + first.tip + u' ' + first.denumire,
+                            QStringLiteral("ASOC"), QStringLiteral("%1/%2").arg(nr).arg(d.year()), JetDate(d),
+                            QStringLiteral("nedeterminata"), QStringLiteral("furnizare energie termica"),
+                            first.presedinte, QStringLiteral("PRESEDINTE"), first.telefon, QString(),
+                            QStringLiteral("1"), false, true, QStringLiteral("SECRETARIAT-PC")},
+                           stamp(savedOn)});
+        }
+        for (Contract* c : ofCode(first.cod))
+            c->row[13] = true;
         JetRows rows(m_db, QStringLiteral("Contracte"), cols);
         for (Contract& c : all) {
             c.row.push_back(c.saved);
             rows.add(c.row);
         }
         writeContractScans();
+    }
+
+    // The association first in the registers' lists: by its name in capitals
+    // as the nomenclature holds it (40 characters).
+    std::size_t firstByName() const
+    {
+        const std::vector<Association>& asoc = m_ctx.town.associations;
+        std::size_t first = 0;
+        for (std::size_t i = 1; i < asoc.size(); ++i)
+            if (asoc[i].denumire.left(40).toUpper() < asoc[first].denumire.left(40).toUpper()) first = i;
+        return first;
     }
 
     // A scanned contract page: a white A4 sheet (at 72 dpi) with a heading
@@ -558,6 +586,15 @@ private:
             WriteFile(folder + QStringLiteral("nota.txt"), QByteArray("Documente scanate\r\n"));
         }
         MakeFolder(root + QString::number(asoc[7].cod));
+        // Two pages for the association the register opens on.
+        const std::size_t first = firstByName();
+        if (first > 8) {
+            const int cod = asoc[first].cod;
+            const QString folder = root + QString::number(cod) + u'\\';
+            MakeFolder(folder);
+            WriteFile(folder + QStringLiteral("pagina01.jpg"), encode(scannedPage(cod, 1), "JPG"));
+            WriteFile(folder + QStringLiteral("pagina02.png"), encode(scannedPage(cod, 2), "PNG"));
+        }
     }
 
     // Supply-termination notices: one or two batches a month, each date
@@ -603,6 +640,19 @@ private:
                     paid[std::size_t(c)].push_back({cu.cod, cu.plant, 0.0});
             }
         }
+        // What each customer still owes on its own invoices of the months up
+        // to a date: a notice cannot have asked for less than that.
+        std::array<QHash<int, std::vector<std::pair<QDate, double>>>, 3> unpaid;
+        for (Clasa c : {ClasaAsoc, ClasaPriv, ClasaLoca})
+            for (const Invoice& inv : m_ctx.ledgers.byClass[c].invoices)
+                if (inv.remaining >= 0.005) unpaid[std::size_t(c)][inv.cod].push_back({inv.fact, inv.remaining});
+        auto owedUpTo = [&](std::size_t type, int cod, QDate doc) {
+            const QDate next = QDate(doc.year(), doc.month(), 1).addMonths(1);
+            double sum = 0;
+            for (const auto& [fact, left] : unpaid[type].value(cod))
+                if (fact < next) sum += left;
+            return sum;
+        };
         DemoRandom rng = DemoRandom::Stream("notices");
         int nr = 0;
         auto add = [&](const Candidate& c, QDate doc, const Variant& sold, bool period, int refusal,
@@ -636,7 +686,17 @@ private:
                     const Candidate& c = rng.pick(pool);
                     if (sent.contains(c.cod)) continue;
                     sent.insert(c.cod);
-                    const double sum = settled ? r2(rng.uniform(150, 2500)) : r2(c.owed * rng.uniform(0.7, 1.0));
+                    // The sum notified: what is still owed on the invoices up
+                    // to the notice's month, and what has been paid of it since
+                    // (nothing to a third of it).
+                    double sum = 0;
+                    if (settled) {
+                        sum = r2(rng.uniform(150, 2500));
+                    } else {
+                        const double share = rng.uniform(0.7, 1.0);
+                        const double left = owedUpTo(type, c.cod, doc);
+                        sum = left >= 0.005 ? r2(left / share + 0.01) : r2(c.owed * share);
+                    }
                     add(c, doc, sum, true, rng.chance(0.1) ? 1 : 0, QStringLiteral("JURIDIC-PC"));
                 }
                 lastDoc = std::max(lastDoc, doc);
@@ -649,7 +709,8 @@ private:
             const Candidate& c = owing[type][owing[type].size() / 2];
             add(c, lastDoc, r2(c.owed), false, -1, QStringLiteral("REGISTRU-PC"));
             const QDate own = lastDoc.addDays(-35);
-            add(c, own, type == 0 ? 0.0 : r2(c.owed * 0.8), false, type == 0 ? -1 : 0, QStringLiteral("REGISTRU-PC"));
+            add(c, own, type == 0 ? 0.0 : r2(std::max(c.owed * 0.8, owedUpTo(type, c.cod, own))), false,
+                type == 0 ? -1 : 0, QStringLiteral("REGISTRU-PC"));
         }
     }
 

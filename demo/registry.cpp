@@ -137,12 +137,9 @@ void WriteRegistry(DemoContext& ctx)
         QString scan = rng.chance(0.3) || i == 3
                            ? QStringLiteral("\\\\%1\\My Documents\\scan%2.pdf").arg(QLatin1String(kHost)).arg(i)
                            : QString();
-        // The first twenty scans lie in the folder, but one; document 3's
-        // path was typed with blanks around it; document 5 has no date.
-        if (!scan.isEmpty() && scans.size() < 20) {
-            if (scans.size() != 4) scans.push_back({scan, {QStringLiteral("DOCUMENT INTRAT NR. %1").arg(i), sender, subject}});
-            else scans.push_back({});
-        }
+        // Every scan named lies in the folder; document 3's path was typed
+        // with blanks around it; document 5 has no date.
+        if (!scan.isEmpty()) scans.push_back({scan, {QStringLiteral("DOCUMENT INTRAT NR. %1").arg(i), sender, subject}});
         if (i == 3) scan = QStringLiteral("  ") + scan + QStringLiteral("  ");
         docRows.add({QStringLiteral("INTRARE"), i, JetDate(i == 5 ? QDate() : d), sender, subject, scan});
         // Document 1 goes to three departments, document 2 to none.
@@ -154,7 +151,7 @@ void WriteRegistry(DemoContext& ctx)
 
     // One page each from the same template, with no time stamp: the demo stays the same bytes.
     for (const auto& [path, lines] : scans)
-        if (!path.isEmpty()) WriteFile(path, SimplePdf({lines}));
+        WriteFile(path, SimplePdf({lines}));
 
     const JetColumns certs = {
         {"ID", dbLong, 0, true},   {"Nr", dbLong},               {"Anul", dbInteger},        {"NumarCU", dbText, 20},

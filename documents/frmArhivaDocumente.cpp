@@ -25,31 +25,99 @@ namespace kalvor::documents
 namespace
 {
 const QString kForm = QStringLiteral("frmArhivaDocumente");
+
+// The toolbar's small pictures, drawn so that zooming and fitting do not
+// look like paging.
+QIcon ToolPicture(int button)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(0x33, 0x4E, 0x6E);
+    p.setPen(QPen(ink, 1.2));
+    const auto magnifier = [&](bool plus) {
+        p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+        p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+        p.setPen(QPen(ink, 1.4));
+        p.drawLine(QPointF(3.8, 6), QPointF(8.2, 6));
+        if (plus) p.drawLine(QPointF(6, 3.8), QPointF(6, 8.2));
+    };
+    const auto arrow = [&](bool right) {
+        QPolygonF tri;
+        if (right)
+            tri << QPointF(5, 3) << QPointF(12, 8) << QPointF(5, 13);
+        else
+            tri << QPointF(11, 3) << QPointF(4, 8) << QPointF(11, 13);
+        p.setBrush(ink);
+        p.drawPolygon(tri);
+    };
+    switch (button) {
+    case frmArhivaDocumente::btnImprima:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 1.5, 7, 5));
+        p.setBrush(QColor(0xB0, 0xBE, 0xCE));
+        p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1.5, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 10.5, 7, 4));
+        break;
+    case frmArhivaDocumente::btnMicsorare:
+        magnifier(false);
+        break;
+    case frmArhivaDocumente::btnMarire:
+        magnifier(true);
+        break;
+    case frmArhivaDocumente::btnToataPagina: // a whole page inside a frame
+        p.drawRect(QRectF(1.5, 1.5, 13, 13));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5.5, 3.5, 5, 9));
+        break;
+    case frmArhivaDocumente::btnLatimePagina: // a page stretched side to side
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3.5, 1.5, 9, 13));
+        p.setPen(QPen(ink, 1.4));
+        p.drawLine(QPointF(1, 8), QPointF(15, 8));
+        p.drawLine(QPointF(1, 8), QPointF(3.5, 5.5));
+        p.drawLine(QPointF(1, 8), QPointF(3.5, 10.5));
+        p.drawLine(QPointF(15, 8), QPointF(12.5, 5.5));
+        p.drawLine(QPointF(15, 8), QPointF(12.5, 10.5));
+        break;
+    case frmArhivaDocumente::btnAnterioara:
+        arrow(false);
+        break;
+    case frmArhivaDocumente::btnUrmatoare:
+        arrow(true);
+        break;
+    default:
+        return {};
+    }
+    return QIcon(pm);
 }
+} // namespace
 
 frmArhivaDocumente::frmArhivaDocumente() : KalvorForm(12570, 8385)
 {
     setObjectName(kForm);
     setWindowTitle(QStringLiteral("Arhiva documente"));
     setWindowIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    QStyle* s = style();
-
     ToolBar = new ui::ToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ToolBar->AddButton(QStringLiteral("Imprima"), QStringLiteral("Imprima"), s->standardIcon(QStyle::SP_FileDialogListView));
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBar->setIconSize(QSize(16, 16));
+    const auto add = [this](int button, const char* caption) {
+        const QString text = QString::fromLatin1(caption);
+        ToolBar->AddButton(text, text, ToolPicture(button));
+    };
+    add(btnImprima, "Imprima");
     ToolBar->AddSeparator();
-    ToolBar->AddButton(QStringLiteral("Micsorare"), QStringLiteral("Micsorare"), s->standardIcon(QStyle::SP_ArrowDown));
-    ToolBar->AddButton(QStringLiteral("Marire"), QStringLiteral("Marire"), s->standardIcon(QStyle::SP_ArrowUp));
-    ToolBar->AddButton(QStringLiteral("Toata pagina"), QStringLiteral("Toata pagina"),
-                       s->standardIcon(QStyle::SP_TitleBarMaxButton));
-    ToolBar->AddButton(QStringLiteral("Latimea pagini"), QStringLiteral("Latimea pagini"),
-                       s->standardIcon(QStyle::SP_DesktopIcon));
+    add(btnMicsorare, "Micsorare");
+    add(btnMarire, "Marire");
+    add(btnToataPagina, "Toata pagina");
+    add(btnLatimePagina, "Latimea pagini");
     ToolBar->AddSeparator();
-    ToolBar->AddButton(QStringLiteral("Pagina anterioara"), QStringLiteral("Pagina anterioara"),
-                       s->standardIcon(QStyle::SP_ArrowLeft));
-    ToolBar->AddButton(QStringLiteral("Pagina urmatoare"), QStringLiteral("Pagina urmatoare"),
-                       s->standardIcon(QStyle::SP_ArrowRight));
+    add(btnAnterioara, "Pagina anterioara");
+    add(btnUrmatoare, "Pagina urmatoare");
 
     txtPage = new QLineEdit(this);
     txtPage->setObjectName(QStringLiteral("txtPage"));
@@ -72,8 +140,9 @@ frmArhivaDocumente::frmArhivaDocumente() : KalvorForm(12570, 8385)
     ImageKit1 = new view::PictureBox(this);
     ImageKit1->setObjectName(QStringLiteral("ImageKit1"));
 
+    // The captioned tools take the whole width; the page and zoom boxes
+    // stand below them, over the view.
     auto* bar = new QHBoxLayout;
-    bar->addWidget(ToolBar);
     bar->addStretch(1);
     bar->addWidget(txtPage);
     bar->addWidget(lblMax);
@@ -84,6 +153,7 @@ frmArhivaDocumente::frmArhivaDocumente() : KalvorForm(12570, 8385)
     views->addWidget(ImageKit1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(ToolBar);
     layout->addLayout(bar);
     layout->addLayout(views, 1);
 

@@ -113,6 +113,8 @@ frmContracte::frmContracte() : KalvorForm(10905, 8385)
     });
     connect(ImageKitThumb1, &view::ThumbnailStrip::ThumbnailChosen, this, &frmContracte::thumbnailChosen);
     connect(ImageKitThumb1, &view::ThumbnailStrip::ThumbnailDoubleClicked, this, &frmContracte::openViewer);
+    // Scanning sits on the strip's own menu; its tip says where.
+    ImageKitThumb1->setToolTip(QStringLiteral("Clic dreapta: Scanare documente"));
     ImageKitThumb1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ImageKitThumb1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);

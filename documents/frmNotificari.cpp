@@ -322,7 +322,9 @@ void frmNotificari::ListeazaSold()
     ReportSubtitle = QStringLiteral("data sold ") + FileModifiedText(DebtFilePath(SelectedType));
     ReportTitle = QStringLiteral("NOTIFICARI ABONATI DIN DATA DE ") + DayText(DataNotificare) +
                   QString::fromLatin1(NoticeSortOption(Ordonare).suffix);
-    if (!runPrint(NoticeBalanceSql(DebtTable(SelectedType), period, date, Ordonare), QStringLiteral("cmdSold_Click")))
+    // A date's batch mixes the customer types: each notice's debt comes from
+    // its own type's file, whichever type the list shows.
+    if (!runPrint(NoticeBalanceSql(NoticeDebtRows(period), period, date, Ordonare), QStringLiteral("cmdSold_Click")))
         return;
     auto* r = ui::SharedForm<rapNotificareSold>();
     r->setRowSource(std::make_shared<report::RecordsetSource>(DataRaport->Recordset()));

@@ -355,8 +355,10 @@ void frmRegistratura::cmdRefresh_Click()
 
 void frmRegistratura::cmdViewScan_Click()
 {
-    const QString path = txtDate[3]->text();
-    if (path.trimmed().isEmpty() || !QFileInfo(sys::MapPath(path)).isFile()) {
+    // The same file the viewer shows: a path stored with blanks around it
+    // names the file without them.
+    const QString path = txtDate[3]->text().trimmed();
+    if (path.isEmpty() || !QFileInfo(sys::MapPath(path)).isFile()) {
         ui::FormMsgBox(this, QStringLiteral("Fisierul documentului scanat nu exista:") + u'\n' + path, vbOKOnly,
                        QStringLiteral("Document scanat"));
         return;

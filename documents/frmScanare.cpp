@@ -277,9 +277,22 @@ bool frmScanare::feeder() const
     return Feeder_List->currentRow() == 1;
 }
 
+// Told when "Scaneaza" finds no scanner to use, rather than doing nothing.
+void frmScanare::noScanner(int code)
+{
+    QString text = QStringLiteral("Nu a fost gasit niciun scaner.");
+    if (!codEroare(code).isEmpty() && code != sys::scanOk)
+        text += QStringLiteral("\r\n(") + QString::number(code) + QStringLiteral(") ") + codEroare(code);
+    MsgBox(text, vbExclamation, QStringLiteral("Scanare documente"));
+}
+
 void frmScanare::scan()
 {
     if (m_worker) return;
+    if (cmbScaner->Text().trimmed().isEmpty() && cmbScaner->count() == 0) {
+        noScanner(sys::scanOk);
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Text_Cnt->clear();
     m_pageWriteFailed = false;
@@ -334,6 +347,7 @@ void frmScanare::scanEnded(int code, bool opened)
         shpShadow->setVisible(true);
     }
     QApplication::restoreOverrideCursor();
+    if (!opened) noScanner(code);
     Q_EMIT ScanFinished();
 }
 

@@ -73,6 +73,7 @@ protected:
 private:
     void IncarcaScanere();
     void scannersListed(int code, const QString& names);
+    void noScanner(int code);
     void scan();
     void pageAcquired(const QImage& page, int number);
     void scanEnded(int code, bool opened);

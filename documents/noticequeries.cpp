@@ -3,11 +3,14 @@
 #include "app/modDB.h"
 #include "app/modDateNumber.h"
 #include "app/modFiles.h"
+#include "documents/customerchoice.h"
 #include "platform/sys/vbdate.h"
 #include "platform/sys/vbruntime.h"
 
 #include <algorithm>
 #include <array>
+
+#include <QStringList>
 
 namespace kalvor::documents
 {
@@ -28,6 +31,14 @@ const std::array<NoticeSort, kNoticeSortCount> kSorts = {{
 QString DateLiteral(VbDate date)
 {
     return JetDateLiteralVar(Variant(date));
+}
+
+// The first day after the period's month (a stored month past 12 means the
+// whole year).
+VbDate PeriodEnd(int period)
+{
+    const int year = period / 100, month = std::min(period % 100, 12);
+    return DateSerial(year, month + 1, 1);
 }
 
 } // namespace
@@ -86,6 +97,20 @@ int NoticePeriod(VbDate date)
     return int(CDbl(Year(d))) * 100 + int(CDbl(Month(d)));
 }
 
+QString NoticeDebtRows(int period)
+{
+    // Each type's unpaid invoices up to the period, only of that type's own
+    // customers, so that a batch mixing the types reads each notice's debt
+    // from its own file.
+    const QString upTo = DateLiteral(PeriodEnd(period));
+    QStringList parts;
+    for (int type = 0; type < 3; ++type)
+        parts << QStringLiteral("SELECT d.[COD_ABO_RN], d.[DATA_FACT], d.RST FROM ") + DebtTable(type) +
+                     QStringLiteral(" As d WHERE d.[DATA_FACT] < ") + upTo +
+                     QStringLiteral(" AND d.[COD_ABO_RN] IN (SELECT cod FROM ") + CustomerTable(type) + u')';
+    return u'(' + parts.join(QStringLiteral(" UNION ALL ")) + u')';
+}
+
 QString NoticeBalanceSql(const QString& debtTable, int period, VbDate date, int option)
 {
     QString sql;
@@ -109,9 +134,8 @@ QString NoticeBalanceSql(const QString& debtTable, int period, VbDate date, int 
     // day of the month after it (a stored month past 12 means the whole
     // year). A range, not each debt row's month built as text, so the link
     // compares dates and reads no more than it must.
-    const int year = period / 100, month = std::min(period % 100, 12);
     sql += QStringLiteral("           b.[DATA_FACT] < ");
-    sql += DateLiteral(DateSerial(year, month + 1, 1));
+    sql += DateLiteral(PeriodEnd(period));
     sql += u' ';
     sql += QStringLiteral("       Group By ");
     sql += QStringLiteral("           b.[COD_ABO_RN] ");

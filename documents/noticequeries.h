@@ -39,6 +39,11 @@ QString DebtTable(int type);
 // month.
 int NoticePeriod(VbDate date);
 
+// The debt rows of every customer type up to the period, each type's only
+// for its own customers: a source for the balance query when the notices of
+// a date mix the types.
+QString NoticeDebtRows(int period);
+
 // The balance query: each notice of the date with its customer's debt left
 // on invoices up to the period (SOLD_ZI) and what was paid since
 // (INCASARI), in the option's order.

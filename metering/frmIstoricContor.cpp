@@ -262,7 +262,7 @@ frmIstoricContor::frmIstoricContor() : KalvorForm(13020, 8595)
     GridMedieAni = new ui::DataGrid(grp1);
     GridMedieAni->setObjectName(QStringLiteral("GridMedieAni"));
     GridMedieAni->SetDataSource(DataMedieAn);
-    GridMedieAni->setFixedHeight(110);
+    GridMedieAni->setFixedHeight(96);
     optAproximare[0] = new QRadioButton(QStringLiteral("Memoreaza Index"), grp1);
     optAproximare[1] = new QRadioButton(QStringLiteral("Memoreaza consum"), grp1);
     for (int i = 0; i < 2; ++i)
@@ -282,13 +282,20 @@ frmIstoricContor::frmIstoricContor() : KalvorForm(13020, 8595)
     auto* g2 = new QGridLayout(grp2);
     const char* inputs[] = {"Ore", "Mp / Pers", "Coeficient mediu de calcul "};
     for (int i = 0; i < 3; ++i) {
-        g2->addWidget(new QLabel(QString::fromLatin1(inputs[i]), grp2), i, 0, 1, 3);
         Label4[i] = ValueLabel(grp2, QStringLiteral("Label4_%1").arg(i));
-        g2->addWidget(Label4[i], i, 3);
+        if (i < 2) {
+            g2->addWidget(new QLabel(QString::fromLatin1(inputs[i]), grp2), i, 0, 1, 3);
+            g2->addWidget(Label4[i], i, 3);
+        } else {
+            // A small coefficient takes a dozen figures: its box has a row
+            // of its own under its caption.
+            g2->addWidget(new QLabel(QString::fromLatin1(inputs[i]), grp2), 2, 0, 1, 4);
+            g2->addWidget(Label4[i], 3, 1, 1, 3);
+        }
     }
-    g2->addWidget(new QLabel(QStringLiteral("Coeficient"), grp2), 3, 1);
-    g2->addWidget(new QLabel(QStringLiteral("Index vechi"), grp2), 3, 2);
-    g2->addWidget(new QLabel(QStringLiteral("Index nou"), grp2), 3, 3);
+    g2->addWidget(new QLabel(QStringLiteral("Coeficient"), grp2), 4, 1);
+    g2->addWidget(new QLabel(QStringLiteral("Index vechi"), grp2), 4, 2);
+    g2->addWidget(new QLabel(QStringLiteral("Index nou"), grp2), 4, 3);
     auto* grp3 = new QGroupBox(QStringLiteral(" 3. Calcul consum si Index"), this);
     for (int i = 0; i < 4; ++i) {
         QWidget* parent = i < 3 ? grp2 : grp3;
@@ -296,10 +303,10 @@ frmIstoricContor::frmIstoricContor() : KalvorForm(13020, 8595)
         lblIndexV[i] = ValueLabel(parent, QStringLiteral("lblIndexV_%1").arg(i));
         lblIndexN[i] = ValueLabel(parent, QStringLiteral("lblIndexN_%1").arg(i));
         if (i < 3) {
-            g2->addWidget(new QLabel(QString::number(i + 1), grp2), 4 + i, 0);
-            g2->addWidget(lblCoefTrs[i], 4 + i, 1);
-            g2->addWidget(lblIndexV[i], 4 + i, 2);
-            g2->addWidget(lblIndexN[i], 4 + i, 3);
+            g2->addWidget(new QLabel(QString::number(i + 1), grp2), 5 + i, 0);
+            g2->addWidget(lblCoefTrs[i], 5 + i, 1);
+            g2->addWidget(lblIndexV[i], 5 + i, 2);
+            g2->addWidget(lblIndexN[i], 5 + i, 3);
         }
     }
     txtGcal = new QLineEdit(grp3);
@@ -346,14 +353,17 @@ frmIstoricContor::frmIstoricContor() : KalvorForm(13020, 8595)
     panel->addWidget(grp3);
 
     auto* right = new QVBoxLayout;
+    right->setSpacing(4);
     right->addWidget(ctToolBar1);
     right->addWidget(lblMesaj[0]);
     right->addWidget(lblMesaj[1]);
     right->addWidget(TChart1, 5);
     right->addLayout(checks);
     right->addWidget(msGrid, 3);
-    TChart1->setMinimumHeight(150);
-    msGrid->setMinimumHeight(90);
+    // At its designed size in the main window the panel takes its full
+    // height; the chart and the grid share what is left.
+    TChart1->setMinimumHeight(100);
+    msGrid->setMinimumHeight(64);
     right->addWidget(lblMedie);
     right->addLayout(panel);
 
@@ -773,7 +783,7 @@ void frmIstoricContor::ShowEstimate(const EstimateInput& in)
     txtGcal->setStyleSheet(m_circuit == 0 ? QStringLiteral("color: #000080") : QStringLiteral("color: #800000"));
     Label4[0]->setText(QString::number(in.h));
     Label4[1]->setText(QString::number(in.u));
-    Label4[2]->setText(CStr(Variant(in.m)));
+    Label4[2]->setText(ScreenText(Variant(in.m)));
     const QString grey = QStringLiteral("color: #404040");
     for (int i = 0; i < 3; ++i) {
         lblIndexN[i]->setText(CStr(Variant(in.n[i])));

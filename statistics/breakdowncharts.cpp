@@ -92,7 +92,9 @@ bool frmGraficeIncasari::rebuildQueries(const QString& procedure, const std::vec
 {
     // The probe names the new queries' columns but reads no rows: the chart
     // reads them once, on its own connection.
-    return ui::Trap(objectName(), procedure, [&] { RebuildSavedQueries(LocalDb, queries, probe); });
+    const bool rebuilt = ui::Trap(objectName(), procedure, [&] { RebuildSavedQueries(LocalDb, queries, probe); });
+    if (!rebuilt) m_chartKept = true;
+    return rebuilt;
 }
 
 QString frmGraficeIncasari::balancesSql() const
@@ -128,11 +130,18 @@ void frmGraficeIncasari::DrawNonPayers()
                         {QStringLiteral("iSolduri"), balancesSql()}},
                        QStringLiteral("SELECT iCoduriNeplatitoare.*,iSolduri.Sold FROM iCoduriNeplatitoare,iSolduri "
                                       "WHERE 1=0"))) {
-        ui::Trap(objectName(), QStringLiteral("DrawNonPayers"), [&] {
+        const bool ran = ui::Trap(objectName(), QStringLiteral("DrawNonPayers"), [&] {
             msGrid->Subtotal(ui::flexSTClear);
             DataControl->SetRecordSource(sql);
             DataControl->Refresh();
         });
+        if (!ran) {
+            // Neither the old rows nor a half-made list stay to be printed.
+            db::Recordset old = DataControl->Recordset();
+            DataControl->SetRecordset({});
+            if (old) old.Close();
+            m_chartKept = true;
+        }
     }
     UnloadWaitWindow();
 }

@@ -296,6 +296,12 @@ ChartPeriod frmGraficeIncasari::Period() const
 
 void frmGraficeIncasari::ItemClick(int group, int item)
 {
+    // What the print takes while this click draws nothing new.
+    const int lastGroup = ChartGroup;
+    const int lastItem = ChartItem;
+    const QString lastTitle = ReportTitle;
+    const QString lastSubtitle = ReportSubtitle;
+    m_chartKept = false;
     ChartGroup = group;
     if (const ChartClass* c = ClassOfGroup(group)) {
         ReceiptsTable = c->ReceiptsTable;
@@ -317,7 +323,7 @@ void frmGraficeIncasari::ItemClick(int group, int item)
         };
         if (item < 1 || item > 10) return;
         (this->*procedures[item - 1])();
-        ReportTitle = ItemReportTitle(item, ClassTitle);
+        if (!m_chartKept) ReportTitle = ItemReportTitle(item, ClassTitle);
     } else if (group == 3) {
         switch (item) {
         case 1: IncasCentralizat(); break;
@@ -326,6 +332,12 @@ void frmGraficeIncasari::ItemClick(int group, int item)
         case 4: MajorZilniPTCTCentralizat(); break;
         default: break;
         }
+    }
+    if (m_chartKept) {
+        ChartGroup = lastGroup;
+        ChartItem = lastItem;
+        ReportTitle = lastTitle;
+        ReportSubtitle = lastSubtitle;
     }
 }
 
@@ -376,10 +388,12 @@ void frmGraficeIncasari::layoutGrid()
         for (int c = 1; c < cols; ++c)
             format(c);
     } else if (ChartGroup == 3 && ChartItem == 2) {
-        for (int c = 0; c <= 2; ++c)
+        // One column per class with receipts: the tenants' column, when
+        // there is one, puts the agents' in the fourth place.
+        for (int c = 0; c < cols; ++c)
             width(c, 1500);
-        format(1);
-        format(2);
+        for (int c = 1; c < cols; ++c)
+            format(c);
     } else if (ChartGroup == 3 && ChartItem == 3) {
         width(0, 1500);
         width(1, 1500);
@@ -388,6 +402,25 @@ void frmGraficeIncasari::layoutGrid()
             width(2, 1500);
             format(2);
         }
+    }
+}
+
+void frmGraficeIncasari::fitColumnsToTexts()
+{
+    QFont bold = msGrid->font();
+    bold.setBold(true);
+    const QFontMetrics plain(msGrid->font()), heavy(bold);
+    const int pad = heavy.averageCharWidth() * 2;
+    for (int c = 0; c < msGrid->Cols(); ++c) {
+        if (msGrid->ColHidden(c)) continue;
+        int needed = 0;
+        for (int r = 0; r < msGrid->Rows(); ++r) {
+            const QString text = msGrid->TextMatrix(r, c);
+            if (!text.isEmpty())
+                needed = std::max(needed, (r == 0 || msGrid->IsSubtotal(r) ? heavy : plain).horizontalAdvance(text));
+        }
+        const int twips = (needed + pad) * 15;
+        if (needed > 0 && twips > msGrid->ColWidth(c)) msGrid->SetColWidth(c, twips);
     }
 }
 
@@ -430,10 +463,12 @@ bool frmGraficeIncasari::runChart(const QString& procedure, const QString& heade
         DataControl->SetRecordSource(sql);
         DataControl->Refresh();
         if (totals) totals();
+        fitColumnsToTexts();
     });
     UnloadWaitWindow();
     ResetChart(true);
     if (!ran) {
+        m_chartKept = true;
         // Nothing of the failed run stays on show under the new choice.
         msGrid->Subtotal(ui::flexSTClear);
         db::Recordset old = DataControl->Recordset();
@@ -459,6 +494,7 @@ void frmGraficeIncasari::noDataBox()
 
 void frmGraficeIncasari::refusePeriod(const QString& message)
 {
+    m_chartKept = true;
     MsgBox(message, vbInformation, QStringLiteral("Eroare"));
 }
 

@@ -140,6 +140,8 @@ private:
     void monthChosen(int index);
     void yearChosen(int index);
     void layoutGrid();
+    // Widens each column that its texts (the TOTAL row's too) do not fit.
+    void fitColumnsToTexts();
     void seriesEntered(int series);
     void UpdateTotalsCasieri();
 
@@ -151,6 +153,9 @@ private:
                   const std::function<void()>& totals, bool boxWhenEmpty = true);
     // The period refusal of the charts that take one kind only.
     void refusePeriod(const QString& message);
+    // Set by a procedure that refused its period or failed: the click then
+    // leaves the last chart's item and title for the print.
+    bool m_chartKept = false;
     void noDataBox();
     // The payer charts' saved queries, replaced together; a failure is
     // reported and answers false.

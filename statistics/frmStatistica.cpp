@@ -55,6 +55,7 @@ void DashboardLook(chart::Chart* c)
     c->SetGradientColors(QColor(160, 188, 232), QColor(160, 188, 232));
     c->SetGradientVisible(true);
     c->SetBackWallColors(QColor(160, 188, 240), QColor(255, 252, 255));
+    c->SetSideWallColors(QColor(228, 228, 228), QColor(228, 228, 228));
     c->SetView3D(true);
     c->SetChart3DPercent(25);
     QFont title = c->font();

@@ -47,7 +47,7 @@ const std::vector<ReportDesign>& Designs()
          true, false, true, 10, false, DesignKind::Plain, {{"Din care", 2, 2}}},
         {"rapEvolutieIncasariAnuala", "Evolutie anuala incasari", YearColumns(), true, false, true, 12, true},
         {"rapIncasariMici", "Incasari abonati",
-         {{"Cod", "Cod", 1400, false}, {"Denumire", "Denumire", 4600, false},
+         {{"Cod", "Cod", 1400, false}, {"Denumire", "Denumire", 4600, false, true},
           {"Suma incasata", "Incasari", 2200, true}, {"Sold", "Sold", 2200, true}},
          false, false, false},
         {"rapIncasariPTCT", "Incasari PT/CT", {{"PT / CT", "PTCT", 3000, false}, {"Incasari", "Total", 3000, true}},
@@ -70,7 +70,7 @@ const std::vector<ReportDesign>& Designs()
           {"Procent %", "Procent", 1300, false}},
          true, false, false, 10, false, DesignKind::DailyPTCT, {{"Incasari ", 1, 2}, {"Incasari Puncte Termice", 4, 2}}},
         {"rapIncasariCasieri", "Incasari pe casieri",
-         {{"Casier", "casier", 4000, false}, {"Suma incasata", "Incasari", 3000, true}},
+         {{"Casier", "casier", 4000, false, true}, {"Suma incasata", "Incasari", 3000, true}},
          true, false, true, 10, false, DesignKind::Cashiers},
     };
     return designs;
@@ -117,7 +117,11 @@ rapIncasariFamily::rapIncasariFamily(const ReportDesign& design) : m_design(desi
     f.setPointSize(9);
     setDefaultFont(f);
 
-    const int captionsTop = (design.picture ? 7000 : 1800) + (design.spans.empty() ? 0 : 300);
+    // The landscape page is lower: a lower picture keeps twelve months and
+    // their TOTAL line on the first page.
+    const int pictureHeight = design.landscape ? 4700 : 5215;
+    const int captionsTop =
+        (design.picture ? 1785 + pictureHeight : 1800) + (design.spans.empty() ? 0 : 300);
     reportHeader().height = captionsTop + 320;
     const QByteArray dataFont = "Arial " + QByteArray::number(design.dataSize);
     addControls(reportHeader(), {
@@ -132,7 +136,7 @@ rapIncasariFamily::rapIncasariFamily(const ReportDesign& design) : m_design(desi
     data.middle = true;
     control(QStringLiteral("lbltip")).wordWrap = true;
     if (design.picture) {
-        addControls(reportHeader(), {{"Image2", Pic, (width - 10091) / 2, 1750, 10091, 5215, "", ""}});
+        addControls(reportHeader(), {{"Image2", Pic, (width - 10091) / 2, 1750, 10091, pictureHeight, "", ""}});
     }
     int left = 0;
     int total = 0;
@@ -151,7 +155,8 @@ rapIncasariFamily::rapIncasariFamily(const ReportDesign& design) : m_design(desi
         control(QString::fromLatin1(cap)).foreColor = kGrey;
         if (*c.field)
             addControls(detail(), {{txt.constData(), Txt, left, 0, c.width, 260, "", c.field,
-                                    c.amount ? (design.landscape ? kYearAmount : kAmount) : "", c.amount ? R : C}});
+                                    c.amount ? (design.landscape ? kYearAmount : kAmount) : "",
+                                    c.amount ? R : c.name ? L : C}});
         if (c.amount) {
             addControls(reportFooter(), {{sum.constData(), Txt, left, 60, c.width, 280, "Arial 9 B", c.field,
                                           design.landscape ? kYearAmount : kAmount, R}});

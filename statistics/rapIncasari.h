@@ -22,6 +22,7 @@ struct ReportColumn {
     const char* field;
     int width; // twips
     bool amount; // right-aligned, "# ### ##0.00", summed in the TOTAL line
+    bool name = false; // left-aligned; other texts are centred
 };
 
 // A caption over several neighbouring columns, in a row above their own.

@@ -49,10 +49,19 @@ QString PeriodClause(int option, bool afterUnit, int year, int startDay, int sto
 
 QString StatisticsSql(const QString& unitClause, const QString& periodClause)
 {
+    // A unit chosen after the last "Filtreaza" leaves a period clause that
+    // opened with WHERE behind a unit clause: it joins with AND whatever the
+    // order the two were set in.
+    QString period = periodClause;
+    for (const QString& open : {QStringLiteral("WHERE "), QStringLiteral("AND ")})
+        if (period.startsWith(open)) {
+            period = (unitClause.isEmpty() ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + period.mid(open.size());
+            break;
+        }
     return QStringLiteral("SELECT Month(DataInreg) AS Luna,YEAR(DataInreg) AS AN, ") +
            QStringLiteral("SUM(IIF(Incident=TRUE,1,0)) AS Incidente,SUM(IIF(Avarie=TRUE,1,0)) AS "
                           "Avarii,Sum(IIF(Planificata=TRUE,1,0)) AS Planificari ") +
-           QStringLiteral("FROM avarii ") + unitClause + periodClause +
+           QStringLiteral("FROM avarii ") + unitClause + period +
            QStringLiteral("GROUP BY Month(DataInreg), YEAR(DataInreg) ") +
            QStringLiteral("ORDER BY YEAR(DataInreg),Month(DataInreg)");
 }

@@ -209,6 +209,20 @@ bool frmDateCU::SaveCertificat()
         txtDate[0]->setFocus();
         return false;
     }
+    // The register names a certificate by its number and date: neither may
+    // be left out.
+    if (txtDate[1]->text().trimmed().isEmpty()) {
+        ui::FormMsgBox(this, QStringLiteral("Completati \"Numar certificat de urbanism\"."), vbOKOnly,
+                       QStringLiteral("Salvare"));
+        txtDate[1]->setFocus();
+        return false;
+    }
+    if (txtData[1]->Value() == ui::DateEdit::kEmpty) {
+        ui::FormMsgBox(this, QStringLiteral("Completati \"Data Certificat de Urbanism\"."), vbOKOnly,
+                       QStringLiteral("Salvare"));
+        txtData[1]->setFocus();
+        return false;
+    }
     const bool saved = GuardedWrite(kForm, QStringLiteral("SaveCertificat"), QStringLiteral("Certificatul"), [&]() -> long {
         if (m_mode == 1)
             rs.AddNew();

@@ -27,7 +27,9 @@ const QString kForm = QStringLiteral("frmIpCam");
 constexpr int kNameColumn = 1;
 const QColor kBarColour(0, 0, 128);
 
-// White text on the bar's blue.
+// White text on the bar's blue. The main window's themes colour every
+// label in the work area dark through their style sheet, which outweighs a
+// palette: the bar says its colours in a style sheet of its own.
 void PaintOnBar(QWidget* w)
 {
     QPalette p = w->palette();
@@ -35,6 +37,10 @@ void PaintOnBar(QWidget* w)
     p.setColor(QPalette::WindowText, Qt::white);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+    const QString blue = kBarColour.name();
+    w->setStyleSheet(QStringLiteral("#%1 { background-color: %2; color: white; } "
+                                    "QLabel { color: white; background-color: %2; }")
+                         .arg(w->objectName(), blue));
 }
 
 db::Recordset ServerSnapshot(const QString& sql)

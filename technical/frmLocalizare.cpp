@@ -110,9 +110,15 @@ frmLocalizare::frmLocalizare() : KalvorForm(16590, 9585)
     ctFrame2->setObjectName(QStringLiteral("ctFrame2"));
     SBrowser1 = new web::WebView(ctFrame2);
     SBrowser1->setObjectName(QStringLiteral("SBrowser1"));
+    lblFaraPozitie = new QLabel(ctFrame2);
+    lblFaraPozitie->setObjectName(QStringLiteral("lblFaraPozitie"));
+    lblFaraPozitie->setAlignment(Qt::AlignCenter);
+    lblFaraPozitie->setWordWrap(true);
+    lblFaraPozitie->hide();
     auto* map = new QVBoxLayout(ctFrame2);
     map->setContentsMargins(2, 2, 2, 2);
     map->addWidget(SBrowser1);
+    map->addWidget(lblFaraPozitie);
     // The page reaches Retele, Blocuri and ClickMarkerEvent under this name.
     SBrowser1->ExposeObject(QStringLiteral("harta"), new LocalizareBridge(this));
 
@@ -206,6 +212,9 @@ void frmLocalizare::ShowPTCTMap()
     db::Recordset plant = ServerSnapshot(QStringLiteral("SELECT * FROM nomptct WHERE nomptct.cod=") + code, false);
     if (plant.IsEOF() || plant(QStringLiteral("latlng")).Value().isNull()) {
         plant.Close();
+        // No file is written and the page stays as it was, but the map of
+        // the PT/CT shown before is not left under this one's name.
+        showMap(false);
         return;
     }
     points.push_back({plant(QStringLiteral("latlng")).Value(), web::MapPointIconPTCT,
@@ -221,9 +230,19 @@ void frmLocalizare::ShowPTCTMap()
         ReportError(kForm, QStringLiteral("ShowPTCTMap"), 75, error);
         return;
     }
+    showMap(true);
     QApplication::processEvents();
     SBrowser1->SetLanguage(QStringLiteral("en-US"));
     SBrowser1->Navigate(sys::ProgramFolder() + QStringLiteral("/Resurse/map.html"));
+}
+
+void frmLocalizare::showMap(bool placed)
+{
+    if (!placed)
+        lblFaraPozitie->setText(currentField(QStringLiteral("Denumire")) +
+                                QStringLiteral(" nu are pozitie pe harta."));
+    lblFaraPozitie->setVisible(!placed);
+    SBrowser1->setVisible(placed);
 }
 
 bool frmLocalizare::Retele()
@@ -301,9 +320,13 @@ void frmLocalizare::print()
     ReportTitle = currentField(QStringLiteral("Denumire"));
     // The view's size in twips, back to whole pixels (halves to even).
     const double tpp = ui::TwipsPerPixel;
-    const int width = int(std::nearbyint(SBrowser1->width() * tpp / tpp));
-    const int height = int(std::nearbyint(SBrowser1->height() * tpp / tpp));
-    const QImage shot = SBrowser1->Capture().copy(0, 0, width, height);
+    // What stands in the map's place is what prints: no earlier map under
+    // this PT/CT's name.
+    QWidget* shown = SBrowser1->isVisible() ? static_cast<QWidget*>(SBrowser1) : lblFaraPozitie;
+    const int width = int(std::nearbyint(shown->width() * tpp / tpp));
+    const int height = int(std::nearbyint(shown->height() * tpp / tpp));
+    const QImage shot =
+        (shown == SBrowser1 ? SBrowser1->Capture() : lblFaraPozitie->grab().toImage()).copy(0, 0, width, height);
     QByteArray bmp;
     if (!shot.isNull()) {
         QBuffer buffer(&bmp);

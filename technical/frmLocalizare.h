@@ -41,6 +41,8 @@ public:
     ui::DataGrid* msGrid;
     ui::ToolBar* ctToolBar1;
     web::WebView* SBrowser1;
+    // Stands in the map's place while the chosen PT/CT has no position.
+    QLabel* lblFaraPozitie;
     QGroupBox* ctFrame1;
     QGroupBox* ctFrame2;
     ui::DataControl* DataControl;
@@ -66,6 +68,8 @@ private:
     void rowChanged();
     // Writes the plant's and its blocks' points and (re)loads the page.
     void ShowPTCTMap();
+    // The map, or in its place the note that the PT/CT has no position.
+    void showMap(bool placed);
     // Captures the map, converts it and opens the print.
     void print();
     // "hartaAvarie.bmp" to "hartaAvarie.jpg"; false after the "Error!" box.

@@ -371,6 +371,13 @@ void Chart::SetBackWallColors(const QColor& top, const QColor& bottom)
     m_depthItem->update();
 }
 
+void Chart::SetSideWallColors(const QColor& left, const QColor& floor)
+{
+    m_leftWall = left;
+    m_floor = floor;
+    m_depthItem->update();
+}
+
 void Chart::SetView3D(bool on)
 {
     m_view3D = on;
@@ -434,13 +441,13 @@ void Chart::rebuild()
     if (!legend->isAttachedToChart()) legend->attachToChart();
     legend->setAlignment(Qt::AlignRight);
     legend->layout()->setContentsMargins(6, 4, 6, 4);
-    m_legendSize = QSizeF();
+    m_legendItem = QSizeF();
+    m_legendCount = 0;
     if (legend->isVisible()) {
         const QSizeF hint = legend->effectiveSizeHint(Qt::PreferredSize);
-        const int items = int(legend->markers().size()) - m_hiddenMarkers;
+        m_legendCount = int(legend->markers().size()) - m_hiddenMarkers;
+        m_legendItem = QSizeF(hint.width() - 12, hint.height() - 8);
         const QMargins& pad = m_legendPadding;
-        m_legendSize = QSizeF(hint.width() + pad.left() + pad.right(),
-                              8 + pad.top() + items * (hint.height() - 8) + pad.bottom());
         // No bottom margin: Qt's detached layout counts it twice when it wraps columns.
         legend->layout()->setContentsMargins(6, 4 + pad.top(), 6 + pad.left() + pad.right(), 0);
     }
@@ -448,6 +455,21 @@ void Chart::rebuild()
     legend->setAlignment(Qt::AlignLeft);
     relayout();
     m_view->viewport()->update();
+}
+
+QSizeF Chart::legendSize(double chartHeight) const
+{
+    const QMargins& pad = m_legendPadding;
+    const double itemH = std::max(1.0, m_legendItem.height());
+    const int items = std::max(1, m_legendCount);
+    // Qt's detached legend fills a column from the top and wraps to the
+    // next one: the box is as wide as the columns it takes.
+    const double room = chartHeight - 8 - 8 - pad.top() - pad.bottom();
+    const int perColumn = std::clamp(int(room / itemH), 1, items);
+    const int columns = (items + perColumn - 1) / perColumn;
+    const int rows = (items + columns - 1) / columns;
+    return QSizeF(12 + pad.left() + pad.right() + columns * m_legendItem.width(),
+                  8 + pad.top() + rows * itemH + pad.bottom());
 }
 
 // The legend is a box of its own size at the right, centred on the plot area
@@ -460,8 +482,9 @@ void Chart::relayout()
     // Room above the plot for half of the top value's label.
     const int labelHalf = int(std::ceil(QFontMetricsF(smallFont(7.5)).height() / 2));
     QMargins margins(6, 4 + labelHalf, 10, 4);
-    QSizeF size = m_legendSize;
+    QSizeF size;
     if (legend->isVisible()) {
+        size = legendSize(m_chart->size().height());
         size.setWidth(std::min(size.width(), m_chart->size().width() / 2));
         size.setHeight(std::min(size.height(), m_chart->size().height() - 8));
         margins.setRight(int(std::ceil(size.width())) + 18);
@@ -806,6 +829,7 @@ void Chart::buildCartesian(Built& b)
 namespace {
 
 constexpr double kPieTilt = 0.55; // the top face of a pie in depth: an ellipse this flat
+constexpr double kMarkReach = 1.18; // a mark's line ends this far out, in radii
 
 // The quadrilateral between a front edge and the same edge set back.
 QPolygonF face(QPointF a, QPointF b, QPointF off)
@@ -835,9 +859,9 @@ void Chart::paintWalls(QPainter* painter)
     painter->setPen(edge);
     painter->setBrush(m_backWall);
     painter->drawRect(plot.translated(off));
-    painter->setBrush(QColor(228, 228, 228));
+    painter->setBrush(m_leftWall);
     painter->drawPolygon(face(plot.topLeft(), plot.bottomLeft(), off));
-    painter->setBrush(QColor(216, 216, 216));
+    painter->setBrush(m_floor);
     painter->drawPolygon(face(plot.bottomLeft(), plot.bottomRight(), off));
     // The value grid on the back wall, carried across the left wall.
     const AxisScale& sc = m_built->scale;
@@ -930,6 +954,18 @@ Chart::PieGeometry Chart::pieGeometry() const
     const double d = DepthOffset().x();
     g.thickness = d;
     g.rx = std::min(area.width() / 2, (area.height() - d) / (2 * kPieTilt)) * kPieSize;
+    // Marks stand beyond the rim at either side: the pie leaves them room
+    // inside the chart.
+    const Built& b = *m_built;
+    if (b.pieSeries >= 0 && m_series[size_t(b.pieSeries)]->MarksVisible()) {
+        const ChartSeries& s = *m_series[size_t(b.pieSeries)];
+        const QFontMetricsF fm(smallFont(8));
+        double widest = 0;
+        for (int i = 0; i < b.sliceValues.size(); ++i)
+            if (b.sliceValues[i] > 0) widest = std::max(widest, fm.horizontalAdvance(s.MarkText(i)) + 6);
+        const double side = std::min(area.center().x(), m_chart->size().width() - area.center().x());
+        if (widest > 0) g.rx = std::max(10.0, std::min(g.rx, (side - 4 - widest) / kMarkReach));
+    }
     g.ry = g.rx * kPieTilt;
     g.center = area.center() - QPointF(0, d / 2);
     return g;
@@ -1013,13 +1049,15 @@ void Chart::paintPie3D(QPainter* painter)
         const QPointF edge = rim(mid) + (std::fmod(mid, 360.0) > 90 && std::fmod(mid, 360.0) < 270
                                              ? down
                                              : QPointF());
-        const QPointF out = rim(mid, 1.18) + (edge - rim(mid));
+        const QPointF out = rim(mid, kMarkReach) + (edge - rim(mid));
         QRectF box(0, 0, fm.horizontalAdvance(text) + 6, fm.height() + 2);
         box.moveCenter(out + QPointF(out.x() < g.center.x() ? -box.width() / 2 : box.width() / 2, 0));
-        // A mark wider than the room beside the pie moves in rather than lose its start or end.
-        const QRectF room = m_chart->rect().adjusted(1, 1, -1, -1);
-        if (box.left() < room.left()) box.moveLeft(room.left());
-        if (box.right() > room.right()) box.moveRight(room.right());
+        // Never past the chart's edges (nor so into a picture of it).
+        const QRectF inside = QRectF(QPointF(0, 0), m_chart->size()).adjusted(2, 2, -2, -2);
+        if (box.right() > inside.right()) box.moveRight(inside.right());
+        if (box.left() < inside.left()) box.moveLeft(inside.left());
+        if (box.bottom() > inside.bottom()) box.moveBottom(inside.bottom());
+        if (box.top() < inside.top()) box.moveTop(inside.top());
         painter->setPen(QPen(QColor(120, 120, 120), 0.8));
         painter->drawLine(edge, out);
         painter->setBrush(QColor(255, 255, 225));
@@ -1145,7 +1183,7 @@ QString Chart::ValueTipAt(const QPointF& pos)
 {
     const Hit h = PointAt(pos);
     if (!h.valid()) return {};
-    return FormatNumber(Series(h.series).YValue(h.index));
+    return FormatNumber(Series(h.series).YValue(h.index), 3, Regional().decimalSeparator);
 }
 
 void Chart::mouseMoved(const QPointF& pos, const QPoint& globalPos)
@@ -1159,7 +1197,7 @@ void Chart::mouseMoved(const QPointF& pos, const QPoint& globalPos)
     }
     if (!m_tipsEnabled) return;
     if (hit.valid()) {
-        const QString text = FormatNumber(Series(hit.series).YValue(hit.index));
+        const QString text = FormatNumber(Series(hit.series).YValue(hit.index), 3, Regional().decimalSeparator);
         if (hit != old || text != m_tipText) {
             m_tipText = text;
             m_tipGlobalPos = globalPos;

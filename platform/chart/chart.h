@@ -74,6 +74,9 @@ public:
     void SetGradientColors(const QColor& top, const QColor& bottom);
     // The plot area behind the series, top to bottom.
     void SetBackWallColors(const QColor& top, const QColor& bottom);
+    // The left wall and the floor of the depth look.
+    void SetSideWallColors(const QColor& left, const QColor& floor);
+    QColor FloorColor() const { return m_floor; }
 
     // ---- depth: bars, areas and pies drawn as solids with side faces, in
     // front of back, left and floor walls (the offices' "3-D" look). The
@@ -146,6 +149,9 @@ private:
     void buildCartesian(Built& b);
     void applyBackground();
     void relayout();
+    // The legend box for a chart of this height: as many columns as the
+    // items need to show every one.
+    QSizeF legendSize(double chartHeight) const;
     void applyTitle();
     void paintOverlay(QPainter* painter);
     void paintMarks(QPainter* painter);
@@ -177,7 +183,8 @@ private:
     QColor m_titleColor;
     bool m_legendVisible = true;
     QMargins m_legendPadding;
-    QSizeF m_legendSize;
+    QSizeF m_legendItem; // one item's room: colour mark and text
+    int m_legendCount = 0; // the items the legend lists
     int m_hiddenMarkers = 0;
     int m_bottomAngle = 0;
     std::function<QString(double)> m_leftFormatter;
@@ -186,6 +193,8 @@ private:
     int m_depthPercent = 15;
     class DepthItem* m_depthItem = nullptr;
     QBrush m_backWall = QColor(255, 255, 255);
+    QColor m_leftWall = QColor(228, 228, 228);
+    QColor m_floor = QColor(216, 216, 216);
     QColor m_gradientTop, m_gradientBottom;
 
     bool m_tipsEnabled = false;

@@ -33,8 +33,10 @@ AxisScale NiceScale(double lo, double hi, int maxTicks)
     if (s.max <= s.min) s.max = s.min + step;
     // A value on an end of the scale would touch the plot's edge: one more
     // step there, except at 0, where bars and areas stand.
-    if (hi != 0 && hi > s.max - step * 0.12) s.max += step;
-    if (lo != 0 && lo < s.min + step * 0.12) s.min -= step;
+    // Values that are never negative get no scale below 0, nor values
+    // that are never positive one above it.
+    if (hi != 0 && hi > s.max - step * 0.12 && !(hi < 0 && s.max >= 0)) s.max += step;
+    if (lo != 0 && lo < s.min + step * 0.12 && !(lo > 0 && s.min <= 0)) s.min -= step;
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/chart/chart.h"
 #include "platform/chart/chartgeometry.h"
+#include "platform/sys/vbruntime.h"
 
 #include <cmath>
 
@@ -143,11 +144,13 @@ QString ChartSeries::MarkText(int index) const
     if (index < 0 || index >= pts.size() || pts[index].isNull) return {};
     const ChartPoint& p = pts[index];
     const double total = Total();
+    // Written as the grids and reports beside the chart write numbers.
+    const QChar separator = Regional().decimalSeparator;
     const QString percent =
-        FormatNumber(total != 0 ? std::round(p.y / total * 10000.0) / 100.0 : 0.0, 2) + u'%';
+        FormatNumber(total != 0 ? std::round(p.y / total * 10000.0) / 100.0 : 0.0, 2, separator) + u'%';
     switch (m_marksStyle) {
     case MarksStyle::Value:
-        return FormatNumber(p.y);
+        return FormatNumber(p.y, 3, separator);
     case MarksStyle::Label:
         return p.label;
     case MarksStyle::LabelPercent:

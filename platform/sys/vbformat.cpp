@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace kalvor {
@@ -457,7 +459,11 @@ QString ScreenText(const Variant& value)
     if (value.type() != VarType::Double && value.type() != VarType::Single) return FormatText(value);
     const double v = value.doubleValue();
     if (!std::isfinite(v)) return FormatText(value);
-    QString text = FormatText(value, QStringLiteral("0.######"));
+    // Six decimals, or six significant digits where a small value (a
+    // coefficient) needs more decimals for them.
+    int decimals = 6;
+    if (v != 0) decimals = std::clamp(5 - int(std::floor(std::log10(std::fabs(v)))), 6, 20);
+    QString text = FormatText(value, QStringLiteral("0.") + QString(decimals, u'#'));
     if (text.endsWith(Regional().decimalSeparator)) text.chop(1);
     return text;
 }

@@ -40,9 +40,10 @@ QString FormatText(const Variant& value, const QString& pattern = {}, int firstD
                    int firstWeekOfYear = vbFirstJan1);
 
 // What a grid cell or a box shows of a value given no format: the CStr text,
-// except that a Single or Double is written out in plain figures, rounded to
-// at most six decimals, never in E-notation nor with the binary fraction's
-// trailing digits ("2.34299377665952E-05" shows "0.000023").
+// except that a Single or Double is written out in plain figures, never in
+// E-notation nor with the binary fraction's trailing digits: rounded to six
+// decimals, or to six significant digits when that takes more decimals
+// ("2.34299377665952E-05" shows "0.0000234299").
 QString ScreenText(const Variant& value);
 
 } // namespace kalvor

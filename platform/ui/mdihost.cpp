@@ -12,6 +12,7 @@
 namespace kalvor::ui {
 namespace {
 QPointer<MdiHost> g_instance;
+MdiHost::Preparer g_prepare;
 
 // The frame of a child window. Its title-bar buttons answer the first click
 // even when the frame came under a pointer that has not moved since a window
@@ -77,7 +78,10 @@ MdiHost::MdiHost(QWidget* parent) : QMainWindow(parent), m_area(new QMdiArea(thi
     m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_area);
     g_instance = this;
+    if (g_prepare) g_prepare(this);
 }
+
+void MdiHost::SetPreparer(Preparer prepare) { g_prepare = std::move(prepare); }
 
 MdiHost::~MdiHost()
 {

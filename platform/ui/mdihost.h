@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QMainWindow>
+
+#include <functional>
 #include <QPointer>
 
 class QMdiArea;
@@ -20,6 +22,11 @@ public:
 
     // The one main window of the run, or nullptr before it exists.
     static MdiHost* instance();
+
+    // Runs on every main window as it is made, before it has a native
+    // window: a program that embeds browsers readies the window for them.
+    using Preparer = std::function<void(MdiHost*)>;
+    static void SetPreparer(Preparer prepare);
 
     QMdiArea* mdiArea() const { return m_area; }
 

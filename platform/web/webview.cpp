@@ -1,10 +1,12 @@
 #include "platform/web/webview.h"
 
 #include "platform/sys/winpath.h"
+#include "platform/ui/mdihost.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QOpenGLWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -32,6 +34,16 @@ void PrepareApplication()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     noSandboxForRoot();
+    // The browser draws through OpenGL, and Qt makes a window that was made
+    // without it anew when the first browser lands in it: a new native window
+    // that forgets its place and its maximised state. The main window is made
+    // ready for one from the start by a hidden OpenGL child.
+    ui::MdiHost::SetPreparer([](ui::MdiHost* host) {
+        auto* ready = new QOpenGLWidget(host);
+        ready->setObjectName(QStringLiteral("webReady"));
+        ready->setAttribute(Qt::WA_DontShowOnScreen);
+        ready->hide();
+    });
 }
 
 QUrl LocalUrl(const QString& target)

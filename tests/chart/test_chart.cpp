@@ -468,10 +468,15 @@ TEST(ChartSeries, MarkTexts)
     s.Add(1834520.5, "BANCA");
     s.AddNull("x");
     s.Add(742310.2, "CASIERI");
-    EXPECT_EQ(s.MarkText(0), "1 834 520,5");
-    s.SetMarksStyle(MarksStyle::LabelPercent);
-    EXPECT_EQ(s.MarkText(0), "BANCA 71,19%");
-    EXPECT_EQ(s.MarkText(2), "CASIERI 28,81%");
+    // The decimal separator is the workstation's, as in the grids.
+    for (QChar sep : {QChar(u','), QChar(u'.')}) {
+        const kalvor::test::ScopedRegional regional(sep, u' ');
+        s.SetMarksStyle(MarksStyle::Value);
+        EXPECT_EQ(s.MarkText(0), QStringLiteral("1 834 520") + sep + u'5');
+        s.SetMarksStyle(MarksStyle::LabelPercent);
+        EXPECT_EQ(s.MarkText(0), QStringLiteral("BANCA 71") + sep + QStringLiteral("19%"));
+        EXPECT_EQ(s.MarkText(2), QStringLiteral("CASIERI 28") + sep + QStringLiteral("81%"));
+    }
     EXPECT_EQ(s.MarkText(1), "");
     s.SetMarksStyle(MarksStyle::Label);
     EXPECT_EQ(s.MarkText(2), "CASIERI");
@@ -541,7 +546,9 @@ TEST(ChartGeometry, NumbersScalesAndLabels)
     };
     for (const ScaleCase& c :
          {ScaleCase{0, 905120, 0, 1000000, 200000}, ScaleCase{-2, 23, -5, 25, 5},
-          ScaleCase{7, 7, 0, 8, 2}, ScaleCase{10, 30, 5, 35, 5}, ScaleCase{0, 0, 0, 1, 0.2}}) {
+          ScaleCase{7, 7, 0, 8, 2}, ScaleCase{10, 30, 5, 35, 5}, ScaleCase{0, 0, 0, 1, 0.2},
+          // never negative: nothing below 0; never positive: nothing above it
+          ScaleCase{1000, 130000, 0, 150000, 25000}, ScaleCase{-130000, -1000, -150000, 0, 25000}}) {
         const AxisScale s = NiceScale(c.lo, c.hi);
         EXPECT_DOUBLE_EQ(s.min, c.min) << c.lo << ".." << c.hi;
         EXPECT_DOUBLE_EQ(s.max, c.max) << c.lo << ".." << c.hi;

@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace kalvor::test
 {
@@ -133,6 +134,20 @@ TEST_F(Contracts, OpensOnTheFirstAssociationByNameWithItsContractsOldestFirst)
     EXPECT_EQ(qint64(CurrentCode), qint64(CDbl(first)));
     EXPECT_EQ(f->lblTitlu->text(),
               Text(Local(QStringLiteral("SELECT denumire FROM nomasoc WHERE cod=") + Text(first))));
+    // It has a contract, and its scanned pages show at once.
+    EXPECT_GT(f->msDataGrid->Rows(), 1);
+    EXPECT_TRUE(f->ImageKitThumb1->isVisible());
+    EXPECT_EQ(f->ImageKitThumb1->Count(), 2);
+    f->ImageKitThumb1->FinishThumbnails();
+    f->grab().save(galleryPath("frmContracte_open.png"));
+    // Resting the pointer on the strip tells where scanning is.
+    QWidget* strip = f->ImageKitThumb1->viewport();
+    const QPoint blank(strip->width() - 5, strip->height() - 5);
+    QHelpEvent tip(QEvent::ToolTip, blank, strip->mapToGlobal(blank));
+    QApplication::sendEvent(strip, &tip);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Clic dreapta: Scanare documente"));
+    QToolTip::hideText();
 
     // Three contracts, oldest date first; the grid shows number, date,
     // duration and representative, the date as "dd.MM.yyyy".
@@ -587,6 +602,26 @@ TEST_F(ArchiveViewer, WithoutAChosenThumbnailTheStripFillsAndTheViewStaysEmpty)
     EXPECT_TRUE(v->txtZoom->text().isEmpty());
     EXPECT_TRUE(v->txtPage->isReadOnly());
     EXPECT_TRUE(v->txtZoom->isReadOnly());
+    // Each tool shows its caption beside a picture of its own.
+    using V = documents::frmArhivaDocumente;
+    const std::pair<int, const char*> tools[] = {
+        {V::btnImprima, "Imprima"},           {V::btnMicsorare, "Micsorare"},
+        {V::btnMarire, "Marire"},             {V::btnToataPagina, "Toata pagina"},
+        {V::btnLatimePagina, "Latimea pagini"}, {V::btnAnterioara, "Pagina anterioara"},
+        {V::btnUrmatoare, "Pagina urmatoare"},
+    };
+    QList<QImage> pictures;
+    for (const auto& [button, caption] : tools) {
+        auto* b = qobject_cast<QToolButton*>(v->ToolBar->widgetForAction(v->ToolBar->Button(button)));
+        ASSERT_NE(b, nullptr) << caption;
+        EXPECT_EQ(b->text(), QString::fromLatin1(caption));
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << caption;
+        EXPECT_GT(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << caption;
+        const QImage picture = b->icon().pixmap(16, 16).toImage();
+        EXPECT_FALSE(picture.isNull()) << caption;
+        EXPECT_FALSE(pictures.contains(picture)) << caption;
+        pictures << picture;
+    }
 }
 
 TEST_F(ArchiveViewer, OpensTheChosenPageAndPagesThroughTheFolder)

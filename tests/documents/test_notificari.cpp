@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -394,6 +395,63 @@ TEST_F(Notices, BalanceSetsTheDebtUpToThePeriodAgainstTheNotifiedSum)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+TEST_F(Notices, ABatchMixingTheTypesReadsEachNoticesDebtFromItsOwnFile)
+{
+    open();
+    // The newest date's batch: associations, agents and tenants together.
+    const VbDate date = CDate(f->DataNotificare);
+    const int period = documents::NoticePeriod(date);
+    const struct {
+        int from, to;
+        QString table;
+    } types[] = {{5000000, 5999999, QStringLiteral("DebitAsoc")},
+                 {1000000, 4999999, QStringLiteral("DebitPriv")},
+                 {8000000, 8999999, QStringLiteral("DebitLoca")}};
+    std::map<QString, std::map<int, double>> debts;
+    for (const auto& t : types)
+        debts[t.table] = DebtUpTo(t.table, period);
+    const auto tableOf = [&](int cod) {
+        for (const auto& t : types)
+            if (cod >= t.from && cod <= t.to) return t.table;
+        return QString();
+    };
+    QStringList firstRun;
+    for (int type : {0, 2}) { // whichever type the list shows
+        SCOPED_TRACE(type);
+        QTest::mouseClick(f->Abonati->optTip[std::size_t(type)], Qt::LeftButton);
+        ASSERT_NE(print(f->cmdSold), nullptr);
+        std::set<QString> seen;
+        int owingOutsideType = 0;
+        QStringList rows;
+        db::Recordset rs = f->DataRaport->Recordset();
+        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+            const int cod = int(CDbl(rs(QStringLiteral("COD")).Value()));
+            const QString table = tableOf(cod);
+            ASSERT_FALSE(table.isEmpty()) << cod;
+            seen.insert(table);
+            const auto& owed = debts[table];
+            const Variant left = rs(QStringLiteral("SOLD_ZI")).Value();
+            const double sold = CDbl(rs(QStringLiteral("SOLD")).Value());
+            if (!owed.count(cod)) {
+                EXPECT_TRUE(left.isNull()) << cod;
+                EXPECT_NEAR(CDbl(rs(QStringLiteral("INCASARI")).Value()), sold, 0.005) << cod;
+            } else {
+                EXPECT_NEAR(CDbl(left), owed.at(cod), 0.005) << cod;
+                EXPECT_NEAR(CDbl(rs(QStringLiteral("INCASARI")).Value()), sold - owed.at(cod), 0.005) << cod;
+                if (table != types[type == 0 ? 0 : 2].table && std::abs(owed.at(cod)) > 0.005) ++owingOutsideType;
+            }
+            rows << QString::number(cod) + u'|' + (left.isNull() ? QStringLiteral("Null") : CStr(left));
+        }
+        EXPECT_EQ(seen.size(), 3u);
+        EXPECT_GT(owingOutsideType, 0);
+        if (firstRun.isEmpty())
+            firstRun = rows;
+        else
+            EXPECT_EQ(rows, firstRun);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
 TEST_F(Notices, CollectedShareRoundsAndRefusesAZeroSum)
 {
     struct Case {
@@ -730,7 +788,7 @@ TEST_F(Notices, WithoutTheRightTheDialogOnlyShowsTheNotice)
     EXPECT_FALSE(d->ctToolBar1->ButtonEnabled(frmDateNotificari::btnReincarc));
 }
 
-TEST_F(Notices, BothReportsOfTheOldestDate)
+TEST_F(Notices, TheListOfTheOldestDateAndTheBalanceOfTheNewest)
 {
     // The debt file's time is the subtitle's: fixed, so the page reads the same.
     {
@@ -740,14 +798,15 @@ TEST_F(Notices, BothReportsOfTheOldestDate)
     }
     open();
     ui::ComboBox* dates = f->cmbDataNotificare;
-    dates->SetListIndex(dates->ListCount() - 1);
     struct Case {
         QPushButton* button;
         const char* name;
         const char* heading;
+        int date; // the oldest; the newest, whose notices are paid in part
     };
-    for (const Case& c : {Case{f->cmdListare, "rapNotificare", "NOTIFICARI ABONATI"},
-                          Case{f->cmdSold, "rapNotificareSold", "data sold 30.11.2026 ora 18:40"}}) {
+    for (const Case& c : {Case{f->cmdListare, "rapNotificare", "NOTIFICARI ABONATI", dates->ListCount() - 1},
+                          Case{f->cmdSold, "rapNotificareSold", "data sold 30.11.2026 ora 18:40", 0}}) {
+        dates->SetListIndex(c.date);
         report::Report* r = print(c.button);
         ASSERT_NE(r, nullptr) << c.name;
         EXPECT_EQ(r->objectName(), QString::fromLatin1(c.name));
@@ -757,6 +816,16 @@ TEST_F(Notices, BothReportsOfTheOldestDate)
         const QString last = PageTexts(r->document(), r->document().pageCount() - 1).join(u'\n');
         EXPECT_TRUE(last.contains(QStringLiteral("TOTAL"))) << c.name;
         EXPECT_FALSE(first.contains(u'&')) << c.name;
+        if (c.button == f->cmdSold) {
+            // Shares paid in part, and no collection below nothing.
+            const QStringList cells = PageTexts(r->document(), 0);
+            EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [](const QString& t) {
+                return t.endsWith(u'%') && t != QStringLiteral("100%");
+            }));
+            EXPECT_FALSE(std::any_of(cells.begin(), cells.end(), [](const QString& t) {
+                return t.size() > 1 && t.startsWith(u'-') && t[1].isDigit();
+            }));
+        }
         const QString ref = QString::fromLatin1(c.name) + QStringLiteral("_page1.txt");
         EXPECT_TRUE(MatchesReference(first, QStringLiteral(KALVOR_DOCUMENTS_TESTS "/") + ref,
                                      galleryPath(ref.toLatin1().constData())));

@@ -9,6 +9,7 @@
 #include "tests/documents/documentsfixture.h"
 #include "tests/report/reporttestutil.h"
 
+#include "app/modDB.h"
 #include "app/modIni.h"
 #include "platform/db/transaction.h"
 #include "platform/report/render.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/dropdate.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/toolbar.h"
+#include "platform/view/desktop.h"
 #include "platform/view/pdfview.h"
 #include "tests/common/userinput.h"
 
@@ -156,19 +158,22 @@ TEST_F(Registry, NumberSearchAndItsKeys)
 
 TEST_F(Registry, TheViewerShowsTheFileAtTheNextMoveOnlyWhileTicked)
 {
-    open();
-    // The first scanned documents that are and are not in the folder.
-    QString present, missing;
+    // Two scanned documents after 3; the second names a file no longer there.
+    QString present, missing, missingPath;
     db::Recordset rs = LocalDb.OpenRecordset(
-        QStringLiteral("SELECT NrInreg, OBSERVATII FROM Documente WHERE OBSERVATII<>'' ORDER BY NrInreg"), db::dbOpenSnapshot);
-    for (; !rs.IsEOF() && (present.isEmpty() || missing.isEmpty()); rs.MoveNext()) {
-        const QString path = Text(rs(QStringLiteral("OBSERVATII")).Value()).trimmed();
-        QString& slot = QFileInfo(sys::MapPath(path)).isFile() ? present : missing;
-        if (slot.isEmpty()) slot = Text(rs(QStringLiteral("NrInreg")).Value());
-    }
+        QStringLiteral("SELECT NrInreg, OBSERVATII FROM Documente WHERE OBSERVATII<>'' AND NrInreg>3 ORDER BY NrInreg"),
+        db::dbOpenSnapshot);
+    ASSERT_FALSE(rs.IsEOF());
+    present = Text(rs(QStringLiteral("NrInreg")).Value());
+    ASSERT_TRUE(QFileInfo(sys::MapPath(Text(rs(QStringLiteral("OBSERVATII")).Value()))).isFile());
+    rs.MoveNext();
+    ASSERT_FALSE(rs.IsEOF());
+    missing = Text(rs(QStringLiteral("NrInreg")).Value());
+    missingPath = Text(rs(QStringLiteral("OBSERVATII")).Value());
     rs.Close();
-    ASSERT_FALSE(present.isEmpty());
-    ASSERT_FALSE(missing.isEmpty());
+    LocalDb.Execute(QStringLiteral("UPDATE Documente SET OBSERVATII='\\\\localhost\\My Documents\\lipsa.pdf' "
+                                   "WHERE NrInreg=") + missing);
+    open();
 
     goTo(present.toInt());
     EXPECT_FALSE(f->Viewer->HasDocument());
@@ -187,6 +192,48 @@ TEST_F(Registry, TheViewerShowsTheFileAtTheNextMoveOnlyWhileTicked)
     QTest::mouseClick(f->chkView, Qt::LeftButton);
     QTest::keyClick(f->txtFind, Qt::Key_Down);
     EXPECT_FALSE(f->Viewer->HasDocument());
+    LocalDb.Execute(QStringLiteral("UPDATE Documente SET OBSERVATII=") + JetQuote(missingPath) +
+                    QStringLiteral(" WHERE NrInreg=") + missing);
+}
+
+TEST_F(Registry, TheOpenButtonOpensTheFileTheViewerShows)
+{
+    // Every scanned file the list names is in its folder.
+    db::Recordset rs = LocalDb.OpenRecordset(
+        QStringLiteral("SELECT NrInreg, OBSERVATII FROM Documente WHERE OBSERVATII<>''"), db::dbOpenSnapshot);
+    int named = 0;
+    for (; !rs.IsEOF(); rs.MoveNext(), ++named)
+        EXPECT_TRUE(QFileInfo(sys::MapPath(Text(rs(QStringLiteral("OBSERVATII")).Value()).trimmed())).isFile())
+            << Text(rs(QStringLiteral("NrInreg")).Value()).toStdString();
+    rs.Close();
+    EXPECT_GT(named, 100);
+
+    QStringList opened;
+    const view::FileOpener old = view::SetFileOpener([&](const QUrl& url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    open();
+    // Document 3's path was stored with blanks around it; the viewer finds it.
+    goTo(3);
+    QTest::mouseClick(f->chkView, Qt::LeftButton);
+    goTo(1500);
+    goTo(3);
+    ASSERT_TRUE(f->Viewer->HasDocument());
+    QTest::mouseClick(f->cmdViewScan, Qt::LeftButton);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened[0]).canonicalFilePath(),
+              QFileInfo(sys::MapPath(QStringLiteral("\\\\localhost\\My Documents\\scan3.pdf"))).canonicalFilePath());
+    // The next document with a scan opens its own file.
+    const QString next = Text(Local(QStringLiteral("SELECT Min(NrInreg) FROM Documente WHERE OBSERVATII<>'' AND NrInreg>3")));
+    goTo(next.toInt());
+    QTest::mouseClick(f->cmdViewScan, Qt::LeftButton);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(QFileInfo(opened[1]).canonicalFilePath(),
+              QFileInfo(sys::MapPath(current("OBSERVATII").trimmed())).canonicalFilePath());
+    view::SetFileOpener(old);
 }
 
 TEST_F(Registry, DeletingADocumentTakesItsHandOversInOneTransaction)

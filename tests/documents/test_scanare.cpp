@@ -378,6 +378,52 @@ TEST_F(ScanningWindow, AScannerThatCannotBeReachedGivesTheInitialisationBox)
     EXPECT_EQ(s->Feeder_List->count(), 2);
 }
 
+TEST_F(ScanningWindow, ScanningWithoutAScannerSaysSo)
+{
+    // Listed at load, then unplugged: the scan cannot open it.
+    class Unplugged : public ListedScanner
+    {
+    public:
+        Unplugged() : ListedScanner(QStringLiteral("a,b,")) {}
+        int Open() override { return ++m_opens > 1 ? 102 : 0; }
+
+    private:
+        int m_opens = 0;
+    };
+    // None listed, and one that cannot be reached when the scan opens it.
+    struct Case {
+        bool listed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {false, "Nu a fost gasit niciun scaner."},
+        {true, "Nu a fost gasit niciun scaner.\r\n(102) Managerul sursei de date si sursa de date nu au fost deschise "
+               "sau nu pot fi deschise."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listed);
+        if (c.listed)
+            sys::SetScannerFactory([] { return std::make_unique<Unplugged>(); });
+        else
+            sys::SetScannerFactory([] { return std::make_unique<ListedScanner>(QString()); });
+        frmScanare* s = open();
+        boxes.clear();
+        scan(s, 0);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.boxes()[0].text, QString::fromLatin1(c.text));
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Scanare documente"));
+        EXPECT_FALSE(s->ImageKit1->HasPicture());
+        // The next press says it again; the window goes on.
+        boxes.clear();
+        scan(s, 0);
+        EXPECT_EQ(boxes.boxes().size(), 1);
+        boxes.clear();
+        s->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(ScanningWindow, ErrorTextsCoverTheComponentsCodesOnly)
 {
     for (int code = -1; code <= 112; ++code) {

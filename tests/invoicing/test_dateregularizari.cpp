@@ -482,15 +482,16 @@ TEST_F(EntryForm, ModifyingARowOfACustomerGoneFromTheNomenclatureSavesWithAnEmpt
     EXPECT_NE(reg->lblTotal[0]->text(), FormatText(Variant(0.0), kTotalFormat));
 }
 
-// A stored quantity shows in plain figures, at most six decimals, never in
-// E-notation; saved untouched it keeps every decimal it had.
+// A stored quantity shows in plain figures, at most six decimals (six
+// significant digits when small), never in E-notation; saved untouched it
+// keeps every decimal it had.
 TEST_F(EntryForm, QuantitiesShowInPlainFiguresAndKeepTheirDecimalsWhenLeftAlone)
 {
     const struct {
         double stored;
         const char* shown;
     } cases[] = {
-        {2.34299377665952E-05, "0.000023"},
+        {2.34299377665952E-05, "0.0000234299"},
         {1234.56789012345, "1234.56789"},
         {-0.1234567, "-0.123457"},
         {1.5e15, "1500000000000000"},

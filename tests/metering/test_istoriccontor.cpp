@@ -32,6 +32,8 @@
 #include "tests/demo/demofixture.h"
 #include "tests/metering/meteringfixture.h"
 #include "tests/report/reporttestutil.h"
+#include "tests/screens/textfit.h"
+#include "platform/ui/mdihost.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,7 +41,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -762,6 +767,78 @@ TEST_F(EstimatePanel, TheEstimateReadsTheCircuitsHoursAndUnitsOfItsMonths)
     EXPECT_TRUE(f->lblGcalCalculat->text().isEmpty());
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// In the main window the form's frame has the designed size: nothing of
+// the estimate panel lies over another control, and the mean coefficient
+// shows whole, as its row of the means grid shows it.
+TEST_F(EstimatePanel, AtItsSizeInTheMainWindowNothingLiesOverAnotherControl)
+{
+    ui::MdiHost host;
+    host.resize(1280, 860);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    m_clock = std::make_unique<FixedClock>(QDate(2026, 11, 15));
+    m_form = new frmIstoricContor;
+    m_form->Run();
+    QApplication::processEvents();
+    frmIstoricContor* f = m_form;
+    // The frame becomes the active one, as when the user clicks it.
+    if (f->CalcMonth().month == 0) {
+        host.mdiArea()->setActiveSubWindow(nullptr);
+        host.mdiArea()->setActiveSubWindow(host.subWindowOf(f));
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(f->CalcMonth().month, 10);
+    QMdiSubWindow* frame = host.subWindowOf(f);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->size(), QSize(ui::KalvorForm::Px(13020), ui::KalvorForm::Px(8595)));
+    load(s_meter[1]);
+    QApplication::processEvents();
+    f->grab().save(GalleryPath("frmIstoricContor_mdi.png"));
+
+    // The form's own controls, and each group's, stand apart and inside.
+    const auto apart = [](QWidget* parent, const QList<QWidget*>& controls) {
+        QStringList out;
+        for (int i = 0; i < controls.size(); ++i) {
+            const QRect a(controls[i]->mapTo(parent, QPoint(0, 0)), controls[i]->size());
+            if (!parent->rect().contains(a))
+                out << controls[i]->objectName() + QStringLiteral(" outside ") + parent->objectName();
+            for (int j = i + 1; j < controls.size(); ++j) {
+                const QRect b(controls[j]->mapTo(parent, QPoint(0, 0)), controls[j]->size());
+                if (a.intersects(b)) out << controls[i]->objectName() + u'/' + controls[j]->objectName();
+            }
+        }
+        return out;
+    };
+    QList<QWidget*> main;
+    for (QWidget* w : {static_cast<QWidget*>(f->gridKET), static_cast<QWidget*>(f->txtFind),
+                       static_cast<QWidget*>(f->TChart1), static_cast<QWidget*>(f->msGrid),
+                       static_cast<QWidget*>(f->chkTemperatura), static_cast<QWidget*>(f->chkMedie)})
+        main << w;
+    const QList<QGroupBox*> groups = f->findChildren<QGroupBox*>();
+    ASSERT_EQ(groups.size(), 3);
+    for (QGroupBox* g : groups) {
+        main << g;
+        QList<QWidget*> inside;
+        for (QWidget* w : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible()) inside << w;
+        for (int i = 0; i < inside.size(); ++i)
+            if (inside[i]->objectName().isEmpty())
+                inside[i]->setObjectName(QStringLiteral("label %1").arg(i));
+        EXPECT_EQ(apart(g, inside), QStringList()) << g->title().toStdString();
+    }
+    EXPECT_EQ(apart(f, main), QStringList());
+
+    const int month = f->CalcMonth().month;
+    ASSERT_FALSE(f->GridMedieAni->TextMatrix(month, 1).isEmpty());
+    EXPECT_EQ(f->Label4[2]->text(), f->GridMedieAni->TextMatrix(month, 1));
+    QStringList cut;
+    for (const test::Misfit& m : test::Misfits(f))
+        if (m.control.startsWith(QStringLiteral("Label4"))) cut << m.line(QStringLiteral("frmIstoricContor"));
+    EXPECT_EQ(cut, QStringList());
+    m_form->close();
+    delete m_form.data();
 }
 
 TEST_F(IstoricContorWindow, TheCommandNeedsM3AndTheMainServer)

@@ -9,8 +9,12 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dropdate.h"
+#include "tests/screens/textfit.h"
 #include "tests/statistics/chartsfixture.h"
 
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QFile>
 #include <QGraphicsView>
 
@@ -91,10 +95,12 @@ TEST_F(ChartsWindow, AClickChoosesTheClassAndTheTitleAndTheCentralisersKeepIt)
         const char* receipts;
         const char* customers;
         const char* title;
+        int shownGroup = 0, shownItem = 0; // a refused click: the chart still shown
     } cases[] = {
         {2, 2, "RulajPriv", "NomPriv", "EVOLUTIE LUNARA INCASARI AGENTI"},
         {3, 3, "RulajPriv", "NomPriv", "EVOLUTIE LUNARA INCASARI AGENTI"},
-        {1, 10, "RulajAsoc", "NomAsoc", "COMPARATIE INCASARI ENERGIE TERMICA\r\nASOCIATII"},
+        // The comparison takes no year: the class is chosen, the chart and its title stay.
+        {1, 10, "RulajAsoc", "NomAsoc", "EVOLUTIE LUNARA INCASARI AGENTI", 3, 3},
         {1, 9, "RulajAsoc", "NomAsoc", "ENERGIE FACTURATA / INCASATA \r\nASOCIATII"},
         {2, 8, "RulajPriv", "NomPriv", "INCASARI PT/CT AGENTI"},
         {2, 1, "RulajPriv", "NomPriv", "EVOLUTIE ZILNICA INCASARI AGENTI"},
@@ -103,8 +109,8 @@ TEST_F(ChartsWindow, AClickChoosesTheClassAndTheTitleAndTheCentralisersKeepIt)
         SCOPED_TRACE(std::to_string(c.group) + "/" + std::to_string(c.item));
         boxes.clear();
         click(c.group, c.item);
-        EXPECT_EQ(form->ChartGroup, c.group);
-        EXPECT_EQ(form->ChartItem, c.item);
+        EXPECT_EQ(form->ChartGroup, c.shownGroup ? c.shownGroup : c.group);
+        EXPECT_EQ(form->ChartItem, c.shownItem ? c.shownItem : c.item);
         EXPECT_EQ(form->ReceiptsTable, QLatin1String(c.receipts));
         EXPECT_EQ(form->CustomersTable, QLatin1String(c.customers));
         EXPECT_EQ(ReportTitle, QLatin1String(c.title));
@@ -116,6 +122,9 @@ TEST_F(ChartsWindow, AClickChoosesTheClassAndTheTitleAndTheCentralisersKeepIt)
     // The title names the whole period kind chosen; nothing was redrawn by
     // the options themselves.
     EXPECT_EQ(ReportSubtitle, QStringLiteral("2024"));
+    chooseInterval("01.01.2022", "31.12.2024");
+    click(1, 10);
+    EXPECT_EQ(ReportTitle, QStringLiteral("COMPARATIE INCASARI ENERGIE TERMICA\r\nASOCIATII"));
 }
 
 TEST_F(ChartsWindow, PTCTCentralisersByPeriodKind)
@@ -243,6 +252,84 @@ TEST_F(ChartsWindow, GridLayoutFollowsTheItem)
     click(3, 3); // no "C" column
     EXPECT_EQ(g->Cols(), 2);
     EXPECT_EQ(g->ColFormat(1), QStringLiteral("0.#0"));
+}
+
+// Every cell of the grid shows its text whole, the TOTAL row's included.
+TEST_F(ChartsWindow, TheGridsCellsShowTheirTextsWhole)
+{
+    const auto gridMisfits = [this] {
+        QStringList out;
+        for (const test::Misfit& m : test::Misfits(form))
+            if (m.control == QStringLiteral("msGrid")) out << m.line(QStringLiteral("frmGraficeIncasari"));
+        return out;
+    };
+    form->resize(800, 572);
+    // The associations' receipts by letter and day, the year's months of
+    // the agents, the daily centraliser with the tenants' column before the
+    // agents' (a fourth column).
+    const struct {
+        int group, item;
+        std::function<void(test::ChartsFixture&)> period;
+    } cases[] = {
+        {1, 8, [](auto& f) { f.chooseMonth(3, 2024); }},
+        {2, 8, [](auto& f) { f.chooseYear(2024); }},
+        {1, 8, [](auto& f) { f.chooseInterval("01.01.2005", "31.12.2024"); }},
+        {3, 2, [](auto& f) { f.chooseMonth(3, 2024); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.group << "/" << c.item);
+        c.period(*this);
+        click(c.group, c.item);
+        ASSERT_GT(form->msGrid->Rows(), 2);
+        QApplication::processEvents();
+        EXPECT_EQ(gridMisfits(), QStringList());
+    }
+    ui::DataGrid* g = form->msGrid;
+    ASSERT_EQ(g->TextMatrix(0, 3), QStringLiteral("PRIV"));
+    EXPECT_EQ(g->ColWidth(3), 1500);
+    EXPECT_EQ(g->ColFormat(3), QStringLiteral("0.#0"));
+    EXPECT_EQ(g->TextMatrix(1, 3), QStringLiteral("999.99"));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// Amounts are never below 0: the value axis of their line starts at 0,
+// also when the smallest day lies just above it.
+TEST_F(ChartsWindow, ALineOfAmountsHasNoAxisBelowZero)
+{
+    for (const char* sql : {"INSERT INTO RulajAsoc VALUES (101, #4/2/2024#, 1000, 'POP MARIA')",
+                            "INSERT INTO RulajAsoc VALUES (101, #4/3/2024#, 50000, '-BANCA-')",
+                            "INSERT INTO RulajAsoc VALUES (101, #4/4/2024#, 130000, '-BANCA-')"})
+        LocalDb.Execute(QString::fromLatin1(sql), db::dbFailOnError);
+    chooseMonth(4, 2024);
+    click(1, 1);
+    ASSERT_EQ(form->TChart1->SeriesCount(), 1);
+    form->TChart1->grab();
+    auto* view = qobject_cast<QChartView*>(form->TChart1->view());
+    ASSERT_NE(view, nullptr);
+    const QList<QAbstractAxis*> axes = view->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    auto* left = static_cast<QCategoryAxis*>(axes[0]);
+    EXPECT_GE(left->min(), -1e-6);
+    for (const QString& label : left->categoriesLabels())
+        EXPECT_FALSE(label.startsWith(u'-')) << label.toStdString();
+}
+
+// The pie's shares take the workstation's decimal separator, as the grid
+// under it does.
+TEST_F(ChartsWindow, ThePiesSharesWriteNumbersAsTheGridDoes)
+{
+    chooseMonth(3, 2024);
+    for (QChar sep : {QChar(u'.'), QChar(u',')}) {
+        const test::ScopedRegional regional(sep, sep == u'.' ? u',' : u'.');
+        click(1, 8);
+        ASSERT_EQ(form->TChart1->SeriesCount(), 1);
+        const QString total = form->msGrid->TextMatrix(1, 1);
+        const QString mark = form->TChart1->Series(0).MarkText(0);
+        ASSERT_TRUE(total.contains(sep)) << total.toStdString();
+        const QChar other = sep == u'.' ? u',' : u'.';
+        EXPECT_TRUE(mark.contains(sep)) << mark.toStdString();
+        EXPECT_FALSE(mark.contains(other)) << mark.toStdString();
+    }
 }
 
 TEST_F(ChartsWindow, HoverMakesThePointsRowCurrentAndTop)

@@ -163,6 +163,162 @@ TEST_F(ChartReports, TheCentralisersTitlesAndAChartWithoutRowsPrintsNothing)
     QFile::remove(ChartFilePath());
 }
 
+// A click that draws nothing new (a period its chart refuses, a failed
+// query or rebuild) leaves the print to the chart on the screen, with its
+// title and period; the next chart drawn takes the print over.
+TEST_F(ChartReports, ARefusedOrFailedClickPrintsTheChartOnTheScreen)
+{
+    chooseYear(2024);
+    click(1, 2); // the months of 2024
+    const QStringList monthly = gridText();
+    const struct {
+        const char* name;
+        std::function<void(test::ChartsFixture&)> before;
+        int group, item;
+    } cases[] = {
+        {"annual refuses a year", [](auto& f) { f.chooseYear(2023); }, 1, 3},
+        {"comparison refuses a month", [](auto& f) { f.chooseMonth(3, 2024); }, 2, 10},
+        {"invoiced refuses an interval", [](auto& f) { f.chooseInterval("01.01.2022", "31.12.2024"); }, 1, 9},
+        {"worst payers' rebuild fails",
+         [](auto& f) {
+             f.chooseMonth(3, 2023);
+             LocalDb.connection().exec(QStringLiteral("ALTER TABLE DebitPriv RENAME TO DebitPrivX"));
+         },
+         2, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before(*this);
+        boxes.clear();
+        click(c.group, c.item);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(gridText(), monthly);
+        QString text;
+        statistics::rapIncasariFamily* r = print(&text);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->objectName(), QStringLiteral("rapEvolutieIncasari"));
+        EXPECT_TRUE(text.contains(QStringLiteral("EVOLUTIE LUNARA INCASARI ASOCIATII"))) << text.toStdString();
+        EXPECT_EQ(ReportSubtitle, QStringLiteral("2024"));
+        EXPECT_TRUE(text.contains(QStringLiteral("03.2024"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("AGENTI"))) << text.toStdString();
+    }
+    LocalDb.connection().exec(QStringLiteral("ALTER TABLE DebitPrivX RENAME TO DebitPriv"));
+    // A failed query leaves nothing of the last chart to print under the new title.
+    LocalDb.connection().exec(QStringLiteral("ALTER TABLE RulajPriv RENAME TO RulajPrivX"));
+    boxes.clear();
+    chooseYear(2024);
+    click(2, 2);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(print(), nullptr);
+    LocalDb.connection().exec(QStringLiteral("ALTER TABLE RulajPrivX RENAME TO RulajPriv"));
+    // The next chart drawn is the one printed.
+    chooseInterval("01.01.2022", "31.12.2024");
+    click(1, 3);
+    QString text;
+    statistics::rapIncasariFamily* r = print(&text);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->objectName(), QStringLiteral("rapEvolutieIncasariAnuala"));
+    EXPECT_TRUE(text.contains(QStringLiteral("EVOLUTIE ANUALA INCASARI ASOCIATII")));
+    EXPECT_TRUE(text.contains(QStringLiteral("2022 - 2024")));
+    QFile::remove(ChartFilePath());
+}
+
+// Names read from the left edge of their column; codes and amounts keep theirs.
+TEST_F(ChartReports, NamesStandAtTheLeftOfTheirColumn)
+{
+    const struct {
+        int group, item;
+        std::function<void(test::ChartsFixture&)> period;
+        const char* nameColumn;
+        const char* codeColumn;
+    } cases[] = {
+        {1, 6, [](auto& f) { f.chooseYear(2019); }, "txtCol1", "txtCol0"},
+        {2, 5, [](auto& f) { f.chooseYear(2024); }, "txtCol0", nullptr},
+    };
+    for (const auto& c : cases) {
+        c.period(*this);
+        click(c.group, c.item);
+        statistics::rapIncasariFamily* r = print();
+        ASSERT_NE(r, nullptr);
+        r->finish();
+        int names = 0;
+        for (const report::PageItem& it : r->document().pages().at(0).items) {
+            if (it.name == QLatin1String(c.nameColumn)) {
+                ++names;
+                EXPECT_EQ(it.align, report::Align::Left) << it.text.toStdString();
+            }
+            if (c.codeColumn && it.name == QLatin1String(c.codeColumn))
+                EXPECT_EQ(it.align, report::Align::Center) << it.text.toStdString();
+        }
+        EXPECT_GT(names, 1) << c.nameColumn;
+    }
+    QFile::remove(ChartFilePath());
+}
+
+// The centraliser's pie with its bank share at three o'clock: the marks at
+// its right stand inside the chart on the screen and in the report's picture.
+TEST_F(ChartReports, ThePiesMarksStayInsideTheChartAndItsPicture)
+{
+    for (const char* sql : {"INSERT INTO RulajAsoc VALUES (101, #6/3/2024#, 500, '-BANCA-')",
+                            "INSERT INTO RulajAsoc VALUES (101, #6/4/2024#, 250, 'POP MARIA')",
+                            "INSERT INTO RulajPriv VALUES (201, #6/4/2024#, 200, '-BANCA-')",
+                            "INSERT INTO RulajPriv VALUES (201, #6/5/2024#, 50, 'RUS ANA')"})
+        LocalDb.Execute(QString::fromLatin1(sql), db::dbFailOnError);
+    chooseMonth(6, 2024);
+    click(3, 1);
+    ASSERT_EQ(form->TChart1->SeriesCount(), 1);
+    EXPECT_EQ(form->TChart1->Series(0).MarkText(0), QStringLiteral("(ASOC Banca) -  50%"));
+    const QColor markBox(255, 255, 225);
+    // No mark box runs into the last columns of a picture.
+    const auto edgeMarks = [&](const QImage& image) {
+        int n = 0;
+        for (int x = image.width() - 3; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                n += image.pixelColor(x, y) == markBox;
+        return n;
+    };
+    const QImage screen = form->TChart1->grab().toImage();
+    screen.save(QStringLiteral(KALVOR_GALLERY_DIR "/frmGraficeIncasari_pie_marks.png"));
+    int marks = 0;
+    for (int x = screen.width() / 2; x < screen.width(); ++x)
+        for (int y = 0; y < screen.height(); ++y)
+            marks += screen.pixelColor(x, y) == markBox;
+    EXPECT_GT(marks, 0); // the marks are there
+    EXPECT_EQ(edgeMarks(screen), 0);
+    statistics::rapIncasariFamily* r = print();
+    ASSERT_NE(r, nullptr);
+    r->finish();
+    QImage picture;
+    for (const report::PageItem& it : r->document().pages().at(0).items)
+        if (it.name == QStringLiteral("Image2")) picture = it.picture;
+    ASSERT_EQ(picture.size(), QSize(700, 300));
+    EXPECT_EQ(edgeMarks(picture), 0);
+    picture.save(QStringLiteral(KALVOR_GALLERY_DIR "/rapCentralizatorIncasari_picture.png"));
+}
+
+// Twelve months of receipts: the months and their TOTAL line make one page.
+TEST_F(ChartReports, TheAnnualReportOfTwelveMonthsIsOnePage)
+{
+    for (int month = 1; month <= 12; ++month)
+        LocalDb.Execute(QStringLiteral("INSERT INTO RulajAsoc VALUES (101, #%1/15/2021#, %2, 'RUS ANA')")
+                            .arg(month)
+                            .arg(100 * month),
+                        db::dbFailOnError);
+    chooseInterval("01.01.2021", "31.12.2022");
+    click(1, 3);
+    QString text;
+    statistics::rapIncasariFamily* r = print(&text);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->document().pageCount(), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("12\n1 200.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("TOTAL\n7 800.00\n70.00"))) << text.toStdString();
+    // The second print of the same chart is the same page.
+    QString again;
+    ASSERT_NE(print(&again), nullptr);
+    EXPECT_EQ(again, text);
+    QFile::remove(ChartFilePath());
+}
+
 TEST_F(ChartReports, OnlyThePdfToolAnswersAndItsBoxFollowsAWrittenFile)
 {
     chooseYear(2024);

@@ -15,6 +15,10 @@
 #include "tests/server/serverfixture.h"
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsTextItem>
+#include <QLegend>
 #include <QDir>
 #include <QFrame>
 #include <QGraphicsView>
@@ -299,6 +303,57 @@ TEST_F(DashboardWindow, TheLegendBandNamesThePointsOwnMonthAndBothLinesSum)
     // A redraw takes the texts away.
     chooseStartYear(2023);
     EXPECT_EQ(c->CanvasTexts(), QStringList());
+}
+
+// A year of dossiers for every year since 2002: the yearly chart's legend
+// lists each one inside its box, and the chart stands on its grey floor.
+TEST_F(DashboardWindow, TheDisconnectionYearsAllShowInTheLegendOverAGreyFloor)
+{
+    Database micro = DBEngine::OpenDatabase("\\\\localhost\\D\\BAZEDATE\\Micro.mdb");
+    for (int year = 2002; year <= 2024; ++year)
+        micro.Execute(QStringLiteral("INSERT INTO Microc VALUES ('Y%1', 12, '%1-03-01', 40, 2)").arg(year));
+    micro.Close();
+    open();
+    chart::Chart* c = form->TChart[3];
+    ASSERT_EQ(c->SeriesCount(), 1);
+    ASSERT_EQ(c->Series(0).Count(), 23);
+    auto* view = qobject_cast<QChartView*>(c->view());
+    ASSERT_NE(view, nullptr);
+    const QImage image = c->grab().toImage();
+    image.save(QStringLiteral(KALVOR_GALLERY_DIR "/frmStatistica_debransari_years.png"));
+    const QRectF box = c->LegendRect();
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_TRUE(QRectF(c->rect()).contains(box));
+    QStringList years;
+    QList<QGraphicsItem*> items = view->chart()->legend()->childItems();
+    while (!items.isEmpty()) {
+        QGraphicsItem* it = items.takeFirst();
+        items << it->childItems();
+        auto* text = dynamic_cast<QGraphicsTextItem*>(it);
+        if (!text || !text->isVisible() || text->toPlainText().isEmpty()) continue;
+        const QRectF at = text->mapRectToScene(text->boundingRect());
+        if (box.adjusted(-1, -1, 1, 1).contains(at)) years << text->toPlainText();
+    }
+    years.sort();
+    QStringList all;
+    for (int year = 2002; year <= 2024; ++year)
+        all << QString::number(year);
+    EXPECT_EQ(years, all);
+
+    // The floor between the bars: the walls' grey, as the left wall.
+    const QRectF plot = view->chart()->plotArea();
+    const QPointF off = c->DepthOffset();
+    ASSERT_LT(off.y(), -2);
+    int floor = 0, other = 0;
+    for (int y = int(plot.bottom() + off.y()) + 1; y < int(plot.bottom()) - 1; ++y)
+        for (int x = int(plot.left() + off.x()) + 2; x < int(plot.right()); ++x) {
+            const QColor px = image.pixelColor(x, y);
+            floor += px == QColor(228, 228, 228);
+            other += px == QColor(216, 216, 216);
+        }
+    EXPECT_GT(floor, 20);
+    EXPECT_EQ(other, 0);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(DashboardWindow, WithoutTheServerTheListsAndEmptyChartsShowWithoutABox)

@@ -112,10 +112,15 @@ TEST(VbFormat, CommaAsDecimalSeparator)
 TEST(VbFormat, ScreenTextOfUnformattedValues)
 {
     const std::pair<Variant, const char*> cases[] = {
-        {2.34299377665952E-05, "0.000023"},
+        // small coefficients keep six significant digits
+        {2.34299377665952E-05, "0.0000234299"},
+        {1.4e-5, "0.000014"},
+        {1.43217e-5, "0.0000143217"},
+        {4.9e-7, "0.00000049"},
+        {-0.1234567, "-0.123457"},
         {12.3456789012345, "12.345679"},
         {0.1 + 0.2, "0.3"},
-        {-1e-9, "0"},
+        {-1e-9, "-0.000000001"},
         {1e20, "100000000000000000000"},
         {-1234.5, "-1234.5"},
         {Variant(float(0.1f)), "0.1"},

@@ -263,6 +263,44 @@ TEST_F(Avarii, TheStatisticsCountEachFlagPerMonthWithTheUndatedGroupFirst)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+TEST_F(Avarii, AUnitChosenAfterAPeriodFilterRestrictsTheStatisticsToBoth)
+{
+    Form* f = open();
+    // "Numai anul" 2014 filtered alone, then a unit chosen without "Filtreaza".
+    QTest::mouseClick(f->optPerioada[1], Qt::LeftButton, {}, QPoint(5, 5));
+    choose(f->cmbAnProductie, 0);
+    filter();
+    db::Recordset rs = LocalDb.OpenRecordset(
+        QStringLiteral("SELECT CodPT FROM avarii WHERE YEAR(DataInreg)=2014 ORDER BY DataInreg"), db::dbOpenSnapshot);
+    ASSERT_FALSE(rs.IsEOF());
+    const int unit = CLng(rs(0).Value());
+    rs.Close();
+    Counts expected;
+    for (const auto& [key, counts] : CountByMonth(unit))
+        if (key.first == 2014) expected[key] = counts;
+    ASSERT_FALSE(expected.empty());
+    ASSERT_NE(expected, CountByMonth(unit)); // the unit has events of other years too
+    choose(f->cmbSelectiePTCT, 3);
+    choose(f->cmbPTCT, unitIndex(unit));
+    const int previews = int(s_previews.size());
+    press(f->ctToolBar1, Form::btnStatistica);
+    ASSERT_EQ(int(s_previews.size()), previews + 1);
+    ASSERT_NE(dynamic_cast<rapStatisticaAvarii*>(lastReport()), nullptr);
+    std::vector<std::pair<int, int>> order;
+    EXPECT_EQ(Statistics(&order), expected);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    // "Filtreaza" then lists the same rows, and the statistics stay the same.
+    filter();
+    EXPECT_EQ(f->DataControl->RecordSource(), QStringLiteral("SELECT * FROM avarii WHERE CodPT=") +
+                                                  QString::number(unit) + QStringLiteral(" AND YEAR(DataInreg)=2014 ") +
+                                                  kOrder);
+    press(f->ctToolBar1, Form::btnStatistica);
+    EXPECT_EQ(int(s_previews.size()), previews + 2);
+    order.clear();
+    EXPECT_EQ(Statistics(&order), expected);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
 TEST_F(Avarii, ThePanelShowsTheCurrentRowTheLastTrueFlagWinning)
 {
     Form* f = open();

@@ -27,6 +27,14 @@ protected:
         date->selectAll();
         QTest::keyClick(date, Qt::Key_Delete);
     }
+    // Types a date ("dd.mm.yyyy") into a date box as a user does.
+    static void typeDate(ui::DropDate* date, const char* text)
+    {
+        clear(date);
+        QTest::keyClick(date, Qt::Key_Home);
+        QTest::keyClicks(date, QString::fromLatin1(text).remove(u'.'));
+        QTest::keyClick(date, Qt::Key_Tab);
+    }
     static void choose(ui::ComboBox* list, int index)
     {
         list->setFocus();
@@ -80,6 +88,7 @@ TEST_F(CertificateDialog, AnAddStoresTheListsTextsNullDatesAndCleansTheTable)
     ASSERT_NE(d, nullptr);
     const QString nr = d->txtDate[0]->text();
     QTest::keyClicks(d->txtDate[1], QStringLiteral("77/2026"));
+    typeDate(d->txtData[1], "10.11.2026");
     QTest::keyClicks(d->txtDate[2], QStringLiteral("D'ARC IOANA"));
     clear(d->txtData[0]);
     choose(d->cmbAviz, 2);
@@ -155,6 +164,8 @@ TEST_F(CertificateDialog, AnEmptyOrWordNumberIsRefusedAndTheDialogStays)
     }
     // A holder longer than its column: the box takes no more than the column holds.
     d->txtDate[0]->setText(QStringLiteral("900"));
+    d->txtDate[1]->setText(QStringLiteral("900/2026"));
+    typeDate(d->txtData[1], "12.11.2026");
     d->txtDate[2]->setFocus();
     QTest::keyClicks(d->txtDate[2], QString(90, u'X'));
     EXPECT_LT(d->txtDate[2]->text().size(), 90);
@@ -174,6 +185,8 @@ TEST_F(CertificateDialog, ADateThatDoesNotExistIsNamedAndNothingIsSaved)
     frmDateCU* d = openDialog(frmCU::btnAdauga);
     ASSERT_NE(d, nullptr);
     QTest::keyClicks(d->txtDate[2], QStringLiteral("TITULAR CU DATA GRESITA"));
+    d->txtDate[1]->setFocus();
+    QTest::keyClicks(d->txtDate[1], QStringLiteral("77/2026"));
     ui::DropDate* date = d->txtData[1];
     date->setFocus();
     QTest::keyClick(date, Qt::Key_Home);
@@ -197,6 +210,60 @@ TEST_F(CertificateDialog, ADateThatDoesNotExistIsNamedAndNothingIsSaved)
     EXPECT_EQ(Count(), all + 1);
     EXPECT_EQ(int(CDbl(Cell(QStringLiteral("SELECT dataCU FROM Certificate WHERE NUME='TITULAR CU DATA GRESITA'")))),
               ui::DayNumberOf(2026, 2, 28));
+}
+
+TEST_F(CertificateDialog, ACertificateWithoutItsNumberOrItsDateIsRefusedWithABoxNamingIt)
+{
+    frmCU* f = open();
+    const long all = Count();
+    frmDateCU* d = openDialog(frmCU::btnAdauga);
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->txtDate[2], QStringLiteral("POPA ANA"));
+    struct Step {
+        const char* number;
+        const char* date; // nullptr: left empty
+        const char* named;
+    };
+    const Step steps[] = {
+        {"", nullptr, "Numar certificat de urbanism"},
+        {"   ", "11.11.2026", "Numar certificat de urbanism"},
+        {"45/2026", nullptr, "Data Certificat de Urbanism"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.named);
+        d->txtDate[1]->setText(QString::fromLatin1(step.number));
+        if (step.date)
+            typeDate(d->txtData[1], step.date);
+        else
+            clear(d->txtData[1]);
+        press(d->ctToolBar1, frmDateCU::btnSalvare);
+        EXPECT_EQ(topLevel<frmDateCU>(), d);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.boxes()[0].text.contains(QString::fromLatin1(step.named)));
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Salvare"));
+        boxes.clear();
+        EXPECT_EQ(Count(), all);
+    }
+    // Both given: saved, and the dialog closes.
+    typeDate(d->txtData[1], "11.11.2026");
+    press(d->ctToolBar1, frmDateCU::btnSalvare);
+    EXPECT_EQ(topLevel<frmDateCU>(), nullptr);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(Count(), all + 1);
+    EXPECT_EQ(Text(current("NumarCU")), QStringLiteral("45/2026"));
+    EXPECT_EQ(int(CDbl(current("dataCU"))), ui::DayNumberOf(2026, 11, 11));
+
+    // Modifying it with the number emptied is refused the same way.
+    frmDateCU* m = openDialog(frmCU::btnModifica);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->txtDate[1]->text(), QStringLiteral("45/2026"));
+    m->txtDate[1]->clear();
+    press(m->ctToolBar1, frmDateCU::btnSalvare);
+    EXPECT_EQ(topLevel<frmDateCU>(), m);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    boxes.clear();
+    EXPECT_EQ(Text(current("NumarCU")), QStringLiteral("45/2026"));
+    m->close();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/technical/technicalfixture.h"
 
 #include "app/modErrors.h"
+#include "app/themes.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/mdihost.h"
@@ -523,6 +524,38 @@ TEST_F(IpCam, AProcedureErrorIsReportedAndTheWindowGoesOn)
     QTest::keyClick(f->grid, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f->axRtspClient1->Message().isEmpty(); }, 30000));
     EXPECT_EQ(current(f), site);
+}
+
+TEST_F(IpCam, TheBarsCaptionsAreLightOnTheirBlueInEveryThemeOfTheMainWindow)
+{
+    // The lightest pixel of a label as the screen shows it.
+    const auto lightest = [](QLabel* label) {
+        const QImage shot = label->grab().toImage();
+        int best = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                best = std::max(best, qGray(shot.pixel(x, y)));
+        return best;
+    };
+    for (const Theme& theme : Themes()) {
+        SCOPED_TRACE(theme.caption);
+        ASSERT_FALSE(ThemeStyleSheet(theme).isEmpty());
+        ui::MdiHost host;
+        ApplyTheme(&host, theme);
+        host.resize(1300, 700);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        frmIpCam* f = open();
+        ASSERT_NE(host.subWindowOf(f), nullptr);
+        ASSERT_FALSE(f->lblMesaj[0]->text().isEmpty());
+        for (QLabel* caption : {f->lblTitlu, f->lblMesaj[0]}) {
+            EXPECT_GT(lightest(caption), 200) << caption->objectName().toStdString();
+            EXPECT_LT(qGray(caption->grab().toImage().pixel(1, 1)), 60) << caption->objectName().toStdString();
+        }
+        if (theme.commandId == Themes().front().commandId) host.grab().save(GalleryPath("frmIpCam_mdi.png"));
+        f->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(IpCam, TheCommandOpensForTheDispatcherWithTheServer)

@@ -17,6 +17,7 @@
 #include "platform/sys/winpath.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/mdihost.h"
 #include "platform/ui/toolbar.h"
 #include "platform/view/desktop.h"
 #include "platform/web/webview.h"
@@ -25,6 +26,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 
 namespace kalvor::test
 {
@@ -378,6 +380,67 @@ TEST_F(Localizare, ThePageDrawsThePlantItsNetworksAndOnItsControlTheBlocks)
     f->grab().save(GalleryPath("frmLocalizare.png"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
     layDownPlant();
+}
+
+TEST_F(Localizare, TheMapOpensInsideTheMainWindowWithoutMakingItAnew)
+{
+    layDownPlant();
+    ui::MdiHost host;
+    host.resize(1100, 800);
+    host.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const QWindow* window = host.windowHandle();
+    const WId id = host.winId();
+    frmLocalizare* f = open();
+    ASSERT_NE(host.subWindowOf(f), nullptr);
+    pick(f, kPlant);
+    press(f->ctToolBar1, frmLocalizare::btnBlocuri);
+    ASSERT_TRUE(pageReady(f));
+    QTest::qWait(200);
+    EXPECT_EQ(host.windowHandle(), window);
+    EXPECT_EQ(host.winId(), id);
+    EXPECT_TRUE(host.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(f->SBrowser1->CallScript(QStringLiteral("kalvorMap.markers()")).toInt(), 4);
+    // What the screen shows of the main window: the window and its map drawn.
+    QTest::qWait(300);
+    host.screen()->grabWindow(host.winId()).save(GalleryPath("frmLocalizare_mdi.png"));
+    f->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(Localizare, APlantWithoutAPositionSaysSoInPlaceOfTheMapBefore)
+{
+    layDownPlant();
+    int unplaced = 0;
+    for (const demo::Plant& p : s_town->plants)
+        if (!p.located) {
+            unplaced = p.cod;
+            break;
+        }
+    ASSERT_NE(unplaced, 0);
+    frmLocalizare* f = open();
+    pick(f, kPlant);
+    press(f->ctToolBar1, frmLocalizare::btnBlocuri);
+    ASSERT_TRUE(pageReady(f));
+    EXPECT_TRUE(f->SBrowser1->isVisible());
+    EXPECT_FALSE(f->lblFaraPozitie->isVisible());
+
+    // Chosen with the button down: its own note, no map of the plant before.
+    pick(f, unplaced);
+    EXPECT_FALSE(f->SBrowser1->isVisible());
+    EXPECT_TRUE(f->lblFaraPozitie->isVisible());
+    EXPECT_EQ(f->lblFaraPozitie->text(), plant(unplaced).denumire + QStringLiteral(" nu are pozitie pe harta."));
+    EXPECT_FALSE(bytes(resurse("dataPoint.js")).contains(cp1250(plant(unplaced).denumire))); // none written for it
+    f->grab().save(GalleryPath("frmLocalizare_farapozitie.png"));
+
+    // The next plant with a position shows its map again.
+    pick(f, kPlant);
+    EXPECT_TRUE(f->SBrowser1->isVisible());
+    EXPECT_FALSE(f->lblFaraPozitie->isVisible());
+    ASSERT_TRUE(pageReady(f));
+    EXPECT_EQ(f->SBrowser1->CallScript(QStringLiteral("kalvorMap.markers()")).toInt(), 4);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(Localizare, TheCaptureOfAPageOfKnownColoursPrintsUnderTheCurrentName)
