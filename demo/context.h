@@ -26,6 +26,16 @@ inline constexpr int kPlatformPort = 33106;
 struct DemoContext {
     DemoOptions options;
     QDate refDate;
+    // A demo built on a day (without a month of its own) holds nothing dated
+    // after it: the steps and documents that would follow later are left out.
+    // A demo of a given month keeps them, as its tests know it.
+    bool upToTheDay() const { return options.day.isValid(); }
+    // Whether a date lies past the build day (never, for a month of its own).
+    bool later(QDate d) const { return upToTheDay() && d.isValid() && d > refDate; }
+    // The date, or none when it lies past the build day.
+    QDate byNow(QDate d) const { return later(d) ? QDate() : d; }
+    // The date, or the build day when it lies past it.
+    QDate notAfter(QDate d) const { return later(d) ? refDate : d; }
     Town town;
     Ledgers ledgers;
     QHash<QString, QString> cale; // [Cale] of the options file, keys in lower case

@@ -71,7 +71,12 @@ public:
 private:
     QDate firstOperatingMonth() const { return QDate(kFirstOperatingYear, 1, 1); }
     QDate recentMonth() const { return FirstMonthFolder(m_ctx); }
-    Variant stamp(QDate day) const { return JetDateTime(day, 8 + int(day.day() % 9), day.month() * 3 % 60); }
+    // When a row was saved: never after the day the demo is built.
+    Variant stamp(QDate day) const
+    {
+        if (m_ctx.later(day)) day = m_ctx.refDate;
+        return JetDateTime(day, 8 + int(day.day() % 9), day.month() * 3 % 60);
+    }
 
     // The energy balance: heat produced or bought for each plant against the
     // heat billed; Gcal up to 2023, MWh from 2024 on.
@@ -374,7 +379,9 @@ private:
                               QStringLiteral("%1%2").arg(acm ? "A" : "R").arg(n->cod % 1000000 * 2 + (acm ? 0 : 1)),
                               n->mp, acm ? QStringLiteral("BAIE") : QStringLiteral("CAMERA 1"), old, fresh, coef,
                               (fresh - old) * coef, odd == 11 ? QStringLiteral("citire eronata") : QString(),
-                              QStringLiteral("CITIRI-PC"), m.addMonths(1).toString(QStringLiteral("dd.MM.yyyy 09:30:00"))});
+                              QStringLiteral("CITIRI-PC"),
+                              (m_ctx.later(m.addMonths(1)) ? m_ctx.refDate : m.addMonths(1))
+                                  .toString(QStringLiteral("dd.MM.yyyy 09:30:00"))});
                 }
             }
         }
@@ -413,7 +420,7 @@ private:
             for (int k = 0; k < count; ++k) {
                 if (k > 0) d = d.addYears(rng.between(1, 3)).addDays(rng.between(0, 60));
                 const QDate savedOn = d.addDays(rng.between(0, 5));
-                all.push_back({type, cod, savedOn.toJulianDay() * 100000 + nr,
+                Contract c{type, cod, savedOn.toJulianDay() * 100000 + nr,
                                {cod, name, QString::fromLatin1(tip), QStringLiteral("%1/%2").arg(++nr).arg(d.year()),
                                 JetDate(d), rng.chance(0.8) ? QStringLiteral("nedeterminata") : QStringLiteral("1 an"),
                                 k == 0 ? QStringLiteral("furnizare energie termica") : QStringLiteral("act aditional"),
@@ -421,7 +428,9 @@ private:
                                 QStringLiteral("07%1").arg(rng.between(20000000, 99999999)),
                                 rng.chance(0.4) ? QStringLiteral("contact%1@mail.ro").arg(cod % 100000) : QString(),
                                 QString(), rng.chance(0.2), rng.chance(0.7), QStringLiteral("SECRETARIAT-PC")},
-                               stamp(savedOn)});
+                               stamp(savedOn)};
+                // A contract not signed by the build day is not there yet.
+                if (!m_ctx.later(savedOn)) all.push_back(std::move(c));
             }
         };
         for (std::size_t i = 0; i < town.associations.size(); ++i) {
@@ -660,12 +669,14 @@ private:
             const int plant = c.plant >= 0 && c.plant < int(town.plants.size()) ? town.plants[std::size_t(c.plant)].maistru : 0;
             // The refusal mark: -1 none (Null), else 0 or 1.
             const bool refused = refusal == 1;
-            const QDate received = refused ? QDate() : doc.addDays(rng.between(1, 10));
+            // What follows the notice only as far as the build day.
+            const QDate received = refused ? QDate() : m_ctx.byNow(doc.addDays(rng.between(1, 10)));
             const QDate off = rng.chance(0.2) ? doc.addDays(rng.between(20, 40)) : QDate();
-            const QDate on = off.isValid() && rng.chance(0.7) ? off.addDays(rng.between(3, 20)) : QDate();
+            const QDate on = m_ctx.byNow(off.isValid() && rng.chance(0.7) ? off.addDays(rng.between(3, 20)) : QDate());
+            const QDate cut = m_ctx.byNow(off);
             rows.add({c.cod, names.value(c.cod), plant ? Variant(plant) : Variant::Null(), sold,
                       QStringLiteral("N%1").arg(++nr), JetDate(doc), computer,
-                      plant ? Variant(m_foremen.value(plant)) : Variant::Null(), JetDate(received), JetDate(off),
+                      plant ? Variant(m_foremen.value(plant)) : Variant::Null(), JetDate(received), JetDate(cut),
                       JetDate(on), refusal < 0 ? Variant::Null() : Variant(refused), QString(), stamp(doc), period ? Variant(doc.year()) : Variant::Null(),
                       period ? Variant(doc.month()) : Variant::Null()});
         };

@@ -18,10 +18,26 @@ QDate ReferenceDate(QDate month)
     return QDate(month.year(), month.month(), std::min(20, month.daysInMonth()));
 }
 
+QDate ReferenceDate(const DemoOptions& options)
+{
+    const QDate month(options.month.year(), options.month.month(), 1);
+    const QDate last = ReferenceDate(month);
+    return options.day.isValid() && options.day < last ? options.day : last;
+}
+
 QDate ClockReferenceMonth()
 {
     const QDate today = Today();
     return QDate(today.year(), today.month(), 1);
+}
+
+DemoOptions ClockDemoOptions(const QString& folder)
+{
+    DemoOptions o;
+    o.folder = folder;
+    o.month = ClockReferenceMonth();
+    o.day = Today();
+    return o;
 }
 
 QString DemoContext::caleValue(const QString& key) const
@@ -73,6 +89,9 @@ void BuildDemo(const DemoOptions& options)
     if (options.scale < 1) throw std::runtime_error("The scale must be 1 or more.");
     if (!options.month.isValid() || options.month < QDate(2003, 1, 1))
         throw std::runtime_error("The reference month must be 2003-01 or later.");
+    if (options.day.isValid() &&
+        (options.day.year() != options.month.year() || options.day.month() != options.month.month()))
+        throw std::runtime_error("The day the demo is built on must lie in its reference month.");
     const QString folder = QFileInfo(options.folder).absoluteFilePath();
     if (!QDir().mkpath(folder)) throw std::runtime_error(("Cannot make " + folder).toStdString());
     // The shares and drives lie in the program folder unless the environment
@@ -83,7 +102,7 @@ void BuildDemo(const DemoOptions& options)
     ctx.options = options;
     ctx.options.folder = folder;
     ctx.options.month = QDate(options.month.year(), options.month.month(), 1);
-    ctx.refDate = ReferenceDate(ctx.options.month);
+    ctx.refDate = ReferenceDate(ctx.options);
     ctx.town = Town::Build(options.scale, ctx.options.month);
     ctx.ledgers = Ledgers::Build(ctx.town, ctx.refDate);
 

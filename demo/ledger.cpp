@@ -113,7 +113,8 @@ void buildLedger(Ledger& l, Ledgers& all, DemoRandom rng)
             inv.cod = c.cod;
             inv.nr = ++invoiceNr;
             inv.fact = lastDay(m);
-            inv.issued = inv.fact.addDays(rng.between(4, 10));
+            // Issued a few days after the month, never after the reference day.
+            inv.issued = std::min(inv.fact.addDays(rng.between(4, 10)), ref);
             inv.apa = float(apa);
             inv.inc = float(inc);
             inv.total = round2((inc + apa) * price);

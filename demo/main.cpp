@@ -1,6 +1,6 @@
 // kalvor-demo <folder> [--scale N] [--month YYYY-MM]: builds the demo
-// environment in folder (see demo.h); without --month its data run through
-// the month before the clock's.
+// environment in folder (see demo.h); without --month its billing runs
+// through the month before the clock's, and no record is dated after today.
 #include "demo/demo.h"
 
 #include <QGuiApplication>
@@ -25,8 +25,7 @@ int main(int argc, char** argv)
     // The letterhead's text needs the GUI's fonts; no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    kalvor::demo::DemoOptions options;
-    options.month = kalvor::demo::ClockReferenceMonth();
+    kalvor::demo::DemoOptions options = kalvor::demo::ClockDemoOptions({});
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -36,6 +35,7 @@ int main(int argc, char** argv)
             if (!ok || options.scale < 1) return usage();
         } else if (a == u"--month" && i + 1 < args.size()) {
             options.month = QDate::fromString(args[++i] + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+            options.day = QDate(); // a month of its own: data to its reference day
             if (!options.month.isValid()) return usage();
         } else if (a.startsWith(u"--") || !options.folder.isEmpty()) {
             return usage();

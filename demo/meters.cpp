@@ -49,7 +49,9 @@ void WriteLoggerReadings(DemoContext& ctx, Database& local)
 
     // A winter of one meter's daily readings, one file of each make.
     const QString folder = sys::MapPath(ctx.caleValue(QStringLiteral("CitiriAMCcontori")));
-    const QDate from(ctx.refDate.year() - 1, 11, 1), to(ctx.refDate.year(), 2, 28);
+    // The last winter over by the reference day.
+    const int spring = ctx.refDate.month() >= 3 ? ctx.refDate.year() : ctx.refDate.year() - 1;
+    const QDate from(spring - 1, 11, 1), to(spring, 2, 28);
     QByteArray blocks, lines = "Nr\tEnergie\tVolum\tPutere\tDebit\tTur\tRetur\tDelta\tOre\tData\r\n";
     double volume = 18250.0, energy = 941.2;
     QList<QByteArray> tabRows;

@@ -122,7 +122,8 @@ void writeSpecialStaff(const DemoContext& ctx, JetRows& staff, JetRows& leave, J
                    JetDate(hired), JetDate(gone), s.left ? QStringLiteral("ART. 55 LIT. B") : QString(), JetDate(hired),
                    s.byHand ? JetDate(QDate()) : JetDate(hired), QString(), QString(), s.poza});
         if (s.byHand) {
-            addenda.add({double(id), QStringLiteral("1"), JetDate(QDate(year, 2, 1)), JetDate(QDate(year, 3, 1)),
+            addenda.add({double(id), QStringLiteral("1"), JetDate(ctx.notAfter(QDate(year, 2, 1))),
+                         JetDate(ctx.notAfter(QDate(year, 3, 1))),
                          QStringLiteral("MODIFICARE SALARIU"), QStringLiteral("SALARIUL DE BAZA"), QString(), QString(),
                          QStringLiteral("SE MAJOREAZA CU 3%"), QString(), QString(), QString()});
             continue;
@@ -144,20 +145,20 @@ void writeSpecialStaff(const DemoContext& ctx, JetRows& staff, JetRows& leave, J
         }
         if (QLatin1String(s.surname) == QLatin1String("ZAHARIA")) continue;
         const int y = s.left ? year - 1 : year;
-        leave.add({y, JetDate(QDate(y, 1, 5)), 21, QStringLiteral("CONCEDIU LEGAL"), QString(), Variant::Null(), QString(), id});
+        leave.add({y, JetDate(ctx.notAfter(QDate(y, 1, 5))), 21, QStringLiteral("CONCEDIU LEGAL"), QString(), Variant::Null(), QString(), id});
         if (QLatin1String(s.given) == QLatin1String("MARIA")) {
-            leave.add({y, JetDate(QDate(y, 2, 3)), -5, QStringLiteral("ZILE CONCEDIU"), QStringLiteral("31"),
-                       JetDate(QDate(y, 1, 27)), QString(), id});
-            leave.add({y, JetDate(QDate(y, 4, 7)), -3, QStringLiteral("ZILE CONCEDIU"), QStringLiteral("44"),
-                       JetDate(QDate(y, 4, 1)), QString(), id});
+            leave.add({y, JetDate(ctx.notAfter(QDate(y, 2, 3))), -5, QStringLiteral("ZILE CONCEDIU"), QStringLiteral("31"),
+                       JetDate(ctx.notAfter(QDate(y, 1, 27))), QString(), id});
+            leave.add({y, JetDate(ctx.notAfter(QDate(y, 4, 7))), -3, QStringLiteral("ZILE CONCEDIU"), QStringLiteral("44"),
+                       JetDate(ctx.notAfter(QDate(y, 4, 1))), QString(), id});
             leave.add({y, Variant::Null(), 2, QStringLiteral("RECHEMARE"), QString(), Variant::Null(),
                        QStringLiteral("RECHEMAT PENTRU AVARIE"), id});
         } else {
-            leave.add({y, Variant::Null(), -2, QStringLiteral("ZILE CONCEDIU"), QStringLiteral("57"), JetDate(QDate(y, 1, 20)),
+            leave.add({y, Variant::Null(), -2, QStringLiteral("ZILE CONCEDIU"), QStringLiteral("57"), JetDate(ctx.notAfter(QDate(y, 1, 20))),
                        QString(), id});
         }
         if (s.left)
-            addenda.add({double(id), QStringLiteral("1"), JetDate(QDate(y, 2, 1)), JetDate(QDate(y, 2, 1)),
+            addenda.add({double(id), QStringLiteral("1"), JetDate(ctx.notAfter(QDate(y, 2, 1))), JetDate(ctx.notAfter(QDate(y, 2, 1))),
                          QStringLiteral("MODIFICARE SALARIU"), QStringLiteral("SALARIUL DE BAZA"), QString(), QString(),
                          QStringLiteral("SE MAJOREAZA CU 4%"), QString(), QString(), QString()});
     }
@@ -288,17 +289,18 @@ void WritePersonnel(DemoContext& ctx)
             // Staff who left keep the leave and addenda of their last year.
             if (!gone.isValid() || gone > ctx.refDate) continue;
             const int year = std::min(thisYear, std::max(2020, gone.year()));
-            leave.add({year, JetDate(QDate(year, 1, 5)), 21, QStringLiteral("CONCEDIU LEGAL"), QString(), Variant::Null(),
+            leave.add({year, JetDate(ctx.notAfter(QDate(year, 1, 5))), 21, QStringLiteral("CONCEDIU LEGAL"), QString(), Variant::Null(),
                        QString(), id});
-            leave.add({year, JetDate(QDate(year, 3, 10)), -4, QStringLiteral("ZILE CONCEDIU"), QStringLiteral("12"),
-                       JetDate(QDate(year, 3, 2)), QString(), id});
-            addenda.add({double(id), QStringLiteral("1"), JetDate(QDate(year, 2, 1)), JetDate(QDate(year, 2, 1)),
+            leave.add({year, JetDate(ctx.notAfter(QDate(year, 3, 10))), -4, QStringLiteral("ZILE CONCEDIU"),
+                       QStringLiteral("12"), JetDate(ctx.notAfter(QDate(year, 3, 2))), QString(), id});
+            addenda.add({double(id), QStringLiteral("1"), JetDate(ctx.notAfter(QDate(year, 2, 1))),
+                         JetDate(ctx.notAfter(QDate(year, 2, 1))),
                          QStringLiteral("MODIFICARE SALARIU"), QStringLiteral("SALARIUL DE BAZA"), QString(), QString(),
                          QStringLiteral("SE MAJOREAZA CU 5%"), QString(), QString(), QString()});
             continue;
         }
         for (int year = std::max(2020, hired.year()); year <= thisYear; ++year) {
-            leave.add({year, JetDate(QDate(year, 1, 5)), 21, QStringLiteral("CONCEDIU LEGAL"), QString(), Variant::Null(),
+            leave.add({year, JetDate(ctx.notAfter(QDate(year, 1, 5))), 21, QStringLiteral("CONCEDIU LEGAL"), QString(), Variant::Null(),
                        QString(), id});
             const int takes = year == thisYear ? rng.between(0, 2) : rng.between(1, 3);
             for (int k = 0; k < takes; ++k) {

@@ -144,9 +144,11 @@ void WriteRegistry(DemoContext& ctx)
         docRows.add({QStringLiteral("INTRARE"), i, JetDate(i == 5 ? QDate() : d), sender, subject, scan});
         // Document 1 goes to three departments, document 2 to none.
         const int hands = i == 1 ? 3 : i == 2 ? 0 : rng.between(0, 2);
-        for (int h = 0; h < hands; ++h)
-            handRows.add({i, JetDate(d.addDays(h + rng.between(0, 2))),
-                          QString::fromLatin1(departments[rng.between(1, int(std::size(departments)) - 1)]), QString()});
+        for (int h = 0; h < hands; ++h) {
+            const QDate handed = d.addDays(h + rng.between(0, 2));
+            const QString department = QString::fromLatin1(departments[rng.between(1, int(std::size(departments)) - 1)]);
+            if (!ctx.later(handed)) handRows.add({i, JetDate(handed), department, QString()});
+        }
     }
 
     // One page each from the same template, with no time stamp: the demo stays the same bytes.
@@ -182,8 +184,9 @@ void WriteRegistry(DemoContext& ctx)
         if (i == 9) head.clear();
         certRows.add({i < 11 ? i : i + 1, d.year(), QStringLiteral("%1/%2").arg(rng.between(1, 999)).arg(d.year()),
                       JetDate(i == 3 ? QDate() : d.addDays(-rng.between(1, 10))), holder, address,
-                      JetDate(i == 3 ? QDate() : d), JetDate(d.addDays(2)), JetDate(done ? d.addDays(10) : QDate()),
-                      JetDate(done ? d.addDays(15) : QDate()), opinion, head, QString()});
+                      JetDate(i == 3 ? QDate() : d), JetDate(ctx.byNow(d.addDays(2))),
+                      JetDate(done ? ctx.byNow(d.addDays(10)) : QDate()),
+                      JetDate(done ? ctx.byNow(d.addDays(15)) : QDate()), opinion, head, QString()});
     }
     tx.Commit();
     db.Close();

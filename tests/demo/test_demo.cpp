@@ -24,6 +24,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <stdexcept>
 
 namespace kalvor::test {
 
@@ -99,41 +105,186 @@ TEST_F(DemoEnvironment, BuildsTwiceToTheSameBytes)
     }
 }
 
-// Built without a month, the demo follows the clock: on 12.12.2026 every
-// subsystem has its data through November, the last closed billing month,
-// and two builds on the same day give the same files.
-TEST_F(DemoEnvironment, WithoutAMonthTheDataRunThroughTheMonthBeforeTheClocks)
+namespace {
+
+// The dates past a day that the files below a folder hold, as
+// "file[table]: date" (a few per table), and the latest date of all: the
+// texts that begin with an ISO date in the SQLite files (the Jet files and the
+// built-in server's databases), the date fields of the DBF tables, and the
+// dates written out in the other text files.
+struct DatesFound {
+    QStringList after;
+    QDate latest;
+};
+
+void Note(DatesFound& found, QDate date, QDate day, const QString& where, int& noted)
+{
+    if (!date.isValid()) return;
+    if (!found.latest.isValid() || date > found.latest) found.latest = date;
+    if (date > day && noted++ < 3) found.after << where + QStringLiteral(": ") + date.toString(Qt::ISODate);
+}
+
+void SqliteDates(const QString& path, const QString& name, QDate day, DatesFound& found)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        found.after << name + QStringLiteral(": cannot be opened");
+        sqlite3_close(db);
+        return;
+    }
+    QStringList tables;
+    sqlite3_stmt* st = nullptr;
+    // Links are virtual tables: their files are read on their own.
+    sqlite3_prepare_v2(db,
+                       "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' "
+                       "AND sql NOT LIKE 'CREATE VIRTUAL%'",
+                       -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})"));
+    for (const QString& t : tables) {
+        int noted = 0;
+        const QByteArray sql = "SELECT * FROM \"" + t.toUtf8() + '"';
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) continue;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (sqlite3_column_type(st, c) != SQLITE_TEXT) continue;
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                const QRegularExpressionMatch m = iso.match(QLatin1String(text, qMin<int>(10, int(std::strlen(text)))));
+                if (m.hasMatch())
+                    Note(found, QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()), day,
+                         name + u'[' + t + u'.' + QString::fromUtf8(sqlite3_column_name(st, c)) + u']', noted);
+            }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+
+void DbfDates(const QByteArray& bytes, const QString& name, QDate day, DatesFound& found)
+{
+    if (bytes.size() < 32) return;
+    const auto le = [&bytes](int at, int n) {
+        quint32 v = 0;
+        for (int i = n - 1; i >= 0; --i) v = v << 8 | uchar(bytes[at + i]);
+        return v;
+    };
+    const quint32 records = le(4, 4), headerSize = le(8, 2), recordSize = le(10, 2);
+    QList<QPair<int, QString>> dates; // offset in the record and name of each date field
+    int offset = 1;
+    for (int f = 32; f + 32 <= int(headerSize) && bytes[f] != '\r'; f += 32) {
+        if (bytes[f + 11] == 'D') dates.append({offset, QString::fromLatin1(bytes.mid(f, 11).constData())});
+        offset += uchar(bytes[f + 16]);
+    }
+    int noted = 0;
+    for (quint32 r = 0; r < records && !dates.isEmpty(); ++r) {
+        const qsizetype at = qsizetype(headerSize) + qsizetype(r) * recordSize;
+        if (at + recordSize > bytes.size()) break;
+        for (const auto& [o, field] : dates)
+            Note(found, QDate::fromString(QString::fromLatin1(bytes.mid(at + o, 8)), QStringLiteral("yyyyMMdd")), day,
+                 name + u'[' + field + u']', noted);
+    }
+}
+
+void TextDates(const QByteArray& bytes, const QString& name, QDate day, DatesFound& found)
+{
+    static const QRegularExpression iso(QStringLiteral("(?<![\\d.])(\\d{4})-(\\d{2})-(\\d{2})(?!\\d)"));
+    static const QRegularExpression dotted(QStringLiteral("(?<![\\d.])(\\d{2})\\.(\\d{2})\\.(\\d{4}|\\d{2})(?![\\d.])"));
+    const QString text = QString::fromLatin1(bytes);
+    int noted = 0;
+    for (auto it = iso.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        Note(found, QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()), day, name, noted);
+    }
+    for (auto it = dotted.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int year = m.captured(3).size() == 2 ? 2000 + m.captured(3).toInt() : m.captured(3).toInt();
+        Note(found, QDate(year, m.captured(2).toInt(), m.captured(1).toInt()), day, name, noted);
+    }
+}
+
+DatesFound DatesBelow(const QString& root, QDate day)
+{
+    DatesFound found;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(root).relativeFilePath(path);
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray head = f.peek(16);
+        if (head.startsWith(QByteArrayLiteral("SQLite format 3"))) {
+            f.close();
+            SqliteDates(path, name, day, found);
+        } else if (path.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive)) {
+            DbfDates(f.readAll(), name, day, found);
+        } else if (f.size() < 64 << 20) {
+            const QByteArray bytes = f.readAll();
+            if (!bytes.left(4096).contains('\0')) TextDates(bytes, name, day, found);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// Built without a month, the demo follows the clock: its billing runs
+// through the last closed month, and its data run up to the day it is built
+// on and never past it (receipts, temperatures, statements, uploads ...).
+TEST_F(DemoEnvironment, WithoutAMonthTheDataStopOnTheDayItIsBuilt)
 {
     const QByteArray home = qgetenv("KALVOR_HOME");
-    const FixedClock clock(QDate(2026, 12, 12));
-    ProgramFolderFixture built;
-    demo::DemoOptions o;
-    o.folder = built.path();
-    o.month = demo::ClockReferenceMonth();
-    EXPECT_EQ(o.month, QDate(2026, 12, 1));
-    demo::BuildDemo(o);
+    for (const QDate day : {QDate(2026, 12, 13), QDate(2027, 1, 1)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        const FixedClock clock(day);
+        ProgramFolderFixture built;
+        const demo::DemoOptions o = demo::ClockDemoOptions(built.path());
+        EXPECT_EQ(o.month, QDate(day.year(), day.month(), 1));
+        demo::BuildDemo(o);
 
-    // The billing month folders with their coefficients.
-    QStringList months;
-    QDirIterator it(built.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        if (QFileInfo(it.next()).fileName().compare(QStringLiteral("coef.dbf"), Qt::CaseInsensitive) == 0)
-            months << QFileInfo(it.filePath()).dir().dirName();
-    EXPECT_TRUE(months.contains(QStringLiteral("Noi2026"))) << months.join(u' ').toStdString();
-    EXPECT_FALSE(months.contains(QStringLiteral("Dec2026")));
+        const DatesFound found = DatesBelow(built.path(), day);
+        EXPECT_TRUE(found.after.isEmpty()) << found.after.join(u'\n').toStdString();
+        EXPECT_EQ(found.latest, day);
 
-    // The meters and the archived statements.
-    {
-        auto server = db::BuiltinServer::open(QString::fromLatin1(demo::kHost), QStringLiteral("Kalvor"));
-        const auto last = [&](const char* sql) {
-            db::Statement st = server->rowConnection()->prepare(QString::fromLatin1(sql));
-            return st.step() ? CLng(st.value(0)) : 0;
-        };
-        EXPECT_EQ(last("SELECT MAX(An * 100 + Luna) FROM Contori"), 202611);
-        EXPECT_EQ(last("SELECT MAX(An * 100 + Luna) FROM ExtraseIstoric"), 202611);
+        // The billing month folders with their coefficients, and the meters
+        // and the archived statements, through the month before.
+        const QDate closed = o.month.addMonths(-1);
+        QStringList months;
+        QDirIterator it(built.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (QFileInfo(it.next()).fileName().compare(QStringLiteral("coef.dbf"), Qt::CaseInsensitive) == 0)
+                months << QFileInfo(it.filePath()).dir().dirName();
+        EXPECT_TRUE(months.contains(demo::MonthKey(closed))) << months.join(u' ').toStdString();
+        EXPECT_FALSE(months.contains(demo::MonthKey(o.month)));
+        {
+            auto server = db::BuiltinServer::open(QString::fromLatin1(demo::kHost), QStringLiteral("Kalvor"));
+            const auto last = [&](const char* sql) {
+                db::Statement st = server->rowConnection()->prepare(QString::fromLatin1(sql));
+                return st.step() ? CLng(st.value(0)) : 0;
+            };
+            const int month = closed.year() * 100 + closed.month();
+            EXPECT_EQ(last("SELECT MAX(An * 100 + Luna) FROM Contori"), month);
+            EXPECT_EQ(last("SELECT MAX(An * 100 + Luna) FROM ExtraseIstoric"), month);
+        }
     }
-
     qputenv("KALVOR_HOME", home);
+}
+
+// A demo of a month of its own runs to that month's reference day, whatever
+// the clock says; a build day outside the month is refused.
+TEST(DemoOptions, AMonthOfItsOwnRunsToItsReferenceDay)
+{
+    const FixedClock clock(QDate(2026, 12, 13));
+    demo::DemoOptions o;
+    EXPECT_EQ(demo::ReferenceDate(o), QDate(2026, 11, 20));
+    o.day = QDate(2026, 11, 7);
+    EXPECT_EQ(demo::ReferenceDate(o), QDate(2026, 11, 7));
+    o.day = QDate(2026, 11, 28); // past the reference day: the data stop there
+    EXPECT_EQ(demo::ReferenceDate(o), QDate(2026, 11, 20));
+    o.day = QDate(2026, 12, 13);
+    ProgramFolderFixture built;
+    o.folder = built.path();
+    EXPECT_THROW(demo::BuildDemo(o), std::runtime_error);
 }
 
 TEST_F(DemoEnvironment, DbfHeadersCarryTheReferenceDate)
