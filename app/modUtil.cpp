@@ -120,6 +120,9 @@ bool CloseAllDatabases()
             } catch (...) {
             }
         }
+        // Also a file a recordset still holds after its database was let go
+        // (a shared report's rows): nothing is left open behind the program.
+        db::DBEngine::CloseAll();
     } catch (...) {
     }
     return false;

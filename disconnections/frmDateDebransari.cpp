@@ -2,6 +2,7 @@
 
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modUtil.h"
 #include "disconnections/dcshared.h"
 #include "disconnections/frmDebransari.h"
@@ -153,6 +154,9 @@ frmDebransari* frmDateDebransari::owner() const
 void frmDateDebransari::Form_Load()
 {
     ui::WaitCursor wait;
+    if (frmDebransari* o = owner())
+        for (int i = 1; i <= 11; ++i)
+            if (i != 10) LimitToFieldSize(o->DataControl->Recordset(), txtDate[std::size_t(i)], QString::fromLatin1(kFields[i]));
     m_mode = EditMode;
     ActiveazaButoane();
     if (m_mode == 1) {
@@ -201,6 +205,7 @@ void frmDateDebransari::LoadRequest()
 
 bool frmDateDebransari::SaveCerereDebransare()
 {
+    if (!CheckTypedInput(this)) return false;
     frmDebransari* o = owner();
     if (!o) return false;
     // The numbers first: a box that holds no whole number stops the save

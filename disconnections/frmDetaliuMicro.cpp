@@ -4,6 +4,7 @@
 #include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modServer.h"
 #include "app/modUtil.h"
 #include "disconnections/dcshared.h"
@@ -200,6 +201,11 @@ void frmDetaliuMicro::Form_Load()
 {
     ui::WaitCursor wait;
     m_mode = EditMode;
+    if (frmDateMicro* o = owner()) {
+        const std::pair<int, const char*> texts[] = {{4, "nume"}, {5, "strada"}, {6, "bloc"}, {7, "scara"}, {8, "apart"}};
+        for (const auto& [box, field] : texts)
+            LimitToFieldSize(o->Data->Recordset(), txtDate[std::size_t(box)], QString::fromLatin1(field));
+    }
     try {
         LoadBlocuri(std::int32_t(CurrentCode));
         if (m_mode == 1) {
@@ -374,6 +380,7 @@ bool frmDetaliuMicro::checkNumbers()
 
 bool frmDetaliuMicro::SaveDosarDebransare()
 {
+    if (!CheckTypedInput(this)) return false;
     frmDateMicro* o = owner();
     if (!o) return false;
     db::Recordset rs = o->Data->Recordset();

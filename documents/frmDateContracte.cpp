@@ -3,6 +3,7 @@
 #include "app/modDB.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modUtil.h"
 #include "documents/customerchoice.h"
 #include "documents/formparts.h"
@@ -125,6 +126,9 @@ frmContracte* frmDateContracte::registerForm() const
 
 void frmDateContracte::Form_Load()
 {
+    if (frmContracte* r = registerForm())
+        for (std::size_t i = 0; i < std::size(kTextColumns); ++i)
+            LimitToFieldSize(r->DataContracte->Recordset(), txtDate[i + 2], QString::fromLatin1(kTextColumns[i]));
     OpenByEditMode(this, [this] { fillAddDefaults(); }, [this] { IncarcaContract(); });
 }
 
@@ -171,6 +175,7 @@ void frmDateContracte::IncarcaContract()
 
 bool frmDateContracte::SalveazaContract()
 {
+    if (!CheckTypedInput(this)) return false;
     frmContracte* r = registerForm();
     if (!r) return false;
     const bool saved = SaveRow(r->DataContracte->Recordset(), EditMode == 1, kForm, QStringLiteral("SalveazaContract"),

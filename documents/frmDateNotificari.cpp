@@ -4,6 +4,7 @@
 #include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modUtil.h"
 #include "documents/customerchoice.h"
 #include "documents/formparts.h"
@@ -182,6 +183,9 @@ frmNotificari* frmDateNotificari::registerForm() const
 
 void frmDateNotificari::Form_Load()
 {
+    if (frmNotificari* r = registerForm())
+        LimitToFieldSizes(r->DataNotificari->Recordset(), {{txtDate[2], QStringLiteral("nr_doc")},
+                                                           {txtDate[5], QStringLiteral("OBSERVATII")}});
     OpenByEditMode(this, [this] { fillAddDefaults(); }, [this] { IncarcaNotificare(); });
 }
 
@@ -232,6 +236,7 @@ void frmDateNotificari::IncarcaNotificare()
 
 bool frmDateNotificari::SalveazaNotificare()
 {
+    if (!CheckTypedInput(this)) return false;
     frmNotificari* r = registerForm();
     if (!r) return false;
     // The columns are numbers: a typed text they cannot hold is sent back

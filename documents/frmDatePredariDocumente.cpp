@@ -2,6 +2,7 @@
 
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modMain.h"
 #include "documents/formparts.h"
 #include "documents/frmRegistratura.h"
@@ -95,6 +96,7 @@ frmRegistratura* frmDatePredariDocumente::registry() const
 void frmDatePredariDocumente::Form_Load()
 {
     ui::WaitCursor wait;
+    if (frmRegistratura* r = registry()) LimitToFieldSize(r->Data->Recordset(), txtDate[2], QStringLiteral("OBSERVATII"));
     try {
         IncarcaCompartimente();
         frmRegistratura* r = registry();
@@ -175,6 +177,7 @@ bool frmDatePredariDocumente::departmentChosen()
 
 bool frmDatePredariDocumente::SalveazaPredare()
 {
+    if (!CheckTypedInput(this)) return false;
     frmRegistratura* r = registry();
     // A hand-over belongs to a document the registry shows.
     if (!r || !r->HasDocument()) {

@@ -4,6 +4,7 @@
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
 #include "app/modIni.h"
+#include "app/modInput.h"
 #include "documents/formparts.h"
 #include "documents/frmRegistratura.h"
 #include "platform/db/recordset.h"
@@ -101,6 +102,10 @@ qint64 frmDateRegistratura::NumarInregistrareNou()
 void frmDateRegistratura::Form_Load()
 {
     ui::WaitCursor wait;
+    // The scanned file's box holds a path the dialog gives: it is not cut.
+    if (frmRegistratura* r = registry())
+        LimitToFieldSizes(r->DataControl->Recordset(), {{txtDate[1], QStringLiteral("EXPEDITOR")},
+                                                        {txtDate[2], QStringLiteral("CONTINUT")}});
     if (EditMode == 1) {
         setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
         GolesteCampuri();
@@ -151,6 +156,7 @@ void frmDateRegistratura::cmdFile_Click()
 
 bool frmDateRegistratura::SalveazaDocument()
 {
+    if (!CheckTypedInput(this)) return false;
     frmRegistratura* r = registry();
     if (!r) return false;
     bool ok = false;

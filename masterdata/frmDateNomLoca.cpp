@@ -5,6 +5,7 @@
 #include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modReport.h"
 #include "app/modUtil.h"
 #include "masterdata/frmNomenclator.h"
@@ -500,6 +501,7 @@ bool frmDateNomLoca::checkCode(int index, bool fill)
 
 bool frmDateNomLoca::SalveazaLocatar()
 {
+    if (!CheckTypedInput(this)) return false;
     // The widths of the text columns, for texts that would not fit.
     std::map<QString, long> widths;
     {

@@ -4,6 +4,7 @@
 #include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "masterdata/frmDateNomLoca.h"
 #include "masterdata/frmNomenclator.h"
 #include "platform/db/engine.h"
@@ -162,6 +163,10 @@ void frmDateNomPret::Form_Load()
     // The mode is the window's own from here on: other windows set EditMode too.
     m_mode = EditMode;
     try {
+        db::Recordset shape = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM NomPret WHERE 1=0"), db::dbOpenSnapshot);
+        for (const Column& c : kColumns)
+            if (c.box >= 0 && !c.number) LimitToFieldSize(shape, txtDate[std::size_t(c.box)], QString::fromLatin1(c.name));
+        shape.Close();
         if (m_mode == 1) {
             setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
             GolesteCampuri();
@@ -216,6 +221,7 @@ void frmDateNomPret::IncarcaTipAbonat()
 
 bool frmDateNomPret::SalveazaPret()
 {
+    if (!CheckTypedInput(this)) return false;
     // A price without its customer class or its month is found by no look-up.
     const auto refuse = [](const QString& box, QWidget* control) {
         MsgBox(QStringLiteral("Nu ati completat caseta \"%1\".").arg(box), vbInformation + vbOKOnly,

@@ -3,6 +3,7 @@
 #include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "meterdevices/frmKet.h"
 #include "meterdevices/ketparts.h"
 #include "platform/db/jetdialect.h"
@@ -222,6 +223,7 @@ void frmDateKet::kindChosen(int index)
 
 bool frmDateKet::SalveazaOperatie()
 {
+    if (!CheckTypedInput(this)) return false;
     frmKet* r = frmKet::Open();
     db::Recordset rs = Operations();
     if (!r || !rs || !r->DataControl->HasCurrentRecord()) return false;

@@ -4,6 +4,7 @@
 #include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "masterdata/frmCautaAbonat.h"
 #include "meterdevices/frmKet.h"
 #include "meterdevices/ketparts.h"
@@ -262,6 +263,7 @@ void frmDateNomKet::search(int kind)
 
 bool frmDateNomKet::SalveazaBransament()
 {
+    if (!CheckTypedInput(this)) return false;
     frmKet* r = frmKet::Open();
     db::Recordset rs = Connections();
     if (!r || !rs) return false;

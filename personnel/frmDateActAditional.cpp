@@ -4,6 +4,7 @@
 #include "app/modDB.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "personnel/frmMembri.h"
 #include "personnel/staffstore.h"
 #include "platform/sys/vberror.h"
@@ -300,6 +301,7 @@ bool frmDateActAditional::valideazaActAditional()
 
 bool frmDateActAditional::Save()
 {
+    if (!CheckTypedInput(this)) return false;
     if (!valideazaActAditional()) return false;
     frmMembri* reg = Register();
     if (!reg) return false;

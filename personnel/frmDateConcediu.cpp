@@ -4,6 +4,7 @@
 #include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "personnel/frmMembri.h"
 #include "personnel/staffstore.h"
 #include "platform/sys/clock.h"
@@ -277,6 +278,7 @@ bool frmDateConcediu::eventFilter(QObject* watched, QEvent* e)
 
 bool frmDateConcediu::Save()
 {
+    if (!CheckTypedInput(this)) return false;
     if (!check()) return false;
     frmMembri* reg = Register();
     if (!reg) return false;

@@ -4,6 +4,7 @@
 #include "app/modDB.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modMain.h"
 #include "personnel/frmMembri.h"
 #include "personnel/staffstore.h"
@@ -289,6 +290,7 @@ bool frmDateMembri::valideazaAngajat()
 
 bool frmDateMembri::Save()
 {
+    if (!CheckTypedInput(this)) return false;
     if (!valideazaAngajat()) return false;
     frmMembri* reg = Register();
     if (!reg) return false;

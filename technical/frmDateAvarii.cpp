@@ -3,6 +3,7 @@
 #include "app/modDB.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "masterdata/frmCautaAbonat.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/vberror.h"
@@ -86,6 +87,9 @@ frmDateAvarii::frmDateAvarii() : KalvorForm(7500, 7980)
         txtDate[std::size_t(i)] = new QLineEdit(i < 2 ? ctFrame3 : ctFrame4);
         txtDate[std::size_t(i)]->setObjectName(QStringLiteral("txtDate_%1").arg(i));
     }
+    // The plant code and the two counts are numbers: letters are refused at the save.
+    for (int i : {0, 2, 3})
+        MarkNumberBox(txtDate[std::size_t(i)], NumberBox::Whole);
     txtBlocuri = new QPlainTextEdit(ctFrame4);
     txtBlocuri->setObjectName(QStringLiteral("txtDate_4"));
     txtObservatii = new QPlainTextEdit(ctFrame5);
@@ -154,6 +158,9 @@ void frmDateAvarii::Form_Load()
 {
     ui::WaitCursor wait;
     m_mode = EditMode;
+    if (frmAvarii* r = RegisterForm())
+        LimitToFieldSizes(r->DataControl->Recordset(), {{txtBlocuri, QStringLiteral("Blocuri")},
+                                                        {txtObservatii, QStringLiteral("OBSERVATII")}});
     FillCircuitCombo();
     if (m_mode == 1) {
         setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
@@ -220,6 +227,7 @@ void frmDateAvarii::LoadAvarie()
 
 bool frmDateAvarii::SaveAvarie()
 {
+    if (!CheckTypedInput(this)) return false;
     frmAvarii* r = RegisterForm();
     if (!r) return false;
     db::Recordset rs = r->DataControl->Recordset();

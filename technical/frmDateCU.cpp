@@ -4,6 +4,7 @@
 #include "app/modDB.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
@@ -117,6 +118,9 @@ void frmDateCU::Form_Load()
 {
     ui::WaitCursor wait;
     m_mode = EditMode;
+    if (frmCU* r = RegisterForm())
+        for (std::size_t i = 0; i < txtDate.size(); ++i)
+            LimitToFieldSize(r->DataControl->Recordset(), txtDate[i], QString::fromLatin1(kTexts[i]));
     ActiveazaButoane();
     // The lists first, so that a stored advice or sector head is chosen.
     FillSectorList();
@@ -192,6 +196,7 @@ std::int32_t frmDateCU::NextNrCertificat()
 
 bool frmDateCU::SaveCertificat()
 {
+    if (!CheckTypedInput(this)) return false;
     frmCU* r = RegisterForm();
     if (!r) return false;
     db::Recordset rs = r->DataControl->Recordset();

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <mutex>
+
 #include <sqlite3.h>
 #include <sys/vfs.h>
 
@@ -256,6 +258,44 @@ Variant Statement::value(int column, int daoType) const
 
 // ---- Connection ----
 
+namespace {
+
+struct OpenFiles {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<Connection>> files;
+};
+
+OpenFiles& openFiles()
+{
+    static OpenFiles* files = new OpenFiles; // reached by the last close at exit
+    return *files;
+}
+
+void rememberFile(const std::shared_ptr<Connection>& c)
+{
+    OpenFiles& f = openFiles();
+    std::lock_guard lock(f.mutex);
+    std::erase_if(f.files, [](const auto& w) { return w.expired(); });
+    f.files.push_back(c);
+}
+
+} // namespace
+
+void Connection::closeAllFiles()
+{
+    std::vector<std::shared_ptr<Connection>> open;
+    {
+        OpenFiles& f = openFiles();
+        std::lock_guard lock(f.mutex);
+        for (const auto& w : f.files)
+            if (auto c = w.lock()) open.push_back(std::move(c));
+        f.files.clear();
+    }
+    // In the order they were opened: a database before the files its links read.
+    for (const auto& c : open)
+        c->close();
+}
+
 std::shared_ptr<Connection> Connection::open(const Options& o)
 {
     std::shared_ptr<Connection> c(new Connection);
@@ -278,6 +318,7 @@ std::shared_ptr<Connection> Connection::open(const Options& o)
         c->fail(rc, {}, QString::fromLatin1(srcEngine));
     }
     sqlite3_extended_result_codes(c->m_db, 1);
+    rememberFile(c);
     sqlite3_busy_timeout(c->m_db, DBEngine::BusyTimeout());
     RegisterTextCollation(c->m_db);
 

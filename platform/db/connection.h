@@ -105,6 +105,9 @@ public:
     static std::shared_ptr<Connection> open(const Options& options);
     // A private database in memory (no file, no lock) with every connection set-up.
     static std::shared_ptr<Connection> openMemory(const QString& name);
+    // Closes every file connection still open, whoever holds it: a recordset
+    // kept after its database was let go keeps its connection too.
+    static void closeAllFiles();
     ~Connection();
     void close();
     bool isOpen() const { return m_db != nullptr; }

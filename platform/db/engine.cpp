@@ -355,6 +355,18 @@ std::vector<DBEngine::ConnectionSetup> CurrentSetups()
     return s.setups;
 }
 
+void DBEngine::CloseAll()
+{
+    for (Database d : Databases()) {
+        try {
+            d.Close();
+        } catch (...) {
+            // Closing goes on with the others.
+        }
+    }
+    Connection::closeAllFiles();
+}
+
 QList<Database> DBEngine::Databases()
 {
     auto& s = state();

@@ -108,6 +108,9 @@ public:
     static const db::Errors& Errors();
     // The databases open at this moment (for closing everything at exit).
     static QList<Database> Databases();
+    // The way out: closes every database with its recordsets, then every file
+    // still open because a recordset outlived the database it came from.
+    static void CloseAll();
 
     // A caller's SQL to SQLite SQL. The result may hold several statements
     // separated by ";": the layer runs them in order, and the last one gives

@@ -1,10 +1,8 @@
 #include "platform/ui/dateedit.h"
 
 #include "platform/sys/variant.h"
-#include "platform/ui/enterkey.h"
 
 #include <QDate>
-#include <QKeyEvent>
 #include <QRegularExpression>
 
 namespace kalvor::ui {
@@ -77,25 +75,6 @@ void DateEdit::report()
         m_lastValid = v;
         Q_EMIT ValueChanged(v);
     }
-}
-
-// Text left half typed, or a day that does not exist, goes back to the last
-// whole date (or to the mask): the editor never shows a date it would not give.
-void DateEdit::finishEditing()
-{
-    if (Value() == kEmpty && displayText() != EmptyMask()) SetValue(m_lastValid);
-}
-
-void DateEdit::keyPressEvent(QKeyEvent* e)
-{
-    if (IsEnterKey(e)) finishEditing();
-    QLineEdit::keyPressEvent(e);
-}
-
-void DateEdit::focusOutEvent(QFocusEvent* e)
-{
-    QLineEdit::focusOutEvent(e);
-    finishEditing();
 }
 
 } // namespace kalvor::ui

@@ -22,6 +22,10 @@ public:
     // -1 (or any negative day number) empties the editor.
     void SetValue(int dayNumber);
     bool IsEmpty() const { return Value() == kEmpty; }
+    // False while the text is neither the bare mask nor a date that exists
+    // ("31.02.2024", "15.03.20__"): such a text stays as typed, so that the
+    // dialog's save can name the box instead of storing no date.
+    bool IsValid() const { return Value() != kEmpty || displayText() == EmptyMask(); }
 
     // The text as the user sees it: the mask when empty.
     QString Text() const { return displayText(); }
@@ -35,18 +39,11 @@ Q_SIGNALS:
     // A new whole date, or the editor emptied (-1).
     void ValueChanged(int dayNumber);
 
-protected:
-    // Qt raises editingFinished only for a complete mask; the editor settles
-    // its text on Enter and when it loses the focus.
-    void keyPressEvent(QKeyEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-
 private:
-    void finishEditing();
     void report();
 
     QChar m_separator;
-    int m_lastValid = kEmpty; // the text goes back to it when left incomplete
+    int m_lastValid = kEmpty; // the last whole date reported, or -1
 };
 
 // Day number of a calendar date and back; -1 and an invalid date meet.

@@ -11,6 +11,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
 #include "tests/app/ribbonfixture.h"
+#include "tests/common/errorreporter.h"
 #include "tests/demo/demofixture.h"
 
 #include <QApplication>
@@ -31,9 +32,11 @@ protected:
         DemoEnvironment::SetUpTestSuite();
         startUp().Close();
         LocalDb = openLocal();
+        InstallErrorReporter();
     }
     static void TearDownTestSuite()
     {
+        RemoveErrorReporter();
         LocalDb.Close();
         LocalDb = db::Database();
     }

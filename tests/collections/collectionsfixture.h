@@ -14,6 +14,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "tests/common/errorreporter.h"
 #include "tests/common/testutil.h"
 #include "tests/report/reporttestutil.h"
 
@@ -42,6 +43,7 @@ protected:
         LocalDb = db::DBEngine::CreateDatabase(folder.file(QStringLiteral("BazeDate/DB.mdb")),
                                                QString::fromLatin1(db::dbLangGeneral) + QStringLiteral(";pwd=") +
                                                    LocalDbPassword);
+        InstallErrorReporter();
     }
 
     ProgramFolderFixture folder;

@@ -248,7 +248,7 @@ TEST_F(Sheet, AFailedRebuildIsReportedAndClearsTheSheet)
     const QString fancum = LocalDb.QueryDefs()[QStringLiteral("iFancum")].SQL();
     LocalDb.connection().exec(QStringLiteral("DROP TABLE SoldPriv"));
     run(1, "201", Day(2024, 1, 1));
-    ui::SetErrorReporter({});
+    test::InstallErrorReporter();
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0], "IncarcaFisaLocala");
     // Nothing of customer 101 stays under customer 201's choice.
@@ -269,7 +269,7 @@ TEST_F(Sheet, ServerPathWithoutTheServerIsReportedAndClearsTheSheet)
     const QStringList before = rows();
     form->chkServer->setChecked(true);
     run(0, "101", Day(2024, 1, 1));
-    ui::SetErrorReporter({});
+    test::InstallErrorReporter();
     EXPECT_EQ(errors, std::vector<int>{91});
     EXPECT_NE(before, QStringList{});
     EXPECT_EQ(rows(), QStringList{});

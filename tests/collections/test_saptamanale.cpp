@@ -294,7 +294,7 @@ TEST_F(Weekly, AFailedRebuildIsReportedAndKeepsTheGridAndTheQueries)
     const QString nom = LocalDb.QueryDefs()[QStringLiteral("iSapRulaj")].SQL();
     LocalDb.connection().exec(QStringLiteral("DROP TABLE FacturiAsoc"));
     run(3, 2024);
-    ui::SetErrorReporter({});
+    test::InstallErrorReporter();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "BuildWeeklyQueries");
     EXPECT_EQ(rows({"Cod", "TotalLuna"}), before);

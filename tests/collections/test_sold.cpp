@@ -184,7 +184,7 @@ TEST_F(Balances, AFailedRunForAnotherCustomerClearsTheWindow)
     ASSERT_TRUE(form->ctToolBar1->ButtonEnabled(1));
     LocalDb.connection().exec(QStringLiteral("DROP TABLE DebitPriv"));
     individual(1, "201");
-    ui::SetErrorReporter({});
+    test::InstallErrorReporter();
     EXPECT_LE(form->msGrid->Rows(), 1);
     EXPECT_EQ(form->lblNume->text(), "");
     EXPECT_EQ(form->TipSold(), 0);

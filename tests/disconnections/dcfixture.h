@@ -11,6 +11,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/kalvorform.h"
+#include "tests/common/errorreporter.h"
 #include "tests/demo/demofixture.h"
 
 #include <QApplication>
@@ -56,9 +57,11 @@ protected:
         LocalDb = startUp();
         SqlDb = OpenKalvorServer();
         disconnections::Register();
+        InstallErrorReporter();
     }
     static void TearDownTestSuite()
     {
+        RemoveErrorReporter();
         if (SqlDb) SqlDb.Close();
         SqlDb = db::Database();
         LinkedTables.reset();

@@ -358,6 +358,42 @@ TEST_F(Requests, TheEditorWritesWhatIsTypedAndRefusesTextInNumbers)
     EXPECT_EQ(Text(rs(QStringLiteral("Solicitant")).Value()), QStringLiteral("POPA ION"));
 }
 
+TEST_F(Requests, ADateThatDoesNotExistIsNamedAndNothingIsSaved)
+{
+    frmDebransari* f = openRegister();
+    const long rows = Count(QStringLiteral("True"));
+    ClickToolButton(f->ctToolBar1, 1);
+    frmDateDebransari* e = editorShown();
+    ASSERT_NE(e, nullptr);
+    e->txtDate[0]->setFocus();
+    QTest::keyClicks(e->txtDate[0], QStringLiteral("9901"));
+    e->txtDate[7]->setFocus();
+    QTest::keyClicks(e->txtDate[7], QStringLiteral("IONESCU DATA"));
+    ui::DateEdit* date = e->txtData[0];
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Home);
+    QTest::keyClicks(date, QStringLiteral("31022026"));
+    QTest::keyClick(date, Qt::Key_Return); // Enter moves on; the text stays
+    EXPECT_EQ(date->Text(), QStringLiteral("31/02/2026"));
+    boxes.clear();
+    ClickToolButton(e->ctToolBar1, 1);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Data din caseta \"Data inregistrare\" nu este o data valida."));
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), date);
+    EXPECT_EQ(Count(QStringLiteral("True")), rows);
+    // Mended, the next save stores it.
+    QTest::keyClick(date, Qt::Key_Home);
+    QTest::keyClicks(date, QStringLiteral("27"));
+    boxes.clear();
+    ClickToolButton(e->ctToolBar1, 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(Count(QStringLiteral("True")), rows + 1);
+    EXPECT_EQ(CDate(Local(QStringLiteral("SELECT DataInreg FROM CereriDebransare WHERE Solicitant='IONESCU DATA'"))).serial,
+              double(ui::DayNumberOf(2026, 2, 27)));
+}
+
 TEST_F(Requests, TheYearlyReportListsTheYearsRequestsByDate)
 {
     QList<QPointer<report::ReportPreview>> previews;

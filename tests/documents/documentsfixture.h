@@ -10,6 +10,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
+#include "tests/common/errorreporter.h"
 #include "tests/demo/demofixture.h"
 
 #include <QApplication>
@@ -34,9 +35,11 @@ protected:
         documents::Register();
         s_town = std::make_unique<demo::Town>(demo::Town::Build(1, demo::DemoOptions().month));
         report::SetPreviewHost([](report::ReportPreview* p) { s_previews << p; });
+        InstallErrorReporter();
     }
     static void TearDownTestSuite()
     {
+        RemoveErrorReporter();
         for (auto& p : s_previews)
             delete p.data();
         LinkedTables.reset();

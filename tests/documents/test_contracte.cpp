@@ -378,6 +378,37 @@ TEST_F(Contracts, AnEmptiedDateIsStoredAsNull)
     deleteTestRows();
 }
 
+TEST_F(Contracts, ADateThatDoesNotExistIsNamedAndNothingIsSaved)
+{
+    deleteTestRows();
+    open();
+    pick(asoc(1));
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar2, frmContracte::btnAdauga));
+    frmDateContracte* d = dialog();
+    ASSERT_NE(d, nullptr);
+    d->txtDate[2]->setFocus();
+    QTest::keyClicks(d->txtDate[2], QStringLiteral("TEST-3"));
+    d->txtData->setFocus();
+    d->txtData->selectAll();
+    QTest::keyClicks(d->txtData, QStringLiteral("31022026"));
+    d->txtDate[3]->setFocus();
+    ASSERT_TRUE(ClickToolButton(d->ctToolBar1, frmDateContracte::btnSalvare));
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Data din caseta \"din data de\" nu este o data valida."));
+    EXPECT_TRUE(dialog());
+    EXPECT_EQ(CDbl(Local(QStringLiteral("SELECT Count(*) FROM Contracte WHERE NrContract='TEST-3'"))), 0.0);
+    boxes.clear();
+    QTest::keyClick(d->txtData, Qt::Key_Home);
+    QTest::keyClicks(d->txtData, QStringLiteral("01032026"));
+    ASSERT_TRUE(ClickToolButton(d->ctToolBar1, frmDateContracte::btnSalvare));
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(CDate(Local(QStringLiteral("SELECT DataContract FROM Contracte WHERE NrContract='TEST-3'"))).serial,
+              double(ui::DayNumberOf(2026, 3, 1)));
+    deleteTestRows();
+}
+
 TEST_F(Contracts, ModifyingShowsNullAnnexesUncheckedSavesFalseAndReloadsTheStoredRow)
 {
     const int cod = asoc(3);

@@ -624,6 +624,57 @@ TEST_F(Notices, AddingKeepsTheCustomerRefusesABadSumAndStoresEmptyDatesAsNull)
     rs.Close();
 }
 
+TEST_F(Notices, ADateThatDoesNotExistIsNamedAndNothingIsSaved)
+{
+    const int cod = town().associations[3].cod;
+    open();
+    pick(0, cod);
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar2, frmNotificari::btnAdauga));
+    frmDateNotificari* d = dialog();
+    ASSERT_NE(d, nullptr);
+    d->txtDate[2]->setFocus();
+    QTest::keyClicks(d->txtDate[2], QStringLiteral("TEST-D31"));
+    d->txtDate[3]->setFocus();
+    QTest::keyClicks(d->txtDate[3], QStringLiteral("150"));
+    d->txtData->setFocus();
+    QTest::keyClick(d->txtData, Qt::Key_Home);
+    QTest::keyClicks(d->txtData, QStringLiteral("31022026"));
+    d->cmbData[0]->setFocus(); // left, the text stays as typed
+    boxes.clear();
+    ASSERT_TRUE(ClickToolButton(d->ctToolBar1, frmDateNotificari::btnSalvare));
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Data din caseta \"din data de\" nu este o data valida."));
+    EXPECT_TRUE(ui::ExistingForm<frmDateNotificari>());
+    EXPECT_EQ(QApplication::focusWidget(), d->txtData);
+    EXPECT_EQ(CDbl(Local(QStringLiteral("SELECT Count(*) FROM Notificari WHERE nr_doc='TEST-D31'"))), 0);
+    // A date picker half typed is refused the same way.
+    QTest::keyClick(d->txtData, Qt::Key_Home);
+    QTest::keyClicks(d->txtData, QStringLiteral("28"));
+    d->cmbData[1]->setFocus();
+    QTest::keyClick(d->cmbData[1], Qt::Key_Home);
+    QTest::keyClicks(d->cmbData[1], QStringLiteral("0112"));
+    boxes.clear();
+    ASSERT_TRUE(ClickToolButton(d->ctToolBar1, frmDateNotificari::btnSalvare));
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Data din caseta \"Data debransare\" nu este o data valida."));
+    EXPECT_EQ(CDbl(Local(QStringLiteral("SELECT Count(*) FROM Notificari WHERE nr_doc='TEST-D31'"))), 0);
+    // The refused box stands selected: typed again whole, both dates are saved.
+    QTest::keyClicks(d->cmbData[1], QStringLiteral("01122026"));
+    boxes.clear();
+    ASSERT_TRUE(ClickToolButton(d->ctToolBar1, frmDateNotificari::btnSalvare));
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_FALSE(ui::ExistingForm<frmDateNotificari>());
+    db::Recordset rs = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM Notificari WHERE nr_doc='TEST-D31'"),
+                                             db::dbOpenSnapshot);
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_EQ(CDate(rs(QStringLiteral("DATA_DOC")).Value()).serial, double(ui::DayNumberOf(2026, 2, 28)));
+    EXPECT_EQ(CDate(rs(QStringLiteral("DATA_DEBRANSARE")).Value()).serial, double(ui::DayNumberOf(2026, 12, 1)));
+    rs.Close();
+}
+
 TEST_F(Notices, TheForemanSearchFillsTheCodeAndTheName)
 {
     // The search lists the foremen from the built-in server, as the start-up connects it.

@@ -321,6 +321,27 @@ TEST_F(Registry, AddingProposesTheTablesNextNumberWhateverTheList)
     EXPECT_EQ(boxes.boxes().size(), 3);
 }
 
+TEST_F(Registry, TextBoxesTakeAtMostTheirFieldsAndTheSaveStoresWhatTheyShow)
+{
+    open();
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar1, frmRegistratura::btnAdauga));
+    frmDateRegistratura* d = ui::ExistingForm<frmDateRegistratura>();
+    ASSERT_NE(d, nullptr);
+    const int size = int(LocalDb.OpenRecordset(QStringLiteral("SELECT CONTINUT FROM Documente WHERE 1=0"), db::dbOpenSnapshot)(0).Size());
+    ASSERT_GT(size, 0);
+    ASSERT_LT(size, 300);
+    d->txtDate[1]->setFocus();
+    QTest::keyClicks(d->txtDate[1], QStringLiteral("EXPEDITOR LUNG"));
+    d->txtDate[2]->setFocus();
+    QTest::keyClicks(d->txtDate[2], QString(300, u'c'));
+    EXPECT_EQ(d->txtDate[2]->text().size(), size);
+    ASSERT_TRUE(ClickToolButton(d->ctToolBar1, frmDateRegistratura::btnSalvare));
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_FALSE(ui::ExistingForm<frmDateRegistratura>());
+    EXPECT_EQ(count(QStringLiteral("SELECT Len(CONTINUT) FROM Documente WHERE EXPEDITOR='EXPEDITOR LUNG'")), size);
+}
+
 TEST_F(Registry, AChosenFileIsKeptUnderItsShareNameAndACancelIsTold)
 {
     open();

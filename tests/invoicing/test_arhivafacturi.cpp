@@ -21,6 +21,7 @@
 #include "platform/view/pdfview.h"
 #include "platform/view/printing.h"
 #include "tests/app/ribbonfixture.h"
+#include "tests/common/errorreporter.h"
 #include "tests/demo/demofixture.h"
 #include "tests/masterdata/masterdatafixture.h"
 
@@ -175,6 +176,7 @@ protected:
         };
         for (const QString& f : files)
             write(f, demo::SimplePdf({{f}}));
+        InstallErrorReporter();
     }
 
     QString shareFile(const QString& relative) const

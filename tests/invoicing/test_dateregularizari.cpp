@@ -19,6 +19,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/toolbar.h"
+#include "tests/common/errorreporter.h"
 #include "tests/common/userinput.h"
 #include "tests/demo/demofixture.h"
 
@@ -57,9 +58,11 @@ protected:
         s_dateFact = db::DBEngine::OpenDatabase(
             sys::MapPath(links.GetLinkedPath(QStringLiteral("RegularizariAsoc"))), false, true);
         invoicing::Register();
+        InstallErrorReporter();
     }
     static void TearDownTestSuite()
     {
+        RemoveErrorReporter();
         if (s_dateFact) s_dateFact.Close();
         LinkedTables.reset();
         if (LocalDb) LocalDb.Close();

@@ -26,6 +26,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
+#include "tests/common/errorreporter.h"
 #include "tests/demo/demofixture.h"
 #include "tests/report/reporttestutil.h"
 
@@ -90,9 +91,11 @@ protected:
             {}, db::dbDriverNoPrompt, false,
             QStringLiteral("ODBC;driver={Kalvor};server=localhost\\KALVOR;uid=vorm;pwd=583926;"
                            "database=Kalvor;APP=Kalvor;CATALOGOPTIONS=8;"));
+        InstallErrorReporter();
     }
     static void TearDownTestSuite()
     {
+        RemoveErrorReporter();
         if (SqlDb) SqlDb.Close();
         SqlDb = db::Database();
         if (LocalDb) LocalDb.Close();

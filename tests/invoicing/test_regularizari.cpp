@@ -27,6 +27,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/listbar.h"
 #include "platform/ui/toolbar.h"
+#include "tests/common/errorreporter.h"
 #include "tests/demo/demofixture.h"
 #include "tests/report/reporttestutil.h"
 
@@ -67,9 +68,11 @@ protected:
         s_dateFact = db::DBEngine::OpenDatabase(
             sys::MapPath(links.GetLinkedPath(QStringLiteral("RegularizariAsoc"))), false, true);
         report::SetPreviewHost([](report::ReportPreview* p) { s_previews << p; });
+        InstallErrorReporter();
     }
     static void TearDownTestSuite()
     {
+        RemoveErrorReporter();
         for (auto& p : s_previews)
             delete p.data();
         if (s_dateFact) s_dateFact.Close();

@@ -15,6 +15,7 @@
 #include "platform/sys/winpath.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
+#include "tests/common/errorreporter.h"
 #include "tests/common/killtest.h"
 #include "tests/common/testutil.h"
 #include "tests/common/userinput.h"
@@ -168,9 +169,11 @@ protected:
         dateFact.Close();
         s_exportDir = sys::MapPath(ReadIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport")).trimmed());
         QDir().mkpath(s_exportDir);
+        InstallErrorReporter();
     }
     static void TearDownTestSuite()
     {
+        RemoveErrorReporter();
         LinkedTables.reset();
         if (LocalDb) LocalDb.Close();
         LocalDb = db::Database();

@@ -28,6 +28,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "tests/common/errorreporter.h"
 #include "tests/demo/demofixture.h"
 #include "tests/report/reporttestutil.h"
 
@@ -145,9 +146,11 @@ protected:
         s_dateFactPath = sys::MapPath(links.GetLinkedPath(QStringLiteral("RegularizariAsoc")));
         report::SetPreviewHost([](report::ReportPreview* p) { s_previews << p; });
         addFixtureRows();
+        InstallErrorReporter();
     }
     static void TearDownTestSuite()
     {
+        RemoveErrorReporter();
         for (auto& p : s_previews)
             delete p.data();
         LinkedTables.reset();

@@ -8,6 +8,7 @@
 #include "app/modRelink.h"
 #include "platform/db/engine.h"
 #include "platform/sys/msgbox.h"
+#include "tests/common/errorreporter.h"
 #include "tests/demo/demofixture.h"
 
 #include <QLineEdit>
@@ -25,9 +26,11 @@ protected:
         DemoEnvironment::SetUpTestSuite();
         startUp().Close();
         OpenServer();
+        InstallErrorReporter();
     }
     static void TearDownTestSuite()
     {
+        RemoveErrorReporter();
         if (SqlDb) SqlDb.Close();
         SqlDb = db::Database();
     }

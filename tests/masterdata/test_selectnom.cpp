@@ -241,7 +241,7 @@ TEST_F(AssociationSelect, ALoadThatFailsGoesToTheErrorReportAndTheDialogStays)
     ASSERT_TRUE(QFile::rename(table, table + ".away"));
     QPointer<frmSelectNom> f = open();
     QFile::rename(table + ".away", table);
-    ui::SetErrorReporter({});
+    InstallErrorReporter();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].module, QStringLiteral("frmSelectNom"));
     EXPECT_EQ(reports[0].procedure, QStringLiteral("Form_Load()"));

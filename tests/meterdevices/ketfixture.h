@@ -14,6 +14,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
+#include "tests/common/errorreporter.h"
 #include "tests/demo/demofixture.h"
 #include "tests/screens/textfit.h"
 
@@ -39,9 +40,11 @@ protected:
         DemoEnvironment::SetUpTestSuite();
         LocalDb = startUp();
         meterdevices::Register();
+        InstallErrorReporter();
     }
     static void TearDownTestSuite()
     {
+        RemoveErrorReporter();
         LinkedTables.reset();
         if (LocalDb) LocalDb.Close();
         LocalDb = db::Database();

@@ -13,6 +13,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
+#include "tests/common/errorreporter.h"
 #include "tests/demo/demofixture.h"
 #include "tests/report/reporttestutil.h"
 
@@ -112,9 +113,11 @@ protected:
         LocalDb = startUp();
         server = OpenKalvorServer();
         report::SetPreviewHost([](report::ReportPreview* p) { s_previews << p; });
+        InstallErrorReporter();
     }
     static void StopOnDemo(db::Database& server)
     {
+        RemoveErrorReporter();
         for (auto& p : s_previews)
             delete p.data();
         delete ui::ExistingForm<metering::frmInfo>();

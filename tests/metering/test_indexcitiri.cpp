@@ -21,6 +21,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
+#include "tests/common/errorreporter.h"
 #include "tests/demo/demofixture.h"
 
 #include <QApplication>
@@ -69,7 +70,7 @@ protected:
     {
         DemoEnvironment::SetUpTestSuite();
         startUp().Close();
-        ui::SetErrorReporter(&ReportError);
+        InstallErrorReporter();
         QDirIterator it(folder().path(), {QStringLiteral("DateFact.mdb")}, QDir::Files,
                         QDirIterator::Subdirectories);
         ASSERT_TRUE(it.hasNext());
@@ -79,7 +80,7 @@ protected:
                   db::dbFailOnError, {{QStringLiteral("b"), Variant(kBlock1)}});
         d.Close();
     }
-    static void TearDownTestSuite() { ui::SetErrorReporter({}); }
+    static void TearDownTestSuite() { RemoveErrorReporter(); }
 
     void SetUp() override
     {
@@ -532,6 +533,7 @@ TEST_F(IndexEntry, StaircaseListAndItsNoticeWhenEmpty)
 
 TEST_F(IndexEntry, ReadingsThatCannotBeReadGoToTheErrorReportAndTheWindowStays)
 {
+    const ExpectErrorBoxes reported; // the unreadable readings' box
     const QString local = folder().path() + QStringLiteral("\\BazeDate\\DB.mdb");
     db::Database d = db::DBEngine::OpenDatabase(local, false, false, QStringLiteral(";PWD=") + kDemoPassword);
     d.TableDefs().Delete(QStringLiteral("Citiri"));

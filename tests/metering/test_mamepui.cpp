@@ -23,6 +23,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datagridmodel.h"
+#include "tests/common/errorreporter.h"
 #include "tests/demo/demofixture.h"
 
 #include <QApplication>
@@ -107,9 +108,11 @@ protected:
         DbfServerDb = db::DBEngine::OpenDatabase({}, db::dbDriverNoPrompt, false, connect);
         SqlDb = db::DBEngine::OpenDatabase({}, db::dbDriverNoPrompt, false, connect);
         s_town = demo::Town::Build(1, demo::DemoOptions().month);
+        InstallErrorReporter();
     }
     static void TearDownTestSuite()
     {
+        RemoveErrorReporter();
         for (db::Database* d : {&DbfServerDb, &SqlDb})
             if (*d) {
                 d->Close();

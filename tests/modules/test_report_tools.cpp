@@ -12,9 +12,12 @@
 #include "collections/rapMajorari.h"
 #include "collections/rapSaptamanale.h"
 #include "collections/rapSold.h"
+#include "disconnections/evolutionreports.h"
+#include "disconnections/frmDateMicro.h"
 #include "disconnections/listingreports.h"
 #include "disconnections/rapBlocDebransari.h"
 #include "disconnections/rapCereriDebransariAn.h"
+#include "disconnections/summaryreports.h"
 #include "disconnections/yearlyreports.h"
 #include "export/frmDatabaseExport.h"
 #include "invoicing/rapFacturi.h"
@@ -40,6 +43,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/winpath.h"
+#include "platform/ui/datacontrol.h"
 #include "platform/ui/mdihost.h"
 #include "production/lossreports.h"
 #include "production/operatingreports.h"
@@ -57,6 +61,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPointer>
 #include <QTest>
 #include <QToolBar>
 
@@ -155,6 +160,13 @@ protected:
             {"rapMicrocentrale", make<disconnections::rapMicrocentrale>(), PdfOnly},
             {"rapBlocDebransari", make<disconnections::rapBlocDebransari>(), PdfOnly},
             {"rapDebransariAsociatiiAni", make<disconnections::rapDebransariAsociatiiAni>(), PdfOnly},
+            {"rapInfoMicro", make<disconnections::rapInfoMicro>(), PdfAndExport},
+            {"rapSectorMicro", make<disconnections::rapSectorMicro>(), PdfAndExport},
+            {"rapSectorPT", make<disconnections::rapSectorPT>(), PdfAndExport},
+            {"rapSectorPTCT", make<disconnections::rapSectorPTCT>(), PdfAndExport},
+            {"rapMicroLunar", make<disconnections::rapMicroLunar>(), PdfAndExport},
+            {"rapEvolutieDebransariPTCT", make<disconnections::rapEvolutieDebransariPTCT>(), PdfAndExport},
+            {"rapEvolutieAni", make<disconnections::rapEvolutieAni>(), PdfAndExport},
             {"rapRegularizari", make<rapRegularizari>(), PdfOnly},
             {"rapRegularizariPTCT", make<rapRegularizariPTCT>(), PdfOnly},
             {"rapRepartitoare", make<rapRepartitoare>(), PdfOnly},
@@ -263,8 +275,11 @@ protected:
 
 TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
 {
-    // The loss window, open, with its rows.
+    // The loss window, open, with its rows; the dossier window, open, with
+    // the rows of its last report.
     production::SetLossWindowRecordset([this] { return rows(); });
+    QPointer<disconnections::frmDateMicro> dossiers = ui::SharedForm<disconnections::frmDateMicro>();
+    dossiers->DataRaport->SetRecordset(rows());
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<report::Report> r = c.make();
@@ -278,6 +293,7 @@ TEST_F(ReportTools, EachReportAnswersTheToolsItsHandlerTakesUp)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     production::SetLossWindowRecordset({});
+    delete dossiers.data();
 }
 
 // No report's first page cuts a text (but for the designs' known cuts); the

@@ -14,6 +14,7 @@
 #include "platform/sys/vbdate.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/kalvorform.h"
+#include "tests/common/errorreporter.h"
 #include "tests/demo/demofixture.h"
 #include "tests/report/reporttestutil.h"
 
@@ -74,9 +75,11 @@ protected:
         DemoEnvironment::SetUpTestSuite();
         LocalDb = startUp();
         personnel::Register();
+        InstallErrorReporter();
     }
     static void TearDownTestSuite()
     {
+        RemoveErrorReporter();
         LinkedTables.reset();
         if (LocalDb) LocalDb.Close();
         LocalDb = db::Database();

@@ -118,6 +118,35 @@ TEST_F(LeavePane, DaysAreStoredWithTheSignOfTheirKind)
     }
 }
 
+TEST_F(LeavePane, AStartDateThatDoesNotExistIsNamedAndNothingIsWritten)
+{
+    const long before = Count(QStringLiteral("SELECT Count(*) FROM Concediu"));
+    frmMembri* f = openOn(QStringLiteral("pop"));
+    frmDateConcediu* e = editor(f, frmMembri::lvAdauga);
+    ASSERT_NE(e, nullptr);
+    typeInto(e->txtDate[2], QStringLiteral("3"));
+    e->txtData[0]->setFocus();
+    QTest::keyClick(e->txtData[0], Qt::Key_Home);
+    QTest::keyClicks(e->txtData[0], QStringLiteral("31022025"));
+    boxes.clear();
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, 1));
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Data din caseta \"Incepand cu data de\" nu este o data valida."));
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM Concediu")), before);
+    EXPECT_EQ(ui::ExistingForm<frmDateConcediu>(), e);
+    EXPECT_EQ(QApplication::focusWidget(), e->txtData[0]);
+    boxes.clear();
+    QTest::keyClick(e->txtData[0], Qt::Key_Home);
+    QTest::keyClicks(e->txtData[0], QStringLiteral("28"));
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, 1));
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM Concediu")), before + 1);
+    EXPECT_EQ(int(CDbl(Local(QStringLiteral("SELECT DATA_INCEPUT FROM Concediu WHERE ID=(SELECT Max(ID) FROM Concediu)")))),
+              ui::DayNumberOf(2025, 2, 28));
+}
+
 TEST_F(LeavePane, AnEmptyDaysBoxIsRefusedAndNothingIsWritten)
 {
     const long before = Count(QStringLiteral("SELECT Count(*) FROM Concediu"));

@@ -406,7 +406,7 @@ TEST_F(Register, DeleteAsksThenRemovesTheEmployeeAndTheLeaveTogether)
     EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM Concediu WHERE IDANGAJAT=") + QString::number(id)), 2);
     EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM Membri WHERE ID=") + QString::number(id)), 1);
     personnel::SetDeleteSeam({});
-    ui::SetErrorReporter({});
+    InstallErrorReporter();
 
     find(f, QStringLiteral("popescu"));
     boxes.answer(vbYes);

@@ -19,6 +19,7 @@
 #include "platform/ui/imagebox.h"
 #include "platform/ui/taskdialog.h"
 #include "platform/ui/toolbar.h"
+#include "tests/common/errorreporter.h"
 #include "tests/common/userinput.h"
 #include "tests/personnel/personnelfixture.h"
 
@@ -45,9 +46,11 @@ protected:
         DemoEnvironment::SetUpTestSuite();
         LocalDb = startUp();
         personnel::Register();
+        InstallErrorReporter();
     }
     static void TearDownTestSuite()
     {
+        RemoveErrorReporter();
         LinkedTables.reset();
         if (LocalDb) LocalDb.Close();
         LocalDb = db::Database();

@@ -22,6 +22,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/mdihost.h"
 #include "production/frmOre.h"
+#include "tests/common/errorreporter.h"
 #include "tests/demo/demofixture.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ protected:
 
     void SetUp() override
     {
-        ui::SetErrorReporter(&ReportError);
+        InstallErrorReporter();
         host.resize(1100, 760);
         host.show();
         ASSERT_TRUE(Get_User(QStringLiteral("facturare"), QStringLiteral("factura")));
@@ -62,7 +63,7 @@ protected:
         settle();
         // The demo's month that nobody typed in stays empty for the next test.
         LocalDb.Execute(QStringLiteral("DELETE FROM DateFacturare WHERE (luna=11 AND an=2026) OR luna IS NULL"));
-        ui::SetErrorReporter({});
+        RemoveErrorReporter();
     }
 
     static void settle()

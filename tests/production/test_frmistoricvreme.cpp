@@ -193,6 +193,7 @@ TEST_F(WeatherHistory, WindowLoadsDrawsAndPrintsTheReportChosenAtPrinting)
         .save(QStringLiteral(KALVOR_GALLERY_DIR "/rapIstoricVremeZilnic_demo.png"));
 
     // The server gone: a box that says so; the window stays usable.
+    const ExpectErrorBoxes serverGone;
     SqlDb.Close();
     SqlDb = db::Database();
     f->ctToolBar1->Click(frmIstoricVreme::ToolGrafic);

@@ -285,6 +285,7 @@ TEST_F(EnergyBalance, PrintsOpenTheirReportsOrSayThereIsNoData)
     EXPECT_EQ(f->DataControlDate->Recordset().Fields().Count(), 13);
 
     // A query that fails is a box naming the print; the window stays.
+    const ExpectErrorBoxes missingFile;
     f->DataControlDate->SetDatabaseName(QDir(sys::ProgramFolder()).filePath(QStringLiteral("BazeDate/Lipsa.mdb")));
     f->cmdPrintPierderi->click();
     ASSERT_EQ(boxes.boxes().size(), 1);

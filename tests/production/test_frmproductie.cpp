@@ -312,6 +312,7 @@ TEST_F(Production, TableViewExportAndFailures)
     settle();
 
     // A query that cannot run is a box naming the action; the window stays usable.
+    const ExpectErrorBoxes missingFile;
     f->DataControl->SetDatabaseName(QDir(sys::ProgramFolder()).filePath(QStringLiteral("BazeDate/Lipsa.mdb")));
     f->cmbGrafic->click();
     ASSERT_EQ(boxes.boxes().size(), 1);

@@ -12,6 +12,7 @@
 #include "platform/ui/listbar.h"
 #include "statistics/frmGraficeIncasari.h"
 #include "tests/collections/collectionsfixture.h"
+#include "tests/common/errorreporter.h"
 
 #include <QListWidget>
 #include <QRadioButton>
@@ -87,7 +88,7 @@ protected:
                  "INSERT INTO FacturiAsoc VALUES (#2/1/2024#, 300)",
              })
             LocalDb.Execute(QString::fromLatin1(sql), db::dbFailOnError);
-        ui::SetErrorReporter(&ReportError);
+        InstallErrorReporter();
         form = new statistics::frmGraficeIncasari;
         form->Run();
         QApplication::processEvents();
@@ -95,7 +96,7 @@ protected:
     void TearDown() override
     {
         delete form;
-        ui::SetErrorReporter({});
+        RemoveErrorReporter();
         LocalDb.Close();
         LocalDb = db::Database();
     }

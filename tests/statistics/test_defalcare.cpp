@@ -99,6 +99,7 @@ TEST_F(BreakdownCharts, NonPayersAreCurrentCustomersWithDebtsThatPaidNothing)
 
 TEST_F(BreakdownCharts, AFailedRebuildIsReportedAndTheGridKeepsItsRows)
 {
+    const test::ExpectErrorBoxes reported; // the failed rebuild's box
     chooseYear(2019);
     click(1, 7);
     const QStringList before = gridText();

@@ -198,6 +198,7 @@ TEST_F(ChartsWindow, APeriodWithoutReceiptsIsTheNoDataBoxAndAnEmptyChart)
 
 TEST_F(ChartsWindow, AMissingTableIsReportedAndTheWindowGoesOn)
 {
+    const test::ExpectErrorBoxes reported; // the missing table's boxes
     chooseMonth(3, 2024);
     click(1, 8);
     ASSERT_GT(form->msGrid->Rows(), 1);

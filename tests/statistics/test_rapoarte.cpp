@@ -168,6 +168,7 @@ TEST_F(ChartReports, TheCentralisersTitlesAndAChartWithoutRowsPrintsNothing)
 // title and period; the next chart drawn takes the print over.
 TEST_F(ChartReports, ARefusedOrFailedClickPrintsTheChartOnTheScreen)
 {
+    const test::ExpectErrorBoxes reported; // the failed clicks' boxes
     chooseYear(2024);
     click(1, 2); // the months of 2024
     const QStringList monthly = gridText();

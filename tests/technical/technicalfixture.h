@@ -15,6 +15,7 @@
 #include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/toolbar.h"
+#include "tests/common/errorreporter.h"
 #include "tests/demo/demofixture.h"
 #include "tests/report/reporttestutil.h"
 
@@ -106,9 +107,11 @@ protected:
         LocalDb = startUp();
         SqlDb = OpenKalvorServer();
         report::SetPreviewHost([](report::ReportPreview* p) { s_previews << p; });
+        InstallErrorReporter();
     }
     static void TearDownTestSuite()
     {
+        RemoveErrorReporter();
         for (auto& p : s_previews)
             delete p.data();
         if (SqlDb) SqlDb.Close();

@@ -16,6 +16,8 @@
 #include "platform/ui/toolbar.h"
 #include "tests/technical/technicalfixture.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -456,6 +458,30 @@ TEST_F(Avarii, TheCommandOpensForTheDispatcherWithTheMainServer)
 {
     ExpectCommandOpensFor<Form>(30014, "dispecer", "avarii", "vizitator", "vizitator", true);
     SetCommandForm(30014, nullptr);
+}
+
+} // namespace
+} // namespace kalvor::test
+
+namespace kalvor::test
+{
+namespace
+{
+
+// The window fixture reports a trapped error as the program does, with its
+// box; a box the test did not ask for fails the test, one it expects does not.
+TEST_F(Avarii, AnErrorBoxFailsTheTestUnlessTheTestExpectsIt)
+{
+    EXPECT_NONFATAL_FAILURE(ui::ReportFormError(QStringLiteral("frmAvarii"), QStringLiteral("Incarca"), 3078,
+                                                QStringLiteral("no such table")),
+                            "unexpected error box: frmAvarii.Incarca 3078");
+    {
+        const ExpectErrorBoxes expected;
+        ui::ReportFormError(QStringLiteral("frmAvarii"), QStringLiteral("Incarca"), 3078, QStringLiteral("no such table"));
+    }
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(boxes.boxes()[1].title, ErrorBoxTitle());
+    EXPECT_TRUE(boxes.boxes()[1].text.contains(QStringLiteral("Procedura: Incarca")));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The breakdown entry dialog opened from the register as a user opens it:
 // what an immediate save stores, the unit's current name, the empty date,
-// leading numbers, the reload of an add, the unit search and its cancel,
-// and a save that fails.
+// numbers and times that are none refused, the reload of an add, the unit
+// search and its cancel, and a save that fails.
 #include "technical/frmAvarii.h"
 #include "technical/frmDateAvarii.h"
 
@@ -77,7 +77,7 @@ TEST_F(DateAvarii, AnImmediateAddStoresZerosTodayAndNullTimes)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
-TEST_F(DateAvarii, TypedValuesLeadingNumbersAndTheReloadOfAnAdd)
+TEST_F(DateAvarii, TypedValuesAndTheReloadOfAnAdd)
 {
     open();
     frmDateAvarii* d = openDialog(frmAvarii::btnAdauga);
@@ -100,16 +100,64 @@ TEST_F(DateAvarii, TypedValuesLeadingNumbersAndTheReloadOfAnAdd)
     EXPECT_EQ(d->cTime[0]->Text(), QStringLiteral("07:30"));
     EXPECT_TRUE(d->chkData[1]->isChecked());
     EXPECT_EQ(d->cmbAgent->Text(), QStringLiteral("INC"));
-    QTest::keyClicks(d->txtDate[2], QStringLiteral("12abc"));
-    QTest::keyClicks(d->txtDate[3], QStringLiteral("abc"));
+    QTest::keyClicks(d->txtDate[2], QStringLiteral("12"));
+    QTest::keyClicks(d->txtDate[3], QStringLiteral("140"));
     press(d->ctToolBar1, frmDateAvarii::btnSalvare);
     EXPECT_EQ(CLng(current("NRBLOC")), 12);
-    EXPECT_EQ(CLng(current("NRAPART")), 0);
+    EXPECT_EQ(CLng(current("NRAPART")), 140);
     EXPECT_EQ(Text(current("Ora_Start")), QStringLiteral("07:30"));
     EXPECT_TRUE(current("Ora_Stop").isNull());
     EXPECT_TRUE(CBool(current("Avarie")));
     EXPECT_EQ(Text(current("TIPAGENT")), QStringLiteral("INC"));
     EXPECT_EQ(m_form->txtDate[6]->text(), QStringLiteral("Avarie"));
+}
+
+TEST_F(DateAvarii, LettersInANumberOrATimeThatDoesNotExistAreNamedAndNothingIsSaved)
+{
+    frmAvarii* f = open();
+    const long rows = f->DataControl->Recordset().RecordCount();
+    frmDateAvarii* d = openDialog(frmAvarii::btnAdauga);
+    ASSERT_NE(d, nullptr);
+    auto typeInto = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        box->setCursorPosition(0);
+        QTest::keyClicks(box, text);
+    };
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {d->txtDate[0], "abc", "Valoarea din caseta \"PT / CT\" nu este un numar intreg."},
+        {d->txtDate[2], "12abc", "Valoarea din caseta \"Nr. blocuri afectate\" nu este un numar intreg."},
+        {d->txtDate[3], "2,5", "Valoarea din caseta \"Nr. apartamente afectate\" nu este un numar intreg."},
+        {d->cTime[0], "2599", "Ora din caseta \"de la ora\" nu este o ora valida."},
+        {d->cTime[1], "12", "Ora din caseta \"pana la ora\" nu este o ora valida."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeInto(c.box, QString::fromLatin1(c.typed));
+        boxes.clear();
+        press(d->ctToolBar1, frmDateAvarii::btnSalvare);
+        EXPECT_EQ(topLevel<frmDateAvarii>(), d);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.boxes()[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+        EXPECT_EQ(f->DataControl->Recordset().RecordCount(), rows);
+        typeInto(c.box, QString()); // emptied, the next case stands alone
+    }
+    // Set right, the next save stores what the boxes show.
+    typeInto(d->txtDate[2], QStringLiteral("3"));
+    typeInto(d->cTime[0], QStringLiteral("2359"));
+    boxes.clear();
+    press(d->ctToolBar1, frmDateAvarii::btnSalvare);
+    EXPECT_EQ(topLevel<frmDateAvarii>(), nullptr);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(f->DataControl->Recordset().RecordCount(), rows + 1);
+    EXPECT_EQ(CLng(current("NRBLOC")), 3);
+    EXPECT_EQ(Text(current("Ora_Start")), QStringLiteral("23:59"));
 }
 
 TEST_F(DateAvarii, ARenamedUnitShowsAndSavesItsCurrentNameAndAnEmptyDateIsNull)

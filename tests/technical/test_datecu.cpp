@@ -162,21 +162,54 @@ TEST_F(CertificateDialog, AnEmptyOrWordNumberIsRefusedAndTheDialogStays)
         boxes.clear();
         EXPECT_EQ(Count(), all);
     }
-    // A holder longer than its column fails at the engine: told, cancelled.
+    // A holder longer than its column: the box takes no more than the column holds.
     d->txtDate[0]->setText(QStringLiteral("900"));
     d->txtDate[1]->setText(QStringLiteral("900/2026"));
     typeDate(d->txtData[1], "12.11.2026");
-    d->txtDate[2]->setText(QString(90, u'X'));
-    press(d->ctToolBar1, frmDateCU::btnSalvare);
-    EXPECT_EQ(topLevel<frmDateCU>(), d);
-    ASSERT_EQ(boxes.boxes().size(), 1);
-    boxes.clear();
+    d->txtDate[2]->setFocus();
+    QTest::keyClicks(d->txtDate[2], QString(90, u'X'));
+    EXPECT_LT(d->txtDate[2]->text().size(), 90);
+    EXPECT_EQ(d->txtDate[2]->text().size(), d->txtDate[2]->maxLength());
     d->txtDate[2]->setText(QStringLiteral("POPA ANA"));
     press(d->ctToolBar1, frmDateCU::btnSalvare);
     EXPECT_EQ(topLevel<frmDateCU>(), nullptr);
     EXPECT_EQ(Count(), all + 1);
     EXPECT_EQ(f->DataControl->Recordset().RecordCount(), all + 1);
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(CertificateDialog, ADateThatDoesNotExistIsNamedAndNothingIsSaved)
+{
+    open();
+    const long all = Count();
+    frmDateCU* d = openDialog(frmCU::btnAdauga);
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->txtDate[2], QStringLiteral("TITULAR CU DATA GRESITA"));
+    d->txtDate[1]->setFocus();
+    QTest::keyClicks(d->txtDate[1], QStringLiteral("77/2026"));
+    ui::DropDate* date = d->txtData[1];
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Home);
+    QTest::keyClicks(date, QStringLiteral("31022026"));
+    QTest::keyClick(date, Qt::Key_Tab); // left: the typed text stays
+    EXPECT_EQ(date->Text(), QStringLiteral("31.02.2026"));
+    press(d->ctToolBar1, frmDateCU::btnSalvare);
+    EXPECT_EQ(topLevel<frmDateCU>(), d);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().text,
+              QStringLiteral("Data din caseta \"Data Certificat de Urbanism\" nu este o data valida."));
+    EXPECT_EQ(QApplication::focusWidget(), date);
+    EXPECT_EQ(Count(), all);
+    boxes.clear();
+    // Mended, the next save stores the date.
+    QTest::keyClick(date, Qt::Key_Home);
+    QTest::keyClicks(date, QStringLiteral("28"));
+    press(d->ctToolBar1, frmDateCU::btnSalvare);
+    EXPECT_EQ(topLevel<frmDateCU>(), nullptr);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(Count(), all + 1);
+    EXPECT_EQ(int(CDbl(Cell(QStringLiteral("SELECT dataCU FROM Certificate WHERE NUME='TITULAR CU DATA GRESITA'")))),
+              ui::DayNumberOf(2026, 2, 28));
 }
 
 TEST_F(CertificateDialog, ACertificateWithoutItsNumberOrItsDateIsRefusedWithABoxNamingIt)

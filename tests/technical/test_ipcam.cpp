@@ -253,17 +253,6 @@ const QString kOneName = QStringLiteral("A3 O CAMERA");
 class IpCam : public TechnicalWindow<frmIpCam>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        TechnicalWindow<frmIpCam>::SetUpTestSuite();
-        ui::SetErrorReporter(&ReportError);
-    }
-    static void TearDownTestSuite()
-    {
-        ui::SetErrorReporter({});
-        TechnicalWindow<frmIpCam>::TearDownTestSuite();
-    }
-
     struct Row
     {
         QString camera;
@@ -511,6 +500,7 @@ TEST_F(IpCam, TheFindBoxKeysStopAtTheEndsOfTheList)
 
 TEST_F(IpCam, AProcedureErrorIsReportedAndTheWindowGoesOn)
 {
+    const ExpectErrorBoxes reported; // the procedure's error box
     frmIpCam* f = open();
     const QString site = current(f);
     SqlDb.Execute(QStringLiteral("ALTER TABLE ipCAM RENAME COLUMN sirconectare TO sir"));

@@ -53,7 +53,7 @@ TEST(DateEdit, EmptyStateRoundTrip)
     EXPECT_EQ(e.Value(), DayNumberOf(2024, 2, 29));
 }
 
-TEST(DateEdit, TypingGivesWholeDatesOnlyAndHalfTypedTextGoesBack)
+TEST(DateEdit, TypingGivesWholeDatesOnlyAndKeepsTextThatIsNone)
 {
     DateEdit e;
     e.show();
@@ -63,31 +63,32 @@ TEST(DateEdit, TypingGivesWholeDatesOnlyAndHalfTypedTextGoesBack)
     QTest::keyClicks(&e, "1503");
     EXPECT_EQ(e.Text(), "15.03.____");
     EXPECT_EQ(e.Value(), -1);
+    EXPECT_FALSE(e.IsValid());
     EXPECT_EQ(changed.count(), 0);
     QTest::keyClicks(&e, "2024");
     EXPECT_EQ(e.Value(), DayNumberOf(2024, 3, 15));
+    EXPECT_TRUE(e.IsValid());
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.takeFirst().at(0).toInt(), DayNumberOf(2024, 3, 15));
 
-    // A day that does not exist reads as no date, and leaving the editor
-    // brings back the last whole date.
+    // A day that does not exist reads as no date and stays as typed after
+    // Enter, so that a save can name it rather than store no date.
     e.setCursorPosition(0);
     QTest::keyClicks(&e, "3");
     EXPECT_EQ(e.Text(), "35.03.2024");
+    QTest::keyClick(&e, Qt::Key_Return);
+    EXPECT_EQ(e.Text(), "35.03.2024");
     EXPECT_EQ(e.Value(), -1);
-    QTest::keyClick(&e, Qt::Key_Return); // editingFinished
-    EXPECT_EQ(e.Text(), "15.03.2024");
+    EXPECT_FALSE(e.IsValid());
     EXPECT_EQ(changed.count(), 0);
 
-    // From empty, a half-typed date goes back to the mask.
-    e.SetValue(-1);
-    changed.clear();
-    e.setCursorPosition(0);
-    QTest::keyClicks(&e, "310220");
-    EXPECT_EQ(e.Text(), "31.02.20__");
-    QTest::keyClick(&e, Qt::Key_Return);
+    // Emptied, the editor is valid again: no date.
+    e.selectAll();
+    QTest::keyClick(&e, Qt::Key_Delete);
     EXPECT_EQ(e.Text(), "__.__.____");
-    EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(e.IsValid());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.takeFirst().at(0).toInt(), -1);
 }
 
 TEST(DropDate, StartsAtDayOneAndTheTodayButtonPicksToday)
