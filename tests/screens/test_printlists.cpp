@@ -47,6 +47,26 @@ namespace
 
 QList<QPointer<report::ReportPreview>> g_previews;
 
+// The first value of a statement on the local database, as text.
+QString FirstValue(const char* sql)
+{
+    db::Recordset rs = LocalDb.OpenRecordset(QString::fromLatin1(sql), db::dbOpenSnapshot);
+    return rs.IsEOF() ? QString() : CStr(rs.Fields(0).Value());
+}
+
+// Types a text into a box of the window and presses Enter there.
+bool TypeAndEnter(ui::KalvorForm* f, const char* box, const QString& text)
+{
+    auto* edit = f ? f->findChild<QLineEdit*>(QString::fromLatin1(box)) : nullptr;
+    if (!edit || text.isEmpty()) return false;
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    return true;
+}
+
 ui::KalvorForm* OpenCommand(int command)
 {
     for (const CommandEntry& c : CommandTable())
@@ -91,6 +111,7 @@ struct PrintingWindow {
     const char* data;
     std::function<bool(ui::KalvorForm*)> print;
     std::function<void(ui::KalvorForm*, ui::DataControl*, MessageRecorder&)> next = {};
+    int row = 3; // the grid row the user picks: a data row, not a subtotal
 };
 
 // A window of the program open now, by its name.
@@ -390,6 +411,79 @@ const std::vector<PrintingWindow>& Windows()
              return f;
          },
          "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); }},
+        // The associations' receipts day by day of the month shown; Down in
+        // the find box goes on from the row shown.
+        {"frmIncasariLunare",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10012);
+             return f && PressButton(f, "cmdCod") ? f : nullptr;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressButton(f, "cmdRaport_0"); },
+         [](ui::KalvorForm* f, ui::DataControl* dc, MessageRecorder&) {
+             ui::DataGrid* grid = GridOf(f, dc);
+             const int row = grid->Row();
+             auto* find = f->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+             ASSERT_NE(find, nullptr);
+             find->setFocus();
+             QTest::keyClick(find, Qt::Key_Down);
+             EXPECT_EQ(grid->Row(), row + 1);
+         }},
+        // An association's account sheet, its code typed with Enter; row 3
+        // is the first month's subtotal, row 4 the next month's first row.
+        {"frmFisaAnalitica",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10024);
+             const QString code = FirstValue("SELECT TOP 1 codpart FROM RulajAsoc WHERE Year(data_doc)=2026 "
+                                             "ORDER BY codpart");
+             return TypeAndEnter(f, "txtCod", code) ? f : nullptr;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); }, {}, 4},
+        // An association's penalty receipts; a double-click on the row shown
+        // lists the invoices that receipt paid.
+        {"frmMajorari",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10021);
+             const QString code = FirstValue("SELECT TOP 1 codpart FROM ChitanteMajorariAsoc GROUP BY codpart "
+                                             "HAVING Count(*)>=6 ORDER BY codpart");
+             return TypeAndEnter(f, "txtNumar", code) ? f : nullptr;
+         },
+         "DataChitanta", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar2", 1); },
+         [](ui::KalvorForm* f, ui::DataControl* dc, MessageRecorder&) {
+             const double paid = CDbl(dc->Recordset()(QStringLiteral("Suma")).Value());
+             ui::DataGrid* grid = GridOf(f, dc);
+             const QModelIndex at = grid->model()->index(grid->Row() - 1, grid->Col());
+             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+             QApplication::processEvents();
+             auto* invoices = f->findChild<ui::DataControl*>(QStringLiteral("DataChitanteDetaliu"));
+             ASSERT_NE(invoices, nullptr);
+             ASSERT_TRUE(invoices->HasCurrentRecord());
+             db::Recordset rs = invoices->Recordset().Clone();
+             double sum = 0;
+             for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+                 sum += CDbl(rs(QStringLiteral("Suma")).Value());
+             EXPECT_NEAR(sum, paid, 0.005);
+         }},
+        // The weekly collections of the month shown.
+        {"frmIncasariSaptamanale",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10013);
+             return f && PressButton(f, "cmdCod") ? f : nullptr;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); }},
+        // The associations' synthetic balances.
+        {"frmSoldAnalitic",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10022);
+             return f && PressButton(f, "cmdSintetic") ? f : nullptr;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); }},
+        // The associations' receipts centraliser of the month shown.
+        {"frmRapoarteIncasari",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10044);
+             return f && PressButton(f, "cmdPrelucrare") ? f : nullptr;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); }},
     };
     return windows;
 }
@@ -406,7 +500,8 @@ void PrintedLists::printTwiceAndGoOn(const PrintingWindow& w)
     ASSERT_NE(grid, nullptr);
     const long records = dc->Recordset() ? dc->Recordset().RecordCount() : 0;
     ASSERT_GE(records, 3);
-    ClickRow(grid, 3);
+    ASSERT_FALSE(grid->IsSubtotal(w.row));
+    ClickRow(grid, w.row);
     ASSERT_TRUE(dc->HasCurrentRecord());
     const QByteArray shown = dc->Recordset().Bookmark();
     const int shownRow = grid->Row();
