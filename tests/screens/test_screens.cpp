@@ -3,7 +3,8 @@
 // first row current), and the editor each opens with "Modifica" on that row:
 // it opens at its size in twips and every text it shows fits its box
 // (tests/screens/textfit.h). Each window's picture goes to the gallery
-// (build/gallery/screens/, an editor as "<editor>-modifica.png").
+// (build/gallery/screens/, an editor as "<editor>-modifica.png"). The
+// editors other windows open are checked on the demo's longest records.
 #include "app/frmAbout.h"
 #include "app/frmDateUtilizatori.h"
 #include "app/modErrors.h"
@@ -387,7 +388,10 @@ QWidget* RegularisationOfKind(QWidget* w, int kind)
     auto* reg = static_cast<invoicing::frmRegularizariFacturare*>(w);
     // The last month billed: the register opens on the month under way.
     ChooseItem(reg->cmbLuna, 9);
-    reg->lstMeniu->setCurrentIndex(kind / 10 - 1);
+    // The group's heading in the list bar, then its item.
+    for (QAbstractButton* heading : reg->lstMeniu->findChildren<QAbstractButton*>())
+        if (heading->text() == reg->lstMeniu->itemText(kind / 10 - 1) && heading->isVisible())
+            QTest::mouseClick(heading, Qt::LeftButton);
     Settle();
     QListWidget* list = reg->lstMeniu->groupList(kind / 10);
     QListWidgetItem* item = list ? list->item(kind % 10 - 1) : nullptr;
@@ -494,7 +498,7 @@ const std::vector<EditorOnRecord>& EditorsOnRecords()
                  "SELECT Cod FROM Ajutoare WHERE DenLuna='cIan2026' ORDER BY "
                  "Len(Numtitaj)+Len(DenAsoc)+Len(Strada) DESC"));
              if (holder.isEmpty()) return nullptr;
-             reg->optTip[0]->click();
+             QTest::mouseClick(reg->optTip[0], Qt::LeftButton);
              ChooseItem(reg->cmbLuna, 0);
              ChooseItem(reg->cmbAnul, reg->cmbAnul->findText(QStringLiteral("2026")));
              TypeInto(reg->txtCod, holder[0]);
