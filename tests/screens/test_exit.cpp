@@ -77,6 +77,7 @@ QStringList EnglishBoxes(const QList<MessageBoxRequest>& boxes)
 struct Account {
     const char* user;
     const char* password;
+    bool printsRequests; // holds the request register (M24), whose list it prints
 };
 
 void PrintTo(const Account& a, std::ostream* os)
@@ -126,8 +127,9 @@ TEST_P(ProgramExit, IesireAfterEveryRibbonWindowLeavesNoLockOrLogFileAndNoEnglis
 
     // The request register's yearly list, printed from its selection: the
     // shared report keeps its rows after the register closed.
-    if (ui::RibbonControl* register30042 = main->RibbonBar()->findControl(30042); register30042->isEnabled()) {
-        register30042->trigger();
+    ASSERT_EQ(main->RibbonBar()->findControl(30042)->isEnabled(), GetParam().printsRequests);
+    if (GetParam().printsRequests) {
+        main->RibbonBar()->findControl(30042)->trigger();
         Flush();
         auto* requests = ui::ExistingForm<disconnections::frmDebransari>();
         ASSERT_NE(requests, nullptr);
@@ -155,10 +157,11 @@ TEST_P(ProgramExit, IesireAfterEveryRibbonWindowLeavesNoLockOrLogFileAndNoEnglis
 
 // The demo's seven accounts (demo/users.cpp), each with the rights of its office.
 INSTANTIATE_TEST_SUITE_P(EveryAccount, ProgramExit,
-                         ::testing::Values(Account{"admin", "kalvor"}, Account{"facturare", "factura"},
-                                           Account{"incasari", "chitanta"}, Account{"dispecer", "avarii"},
-                                           Account{"secretariat", "registru"}, Account{"personal", "angajat"},
-                                           Account{"vizitator", "vizitator"}),
+                         ::testing::Values(Account{"admin", "kalvor", true}, Account{"facturare", "factura", false},
+                                           Account{"incasari", "chitanta", false}, Account{"dispecer", "avarii", true},
+                                           Account{"secretariat", "registru", false},
+                                           Account{"personal", "angajat", false},
+                                           Account{"vizitator", "vizitator", false}),
                          [](const ::testing::TestParamInfo<Account>& info) { return std::string(info.param.user); });
 
 } // namespace
