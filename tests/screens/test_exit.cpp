@@ -15,8 +15,12 @@
 #include "disconnections/frmSelectDebransari.h"
 #include "platform/db/engine.h"
 #include "platform/report/report.h"
+#include "platform/report/format.h"
 #include "platform/report/reportpreview.h"
 #include "platform/sys/msgbox.h"
+#include "platform/sys/vbformat.h"
+#include "platform/ui/kalvorform.h"
+#include "platform/ui/taskdialog.h"
 #include "platform/ui/ribbon.h"
 #include "platform/ui/ribboncontrol.h"
 #include "tests/common/userinput.h"
@@ -90,6 +94,11 @@ class ProgramExit : public DemoEnvironment, public ::testing::WithParamInterface
 TEST_P(ProgramExit, IesireAfterEveryRibbonWindowLeavesNoLockOrLogFileAndNoEnglishBox)
 {
     MessageRecorder boxes; // every box answered with its default button
+    ui::TaskDialogRecorder dialogs;
+    // Set up as the program's main sets itself up: a trapped error is the
+    // error report's box, reports format as the program does.
+    ui::SetErrorReporter(&ReportError);
+    report::SetFormatFunction([](const Variant& v, const QString& f) { return FormatText(v, f); });
     report::SetPreviewHost(&report::ShowInMainWindow);
     RegisterModules();
     ASSERT_TRUE(RunStartup());
@@ -152,7 +161,11 @@ TEST_P(ProgramExit, IesireAfterEveryRibbonWindowLeavesNoLockOrLogFileAndNoEnglis
     EXPECT_EQ(MainWindow(), nullptr);
     EXPECT_EQ(LockAndLogFiles(folder().path()), QStringList());
     EXPECT_TRUE(db::DBEngine::Databases().isEmpty());
-    EXPECT_EQ(EnglishBoxes(boxes.boxes()), QStringList());
+    QList<MessageBoxRequest> shown = boxes.boxes();
+    for (const ui::TaskDialogRequest& d : dialogs.dialogs())
+        shown.append({d.title, d.mainInstruction + u'\n' + d.content + u'\n' + d.footer});
+    EXPECT_EQ(EnglishBoxes(shown), QStringList());
+    ui::SetErrorReporter({});
 }
 
 // The demo's seven accounts (demo/users.cpp), each with the rights of its office.
