@@ -134,7 +134,7 @@ frmContoriPTCT::frmContoriPTCT() : KalvorForm(11325, 8385)
     cmbPTCT->setObjectName(QStringLiteral("cmbPTCT"));
     cmbPTCT->SetColumns({QStringLiteral("Cod"), QStringLiteral("Denumire")});
     cmbPTCT->SetTextColumn(1);
-    cmbPTCT->setMinimumWidth(200);
+    cmbPTCT->setMinimumWidth(180); // the four groups side by side within the window
     cmdTip[ciAcm] = PictureButton(grpPTCT, QStringLiteral("cmdTip_0"), QStyle::SP_DriveNetIcon,
                                   QStringLiteral("ACM - contori apa calda menajera"), QStringLiteral("ACM"));
     cmdTip[ciInc] = PictureButton(grpPTCT, QStringLiteral("cmdTip_1"), QStyle::SP_ComputerIcon,

@@ -146,7 +146,7 @@ frmDateMembri::frmDateMembri() : StaffEntryForm(11550, 7035)
     }
     lblDataNastere = new QLabel(frame);
     lblDataNastere->setObjectName(QStringLiteral("lblDataNastere"));
-    lblDataNastere->setGeometry(Px(60), Px(top + 30), Px(7590), Px(300));
+    lblDataNastere->setGeometry(Px(60), Px(top + 30), Px(7620 - 2 * 60), Px(300));
     QFont bold = lblDataNastere->font();
     bold.setBold(true);
     lblDataNastere->setFont(bold);

@@ -199,7 +199,9 @@ frmMembri::frmMembri() : KalvorForm(12400, 10110)
     // 15 twips short of the design, which would end a pixel past the window.
     QFrame* bottom = Frame(this, "frameConsultatii", 30, 7200, 12240, 2445);
     auto* header = new QLabel(QStringLiteral("ACTE ADITIONALE"), bottom);
-    header->setGeometry(0, 0, Px(12240), Px(300));
+    // Inside the frame's border, which the full width would cover.
+    header->setGeometry(bottom->contentsRect().left(), bottom->contentsRect().top(), bottom->contentsRect().width(),
+                        Px(300));
     header->setAlignment(Qt::AlignCenter);
     header->setFont(big);
     gridCompletari = new ui::DataGrid(bottom);

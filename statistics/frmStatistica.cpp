@@ -110,7 +110,8 @@ frmStatistica::frmStatistica() : KalvorForm(12990, 8490)
     big.setBold(true);
     lblTitlu->setFont(big);
     lblTitlu->setStyleSheet(QStringLiteral("color: #497BCC"));
-    lblTitlu->setGeometry(8, 3, 226, 26);
+    // Inside the frame's line: the untitled frame draws it a few pixels down.
+    lblTitlu->setGeometry(8, 6, 226, 22);
 
     auto* ctFrame5 = new QGroupBox(this);
     ctFrame5->setObjectName(QStringLiteral("ctFrame5"));
@@ -124,16 +125,16 @@ frmStatistica::frmStatistica() : KalvorForm(12990, 8490)
     from->setGeometry(128, 8, 56, 16);
     cmbAnulStart = new ui::ComboBox(ctFrame5);
     cmbAnulStart->setObjectName(QStringLiteral("cmbAnulStart"));
-    cmbAnulStart->setGeometry(186, 5, 80, 22);
+    cmbAnulStart->setGeometry(186, 6, 80, 22);
     auto* to = new QLabel(QStringLiteral("pana in anul :"), ctFrame5);
     to->setGeometry(274, 8, 80, 16);
     cmbAnulStop = new ui::ComboBox(ctFrame5);
     cmbAnulStop->setObjectName(QStringLiteral("cmbAnulStop"));
-    cmbAnulStop->setGeometry(356, 5, 80, 22);
+    cmbAnulStop->setGeometry(356, 6, 80, 22);
     auto* Image4 = new QLabel(ctFrame5);
     Image4->setObjectName(QStringLiteral("Image4"));
-    Image4->setPixmap(ChartPicture(10).pixmap(24, 24));
-    Image4->setGeometry(438, 4, 24, 24);
+    Image4->setPixmap(ChartPicture(10).pixmap(22, 22));
+    Image4->setGeometry(437, 6, 22, 22);
 
     for (int i = 0; i < 4; ++i) {
         frameOptiuni[i] = new QFrame(this);

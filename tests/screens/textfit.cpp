@@ -15,7 +15,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -66,6 +69,64 @@ bool InsideScrolledArea(const QWidget* w, const QWidget* window)
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()))
             if (area->viewport() == p) return true;
     return false;
+}
+
+// A widget that holds controls placed by the window itself: the window's
+// own surface, a panel, a frame, a group box, a tab page, a splitter's pane,
+// a scroll area's content. Other widgets place their children themselves (a
+// spin box's edit, a grid's header), and those are not the window's controls.
+bool HoldsControls(const QWidget* w)
+{
+    const QMetaObject* m = w->metaObject();
+    if (m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject) return true;
+    if (qobject_cast<const QGroupBox*>(w) || qobject_cast<const QStackedWidget*>(w) ||
+        qobject_cast<const QSplitter*>(w))
+        return true;
+    const QWidget* p = w->parentWidget();
+    const auto* area = p ? qobject_cast<const QScrollArea*>(p->parentWidget()) : nullptr;
+    return area && area->viewport() == p;
+}
+
+// The part of `p` (in its own coordinates) where a child shows whole: a
+// group box's and a frame's inside of their border lines; a scroll area's
+// viewport as far as its scroll bars reach; any other widget whole.
+QRect ShownInside(const QWidget* p)
+{
+    if (const auto* g = qobject_cast<const QGroupBox*>(p)) {
+        if (g->isFlat()) return g->contentsRect();
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.textAlignment = g->alignment();
+        opt.lineWidth = 1;
+        opt.midLineWidth = 0;
+        opt.subControls = QStyle::SC_GroupBoxFrame;
+        if (!g->title().isEmpty()) opt.subControls |= QStyle::SC_GroupBoxLabel;
+        if (g->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        const QRect frame = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, g);
+        return frame.adjusted(1, 1, -1, -1) & g->contentsRect();
+    }
+    if (const QWidget* holder = p->parentWidget()) {
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(holder); area && area->viewport() == p) {
+            QRect shown = p->rect();
+            // Only a scroll area moves its content by pixels; an item view's
+            // children follow its rows, and a bar there reaches them all.
+            const bool byPixels = qobject_cast<const QScrollArea*>(area);
+            const QScrollBar* h = area->horizontalScrollBar();
+            const QScrollBar* v = area->verticalScrollBar();
+            if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+                if (!byPixels) shown.setLeft(-1000000), shown.setRight(1000000);
+                else shown.setRect(-h->value(), shown.top(), shown.width() + h->maximum(), shown.height());
+            }
+            if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+                if (!byPixels) shown.setTop(-1000000), shown.setBottom(1000000);
+                else shown.setRect(shown.left(), -v->value(), shown.width(), shown.height() + v->maximum());
+            }
+            return shown;
+        }
+    }
+    if (const auto* f = qobject_cast<const QFrame*>(p)) return f->contentsRect();
+    return p->rect();
 }
 
 struct Collector {
@@ -244,6 +305,39 @@ struct Collector {
             }
     }
 
+    // A control the window placed runs past the inside of a widget that holds
+    // it (up to the window, which outside() measures): the user sees it cut
+    // there. The nearest such holder is named, with the edge and the pixels.
+    void clipped(QWidget* w)
+    {
+        if (w == window || w->isWindow() || w->objectName().startsWith(QLatin1String("qt_"))) return;
+        if (!w->parentWidget() || !HoldsControls(w->parentWidget())) return;
+        for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+            const QRect r(w->mapTo(p, QPoint(0, 0)), w->size());
+            const QRect in = ShownInside(p);
+            if (in.contains(r)) {
+                // What a scroll area shows ends at its viewport; the area
+                // itself is measured as a control of its own.
+                const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+                if (area && area->viewport() == p) return;
+                continue;
+            }
+            const QString name = NameOf(w, window);
+            const QString holder = NameOf(p, window);
+            const auto past = [&](const char* edge, int needed, int given) {
+                out.push_back({name, QString(), needed, given,
+                               QStringLiteral("outside %1 %2").arg(holder, QLatin1String(edge))});
+            };
+            // Needed: the room from the control's far edge to the inside's
+            // other side; given: the inside's width or height.
+            if (r.right() > in.right()) past("right", r.right() - in.left() + 1, in.width());
+            else if (r.left() < in.left()) past("left", in.right() - r.left() + 1, in.width());
+            else if (r.bottom() > in.bottom()) past("bottom", r.bottom() - in.top() + 1, in.height());
+            else past("top", in.bottom() - r.top() + 1, in.height());
+            return;
+        }
+    }
+
     void outside(QWidget* w)
     {
         if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) return;
@@ -272,6 +366,7 @@ std::vector<Misfit> Misfits(QWidget* window)
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible()) continue;
         c.outside(w);
+        c.clipped(w);
         if (InsideScrolledArea(w, window) && !qobject_cast<QLineEdit*>(w)) continue;
         if (auto* l = qobject_cast<QLabel*>(w)) c.label(l);
         else if (auto* b = qobject_cast<QAbstractButton*>(w)) c.button(b);

@@ -1,0 +1,163 @@
+// The window check itself, on small windows of its own: a control that runs
+// past the inside of what holds it (a group box, a frame, a tab page, a
+// splitter's pane, a scroll area that cannot scroll to it) is found, named
+// with its holder, the edge and the pixels; the same control inside is not.
+#include "tests/screens/textfit.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace kalvor::test {
+namespace {
+
+void Box(QWidget* parent, const QRect& r)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QStringLiteral("txtObservatii"));
+    e->setGeometry(r);
+    e->show(); // a child added to a shown window stays hidden otherwise
+}
+
+void Show(QWidget* window)
+{
+    window->show();
+    QApplication::processEvents();
+}
+
+struct Expected {
+    QString what;    // empty: nothing found
+    int overrun = 0; // the pixels past the inside, 0 where the style decides them
+};
+
+struct Case {
+    const char* name;
+    // Builds the holder and the box in it, inside or running past it.
+    std::function<Expected(QWidget* window, bool past)> build;
+};
+
+QScrollArea* Area(QWidget* window, Qt::ScrollBarPolicy bars)
+{
+    auto* area = new QScrollArea(window);
+    area->setObjectName(QStringLiteral("scrDate"));
+    area->setHorizontalScrollBarPolicy(bars);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setGeometry(10, 10, 200, 120);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("pagDate"));
+    content->resize(400, 90);
+    area->setWidget(content);
+    Show(window);
+    return area;
+}
+
+const Case kCases[] = {
+    // Past the group box's frame line, though inside the group box itself.
+    {"group box",
+     [](QWidget* w, bool past) {
+         auto* g = new QGroupBox(QStringLiteral("Perioada"), w);
+         g->setObjectName(QStringLiteral("ctFrame8"));
+         g->setGeometry(10, 10, 200, 120);
+         Box(g, past ? QRect(100, 40, 100, 24) : QRect(20, 40, 100, 24));
+         return past ? Expected{QStringLiteral("outside ctFrame8 right")} : Expected{};
+     }},
+    // A frame's whole width covers its border: the addenda heading's fault.
+    {"frame",
+     [](QWidget* w, bool past) {
+         auto* f = new QFrame(w);
+         f->setObjectName(QStringLiteral("ctFrame8"));
+         f->setFrameShape(QFrame::StyledPanel);
+         f->setGeometry(10, 10, 200, 120);
+         const int fw = f->frameWidth();
+         Box(f, past ? QRect(0, 40, 200, 24) : QRect(fw, 40, 200 - 2 * fw, 24));
+         return past ? Expected{QStringLiteral("outside ctFrame8 right"), fw} : Expected{};
+     }},
+    // Below the frame's bottom line, the leave editor's remarks box.
+    {"frame, bottom",
+     [](QWidget* w, bool past) {
+         auto* f = new QFrame(w);
+         f->setObjectName(QStringLiteral("ctFrame8"));
+         f->setFrameShape(QFrame::StyledPanel);
+         f->setGeometry(10, 10, 200, 120);
+         const int bottom = f->contentsRect().bottom() + 1;
+         Box(f, QRect(20, bottom - 40 + (past ? 5 : 0), 100, 40));
+         return past ? Expected{QStringLiteral("outside ctFrame8 bottom"), 5} : Expected{};
+     }},
+    {"tab page",
+     [](QWidget* w, bool past) {
+         auto* tabs = new QTabWidget(w);
+         tabs->setObjectName(QStringLiteral("tabPagini"));
+         tabs->setGeometry(10, 10, 260, 160);
+         auto* page = new QWidget;
+         page->setObjectName(QStringLiteral("pagDate"));
+         tabs->addTab(page, QStringLiteral("Date"));
+         Show(w);
+         Box(page, QRect(page->width() - 100 + (past ? 4 : 0), 10, 100, 24));
+         return past ? Expected{QStringLiteral("outside pagDate right"), 4} : Expected{};
+     }},
+    {"splitter pane",
+     [](QWidget* w, bool past) {
+         auto* split = new QSplitter(w);
+         split->setObjectName(QStringLiteral("splitDate"));
+         split->setGeometry(10, 10, 300, 160);
+         auto* left = new QWidget;
+         left->setObjectName(QStringLiteral("paneStanga"));
+         split->addWidget(left);
+         split->addWidget(new QWidget);
+         Show(w);
+         Box(left, QRect(-(past ? 3 : 0), 10, 100, 24));
+         return past ? Expected{QStringLiteral("outside paneStanga left"), 3} : Expected{};
+     }},
+    // A scroll area without bars cuts at its viewport for good.
+    {"scroll area without bars",
+     [](QWidget* w, bool past) {
+         QScrollArea* area = Area(w, Qt::ScrollBarAlwaysOff);
+         Box(area->widget(), QRect(area->viewport()->width() - 100 + (past ? 4 : 0), 10, 100, 24));
+         return past ? Expected{QStringLiteral("outside scrDate/QWidget right"), 4} : Expected{};
+     }},
+    // One with bars shows what lies past its viewport; not what lies past
+    // the content it scrolls.
+    {"scroll area with bars",
+     [](QWidget* w, bool past) {
+         QScrollArea* area = Area(w, Qt::ScrollBarAsNeeded);
+         Box(area->widget(), QRect(300 + (past ? 4 : 0), 10, 100, 24));
+         return past ? Expected{QStringLiteral("outside pagDate right"), 4} : Expected{};
+     }},
+};
+
+TEST(WindowCheck, ABoxPastTheInsideOfWhatHoldsItIsFoundAndInsideItIsNot)
+{
+    for (const Case& c : kCases)
+        for (bool past : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (past ? ", past" : ", inside"));
+            auto window = std::make_unique<QWidget>();
+            window->setObjectName(QStringLiteral("frmProba"));
+            window->resize(400, 300);
+            const Expected expected = c.build(window.get(), past);
+            Show(window.get());
+            std::vector<Misfit> found;
+            for (const Misfit& m : Misfits(window.get()))
+                if (m.control == QStringLiteral("txtObservatii")) found.push_back(m);
+            if (expected.what.isEmpty()) {
+                for (const Misfit& m : found) ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
+                continue;
+            }
+            EXPECT_EQ(found.size(), 1u);
+            if (found.empty()) continue;
+            EXPECT_EQ(found[0].what, expected.what);
+            EXPECT_GT(found[0].needed, found[0].given);
+            if (expected.overrun) EXPECT_EQ(found[0].needed - found[0].given, expected.overrun);
+        }
+}
+
+} // namespace
+} // namespace kalvor::test
