@@ -71,10 +71,11 @@ bool InsideScrolledArea(const QWidget* w, const QWidget* window)
     return false;
 }
 
-// A widget that holds controls placed by the window itself: the window's
-// own surface, a panel, a frame, a group box, a tab page, a splitter's pane,
-// a scroll area's content. Other widgets place their children themselves (a
-// spin box's edit, a grid's header), and those are not the window's controls.
+// A widget that holds controls placed by the window's own code: the window's
+// surface, a panel, a frame, a group box, a tab page, a splitter's pane, a
+// scroll area's content, a module's own panel. Qt's composite controls and
+// the platform's controls place their parts themselves (a spin box's edit,
+// a grid's header, a toolbar's buttons); those parts are not measured.
 bool HoldsControls(const QWidget* w)
 {
     const QMetaObject* m = w->metaObject();
@@ -82,9 +83,14 @@ bool HoldsControls(const QWidget* w)
     if (qobject_cast<const QGroupBox*>(w) || qobject_cast<const QStackedWidget*>(w) ||
         qobject_cast<const QSplitter*>(w))
         return true;
-    const QWidget* p = w->parentWidget();
-    const auto* area = p ? qobject_cast<const QScrollArea*>(p->parentWidget()) : nullptr;
-    return area && area->viewport() == p;
+    const QString cls = QString::fromLatin1(m->className());
+    if (cls.startsWith(QLatin1String("kalvor::")) && !w->inherits("kalvor::ui::KalvorForm")) {
+        for (const char* platform : {"kalvor::ui::", "kalvor::chart::", "kalvor::view::", "kalvor::web::",
+                                     "kalvor::report::"})
+            if (cls.startsWith(QLatin1String(platform))) return false;
+        return true;
+    }
+    return w->inherits("kalvor::ui::KalvorForm");
 }
 
 // The part of `p` (in its own coordinates) where a child shows whole: a
