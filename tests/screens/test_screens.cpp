@@ -1,6 +1,7 @@
 // Every window the ribbon, the pane and the modules open, on the demo and at
 // its designed size, as the user sees it after its load (grids filled, the
-// first row current), and the editor each opens with "Modifica" on that row:
+// first row current; a window with pages chosen from its list, on each page),
+// and the editor each opens with "Modifica" on that row:
 // it opens at its size in twips and every text it shows fits its box
 // (tests/screens/textfit.h). Each window's picture goes to the gallery
 // (build/gallery/screens/, an editor as "<editor>-modifica.png"). The
@@ -42,6 +43,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/listbar.h"
+#include "platform/ui/listcontrol.h"
 #include "platform/ui/toolbar.h"
 #include "platform/sys/vbruntime.h"
 #include "tests/common/userinput.h"
@@ -58,6 +60,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -74,6 +77,12 @@ namespace {
 const std::map<std::pair<QString, QString>, const char*>& KnownMisfits()
 {
     static const std::map<std::pair<QString, QString>, const char*> known = {
+        // The logger files' default folder is 67 characters (about 380 px);
+        // at the dialog's 8760 twips, beside the side menu and the labels of
+        // its one-row-per-path page, the box has about 220. It scrolls the
+        // text as it is edited.
+        {{QStringLiteral("frmOptiuni"), QStringLiteral("txtCitiri")},
+         "the default path is wider than the page's path boxes can be"},
     };
     return known;
 }
@@ -150,6 +159,14 @@ QWidget* ModifyControl(QWidget* form)
     return nullptr;
 }
 
+// Pages of the window's own, one shown at a time.
+bool HasPages(const QWidget* form)
+{
+    for (const QStackedWidget* s : form->findChildren<QStackedWidget*>())
+        if (!s->objectName().startsWith(QLatin1String("qt_")) && s->parentWidget() == form) return true;
+    return false;
+}
+
 QString FormName(const QWidget* form)
 {
     return QString::fromLatin1(form->metaObject()->className()).section(QStringLiteral("::"), -1);
@@ -208,6 +225,23 @@ protected:
                 o.size = frame ? frame->size() : form->size();
                 if (form->isVisible()) {
                     o.misfits = test::Misfits(form);
+                    // A window whose pages are chosen from its section list
+                    // (the options) is checked on each page the user chooses.
+                    if (HasPages(form))
+                        for (ui::ListControl* list : form->findChildren<ui::ListControl*>())
+                            for (int i = 1; i < list->topLevelItemCount(); ++i) {
+                                const QRect item = list->visualItemRect(list->topLevelItem(i));
+                                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+                                QApplication::processEvents();
+                                (frame ? static_cast<QWidget*>(frame) : form)
+                                    ->grab()
+                                    .save(gallery + u'/' + name + QStringLiteral("-%1.png").arg(i));
+                                for (test::Misfit& m : test::Misfits(form))
+                                    if (std::none_of(o.misfits.begin(), o.misfits.end(), [&](const test::Misfit& k) {
+                                            return k.line(name) == m.line(name);
+                                        }))
+                                        o.misfits.push_back(std::move(m));
+                            }
                     (frame ? static_cast<QWidget*>(frame) : form)
                         ->grab()
                         .save(gallery + u'/' + name + QStringLiteral(".png"));
