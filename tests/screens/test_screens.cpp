@@ -3,7 +3,9 @@
 // first row current), and the editor each opens with "Modifica" on that row:
 // it opens at its size in twips and every text it shows fits its box
 // (tests/screens/textfit.h). Each window's picture goes to the gallery
-// (build/gallery/screens/, an editor as "<editor>-modifica.png").
+// (build/gallery/screens/, an editor as "<editor>-modifica.png"). The tenant
+// editor and the master-meter view, whose boxes fill only with a record, are
+// opened again on the demo's records with the longest texts.
 #include "app/frmAbout.h"
 #include "app/frmDateUtilizatori.h"
 #include "app/modErrors.h"
@@ -308,7 +310,12 @@ protected:
         return out;
     }
 
-    static inline const demo::Town s_town = demo::Town::Build(1, demo::DemoOptions().month);
+    // The town the demo was built from: its records with the longest texts.
+    static const demo::Town& town()
+    {
+        static const demo::Town t = demo::Town::Build(1, demo::DemoOptions().month);
+        return t;
+    }
     ui::MdiHost m_host;
     MessageRecorder m_boxes;
 };
@@ -319,8 +326,9 @@ protected:
 TEST_F(LoadedScreens, TheTenantEditorShowsLongStreetsAndEveryRoomWhole)
 {
     // The last three tenants are the register's gaps (no rooms, no plant).
-    const std::vector<demo::Tenant> tenants(s_town.tenants.begin(), s_town.tenants.end() - 3);
-    auto street = [&](const demo::Tenant& n) { return s_town.blocks[std::size_t(n.block)].strada; };
+    const demo::Town& t = town();
+    const std::vector<demo::Tenant> tenants(t.tenants.begin(), t.tenants.end() - 3);
+    auto street = [&](const demo::Tenant& n) { return t.blocks[std::size_t(n.block)].strada; };
     const std::function<qsizetype(const demo::Tenant&)> lengths[] = {
         [&](const demo::Tenant& n) { return street(n).size() * 10 + n.camere; },
         [](const demo::Tenant& n) { return n.denumire.size(); },
@@ -363,15 +371,16 @@ TEST_F(LoadedScreens, TheTenantEditorShowsLongStreetsAndEveryRoomWhole)
 // meter's customers listed with its button.
 TEST_F(LoadedScreens, TheMasterMeterViewShowsTheLongestMeterNamesWhole)
 {
-    FixedClock clock(QDate(2026, 11, 15));
-    const auto plant = [&](int i) { return s_town.plants[std::size_t(i)].denumire; };
+    FixedClock clock(QDate(2026, 11, 15)); // the view opens on October
+    const demo::Town& t = town();
+    const auto plant = [&](int i) { return t.plants[std::size_t(i)].denumire; };
     const demo::Association& a = *std::max_element(
-        s_town.associations.begin(), s_town.associations.end(), [&](const auto& x, const auto& y) {
+        t.associations.begin(), t.associations.end(), [&](const auto& x, const auto& y) {
             return std::pair(x.valabil, x.denumire.size() + plant(x.plant).size()) <
                    std::pair(y.valabil, y.denumire.size() + plant(y.plant).size());
         });
     const demo::PrivateCustomer& p = *std::max_element(
-        s_town.privates.begin(), s_town.privates.end(), [](const auto& x, const auto& y) {
+        t.privates.begin(), t.privates.end(), [](const auto& x, const auto& y) {
             const auto billed = [](const demo::PrivateCustomer& c) { return !c.end.isValid() && c.start < QDate(2026, 10, 1); };
             return std::pair(billed(x), x.denumire.size()) < std::pair(billed(y), y.denumire.size());
         });
