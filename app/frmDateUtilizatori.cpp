@@ -3,6 +3,7 @@
 #include "app/frmUtilizatori.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modUsers.h"
 #include "app/modUtil.h"
 #include "app/ribbonCommands.h"
@@ -166,6 +167,10 @@ void frmDateUtilizatori::Form_Load()
 {
     ui::WaitCursor wait;
     m_mode = EditMode;
+    // The code is the program's own, never typed: only the name and the
+    // password stop at their columns' sizes.
+    LimitToFieldSizes(registerRecordset(), {{txtDate[1], QStringLiteral("Denumire")},
+                                            {txtDate[2], QStringLiteral("parola")}});
     if (m_mode == 1) {
         setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
         newUser();

@@ -2,6 +2,7 @@
 
 #include "app/modGlobals.h"
 #include "documents/archive.h"
+#include "platform/report/toolpictures.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
 #include "platform/sys/vbruntime.h"
@@ -25,75 +26,6 @@ namespace kalvor::documents
 namespace
 {
 const QString kForm = QStringLiteral("frmArhivaDocumente");
-
-// The toolbar's small pictures, drawn so that zooming and fitting do not
-// look like paging.
-QIcon ToolPicture(int button)
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink(0x33, 0x4E, 0x6E);
-    p.setPen(QPen(ink, 1.2));
-    const auto magnifier = [&](bool plus) {
-        p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
-        p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
-        p.setPen(QPen(ink, 1.4));
-        p.drawLine(QPointF(3.8, 6), QPointF(8.2, 6));
-        if (plus) p.drawLine(QPointF(6, 3.8), QPointF(6, 8.2));
-    };
-    const auto arrow = [&](bool right) {
-        QPolygonF tri;
-        if (right)
-            tri << QPointF(5, 3) << QPointF(12, 8) << QPointF(5, 13);
-        else
-            tri << QPointF(11, 3) << QPointF(4, 8) << QPointF(11, 13);
-        p.setBrush(ink);
-        p.drawPolygon(tri);
-    };
-    switch (button) {
-    case frmArhivaDocumente::btnImprima:
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(4.5, 1.5, 7, 5));
-        p.setBrush(QColor(0xB0, 0xBE, 0xCE));
-        p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1.5, 1.5);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(4.5, 10.5, 7, 4));
-        break;
-    case frmArhivaDocumente::btnMicsorare:
-        magnifier(false);
-        break;
-    case frmArhivaDocumente::btnMarire:
-        magnifier(true);
-        break;
-    case frmArhivaDocumente::btnToataPagina: // a whole page inside a frame
-        p.drawRect(QRectF(1.5, 1.5, 13, 13));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(5.5, 3.5, 5, 9));
-        break;
-    case frmArhivaDocumente::btnLatimePagina: // a page stretched side to side
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(3.5, 1.5, 9, 13));
-        p.setPen(QPen(ink, 1.4));
-        p.drawLine(QPointF(1, 8), QPointF(15, 8));
-        p.drawLine(QPointF(1, 8), QPointF(3.5, 5.5));
-        p.drawLine(QPointF(1, 8), QPointF(3.5, 10.5));
-        p.drawLine(QPointF(15, 8), QPointF(12.5, 5.5));
-        p.drawLine(QPointF(15, 8), QPointF(12.5, 10.5));
-        break;
-    case frmArhivaDocumente::btnAnterioara:
-        arrow(false);
-        break;
-    case frmArhivaDocumente::btnUrmatoare:
-        arrow(true);
-        break;
-    default:
-        return {};
-    }
-    return QIcon(pm);
-}
 } // namespace
 
 frmArhivaDocumente::frmArhivaDocumente() : KalvorForm(12570, 8385)
@@ -105,19 +37,21 @@ frmArhivaDocumente::frmArhivaDocumente() : KalvorForm(12570, 8385)
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
     ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ToolBar->setIconSize(QSize(16, 16));
-    const auto add = [this](int button, const char* caption) {
+    // The buttons in the order of their numbers (btnImprima ... btnUrmatoare).
+    using report::ToolPicture;
+    const auto add = [this](ToolPicture picture, const char* caption) {
         const QString text = QString::fromLatin1(caption);
-        ToolBar->AddButton(text, text, ToolPicture(button));
+        ToolBar->AddButton(text, text, report::ViewerToolPicture(picture));
     };
-    add(btnImprima, "Imprima");
+    add(ToolPicture::Print, "Imprima");
     ToolBar->AddSeparator();
-    add(btnMicsorare, "Micsorare");
-    add(btnMarire, "Marire");
-    add(btnToataPagina, "Toata pagina");
-    add(btnLatimePagina, "Latimea pagini");
+    add(ToolPicture::ZoomOut, "Micsorare");
+    add(ToolPicture::ZoomIn, "Marire");
+    add(ToolPicture::WholePage, "Toata pagina");
+    add(ToolPicture::PageWidth, "Latimea pagini");
     ToolBar->AddSeparator();
-    add(btnAnterioara, "Pagina anterioara");
-    add(btnUrmatoare, "Pagina urmatoare");
+    add(ToolPicture::PreviousPage, "Pagina anterioara");
+    add(ToolPicture::NextPage, "Pagina urmatoare");
 
     txtPage = new QLineEdit(this);
     txtPage->setObjectName(QStringLiteral("txtPage"));

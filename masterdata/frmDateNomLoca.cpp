@@ -404,6 +404,7 @@ void frmDateNomLoca::Form_Load()
     // The mode is the window's own from here on: other windows set EditMode too.
     m_mode = EditMode;
     try {
+        LimitTextBoxes();
         if (m_mode == 1) {
             setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
             GolesteCampuri();
@@ -428,6 +429,15 @@ bool frmDateNomLoca::QueryUnload()
 }
 
 void frmDateNomLoca::Form_Unload() {}
+
+void frmDateNomLoca::LimitTextBoxes()
+{
+    // The text boxes take no more than their columns hold.
+    db::Recordset shape = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM NomLoca WHERE 1=0"));
+    for (const Column& c : Columns())
+        if (c.conv == Conv::Text) LimitToFieldSize(shape, txtDate[std::size_t(c.box)], c.name);
+    shape.Close();
+}
 
 void frmDateNomLoca::GolesteCampuri()
 {

@@ -76,6 +76,7 @@ protected:
 
 private:
     bool checkCode(int index, bool fill);
+    void LimitTextBoxes();
     void toolbarClicked(int button);
     void print();
     void focusFind();

@@ -95,7 +95,9 @@ frmCitiri::frmCitiri() : KalvorForm(11325, 8385)
     setWindowIcon(imgIco);
 
     DataControl = new ui::DataControl(this);
+    DataControl->setObjectName(QStringLiteral("DataControl"));
     DataControlDate = new ui::DataControl(this);
+    DataControlDate->setObjectName(QStringLiteral("DataControlDate"));
 
     QGroupBox* fraTip = Frame(this, "Selectati tip contor");
     auto* t = new QVBoxLayout(fraTip);

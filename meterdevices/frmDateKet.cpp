@@ -134,6 +134,11 @@ void frmDateKet::Form_Load()
     m_loading = true;
     try {
         IncarcaListe();
+        LimitToFieldSizes(Operations(), {{txtDate[0], QStringLiteral("serie")},
+                                         {txtDate[2], QStringLiteral("MONTATOR")},
+                                         {txtDate[3], QStringLiteral("OBSERVATII")},
+                                         {txtDate[4], QStringLiteral("bvserie")},
+                                         {cmbDate[1]->lineEdit(), QStringLiteral("model")}});
         if (EditMode == 1) {
             setWindowTitle(QStringLiteral("Adauga o noua operatie"));
             GolesteCampuri();

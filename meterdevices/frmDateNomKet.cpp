@@ -77,6 +77,9 @@ frmDateNomKet::frmDateNomKet() : KalvorForm(7514, 6045)
         txtDate[i]->setFocusPolicy(Qt::NoFocus);
     }
     txtDate[0]->installEventFilter(this);
+    // The PT/CT's and the customer's codes are whole numbers of the table's
+    // long columns: a decimal or a longer number is refused at the save.
+    for (int i : {0, 1}) MarkNumberBox(txtDate[i], NumberBox::Whole);
     for (int i = 0; i < 2; ++i) {
         cmbDate[i] = new ui::ComboBox(this);
         cmbDate[i]->setObjectName(QStringLiteral("cmbDate_%1").arg(i));
@@ -165,6 +168,10 @@ void frmDateNomKet::Form_Load()
     m_mode = EditMode;
     try {
         IncarcaListe();
+        LimitToFieldSizes(Connections(), {{txtDate[3], QStringLiteral("Denumire")},
+                                          {txtDate[5], QStringLiteral("cod_ziv")},
+                                          {txtDate[6], QStringLiteral("AVIZ_PIF")},
+                                          {txtDate[7], QStringLiteral("OBSERVATII")}});
         if (m_mode == 1) {
             setWindowTitle(QStringLiteral("Adauga un nou bransament"));
             GolesteCampuri();

@@ -3,6 +3,7 @@
 #include "platform/report/export.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
+#include "platform/report/toolpictures.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
 #include "platform/ui/kalvorform.h"
@@ -43,50 +44,19 @@ PreviewHost& host()
     return h;
 }
 
-// The viewer's own small pictures, drawn rather than shipped.
+// The viewer's own small pictures; a tool without one shows its caption.
 QIcon viewerIcon(int id)
 {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink(0x33, 0x4E, 0x6E);
-    p.setPen(QPen(ink, 1.2));
-    auto magnifier = [&](bool plus) {
-        p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
-        p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
-        p.setPen(QPen(ink, 1.4));
-        p.drawLine(QPointF(3.8, 6), QPointF(8.2, 6));
-        if (plus) p.drawLine(QPointF(6, 3.8), QPointF(6, 8.2));
-    };
-    auto arrow = [&](bool right) {
-        QPolygonF tri;
-        if (right)
-            tri << QPointF(5, 3) << QPointF(12, 8) << QPointF(5, 13);
-        else
-            tri << QPointF(11, 3) << QPointF(4, 8) << QPointF(11, 13);
-        p.setBrush(ink);
-        p.drawPolygon(tri);
-    };
     switch (id) {
-    case ToolPrint:
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(4.5, 1.5, 7, 5));
-        p.setBrush(QColor(0xB0, 0xBE, 0xCE));
-        p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1.5, 1.5);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(4.5, 10.5, 7, 4));
-        break;
-    case ToolZoomOut: magnifier(false); break;
-    case ToolZoomIn: magnifier(true); break;
+    case ToolPrint: return ViewerToolPicture(ToolPicture::Print);
+    case ToolZoomOut: return ViewerToolPicture(ToolPicture::ZoomOut);
+    case ToolZoomIn: return ViewerToolPicture(ToolPicture::ZoomIn);
     case ToolPreviousPage:
-    case ToolBack: arrow(false); break;
+    case ToolBack: return ViewerToolPicture(ToolPicture::PreviousPage);
     case ToolNextPage:
-    case ToolForward: arrow(true); break;
+    case ToolForward: return ViewerToolPicture(ToolPicture::NextPage);
     default: return {};
     }
-    return QIcon(pm);
 }
 
 // Runs a layout step; an error of the report's code is told to the user

@@ -10,11 +10,33 @@
 #include <sane/saneopts.h>
 #include <tiffio.h>
 
+#include <dlfcn.h>
+#include <pthread.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+// SANE's backends read the device in a thread of their own that asks for
+// asynchronous cancellation, and they cancel it at the end of every pass and
+// on every failure. Cancelled asynchronously, the thread dies wherever it
+// stands: inside malloc, or inside the loader while its first pthread_exit
+// loads the unwinder. The lock it held is never released, and the next
+// dlopen or dlclose (sane_exit unloads the backends) waits for ever. So every
+// thread of the process is cancelled at its next cancellation point instead:
+// the write, read, poll or sleep a reader waits in, where nothing is held.
+// Exported from the program (see CMakeLists.txt) so that the backends SANE
+// loads find it before the C library's.
+extern "C" __attribute__((visibility("default"))) int pthread_setcanceltype(int type, int* oldtype)
+{
+    using Fn = int (*)(int, int*);
+    static const Fn next = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "pthread_setcanceltype"));
+    if (!next) return ENOSYS;
+    return next(type == PTHREAD_CANCEL_ASYNCHRONOUS ? PTHREAD_CANCEL_DEFERRED : type, oldtype);
+}
 
 namespace kalvor::sys {
 

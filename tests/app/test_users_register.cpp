@@ -430,7 +430,10 @@ TEST(UsersRegister, AFailedSaveIsReportedAndTheEditorStaysOpen)
     frmUtilizatori* f = w.open();
     f->ctToolBar1->Click(frmUtilizatori::btnAdauga);
     frmDateUtilizatori* e = UsersWindow::editor();
-    e->txtDate[1]->setText(QString(60, u'n')); // the column holds 50
+    // The name box stops at its column's 50; the code, never typed, does not.
+    e->txtDate[1]->setText(QString(60, u'n'));
+    EXPECT_EQ(e->txtDate[1]->text().size(), 50);
+    e->txtDate[0]->setText(QStringLiteral("A0000004")); // the column holds 7
     e->ctToolBar1->Click(frmDateUtilizatori::btnSalvare);
     w.settle();
     ASSERT_EQ(UsersWindow::editor(), e);
@@ -440,11 +443,52 @@ TEST(UsersRegister, AFailedSaveIsReportedAndTheEditorStaysOpen)
     EXPECT_EQ(f->Recordset().EditMode(), db::dbEditNone);
     EXPECT_EQ(UsersWindow::count(), 3);
     // Put right, the same window saves.
+    e->txtDate[0]->setText(QStringLiteral("A000004"));
     e->txtDate[1]->setText("nou");
     e->ctToolBar1->Click(frmDateUtilizatori::btnSalvare);
     w.settle();
     EXPECT_EQ(UsersWindow::editor(), nullptr);
     EXPECT_EQ(UsersWindow::row("A000004")("Denumire").Value(), Variant("nou"));
+}
+
+// Typed as a user types, 300 characters fill a box only up to its column:
+// the save stores what the boxes show, with no error, and the next
+// "Modifica" opens the row saved.
+TEST(UsersRegister, NameAndPasswordTakeAtMostTheirColumnsAndTheSaveStoresThem)
+{
+    UsersWindow w;
+    frmUtilizatori* f = w.open();
+    ASSERT_TRUE(test::ClickToolButton(f->ctToolBar1, frmUtilizatori::btnAdauga));
+    frmDateUtilizatori* e = UsersWindow::editor();
+    ASSERT_NE(e, nullptr);
+    for (int box : {1, 2}) {
+        e->txtDate[box]->setFocus();
+        QTest::keyClicks(e->txtDate[box], QString(300, box == 1 ? u'N' : u'p'));
+        EXPECT_EQ(e->txtDate[box]->text().size(), 50) << box;
+    }
+    ASSERT_TRUE(test::ClickToolButton(e->ctToolBar1, frmDateUtilizatori::btnSalvare));
+    w.settle();
+    EXPECT_TRUE(w.boxes.boxes().isEmpty());
+    EXPECT_EQ(UsersWindow::editor(), nullptr);
+    db::Recordset r = UsersWindow::row("A000004");
+    ASSERT_FALSE(r.IsEOF());
+    EXPECT_EQ(r("Denumire").Value(), Variant(QString(50, u'N')));
+    EXPECT_EQ(r("parola").Value(), Variant(QString(50, u'p')));
+
+    // The second save: the saved user, its password typed over.
+    ASSERT_TRUE(test::ClickToolButton(f->ctToolBar1, frmUtilizatori::btnModifica));
+    e = UsersWindow::editor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->txtDate[0]->text(), "A000004");
+    e->txtDate[2]->setFocus();
+    e->txtDate[2]->selectAll();
+    QTest::keyClicks(e->txtDate[2], "nou");
+    ASSERT_TRUE(test::ClickToolButton(e->ctToolBar1, frmDateUtilizatori::btnSalvare));
+    w.settle();
+    EXPECT_TRUE(w.boxes.boxes().isEmpty());
+    EXPECT_EQ(UsersWindow::editor(), nullptr);
+    EXPECT_EQ(UsersWindow::row("A000004")("parola").Value(), Variant("nou"));
+    EXPECT_EQ(UsersWindow::count(), 4);
 }
 
 // Another workstation deletes users while this one shows them: a save or a

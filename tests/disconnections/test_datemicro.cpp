@@ -329,6 +329,31 @@ TEST_F(Dossiers, TheSearchBoxesKeys)
     EXPECT_FALSE(m_form && m_form->isVisible());
 }
 
+// The register's own boxes are search boxes: 300 characters typed there,
+// brackets, wildcards and an apostrophe among them, find nothing and say
+// nothing, and the window goes on.
+TEST_F(Dossiers, ThreeHundredTypedCharactersInTheSearchBoxesFindNothingQuietly)
+{
+    frmDateMicro* f = openRegister();
+    const std::int32_t cod = AssociationWithDossiers();
+    QString typed;
+    while (typed.size() < 300) typed += QStringLiteral("[a%'*");
+    for (QLineEdit* box : {f->txtFindPers, f->txtFind}) {
+        goTo(cod);
+        const int rows = f->msDataGrid->Rows();
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, typed.left(300));
+        QApplication::processEvents();
+        EXPECT_EQ(box->text().size(), 300);
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        if (box == f->txtFindPers) EXPECT_EQ(f->msDataGrid->Rows(), rows);
+    }
+    // The window goes on: a name typed in the association box finds it.
+    goTo(cod);
+    EXPECT_EQ(CurrentCode, cod);
+}
+
 TEST_F(Dossiers, ValidationExplainsEachMissingFieldInOrder)
 {
     frmDateMicro* f = openRegister();

@@ -19,6 +19,7 @@
 #include <sane/sane.h>
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <atomic>
 
@@ -170,6 +171,48 @@ TEST(SaneScanner, AJammedReadOrAnUnknownDeviceEndsTheScanWithoutAPage)
     scan = ScanWith(*device, QStringLiteral("nosuch:7"), sys::PaperSource::Flatbed);
     EXPECT_NE(scan.code, 0);
     EXPECT_TRUE(scan.pages.isEmpty());
+}
+
+// The backends' reader threads ask for asynchronous cancellation and are
+// cancelled at the end of every pass; one cancelled inside malloc or the
+// loader left its lock held and the next sane_exit hung. A thread asking for
+// it, found as a loaded backend finds it, now stops only at a cancellation
+// point.
+TEST(SaneScanner, AReaderThreadIsCancelledOnlyWhereItWaits)
+{
+    auto device = sys::NewSaneScanner(); // the program as it scans
+    using SetCancelType = int (*)(int, int*);
+    const auto setCancelType = reinterpret_cast<SetCancelType>(dlsym(RTLD_DEFAULT, "pthread_setcanceltype"));
+    ASSERT_NE(setCancelType, nullptr);
+
+    struct Reader {
+        SetCancelType setCancelType;
+        std::atomic<long> turns{0};
+        std::atomic<bool> release{false};
+    } reader{setCancelType};
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, nullptr,
+                  [](void* arg) -> void* {
+                      auto* r = static_cast<Reader*>(arg);
+                      int old = 0;
+                      r->setCancelType(PTHREAD_CANCEL_ASYNCHRONOUS, &old);
+                      while (!r->release) // no cancellation point in here
+                          ++r->turns;
+                      pthread_testcancel();
+                      return nullptr;
+                  },
+                  &reader),
+              0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.turns > 0; }, 10000));
+    pthread_cancel(thread);
+    QThread::msleep(100);
+    const long before = reader.turns;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reader.turns > before; }, 5000)) << "cancelled while it ran";
+    reader.release = true;
+    void* result = nullptr;
+    pthread_join(thread, &result);
+    EXPECT_EQ(result, PTHREAD_CANCELED);
 }
 
 TEST(ScanFrames, FramesOfEachKindMakeThePageTheyDescribe)

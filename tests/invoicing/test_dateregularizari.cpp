@@ -450,6 +450,66 @@ TEST_F(EntryForm, TheSaveRefusesWhatTheChecksRefuse)
     EXPECT_TRUE(e->chkAgent->isChecked());
 }
 
+// 300 characters typed into each box the user fills, the others right: a
+// code or a month that is no such thing is refused in a box of the form's own
+// (the focus stays), a quantity is a number or refused; once put right the
+// same window saves.
+TEST_F(EntryForm, ThreeHundredTypedCharactersAreRefusedOrSavedWithoutAnEnglishError)
+{
+    const QString pt = Code(QStringLiteral("SELECT TOP 1 Cod FROM NomPTCT ORDER BY Cod"));
+    const QString asoc = Code(QStringLiteral("SELECT TOP 1 Cod FROM NomAsoc ORDER BY Cod"));
+    const QString good[] = {pt, {}, asoc, {}, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    const struct {
+        int box;
+        char typed;
+        const char* refusal; // nullptr: saved
+    } cases[] = {
+        {0, '9', "Codul PT\\CT pe care l-ati tastat\nnu exista"},
+        {0, 'x', "Codul PT\\CT pe care l-ati tastat\nnu exista"},
+        {2, '9', "Codul de Asociatie\\Agent pe care l-ati tastat\nnu exista"},
+        {4, 'x', "Valoarea din caseta \"Diferenta APA\" nu este un numar."},
+        {5, 'x', "Valoarea din caseta \"Diferenta INC\" nu este un numar."},
+        {6, '9', "Luna trebuie sa aiba o valoare\nin intervalul 1-12"},
+        {4, '9', nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("box %1 '%2'").arg(c.box).arg(QLatin1Char(c.typed)).toStdString());
+        const long before = CLng(Fact(QStringLiteral("SELECT Count(*) FROM RegularizariAsoc")).Fields().Item(0).Value());
+        Entry* e = openEntry(11, 1);
+        ASSERT_NE(e, nullptr);
+        for (int b : {0, 2, 4, 5, 6}) e->txtDate[std::size_t(b)]->setText(good[b]);
+        ASSERT_TRUE(e->txtDate_Validate(0));
+        ASSERT_TRUE(e->txtDate_Validate(2));
+        QLineEdit* box = e->txtDate[std::size_t(c.box)];
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString(300, QLatin1Char(c.typed)));
+        boxes.clear();
+        ASSERT_TRUE(ClickToolButton(e->ctToolBar1, Entry::btnSalvare));
+        QApplication::processEvents();
+        const long after = CLng(Fact(QStringLiteral("SELECT Count(*) FROM RegularizariAsoc")).Fields().Item(0).Value());
+        if (!c.refusal) {
+            EXPECT_TRUE(boxes.boxes().isEmpty());
+            EXPECT_EQ(ui::ExistingForm<Entry>(), nullptr);
+            EXPECT_EQ(after, before + 1);
+            continue;
+        }
+        EXPECT_EQ(texts(), QStringList{QString::fromLatin1(c.refusal)});
+        EXPECT_EQ(ui::ExistingForm<Entry>(), e);
+        EXPECT_EQ(after, before);
+        // Put right, the same window saves.
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, good[c.box]);
+        boxes.clear();
+        ASSERT_TRUE(ClickToolButton(e->ctToolBar1, Entry::btnSalvare));
+        QApplication::processEvents();
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        EXPECT_EQ(ui::ExistingForm<Entry>(), nullptr);
+        EXPECT_EQ(CLng(Fact(QStringLiteral("SELECT Count(*) FROM RegularizariAsoc")).Fields().Item(0).Value()), before + 1);
+    }
+}
+
 // A row whose customer has left the nomenclature shows an empty name and
 // saves with it: its unchanged code is not checked again. The register's
 // totals then include the saved row.

@@ -422,7 +422,6 @@ TEST_F(TenantEditor, CodeBoxesAreCheckedWhenLeftAndAgainAtSave)
         {0, "", "Codul PT\\CT trebuie introdus obligatoriu."},
         {38, "1,2,3", "\"MP, camera 3\""},
         {28, "abc", "\"FA, camera 1\""},
-        {10, "ABCDEFGH", "\"BI serie\""},
         {2, "8000001", "nu exista"},
     };
     for (const auto& r : refused) {
@@ -442,6 +441,67 @@ TEST_F(TenantEditor, CodeBoxesAreCheckedWhenLeftAndAgainAtSave)
     QFile f(m_table);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+// 300 characters typed into a text box stop at its column's size, and the
+// save stores what the boxes show; 300 letters in a number box are refused
+// naming it, and once put right the same window saves.
+TEST_F(TenantEditor, TypedTextStopsAtItsColumnAndLettersInANumberAreRefused)
+{
+    const demo::Tenant& t = s_town.tenants[5];
+    frmDateNomLoca* e = modify(t.cod);
+    ASSERT_NE(e, nullptr);
+    const struct {
+        int box;
+        const char* column;
+        char typed;
+        int size;
+    } texts[] = {{7, "denumire", 'd', 40}, {9, "cnp", '1', 13}, {10, "bi_serie", 'b', 2},
+                 {18, "e_mail", 'e', 40}, {25, "cam1", 'c', 20}};
+    for (const auto& c : texts) {
+        QLineEdit* box = e->txtDate[std::size_t(c.box)];
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString(300, QLatin1Char(c.typed)));
+        EXPECT_EQ(box->text(), QString(c.size, QLatin1Char(c.typed))) << c.column;
+    }
+    boxes.clear();
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, masterdata::btnSalvare));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(ui::ExistingForm<frmDateNomLoca>(), nullptr);
+    for (const auto& c : texts) {
+        db::Recordset r = LocalDb.OpenRecordset(
+            QStringLiteral("SELECT %1 FROM NomLoca WHERE cod=%2").arg(QString::fromLatin1(c.column)).arg(t.cod),
+            db::dbOpenSnapshot);
+        ASSERT_FALSE(r.IsEOF());
+        EXPECT_EQ(CStr(r(0).Value()), QString(c.size, QLatin1Char(c.typed))) << c.column;
+    }
+
+    // The second save, of the tenant saved: letters in "Nr. Camere".
+    e = modify(t.cod);
+    ASSERT_NE(e, nullptr);
+    e->txtDate[21]->setFocus();
+    e->txtDate[21]->selectAll();
+    QTest::keyClicks(e->txtDate[21], QString(300, u'x'));
+    boxes.clear();
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, masterdata::btnSalvare));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Eroare"));
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Valoarea din caseta \"Nr. Camere\" nu este un numar."));
+    EXPECT_EQ(ui::ExistingForm<frmDateNomLoca>(), e);
+    EXPECT_EQ(QApplication::focusWidget(), e->txtDate[21]);
+    e->txtDate[21]->selectAll();
+    QTest::keyClicks(e->txtDate[21], QStringLiteral("4"));
+    boxes.clear();
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, masterdata::btnSalvare));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(ui::ExistingForm<frmDateNomLoca>(), nullptr);
+    EXPECT_EQ(CDbl(LocalDb.OpenRecordset(QStringLiteral("SELECT camere FROM NomLoca WHERE cod=%1").arg(t.cod),
+                                         db::dbOpenSnapshot)(0)
+                       .Value()),
+              4);
 }
 
 // Two empty code boxes: leaving one for the other shows one box and keeps

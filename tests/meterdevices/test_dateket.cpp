@@ -162,6 +162,56 @@ TEST_F(KetOperation, DnIsANumberOrNothingIsWritten)
     EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM OperBRANS")), before);
 }
 
+// 300 characters typed into a box: a text box (the model's too) stops at its
+// column's size and the save stores what it shows; letters in "Dn" are
+// refused, and once put right the same window saves.
+TEST_F(KetOperation, ThreeHundredTypedCharactersAreCutToTheColumnOrRefused)
+{
+    const int cod = connection(0);
+    const struct {
+        int box; // -1: the model's box
+        const char* column;
+        char typed;
+        int kept; // 0: refused
+    } cases[] = {
+        {0, "serie", 's', 30}, {2, "MONTATOR", 'm', 50}, {3, "OBSERVATII", 'o', 255},
+        {4, "bvserie", 'b', 30}, {-1, "model", 'k', 40},   {1, "DN", 'x', 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        frmDateKet* e = editor(frmKet::btnAdauga);
+        ASSERT_NE(e, nullptr);
+        QLineEdit* box = c.box < 0 ? e->cmbDate[1]->lineEdit() : e->txtDate[std::size_t(c.box)];
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        const QString typed(300, QLatin1Char(c.typed));
+        QTest::keyClicks(box, typed);
+        const long before = Count(QStringLiteral("SELECT Count(*) FROM OperBRANS WHERE cod=%1").arg(cod));
+        boxes.clear();
+        save(e);
+        if (c.kept) {
+            EXPECT_TRUE(boxes.boxes().isEmpty());
+            EXPECT_TRUE(gone());
+            EXPECT_EQ(Text(op(cod, c.column)), typed.left(c.kept));
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Eroare"));
+        EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Valoarea din caseta \"Dn\" nu este un numar."));
+        EXPECT_FALSE(gone());
+        EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM OperBRANS WHERE cod=%1").arg(cod)), before);
+        // Put right, the same window saves.
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("65"));
+        boxes.clear();
+        save(e);
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        EXPECT_TRUE(gone());
+        EXPECT_EQ(CDbl(op(cod, "DN")), 65);
+    }
+}
+
 TEST_F(KetOperation, ModelListFollowsTheKind)
 {
     connection(0);

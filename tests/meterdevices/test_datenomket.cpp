@@ -259,6 +259,66 @@ TEST_F(KetEditor, PlantCodeIsCheckedWhenLeft)
     EXPECT_EQ(QApplication::focusWidget(), e->cmbDate[0]);
 }
 
+// 300 characters typed into a box: a text box stops at its column's size
+// and the save stores what it shows; a number box is refused with a box
+// naming it, and once put right the same window saves.
+TEST_F(KetEditor, ThreeHundredTypedCharactersAreCutToTheColumnOrRefused)
+{
+    const QString pt = QString::number(firstPlant());
+    const struct {
+        int box;
+        const char* column;
+        char typed;
+        int kept; // 0: refused
+        const char* refusal;
+    } cases[] = {
+        {3, "Denumire", 'n', 60, nullptr},
+        {5, "cod_ziv", 'z', 20, nullptr},
+        {6, "AVIZ_PIF", 'a', 20, nullptr},
+        {7, "OBSERVATII", 'o', 255, nullptr},
+        {0, "cod_pt", '9', 0, "Valoarea din caseta \"PT\" nu este un numar intreg."},
+        {1, "cod_mama", '9', 0, "Valoarea din caseta \"Abonat\" nu este un numar intreg."},
+        {4, "DN", 'x', 0, "Valoarea din caseta \"Diametru nominal (DN)\" nu este un numar."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        frmDateNomKet* e = editor(frmKet::btnAdauga);
+        ASSERT_NE(e, nullptr);
+        const QString name = QStringLiteral("~TL %1").arg(c.column);
+        fill(e, pt, name, 0);
+        QLineEdit* box = e->txtDate[std::size_t(c.box)];
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QString typed(300, QLatin1Char(c.typed));
+        if (c.box == 3) typed.replace(0, 4, QStringLiteral("~TL "));
+        QTest::keyClicks(box, typed);
+        boxes.clear();
+        save(e);
+        const QString saved = c.box == 3 ? typed.left(60) : name;
+        if (c.kept) {
+            EXPECT_TRUE(boxes.boxes().isEmpty());
+            EXPECT_TRUE(editorGone());
+            EXPECT_EQ(Text(column(saved, c.column)), typed.left(c.kept));
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Eroare"));
+        EXPECT_EQ(boxes.boxes()[0].text, QString::fromLatin1(c.refusal));
+        EXPECT_EQ(ui::ExistingForm<frmDateNomKet>(), e);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(rows(name), 0);
+        // Put right, the same window saves.
+        box->selectAll();
+        QTest::keyClicks(box, c.box == 0 ? pt : QStringLiteral("1"));
+        boxes.clear();
+        save(e);
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        EXPECT_TRUE(editorGone());
+        EXPECT_EQ(rows(name), 1);
+    }
+}
+
 TEST_F(KetEditor, ModifyLoadsTheConnectionAndSkipsTheDuplicateTest)
 {
     const int asoc = int(CDbl(Local(QStringLiteral("SELECT TOP 1 cod FROM NomAsoc ORDER BY cod"))));

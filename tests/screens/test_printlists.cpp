@@ -1,8 +1,10 @@
 // Every window that hands its own list to a report, as a user prints it on
 // the demo: the list stands on the row it showed after the print, so the
-// second print, a modify and a delete act on that row.
+// second print, a modify, a delete and a detail opened from the list act on
+// that row.
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modIni.h"
 #include "app/modMain.h"
 #include "app/modUsers.h"
 #include "app/modules.h"
@@ -11,9 +13,12 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/sys/winpath.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/filedialogs.h"
 #include "platform/ui/kalvorform.h"
+#include "platform/ui/listbar.h"
 #include "platform/ui/mdihost.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/userinput.h"
@@ -21,7 +26,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QPointer>
 #include <QTest>
@@ -37,6 +46,26 @@ namespace
 {
 
 QList<QPointer<report::ReportPreview>> g_previews;
+
+// The first value of a statement on the local database, as text.
+QString FirstValue(const char* sql)
+{
+    db::Recordset rs = LocalDb.OpenRecordset(QString::fromLatin1(sql), db::dbOpenSnapshot);
+    return rs.IsEOF() ? QString() : CStr(rs.Fields(0).Value());
+}
+
+// Types a text into a box of the window and presses Enter there.
+bool TypeAndEnter(ui::KalvorForm* f, const char* box, const QString& text)
+{
+    auto* edit = f ? f->findChild<QLineEdit*>(QString::fromLatin1(box)) : nullptr;
+    if (!edit || text.isEmpty()) return false;
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    return true;
+}
 
 ui::KalvorForm* OpenCommand(int command)
 {
@@ -82,6 +111,7 @@ struct PrintingWindow {
     const char* data;
     std::function<bool(ui::KalvorForm*)> print;
     std::function<void(ui::KalvorForm*, ui::DataControl*, MessageRecorder&)> next = {};
+    int row = 3; // the grid row the user picks: a data row, not a subtotal
 };
 
 // A window of the program open now, by its name.
@@ -115,6 +145,39 @@ report::Report* PrintedReport(qsizetype before)
     if (!QTest::qWaitFor([r] { return !r->isRunning(); }, 60000)) return nullptr;
     QApplication::processEvents();
     return r;
+}
+
+// Double-clicks a data row of the grid as a user does.
+void DoubleClickRow(ui::DataGrid* g, int row)
+{
+    ClickRow(g, row);
+    int col = 0;
+    while (col < g->model()->columnCount() && (g->isColumnHidden(col) || g->columnWidth(col) < 4))
+        ++col;
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, col)).center());
+    QApplication::processEvents();
+}
+
+// The number of rows a window's data control holds.
+long Records(ui::KalvorForm* f, const char* data)
+{
+    auto* dc = f ? f->findChild<ui::DataControl*>(QString::fromLatin1(data)) : nullptr;
+    return dc && dc->Recordset() ? dc->Recordset().RecordCount() : 0;
+}
+
+// The consumption window on the first PT/CT whose meters fill three rows
+// (the preselected month, hot water).
+ui::KalvorForm* ConsumptionOfAPlant()
+{
+    ui::KalvorForm* f = OpenCommand(20011);
+    auto* plants = f ? f->findChild<QComboBox*>(QStringLiteral("cmbPTCT")) : nullptr;
+    if (!plants || !PressButton(f, "cmdTip_0")) return nullptr;
+    for (int i = 0; i < 20 && Records(f, "DataControl") < 3; ++i) {
+        plants->setFocus();
+        QTest::keyClick(plants, Qt::Key_Down);
+        QApplication::processEvents();
+    }
+    return f;
 }
 
 QString Field(ui::DataControl* dc, const char* name)
@@ -230,6 +293,108 @@ const std::vector<PrintingWindow>& Windows()
              return f;
          },
          "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 5); }},
+        // The collections charts: the daily evolution of the month.
+        {"frmGraficeIncasari",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10014);
+             auto* charts = f ? f->findChild<ui::ListBar*>(QStringLiteral("lstGrafice")) : nullptr;
+             if (!charts) return nullptr;
+             QListWidget* list = charts->groupList(1);
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+             QApplication::processEvents();
+             return f;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressButton(f, "cmdListare"); }},
+        // A PT/CT's billing coefficients, loaded by a double-click in the list.
+        {"frmCoeficienti",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10033);
+             auto* plants = f ? f->findChild<ui::DataGrid*>(QStringLiteral("gridPTCT")) : nullptr;
+             if (!plants) return nullptr;
+             for (int row = 1; row < std::min(plants->Rows(), 20) && Records(f, "DataControl") < 3; ++row)
+                 DoubleClickRow(plants, row);
+             return f;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressButton(f, "cmdRaport"); }},
+        // A meter's customers, opened by a double-click in the consumption grid.
+        {"frmInfo",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* consumption = ConsumptionOfAPlant();
+             auto* meters = consumption ? consumption->findChild<ui::DataGrid*>(QStringLiteral("msGrid")) : nullptr;
+             if (!meters) return nullptr;
+             for (int row = 1; row < meters->Rows(); ++row) {
+                 DoubleClickRow(meters, row);
+                 ui::KalvorForm* info = Shown("frmInfo");
+                 if (info && Records(info, "DataControlInfo") >= 3) return info;
+                 if (info) info->close();
+                 QApplication::processEvents();
+             }
+             return nullptr;
+         },
+         "DataControlInfo", [](ui::KalvorForm* f) { return PressButton(f, "cmdImprimare"); }},
+        // A PT/CT's meters of the month; a double-click opens the customers of
+        // the meter shown.
+        {"frmContoriPTCT", ConsumptionOfAPlant, "DataControl",
+         [](ui::KalvorForm* f) { return PressButton(f, "cmdRaport"); },
+         [](ui::KalvorForm* f, ui::DataControl* dc, MessageRecorder&) {
+             const QString meter = Field(dc, "COD");
+             auto* grid = GridOf(f, dc);
+             DoubleClickRow(grid, grid->Row());
+             ui::KalvorForm* info = Shown("frmInfo");
+             ASSERT_NE(info, nullptr);
+             auto* title = info->findChild<QLabel*>(QStringLiteral("lblInfo"));
+             ASSERT_NE(title, nullptr);
+             EXPECT_TRUE(title->text().startsWith(QStringLiteral("Abonati contor : ") + meter + QStringLiteral(" (")))
+                 << title->text().toStdString();
+             info->close();
+             QApplication::processEvents();
+         }},
+        // A heat meter's logger file, imported and charted.
+        {"frmCitiri",
+         []() -> ui::KalvorForm* {
+             const QDir folder(sys::MapPath(ReadIniValue(QStringLiteral("Cale"), QStringLiteral("CitiriAMCcontori"))));
+             const QStringList files = folder.entryList({QStringLiteral("*tip0.txt")}, QDir::Files);
+             ui::KalvorForm* f = OpenCommand(20021);
+             auto* parameter = f ? f->findChild<QAbstractButton*>(QStringLiteral("chkSelect_0")) : nullptr;
+             if (!parameter || files.isEmpty()) return nullptr;
+             const QString file = folder.filePath(files.first());
+             const ui::FilePicker previous = ui::SetFilePicker([file](const ui::FileDialogRequest&) { return file; });
+             PressButton(f, "cmdCaut");
+             ui::SetFilePicker(previous);
+             QTest::mouseClick(parameter, Qt::LeftButton, {}, QPoint(8, parameter->height() / 2));
+             PressButton(f, "cmdGRAFIC");
+             return f;
+         },
+         "DataControlDate", [](ui::KalvorForm* f) { return PressButton(f, "cmdRaport"); }},
+        // An association's aid holders; Enter in the grid opens the holder shown.
+        {"frmAjutoare",
+         []() -> ui::KalvorForm* {
+             db::Recordset rs = SqlDb.OpenRecordset(
+                 QStringLiteral("SELECT TOP 1 Cod FROM Ajutoare WHERE DenLuna='cIan2026' "
+                                "GROUP BY Cod HAVING Count(*)>=3 ORDER BY Cod"),
+                 db::dbOpenSnapshot, db::dbSQLPassThrough);
+             ui::KalvorForm* f = OpenCommand(10042);
+             auto* code = f ? f->findChild<QLineEdit*>(QStringLiteral("txtCod")) : nullptr;
+             if (!code || rs.IsEOF()) return nullptr;
+             code->setFocus();
+             QTest::keyClicks(code, CStr(rs(0).Value()));
+             QTest::keyClick(code, Qt::Key_Return);
+             return f;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); },
+         [](ui::KalvorForm* f, ui::DataControl* dc, MessageRecorder&) {
+             const QString cnp = Field(dc, "CNP");
+             auto* grid = GridOf(f, dc);
+             grid->setFocus();
+             QTest::keyClick(grid, Qt::Key_Return);
+             ui::KalvorForm* sheet = Shown("frmTitularAjutor");
+             ASSERT_NE(sheet, nullptr);
+             auto* box = sheet->findChild<QLineEdit*>(QStringLiteral("txtDate_1"));
+             ASSERT_NE(box, nullptr);
+             EXPECT_EQ(box->text(), cnp);
+             sheet->close();
+             QApplication::processEvents();
+         }},
         // A customer's receipts, found by code.
         {"frmIncasari",
          []() -> ui::KalvorForm* {
@@ -244,6 +409,79 @@ const std::vector<PrintingWindow>& Windows()
              QTest::keyClicks(code, CStr(rs("codpart").Value()));
              PressButton(f, "cmdCod");
              return f;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); }},
+        // The associations' receipts day by day of the month shown; Down in
+        // the find box goes on from the row shown.
+        {"frmIncasariLunare",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10012);
+             return f && PressButton(f, "cmdCod") ? f : nullptr;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressButton(f, "cmdRaport_0"); },
+         [](ui::KalvorForm* f, ui::DataControl* dc, MessageRecorder&) {
+             ui::DataGrid* grid = GridOf(f, dc);
+             const int row = grid->Row();
+             auto* find = f->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+             ASSERT_NE(find, nullptr);
+             find->setFocus();
+             QTest::keyClick(find, Qt::Key_Down);
+             EXPECT_EQ(grid->Row(), row + 1);
+         }},
+        // An association's account sheet, its code typed with Enter; row 3
+        // is the first month's subtotal, row 4 the next month's first row.
+        {"frmFisaAnalitica",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10024);
+             const QString code = FirstValue("SELECT TOP 1 codpart FROM RulajAsoc WHERE Year(data_doc)=2026 "
+                                             "ORDER BY codpart");
+             return TypeAndEnter(f, "txtCod", code) ? f : nullptr;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); }, {}, 4},
+        // An association's penalty receipts; a double-click on the row shown
+        // lists the invoices that receipt paid.
+        {"frmMajorari",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10021);
+             const QString code = FirstValue("SELECT TOP 1 codpart FROM ChitanteMajorariAsoc GROUP BY codpart "
+                                             "HAVING Count(*)>=6 ORDER BY codpart");
+             return TypeAndEnter(f, "txtNumar", code) ? f : nullptr;
+         },
+         "DataChitanta", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar2", 1); },
+         [](ui::KalvorForm* f, ui::DataControl* dc, MessageRecorder&) {
+             const double paid = CDbl(dc->Recordset()(QStringLiteral("Suma")).Value());
+             ui::DataGrid* grid = GridOf(f, dc);
+             const QModelIndex at = grid->model()->index(grid->Row() - 1, grid->Col());
+             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+             QApplication::processEvents();
+             auto* invoices = f->findChild<ui::DataControl*>(QStringLiteral("DataChitanteDetaliu"));
+             ASSERT_NE(invoices, nullptr);
+             ASSERT_TRUE(invoices->HasCurrentRecord());
+             db::Recordset rs = invoices->Recordset().Clone();
+             double sum = 0;
+             for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+                 sum += CDbl(rs(QStringLiteral("Suma")).Value());
+             EXPECT_NEAR(sum, paid, 0.005);
+         }},
+        // The weekly collections of the month shown.
+        {"frmIncasariSaptamanale",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10013);
+             return f && PressButton(f, "cmdCod") ? f : nullptr;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); }},
+        // The associations' synthetic balances.
+        {"frmSoldAnalitic",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10022);
+             return f && PressButton(f, "cmdSintetic") ? f : nullptr;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); }},
+        // The associations' receipts centraliser of the month shown.
+        {"frmRapoarteIncasari",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10044);
+             return f && PressButton(f, "cmdPrelucrare") ? f : nullptr;
          },
          "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); }},
     };
@@ -262,7 +500,8 @@ void PrintedLists::printTwiceAndGoOn(const PrintingWindow& w)
     ASSERT_NE(grid, nullptr);
     const long records = dc->Recordset() ? dc->Recordset().RecordCount() : 0;
     ASSERT_GE(records, 3);
-    ClickRow(grid, 3);
+    ASSERT_FALSE(grid->IsSubtotal(w.row));
+    ClickRow(grid, w.row);
     ASSERT_TRUE(dc->HasCurrentRecord());
     const QByteArray shown = dc->Recordset().Bookmark();
     const int shownRow = grid->Row();
