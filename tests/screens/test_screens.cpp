@@ -5,7 +5,8 @@
 // it opens at its size in twips and every text it shows fits its box
 // (tests/screens/textfit.h). Each window's picture goes to the gallery
 // (build/gallery/screens/, an editor as "<editor>-modifica.png"). The
-// editors other windows open are checked on the demo's longest records.
+// editors other windows open, the tenant editor and the master-meter view are
+// checked on the demo's longest records.
 #include "app/frmAbout.h"
 #include "app/frmDateUtilizatori.h"
 #include "app/modErrors.h"
@@ -15,6 +16,7 @@
 #include "app/modules.h"
 #include "collections/frmAjutoare.h"
 #include "collections/frmTitularAjutor.h"
+#include "demo/town.h"
 #include "disconnections/frmDateMicro.h"
 #include "documents/frmDatePredariDocumente.h"
 #include "documents/frmRegistratura.h"
@@ -31,12 +33,14 @@
 #include "meterdevices/frmDateKet.h"
 #include "meterdevices/frmKet.h"
 #include "metering/frmInfo.h"
+#include "metering/frmMamePui.h"
 #include "personnel/frmDateActAditional.h"
 #include "personnel/frmDateConcediu.h"
 #include "personnel/frmMembri.h"
 #include "platform/db/database.h"
 #include "platform/report/report.h"
 #include "platform/report/reportpreview.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/mdihost.h"
 #include "platform/ui/combobox.h"
@@ -59,6 +63,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTest>
@@ -589,4 +594,136 @@ TEST_F(Screens, EveryEditorShowsALongRecordWhole)
     }
     ui::SetErrorReporter(&ReportError);
     EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " faults:\n" << misfits.join(u'\n').toStdString();
+}
+
+// The windows whose boxes fill only with a record, opened as the user opens
+// them on the demo's records with the longest texts; each shows them whole.
+class LoadedScreens : public Screens
+{
+protected:
+    void SetUp() override
+    {
+        m_host.resize(1400, 1000);
+        m_host.show();
+        QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR "/screens"));
+    }
+    void TearDown() override
+    {
+        m_host.mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(m_boxes.boxes().isEmpty()) << m_boxes.boxes().value(0).text.toStdString();
+    }
+    // The misfits of a window as lines, its frame saved to the gallery.
+    QStringList check(QWidget* form, const QString& name, const QString& picture)
+    {
+        QStringList out;
+        for (const test::Misfit& m : test::Misfits(form)) out << m.line(name);
+        if (!picture.isEmpty())
+            if (QMdiSubWindow* frame = m_host.subWindowOf(form))
+                frame->grab().save(QStringLiteral(KALVOR_GALLERY_DIR "/screens/") + picture + QStringLiteral(".png"));
+        return out;
+    }
+
+    // The town the demo was built from: its records with the longest texts.
+    static const demo::Town& town()
+    {
+        static const demo::Town t = demo::Town::Build(1, demo::DemoOptions().month);
+        return t;
+    }
+    ui::MdiHost m_host;
+    MessageRecorder m_boxes;
+};
+
+// The tenant editor on the tenants with the longest street (and the most
+// rooms) and with the longest name: each through the list's
+// "Cod" search and "Modifica", left with "&Iesire" before the next.
+TEST_F(LoadedScreens, TheTenantEditorShowsLongStreetsAndEveryRoomWhole)
+{
+    // The last three tenants are the register's gaps (no rooms, no plant).
+    const demo::Town& t = town();
+    const std::vector<demo::Tenant> tenants(t.tenants.begin(), t.tenants.end() - 3);
+    auto street = [&](const demo::Tenant& n) { return t.blocks[std::size_t(n.block)].strada; };
+    const std::function<qsizetype(const demo::Tenant&)> lengths[] = {
+        [&](const demo::Tenant& n) { return street(n).size() * 10 + n.camere; },
+        [](const demo::Tenant& n) { return n.denumire.size(); },
+    };
+    auto* b = ui::SharedForm<masterdata::frmNomenclator>();
+    b->Run();
+    ASSERT_TRUE(test::ClickToolButton(b->ctToolBar1, masterdata::nomLocatari + 1));
+    QTest::mouseClick(b->Option2[1], Qt::LeftButton, {}, QPoint(8, b->Option2[1]->height() / 2));
+    ASSERT_TRUE(b->Option2[1]->isChecked());
+    QStringList misfits;
+    bool first = true;
+    for (const auto& length : lengths) {
+        const demo::Tenant& n = *std::max_element(tenants.begin(), tenants.end(),
+                                                  [&](const auto& x, const auto& y) { return length(x) < length(y); });
+        SCOPED_TRACE(n.cod);
+        b->txtFind->setFocus();
+        QTest::keyClick(b->txtFind, Qt::Key_A, Qt::ControlModifier); // the last code typed is replaced
+        QTest::keyClicks(b->txtFind, QString::number(n.cod));
+        ASSERT_TRUE(test::ClickToolButton(b->ctToolBar2, masterdata::btnModifica));
+        QApplication::processEvents();
+        auto* e = ui::ExistingForm<masterdata::frmDateNomLoca>();
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->txtDate[8]->text(), QString::number(n.cod));
+        ASSERT_EQ(e->txtDate[12]->text(), street(n));
+        misfits << check(e, QStringLiteral("frmDateNomLoca %1").arg(n.cod),
+                         first ? QStringLiteral("frmDateNomLoca-modifica") : QString());
+        first = false;
+        ASSERT_TRUE(test::ClickToolButton(e->ctToolBar1, 5));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(ui::ExistingForm<masterdata::frmDateNomLoca>(), nullptr);
+    }
+    EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " texts do not fit:\n"
+                                   << misfits.join(u'\n').toStdString();
+    b->close();
+}
+
+// The master-meter view on the association whose meters have the longest
+// names (its own and its plant's) and on the private customer with the
+// longest name, each typed into the code box and run with Enter, the
+// meter's customers listed with its button.
+TEST_F(LoadedScreens, TheMasterMeterViewShowsTheLongestMeterNamesWhole)
+{
+    FixedClock clock(QDate(2026, 11, 15)); // the view opens on October
+    const demo::Town& t = town();
+    const auto plant = [&](int i) { return t.plants[std::size_t(i)].denumire; };
+    const demo::Association& a = *std::max_element(
+        t.associations.begin(), t.associations.end(), [&](const auto& x, const auto& y) {
+            return std::pair(x.valabil, x.denumire.size() + plant(x.plant).size()) <
+                   std::pair(y.valabil, y.denumire.size() + plant(y.plant).size());
+        });
+    const demo::PrivateCustomer& p = *std::max_element(
+        t.privates.begin(), t.privates.end(), [](const auto& x, const auto& y) {
+            const auto billed = [](const demo::PrivateCustomer& c) { return !c.end.isValid() && c.start < QDate(2026, 10, 1); };
+            return std::pair(billed(x), x.denumire.size()) < std::pair(billed(y), y.denumire.size());
+        });
+    auto* f = new metering::frmMamePui;
+    f->Run();
+    QApplication::processEvents();
+    QStringList misfits;
+    const struct {
+        int cls;
+        int cod;
+        const char* picture;
+    } runs[] = {{0, a.cod, "frmMamePui-asociatii"}, {1, p.cod, "frmMamePui-agenti"}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.cod);
+        QRadioButton* option = f->optTip[std::size_t(r.cls)];
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+        ASSERT_TRUE(option->isChecked());
+        f->txtCod->setFocus();
+        QTest::keyClicks(f->txtCod, QString::number(r.cod));
+        QTest::keyClick(f->txtCod, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(f->txtDate[0]->text(), QString::number(r.cod));
+        ASSERT_FALSE(f->txtDate[16]->text().isEmpty());
+        QTest::mouseClick(f->cmdAbonati[1], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_GT(f->msGridInfo->Rows(), 1);
+        misfits << check(f, QStringLiteral("frmMamePui %1").arg(r.cod), QString::fromLatin1(r.picture));
+    }
+    EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " texts do not fit:\n"
+                                   << misfits.join(u'\n').toStdString();
+    f->close();
 }
