@@ -230,6 +230,9 @@ protected:
                 o.size = frame ? frame->size() : form->size();
                 if (form->isVisible()) {
                     o.misfits = test::Misfits(form);
+                    (frame ? static_cast<QWidget*>(frame) : form)
+                        ->grab()
+                        .save(gallery + u'/' + name + QStringLiteral(".png"));
                     // A window whose pages are chosen from its section list
                     // (the options) is checked on each page the user chooses.
                     if (HasPages(form))
@@ -247,9 +250,6 @@ protected:
                                         }))
                                         o.misfits.push_back(std::move(m));
                             }
-                    (frame ? static_cast<QWidget*>(frame) : form)
-                        ->grab()
-                        .save(gallery + u'/' + name + QStringLiteral(".png"));
                     // Its editor, opened on the current record (the first
                     // row) as the user opens it: what is cut only with a
                     // record's data shows there.
