@@ -16,6 +16,7 @@
 #include "tests/screens/programwalk.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -40,6 +41,10 @@ QString LongText()
 
 const QStringList& BadInputs()
 {
+    if (qEnvironmentVariableIsSet("KALVOR_WALK_APOS")) {
+        static const QStringList apos{QStringLiteral("D'ARC"), QStringLiteral("O'BRIEN"), QStringLiteral("'SF. ANDREI'")};
+        return apos;
+    }
     static const QStringList inputs{QStringLiteral("'"),        QStringLiteral("%"),
                                     QStringLiteral("*"),        QStringLiteral("["),
                                     QStringLiteral("O'Neil%"),  LongText(),
@@ -178,6 +183,21 @@ private:
                     Flush();
                 }
                 const QList<MessageBoxRequest> shown = BoxesShown(m_boxes, m_dialogs).mid(seen);
+                if (qEnvironmentVariableIsSet("KALVOR_WALK_APOS") && form) {
+                    QStringList where2;
+                    for (QAbstractItemView* v : form->findChildren<QAbstractItemView*>()) {
+                        QAbstractItemModel* m = v->model();
+                        if (!m || !v->isVisible()) continue;
+                        int hits = 0;
+                        for (int r = 0; r < m->rowCount(); ++r)
+                            for (int c = 0; c < m->columnCount(); ++c)
+                                if (m->index(r, c).data().toString().contains(input, Qt::CaseInsensitive)) ++hits;
+                        QString cur = v->currentIndex().isValid() ? v->currentIndex().siblingAtColumn(0).data().toString() + u'|' + v->currentIndex().data().toString() : QString();
+                        where2 << QStringLiteral("%1:%2rows/%3hits cur=%4").arg(v->objectName()).arg(m->rowCount()).arg(hits).arg(cur.left(30));
+                    }
+                    std::printf("APOS %s %s \"%s\" %s | %s\n", qPrintable(where), box ? qPrintable(Describe(box)) : "?",
+                                qPrintable(input), qPrintable(where2.join(u' ')), shown.isEmpty() ? "" : qPrintable(shown.first().text.left(60)));
+                }
                 if (qEnvironmentVariableIsSet("KALVOR_WALK_TRACE") && !shown.isEmpty())
                     std::printf("%s %s \"%s\": %s: %s\n", qPrintable(where), box ? qPrintable(Describe(box)) : "?",
                                 qPrintable(input.left(12)), qPrintable(shown.first().title),
@@ -243,7 +263,7 @@ TEST_F(BadInputWalk, EverySearchBoxOfTheRibbonTakesBadInputWithoutAnEnglishBox)
         const QList<QWidget*> before = main->childForms();
         QTest::mouseClick(button, Qt::LeftButton);
         Flush();
-        if (QWidget* form = NewChildForm(main, before)) walker.walk(QString::fromLatin1(form->metaObject()->className()), form);
+        if (QWidget* form = NewChildForm(main, before)) walker.walk(QString::fromLatin1(form->metaObject()->className()).section(u':', -1), form);
         main->mdiArea()->closeAllSubWindows();
         Flush();
     }
@@ -259,6 +279,97 @@ TEST_F(BadInputWalk, EverySearchBoxOfTheRibbonTakesBadInputWithoutAnEnglishBox)
     Flush();
     ui::SetFilePicker({});
     ui::SetFolderPicker({});
+    ui::SetErrorReporter({});
+}
+
+// The windows that read a period from two date boxes: an impossible date is
+// named in a box and the run does not go on with it; the date corrected, the
+// same click runs.
+struct PeriodCase {
+    const char* window;
+    const char* option;  // the period option to choose, or null
+    const char* codeBox; // a box the run needs filled, or null
+    const char* code;
+    const char* dateBox;
+    const char* run;
+    bool runAgain; // false where the corrected run would write a file
+};
+
+const PeriodCase kPeriodCases[] = {
+    {"frmIncasari", "Perioada", "txtCod", "5000001", "cmbStop", "cmdCod", true},
+    {"frmIncasariLunare", "Perioada", nullptr, nullptr, "cmbStart", "cmdCod", true},
+    {"frmFisaAnalitica", nullptr, "txtCod", "5000001", "cmbStop", "cmdCod", true},
+    {"frmRapoarteIncasari", "Perioada", nullptr, nullptr, "cmbStop", "cmdPrelucrare", true},
+    {"frmAvarii", "Perioada", nullptr, nullptr, "cmbStart", "cmdPrelucrare", true},
+    {"frmDateMicro", nullptr, nullptr, nullptr, "cmbStop", "cmdExportDosare", false},
+};
+
+TEST_F(BadInputWalk, AnImpossibleDateInAPeriodIsNamedAndNothingRuns)
+{
+    MessageRecorder boxes;
+    ui::TaskDialogRecorder dialogs;
+    ui::SetFilePicker([](const ui::FileDialogRequest&) { return QString(); });
+    frmMDI* main = StartAndLogIn("admin", "kalvor");
+    ASSERT_NE(main, nullptr);
+    for (const PeriodCase& c : kPeriodCases) {
+        SCOPED_TRACE(c.window);
+        const CommandEntry* command = nullptr;
+        for (const CommandEntry& e : CommandTable())
+            if (e.formName && QByteArray(e.formName) == c.window) command = &e;
+        ASSERT_NE(command, nullptr);
+        const QList<QWidget*> before = main->childForms();
+        main->RibbonBar()->findControl(command->id)->trigger();
+        Flush();
+        QWidget* form = NewChildForm(main, before);
+        ASSERT_NE(form, nullptr);
+        if (c.option)
+            for (QRadioButton* o : form->findChildren<QRadioButton*>())
+                if (o->text() == QLatin1String(c.option)) QTest::mouseClick(o, Qt::LeftButton);
+        Flush();
+        if (c.codeBox) {
+            auto* code = form->findChild<QLineEdit*>(QString::fromLatin1(c.codeBox));
+            ASSERT_NE(code, nullptr);
+            code->setFocus();
+            QTest::keyClicks(code, QString::fromLatin1(c.code));
+        }
+        auto* date = form->findChild<QLineEdit*>(QString::fromLatin1(c.dateBox));
+        auto* run = form->findChild<QAbstractButton*>(QString::fromLatin1(c.run));
+        ASSERT_TRUE(date && run && date->isEnabled());
+        TypeInto(date, QStringLiteral("31.02.2026"));
+        Flush();
+        qsizetype seen = BoxesShown(boxes, dialogs).size();
+        QTest::mouseClick(run, Qt::LeftButton);
+        Flush();
+        QList<MessageBoxRequest> shown = BoxesShown(boxes, dialogs).mid(seen);
+        EXPECT_EQ(shown.size(), 1);
+        EXPECT_TRUE(!shown.isEmpty() && shown[0].text.contains(QStringLiteral("nu este o data valida")))
+            << (shown.isEmpty() ? std::string("no box") : shown[0].text.toStdString());
+        EXPECT_FALSE(!shown.isEmpty() && shown[0].text.contains(QStringLiteral("caseta \"\""))) << "the box is not named";
+        // The box closes and the window is active again: the typed text stays
+        // for the user to mend.
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(form, &activate);
+        Flush();
+        EXPECT_EQ(date->text(), QStringLiteral("31.02.2026"));
+        if (qEnvironmentVariableIsSet("KALVOR_WALK_TRACE") && !shown.isEmpty())
+            std::printf("%s: %s: %s\n", c.window, qPrintable(shown[0].title), qPrintable(shown[0].text));
+
+        if (c.runAgain) {
+            TypeInto(date, QStringLiteral("15.11.2026"));
+            Flush();
+            seen = BoxesShown(boxes, dialogs).size();
+            QTest::mouseClick(run, Qt::LeftButton);
+            Flush();
+            for (const MessageBoxRequest& b : BoxesShown(boxes, dialogs).mid(seen))
+                EXPECT_FALSE(b.text.contains(QStringLiteral("nu este o data valida"))) << b.text.toStdString();
+        }
+        EXPECT_EQ(EnglishBoxes(BoxesShown(boxes, dialogs)), QStringList());
+        CloseOthers(main, nullptr);
+    }
+    QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
+    QApplication::exec();
+    Flush();
+    ui::SetFilePicker({});
     ui::SetErrorReporter({});
 }
 
