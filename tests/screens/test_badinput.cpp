@@ -91,6 +91,13 @@ QAbstractButton* SearchButtonBeside(QWidget* box)
     return nullptr;
 }
 
+// A click on an option's circle, which takes it wherever its layout stretched
+// it to.
+void ClickOption(QRadioButton* option)
+{
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(option->height() / 2, option->height() / 2));
+}
+
 void TypeInto(QWidget* box, const QString& text)
 {
     QWidget* keys = box;
@@ -147,7 +154,7 @@ public:
         for (QRadioButton* option : form->findChildren<QRadioButton*>()) {
             if (!walked) return;
             if (!option->isVisible() || !option->isEnabled() || option->isChecked()) continue;
-            QTest::mouseClick(option, Qt::LeftButton);
+            ClickOption(option);
             Flush();
             CloseOthers(m_host, walked);
             if (walked) typeIntoEveryBox(window, walked, option->text());
@@ -298,6 +305,7 @@ struct PeriodCase {
 const PeriodCase kPeriodCases[] = {
     {"frmIncasari", "Perioada", "txtCod", "5000001", "cmbStop", "cmdCod", true},
     {"frmIncasariLunare", "Perioada", nullptr, nullptr, "cmbStart", "cmdCod", true},
+    {"frmFacturi", "Perioada", "txtCod", "5000001", "cmbStart", "cmdCod", true},
     {"frmFisaAnalitica", nullptr, "txtCod", "5000001", "cmbStop", "cmdCod", true},
     {"frmRapoarteIncasari", "Perioada", nullptr, nullptr, "cmbStop", "cmdPrelucrare", true},
     {"frmAvarii", "Perioada", nullptr, nullptr, "cmbStart", "cmdPrelucrare", true},
@@ -324,7 +332,7 @@ TEST_F(BadInputWalk, AnImpossibleDateInAPeriodIsNamedAndNothingRuns)
         ASSERT_NE(form, nullptr);
         if (c.option)
             for (QRadioButton* o : form->findChildren<QRadioButton*>())
-                if (o->text() == QLatin1String(c.option)) QTest::mouseClick(o, Qt::LeftButton);
+                if (o->text() == QLatin1String(c.option)) ClickOption(o);
         Flush();
         if (c.codeBox) {
             auto* code = form->findChild<QLineEdit*>(QString::fromLatin1(c.codeBox));
