@@ -41,10 +41,6 @@ QString LongText()
 
 const QStringList& BadInputs()
 {
-    if (qEnvironmentVariableIsSet("KALVOR_WALK_APOS")) {
-        static const QStringList apos{QStringLiteral("D'ARC"), QStringLiteral("O'BRIEN"), QStringLiteral("'SF. ANDREI'")};
-        return apos;
-    }
     static const QStringList inputs{QStringLiteral("'"),        QStringLiteral("%"),
                                     QStringLiteral("*"),        QStringLiteral("["),
                                     QStringLiteral("O'Neil%"),  LongText(),
@@ -190,21 +186,6 @@ private:
                     Flush();
                 }
                 const QList<MessageBoxRequest> shown = BoxesShown(m_boxes, m_dialogs).mid(seen);
-                if (qEnvironmentVariableIsSet("KALVOR_WALK_APOS") && form) {
-                    QStringList where2;
-                    for (QAbstractItemView* v : form->findChildren<QAbstractItemView*>()) {
-                        QAbstractItemModel* m = v->model();
-                        if (!m || !v->isVisible()) continue;
-                        int hits = 0;
-                        for (int r = 0; r < m->rowCount(); ++r)
-                            for (int c = 0; c < m->columnCount(); ++c)
-                                if (m->index(r, c).data().toString().contains(input, Qt::CaseInsensitive)) ++hits;
-                        QString cur = v->currentIndex().isValid() ? v->currentIndex().siblingAtColumn(0).data().toString() + u'|' + v->currentIndex().data().toString() : QString();
-                        where2 << QStringLiteral("%1:%2rows/%3hits cur=%4").arg(v->objectName()).arg(m->rowCount()).arg(hits).arg(cur.left(30));
-                    }
-                    std::printf("APOS %s %s \"%s\" %s | %s\n", qPrintable(where), box ? qPrintable(Describe(box)) : "?",
-                                qPrintable(input), qPrintable(where2.join(u' ')), shown.isEmpty() ? "" : qPrintable(shown.first().text.left(60)));
-                }
                 if (qEnvironmentVariableIsSet("KALVOR_WALK_TRACE") && !shown.isEmpty())
                     std::printf("%s %s \"%s\": %s: %s\n", qPrintable(where), box ? qPrintable(Describe(box)) : "?",
                                 qPrintable(input.left(12)), qPrintable(shown.first().title),
@@ -378,6 +359,85 @@ TEST_F(BadInputWalk, AnImpossibleDateInAPeriodIsNamedAndNothingRuns)
     QApplication::exec();
     Flush();
     ui::SetFilePicker({});
+    ui::SetErrorReporter({});
+}
+
+// A name with an apostrophe, typed into the boxes that filter by name, finds
+// the demo's customer or applicant of that name: the apostrophe is a letter
+// of the name, never the end of a quoted text.
+struct NameCase {
+    const char* window;
+    const char* state; // an option or a list kind to choose first, or null
+    const char* box;
+    const char* typed;
+    const char* found; // a cell the list then shows
+};
+
+const NameCase kNameCases[] = {
+    {"frmNomenclator", "Privati", "txtFind", "D'ARC", "SC D'ARC CONSTRUCT SRL"},
+    {"frmDebransari", nullptr, "txtCaut", "O'BRIEN", "O'BRIEN MARIA"},
+    {"frmContracte", "Agenti", "txtInput", "D'ARC", "SC D'ARC CONSTRUCT SRL"},
+    {"frmNotificari", "Agenti", "txtInput", "D'ARC", "SC D'ARC CONSTRUCT SRL"},
+};
+
+// The rows of the list that shows the text in one of its cells, or 0.
+int RowsOfListShowing(QWidget* form, const QString& text)
+{
+    for (QAbstractItemView* v : form->findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* m = v->model();
+        if (!m || !v->isVisible()) continue;
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->index(r, c).data().toString() == text) return m->rowCount();
+    }
+    return 0;
+}
+
+TEST_F(BadInputWalk, ANameWithAnApostropheIsFound)
+{
+    MessageRecorder boxes;
+    ui::TaskDialogRecorder dialogs;
+    frmMDI* main = StartAndLogIn("admin", "kalvor");
+    ASSERT_NE(main, nullptr);
+    for (const NameCase& c : kNameCases) {
+        SCOPED_TRACE(c.window);
+        const QList<QWidget*> before = main->childForms();
+        const CommandEntry* command = nullptr;
+        for (const CommandEntry& e : CommandTable())
+            if (e.formName && QByteArray(e.formName) == c.window) command = &e;
+        if (command)
+            main->RibbonBar()->findControl(command->id)->trigger();
+        else // the master data, behind the information pane's first button
+            QTest::mouseClick(main->paneForm()->findChildren<QPushButton*>().value(0), Qt::LeftButton);
+        Flush();
+        QWidget* form = NewChildForm(main, before);
+        ASSERT_NE(form, nullptr);
+        if (c.state) {
+            for (QRadioButton* o : form->findChildren<QRadioButton*>())
+                if (o->text() == QLatin1String(c.state)) ClickOption(o);
+            for (ui::ToolBar* bar : form->findChildren<ui::ToolBar*>())
+                for (int i = 1; bar->Button(i); ++i)
+                    if (bar->Button(i)->text() == QLatin1String(c.state)) ClickToolButton(bar, i);
+            Flush();
+        }
+        QWidget* box = form->findChild<QLineEdit*>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        TypeInto(box, QString::fromLatin1(c.typed));
+        Flush();
+        if (QAbstractButton* b = SearchButtonBeside(box)) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            Flush();
+        }
+        // Found, in a list narrowed to the name (the whole list holds thousands).
+        const int rows = RowsOfListShowing(form, QString::fromLatin1(c.found));
+        EXPECT_GE(rows, 1);
+        EXPECT_LE(rows, 3);
+        CloseOthers(main, nullptr);
+    }
+    EXPECT_EQ(EnglishBoxes(BoxesShown(boxes, dialogs)), QStringList());
+    QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
+    QApplication::exec();
+    Flush();
     ui::SetErrorReporter({});
 }
 
