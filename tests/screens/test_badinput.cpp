@@ -4,7 +4,9 @@
 // each followed by Enter and, where the box has a search button beside it,
 // a click on it. Every box the program shows is answered with its default;
 // none may be the error report's box or speak the engine's English. Editors
-// are left alone: nothing here saves.
+// are left alone: nothing here saves. Beside the walk: an impossible date in
+// a window's period is named before anything runs, and a name with an
+// apostrophe finds its row.
 #include "app/frmPaneInfo.h"
 #include "app/ribbonCommands.h"
 #include "platform/ui/filedialogs.h"
@@ -87,24 +89,6 @@ QAbstractButton* SearchButtonBeside(QWidget* box)
     return nullptr;
 }
 
-// A click on an option's circle, which takes it wherever its layout stretched
-// it to.
-void ClickOption(QRadioButton* option)
-{
-    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(option->height() / 2, option->height() / 2));
-}
-
-void TypeInto(QWidget* box, const QString& text)
-{
-    QWidget* keys = box;
-    if (auto* combo = qobject_cast<QComboBox*>(box)) keys = combo->lineEdit();
-    keys->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(keys, Qt::Key_Delete);
-    QTest::keyClicks(keys, text);
-    QTest::keyClick(keys, Qt::Key_Return);
-}
-
 // Windows the search left open (a look-up, a preview): closed, so the window
 // walked stays the one the user works in.
 void CloseOthers(ui::MdiHost* host, QWidget* form)
@@ -179,7 +163,7 @@ private:
                 if (!form || !box || !IsTypedBox(box)) break;
                 ++typed;
                 const qsizetype seen = BoxesShown(m_boxes, m_dialogs).size();
-                TypeInto(box, input);
+                TypeIntoBox(box, input);
                 Flush();
                 if (QAbstractButton* b = box ? SearchButtonBeside(box) : nullptr) {
                     QTest::mouseClick(b, Qt::LeftButton);
@@ -324,7 +308,7 @@ TEST_F(BadInputWalk, AnImpossibleDateInAPeriodIsNamedAndNothingRuns)
         auto* date = form->findChild<QLineEdit*>(QString::fromLatin1(c.dateBox));
         auto* run = form->findChild<QAbstractButton*>(QString::fromLatin1(c.run));
         ASSERT_TRUE(date && run && date->isEnabled());
-        TypeInto(date, QStringLiteral("31.02.2026"));
+        TypeIntoBox(date, QStringLiteral("31.02.2026"));
         Flush();
         qsizetype seen = BoxesShown(boxes, dialogs).size();
         QTest::mouseClick(run, Qt::LeftButton);
@@ -344,7 +328,7 @@ TEST_F(BadInputWalk, AnImpossibleDateInAPeriodIsNamedAndNothingRuns)
             std::printf("%s: %s: %s\n", c.window, qPrintable(shown[0].title), qPrintable(shown[0].text));
 
         if (c.runAgain) {
-            TypeInto(date, QStringLiteral("15.11.2026"));
+            TypeIntoBox(date, QStringLiteral("15.11.2026"));
             Flush();
             seen = BoxesShown(boxes, dialogs).size();
             QTest::mouseClick(run, Qt::LeftButton);
@@ -422,7 +406,7 @@ TEST_F(BadInputWalk, ANameWithAnApostropheIsFound)
         }
         QWidget* box = form->findChild<QLineEdit*>(QString::fromLatin1(c.box));
         ASSERT_NE(box, nullptr);
-        TypeInto(box, QString::fromLatin1(c.typed));
+        TypeIntoBox(box, QString::fromLatin1(c.typed));
         Flush();
         if (QAbstractButton* b = SearchButtonBeside(box)) {
             QTest::mouseClick(b, Qt::LeftButton);
