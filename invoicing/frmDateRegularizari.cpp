@@ -535,8 +535,9 @@ bool frmDateRegularizari::eventFilter(QObject* watched, QEvent* e)
         }
     }
     // Nothing can be saved in view-only mode: no checks either.
+    // A box the kind hides is left by no one: hiding it moves the focus away.
     if (box && e->type() == QEvent::FocusOut && !m_closing && !m_checking && !m_viewOnly && isVisible() &&
-        (box == txtDate[0] || box == txtDate[2] || box == txtDate[6])) {
+        box->isVisible() && (box == txtDate[0] || box == txtDate[2] || box == txtDate[6])) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         // Leaving for another control of the window, not another window taking the focus.
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||

@@ -213,9 +213,9 @@ frmDateNomLoca::frmDateNomLoca() : KalvorForm(11745, 7680)
     ctFrame1->setObjectName(QStringLiteral("ctFrame1"));
     auto* g1 = new QGridLayout(ctFrame1);
     // Narrow margins leave the captions' column its whole width.
-    g1->setContentsMargins(6, 6, 6, 6);
+    g1->setContentsMargins(4, 6, 4, 6);
     g1->setVerticalSpacing(5);
-    g1->setHorizontalSpacing(4);
+    g1->setHorizontalSpacing(3);
     int row = 0;
     // Seven columns: captions and boxes alternate, wide boxes span several.
     auto put = [&](int r, int c, QWidget* w, int span = 1) {
@@ -250,10 +250,11 @@ frmDateNomLoca::frmDateNomLoca() : KalvorForm(11745, 7680)
     cap(row, 5, "BI numar :");
     put(row, 6, txtDate[11]);
     ++row;
+    // The street takes the width a long name needs; the number is short.
     cap(row, 0, "Strada :");
-    put(row, 1, txtDate[12], 2);
-    cap(row, 3, "Numar :");
-    put(row, 4, txtDate[13], 3);
+    put(row, 1, txtDate[12], 4);
+    cap(row, 5, "Numar :");
+    put(row, 6, txtDate[13]);
     ++row;
     cap(row, 0, "Bloc :");
     put(row, 1, txtDate[14]);
@@ -294,7 +295,11 @@ frmDateNomLoca::frmDateNomLoca() : KalvorForm(11745, 7680)
     // The rooms, their legend and the share's rule.
     ctFrame2 = new QGroupBox(this);
     ctFrame2->setObjectName(QStringLiteral("ctFrame2"));
+    // The frame holds the rooms, the totals, the legend and the rule at the
+    // window's height only when packed close: every row keeps its box's height.
     auto* v2 = new QVBoxLayout(ctFrame2);
+    v2->setContentsMargins(4, 4, 4, 4);
+    v2->setSpacing(4);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(2);
@@ -321,8 +326,18 @@ frmDateNomLoca::frmDateNomLoca() : KalvorForm(11745, 7680)
     }
     grid->setColumnStretch(1, 3);
     for (int c = 2; c <= 7; ++c) grid->setColumnStretch(c, 1);
+    // A room figure is stored with up to three decimals: "0.000" is read
+    // whole; a room's usual names ("BUCATARIE" the longest) too.
+    for (int k = 1; k <= 8; ++k) {
+        const int b = 25 + 6 * (k - 1);
+        for (QLineEdit* box : {txtDate[b + 1], txtDate[b + 2], txtDate[b + 3], txtDate[b + 4], txtDate[b + 5],
+                               txtDate[73 + k]})
+            box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0.000")) + 8);
+        txtDate[b]->setMinimumWidth(txtDate[b]->fontMetrics().horizontalAdvance(QStringLiteral("BUCATARIE")) + 8);
+    }
     v2->addLayout(grid);
     auto* totals = new QGridLayout;
+    totals->setVerticalSpacing(2);
     const std::pair<const char*, int> sums[] = {
         {"Mp apartament :", 23}, {"SET comuna :", 24}, {"Cota parte indiviza :", 73}};
     for (int i = 0; i < 3; ++i) {
@@ -332,6 +347,8 @@ frmDateNomLoca::frmDateNomLoca() : KalvorForm(11745, 7680)
     }
     totals->setColumnStretch(2, 1);
     v2->addLayout(totals);
+    auto* legend = new QVBoxLayout;
+    legend->setSpacing(0);
     for (const char* text :
          {"Camera = Denumirea camerei", "MP = Suprafata camerei in metri patrati",
           "SET = Suprafata echivalenta termic a camerei", "FA = Factor de amplasare",
@@ -342,9 +359,11 @@ frmDateNomLoca::frmDateNomLoca() : KalvorForm(11745, 7680)
         QFont f = l->font();
         f.setPointSizeF(f.pointSizeF() * 0.85);
         l->setFont(f);
-        v2->addWidget(l);
+        legend->addWidget(l);
     }
+    v2->addLayout(legend);
     auto* rule = new QGridLayout;
+    rule->setVerticalSpacing(0);
     rule->addWidget(label("Cota parte indiviza % =", ctFrame2), 0, 0, 3, 1);
     auto* top = label("Suprafata utila apartament  x 100", ctFrame2);
     top->setAlignment(Qt::AlignCenter);
@@ -360,6 +379,7 @@ frmDateNomLoca::frmDateNomLoca() : KalvorForm(11745, 7680)
     v2->addStretch(1);
 
     auto* frames = new QHBoxLayout;
+    frames->setSpacing(4);
     frames->addWidget(ctFrame1, 5);
     frames->addWidget(ctFrame2, 6);
     auto* layout = new QVBoxLayout(this);
@@ -448,6 +468,8 @@ void frmDateNomLoca::IncarcaLocatar()
     txtDate[1]->setText(LookupName(QStringLiteral("NomPTCT"), LeadingNumber(txtDate[0]->text())));
     txtDate[3]->setText(LookupName(CustomerTable(LeadingNumber(txtDate[2]->text())), LeadingNumber(txtDate[2]->text())));
     txtDate[6]->setText(LookupName(QStringLiteral("NomMaist"), LeadingNumber(txtDate[5]->text())));
+    // A text longer than its box shows its beginning, where it is read.
+    for (QLineEdit* box : txtDate) box->setCursorPosition(0);
 }
 
 QString frmDateNomLoca::CodLocatarNou()

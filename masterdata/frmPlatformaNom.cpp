@@ -15,12 +15,14 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/findbox.h"
+#include "platform/ui/mdihost.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -361,6 +363,16 @@ void frmPlatformaNom::documentsLaidOut()
     if (msDataGrid->Cols() > 8) {
         msDataGrid->SetColAlignment(8, ui::flexAlignLeftCenter);
         msDataGrid->SetColFormat(8, QStringLiteral("dd.mm.yyyy HH:MM"));
+        // The upload time stands whole beside the name, not past the grid's
+        // edge: the name's column gives up what the grid lacks (keeping room
+        // for a scroll bar), never below its longest name.
+        const int room = msDataGrid->maximumViewportSize().width() -
+                         msDataGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, msDataGrid);
+        const int end = msDataGrid->horizontalHeader()->sectionPosition(8) + msDataGrid->columnWidth(8);
+        if (end > room) {
+            msDataGrid->SetColWidth(5, (msDataGrid->columnWidth(5) - (end - room)) * ui::TwipsPerPixel);
+            msDataGrid->WidenColToFit(5);
+        }
     }
     msDataGrid->SetRedraw(true);
     documentChanged();

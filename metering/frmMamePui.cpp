@@ -219,32 +219,48 @@ frmMamePui::frmMamePui() : KalvorForm(12600, 8310)
     put(29, 2, 6);
     put(30, 2, 8);
     put(6, 3, 0);
-    put(7, 3, 2, 7, false);
+    put(7, 3, 2, 8, false);
     put(8, 4, 0);
-    put(9, 4, 2, 7, false);
+    put(9, 4, 2, 8, false);
     put(10, 5, 0);
     put(11, 5, 2);
-    for (int c : {1, 3, 5, 7, 8})
+    for (int c : {1, 3, 5, 7, 9})
         grid->setColumnStretch(c, 1);
+    // The codes and figures of the first column and of the persons' line are
+    // read whole: seven digits, or a quantity with its decimals.
+    for (int box : {0, 4, 5, 6, 8, 10, 11, 20, 29, 30})
+        txtDate[box]->setMinimumWidth(txtDate[box]->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8);
     auto* meters = new QGridLayout;
     meters->setHorizontalSpacing(4);
     meters->setVerticalSpacing(2);
-    // Each meter on two lines: the meter, then the account's hours and consumption.
-    const int lines[2][2][4] = {{{12, 13, 14, 27}, {18, 19, 23, 25}}, {{15, 16, 17, 28}, {21, 22, 24, 26}}};
+    // Each meter: its code and figures under their captions, then the meter's
+    // name and the account's name each on a line of its own, the width a
+    // meter named after its association and plant needs.
+    const int figures[2][6] = {{12, 14, 18, 19, 23, 25}, {15, 17, 21, 22, 24, 26}};
+    const int names[2][2] = {{13, 27}, {16, 28}};
     for (int r = 0; r < 2; ++r) {
         const int top = r * 4;
         meters->addWidget(cmdAbonati[r], top + 1, 0, 3, 1);
-        for (int line = 0; line < 2; ++line)
-            for (int k = 0; k < 4; ++k) {
-                const int box = lines[r][line][k];
-                // The two hour exceptions share one caption.
-                if (!(line == 1 && k == 1)) meters->addWidget(lblDate[LabelOf(box)], top + line * 2, k + 1);
-                meters->addWidget(txtDate[box], top + line * 2 + 1, k + 1);
-            }
+        for (int k = 0; k < 6; ++k) {
+            const int box = figures[r][k];
+            // The two hour exceptions share one caption.
+            if (k == 2) meters->addWidget(lblDate[LabelOf(box)], top, k + 1, 1, 2);
+            else if (k != 3) meters->addWidget(lblDate[LabelOf(box)], top, k + 1);
+            meters->addWidget(txtDate[box], top + 1, k + 1);
+        }
+        for (int line = 0; line < 2; ++line) {
+            const int box = names[r][line];
+            auto* named = new QHBoxLayout;
+            named->setSpacing(4);
+            lblDate[LabelOf(box)]->setMinimumWidth(
+                lblDate[LabelOf(box)]->fontMetrics().horizontalAdvance(QStringLiteral("Denumire abonat")) + 4);
+            named->addWidget(lblDate[LabelOf(box)]);
+            named->addWidget(txtDate[box], 1);
+            meters->addLayout(named, top + 2 + line, 1, 1, 6);
+        }
     }
-    const int stretch[] = {0, 2, 4, 2, 4};
-    for (int c = 0; c < 5; ++c)
-        meters->setColumnStretch(c, stretch[c]);
+    for (int c = 1; c <= 6; ++c)
+        meters->setColumnStretch(c, 1);
     panelLayout->addLayout(grid);
     panelLayout->addSpacing(6);
     panelLayout->addLayout(meters);
@@ -488,7 +504,10 @@ void frmMamePui::formatAccounts()
     };
     if (m_class == 0) {
         for (int c : {0, 3, 4})
-            if (c < cols) msDataGrid->SetColWidth(c, 375);
+            if (c < cols) {
+                msDataGrid->SetColWidth(c, 375);
+                msDataGrid->WidenColToFit(c); // a code, an address and its heading are wider
+            }
         hide(1, 2);
         hide(7, 19);
         hide(22, 23);
@@ -498,7 +517,10 @@ void frmMamePui::formatAccounts()
         hide(5, 22);
         hide(25, 27);
         hide(30, cols - 1);
-        if (cols > 2) msDataGrid->SetColWidth(2, 375);
+        if (cols > 2) {
+            msDataGrid->SetColWidth(2, 375);
+            msDataGrid->WidenColToFit(2);
+        }
     }
     msDataGrid->SetRedraw(true);
 }

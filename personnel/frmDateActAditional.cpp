@@ -69,7 +69,8 @@ frmDateActAditional::frmDateActAditional() : StaffEntryForm(7680, 8310)
     setWindowTitle(QStringLiteral("Act Aditional"));
     setFocusColour(true);
     setEnterBreaksLines(false);
-    ctToolBar1->setGeometry(0, 0, Px(7680), Px(420));
+    // Across the window's inside: its width less the borders.
+    ctToolBar1->setGeometry(0, 0, Px(7680 - 120), Px(420));
 
     for (int n : {0, 1, 2, 4, 6, 8}) {
         txtDate[std::size_t(n)] = new QLineEdit(this);

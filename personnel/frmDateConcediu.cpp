@@ -61,12 +61,13 @@ frmDateConcediu::frmDateConcediu() : StaffEntryForm(6435, 4290)
 {
     setObjectName(kForm);
     setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
-    ctToolBar1->setGeometry(0, 0, Px(6435), Px(420));
+    // Toolbar and frame inside the window: its size less the borders and title.
+    ctToolBar1->setGeometry(0, 0, Px(6435 - 120), Px(420));
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("ctFrame8"));
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setGeometry(Px(45), Px(450), Px(6345), Px(3780));
+    frame->setGeometry(Px(45), Px(450), Px(6225), Px(3345));
 
     const QColor blue(138, 176, 232);
     auto box = [frame](const char* name) {
@@ -82,7 +83,7 @@ frmDateConcediu::frmDateConcediu() : StaffEntryForm(6435, 4290)
     }
     Q_UNUSED(blue);
     txtDate[0]->setGeometry(Px(90), Px(90), Px(900), Px(300));
-    txtDate[1]->setGeometry(Px(1050), Px(90), Px(5200), Px(300));
+    txtDate[1]->setGeometry(Px(1050), Px(90), Px(5085), Px(300));
 
     cmbDate[1] = new QComboBox(frame);
     cmbDate[1]->setObjectName(QStringLiteral("cmbDate_1"));
@@ -112,7 +113,7 @@ frmDateConcediu::frmDateConcediu() : StaffEntryForm(6435, 4290)
         {"Incepand cu data de :", txtData[0], 1500},
         {"Cererea  numarul  :", txtDate[3], 1500},
         {"din data de :", txtData[1], 1500},
-        {"Observatii :", txtObservatii, 3500},
+        {"Observatii :", txtObservatii, 3400},
     };
     int top = 480;
     for (const Row& r : rows) {
@@ -121,7 +122,7 @@ frmDateConcediu::frmDateConcediu() : StaffEntryForm(6435, 4290)
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const int height = r.control == txtObservatii ? 600 : 300;
         r.control->setGeometry(Px(2730), Px(top), Px(r.width), Px(height));
-        top += 390;
+        top += 360;
     }
     // The entry order: the boxes in their rows, the employee boxes last.
     QWidget* order[] = {cmbDate[1], cmbDate[0], txtDate[2], txtData[0], txtDate[3], txtData[1], txtObservatii,

@@ -512,6 +512,12 @@ void Chart::relayout()
         legend->setGeometry(QRectF(QPointF(x, y), size));
         legend->update();
     }
+    if (m_built->pie && !m_view3D) {
+        // The flat pie is drawn by Qt at the radius its marks leave it.
+        const QRectF area = m_chart->plotArea();
+        const double full = std::min(area.width(), area.height()) / 2;
+        if (full > 0) m_built->pie->setPieSize(std::clamp(pieGeometry().rx / full, 0.0, 1.0));
+    }
     m_depthItem->geometryChanged();
     m_depthItem->update();
     m_inRelayout = false;
@@ -581,13 +587,8 @@ void Chart::buildPie(Built& b)
         slice->setBrush(c);
         slice->setPen(s.BorderVisible() ? QPen(QColor(255, 255, 255), 1.5) : QPen(Qt::NoPen));
         slice->setLabelFont(smallFont(8));
-        if (s.MarksVisible()) {
-            slice->setLabel(s.MarkText(i));
-            slice->setLabelVisible(true);
-            slice->setLabelPosition(QPieSlice::LabelOutside);
-            slice->setLabelArmLengthFactor(0.12);
-            slice->setLabelBrush(QColor(40, 40, 40));
-        }
+        // Marks are the chart's own (paintPieMarks), flat or in depth: the
+        // pie leaves them room, where Qt would cut them at the chart's edge.
         legendLabels.append(p.label);
     }
     m_chart->addSeries(pie);
@@ -947,13 +948,21 @@ void Chart::paintAreas3D(QPainter* painter)
     }
 }
 
+double Chart::marksRight() const
+{
+    // A pie's marks stop at the legend beside it.
+    const QLegend* legend = m_chart->legend();
+    return legend->isVisible() ? legend->geometry().left() : m_chart->size().width();
+}
+
 Chart::PieGeometry Chart::pieGeometry() const
 {
     const QRectF area = m_chart->plotArea();
     PieGeometry g;
-    const double d = DepthOffset().x();
+    const double d = m_view3D ? DepthOffset().x() : 0.0;
+    const double tilt = m_view3D ? kPieTilt : 1.0;
     g.thickness = d;
-    g.rx = std::min(area.width() / 2, (area.height() - d) / (2 * kPieTilt)) * kPieSize;
+    g.rx = std::min(area.width() / 2, (area.height() - d) / (2 * tilt)) * kPieSize;
     // Marks stand beyond the rim at either side: the pie leaves them room
     // inside the chart.
     const Built& b = *m_built;
@@ -963,10 +972,10 @@ Chart::PieGeometry Chart::pieGeometry() const
         double widest = 0;
         for (int i = 0; i < b.sliceValues.size(); ++i)
             if (b.sliceValues[i] > 0) widest = std::max(widest, fm.horizontalAdvance(s.MarkText(i)) + 6);
-        const double side = std::min(area.center().x(), m_chart->size().width() - area.center().x());
+        const double side = std::min(area.center().x(), marksRight() - area.center().x());
         if (widest > 0) g.rx = std::max(10.0, std::min(g.rx, (side - 4 - widest) / kMarkReach));
     }
-    g.ry = g.rx * kPieTilt;
+    g.ry = g.rx * tilt;
     g.center = area.center() - QPointF(0, d / 2);
     return g;
 }
@@ -1038,14 +1047,35 @@ void Chart::paintPie3D(QPainter* painter)
         painter->setBrush(sl.color);
         painter->drawPath(b.holeSize > 0 ? wedge.subtracted(hole) : wedge);
     }
+    paintPieMarks(painter, g);
+}
+
+void Chart::paintPieMarks(QPainter* painter, const PieGeometry& g)
+{
+    const Built& b = *m_built;
+    const ChartSeries& s = *m_series[size_t(b.pieSeries)];
     if (!s.MarksVisible()) return;
+    double total = 0;
+    for (double v : b.sliceValues)
+        total += v;
+    if (total <= 0) return;
+    auto rim = [&](double clock, double scale = 1.0) {
+        const double a = (90.0 - clock) * M_PI / 180.0;
+        return g.center + QPointF(g.rx * scale * std::cos(a), -g.ry * scale * std::sin(a));
+    };
+    const QPointF down(0, g.thickness);
     const QFont font = smallFont(8);
     const QFontMetricsF fm(font);
     painter->setFont(font);
-    for (const Slice& sl : slices) {
-        const QString text = s.MarkText(sl.index);
+    double at = 0;
+    for (int i = 0; i < b.sliceValues.size(); ++i) {
+        if (b.sliceValues[i] <= 0) continue;
+        const double span = 360.0 * b.sliceValues[i] / total;
+        const double mid = at + span / 2;
+        at += span;
+        const QString text = s.MarkText(i);
         if (text.isEmpty()) continue;
-        const double mid = sl.from + sl.span / 2;
+        // In depth a mark of the near half starts at the solid's lower rim.
         const QPointF edge = rim(mid) + (std::fmod(mid, 360.0) > 90 && std::fmod(mid, 360.0) < 270
                                              ? down
                                              : QPointF());
@@ -1053,7 +1083,7 @@ void Chart::paintPie3D(QPainter* painter)
         QRectF box(0, 0, fm.horizontalAdvance(text) + 6, fm.height() + 2);
         box.moveCenter(out + QPointF(out.x() < g.center.x() ? -box.width() / 2 : box.width() / 2, 0));
         // Never past the chart's edges (nor so into a picture of it).
-        const QRectF inside = QRectF(QPointF(0, 0), m_chart->size()).adjusted(2, 2, -2, -2);
+        const QRectF inside = QRectF(QPointF(0, 0), QSizeF(marksRight(), m_chart->size().height())).adjusted(2, 2, -2, -2);
         if (box.right() > inside.right()) box.moveRight(inside.right());
         if (box.left() < inside.left()) box.moveLeft(inside.left());
         if (box.bottom() > inside.bottom()) box.moveBottom(inside.bottom());
@@ -1076,17 +1106,11 @@ Chart::Hit Chart::PointAt(const QPointF& pos)
     if (!b.reference) return {};
 
     if (b.pie) {
-        const QRectF area = m_chart->plotArea();
-        QPointF c = area.center();
-        double r = std::min(area.width(), area.height()) / 2.0 * kPieSize;
-        double dy = pos.y() - c.y();
-        if (m_view3D) {
-            // The top face of the solid: an ellipse; stretched back to a circle.
-            const PieGeometry g = pieGeometry();
-            c = g.center;
-            r = g.rx;
-            dy = (pos.y() - c.y()) / kPieTilt;
-        }
+        // In depth the top face of the solid: an ellipse, stretched back to a circle.
+        const PieGeometry g = pieGeometry();
+        const QPointF c = g.center;
+        const double r = g.rx;
+        const double dy = (pos.y() - c.y()) * g.rx / std::max(g.ry, 1e-9);
         const double d = std::hypot(pos.x() - c.x(), dy);
         if (d > r || d < r * b.holeSize) return {};
         double angle = std::atan2(pos.x() - c.x(), -dy) * 180.0 / M_PI;
@@ -1258,7 +1282,12 @@ void Chart::DrawLine(int x1, int y1, int x2, int y2)
 
 void Chart::paintMarks(QPainter* painter)
 {
-    if (m_built->pie || !m_built->reference) return;
+    if (m_built->pie) {
+        // In depth the solid draws its marks with it.
+        if (!m_view3D) paintPieMarks(painter, pieGeometry());
+        return;
+    }
+    if (!m_built->reference) return;
     const Built& b = *m_built;
     const QFont font = smallFont(7);
     const QFontMetricsF fm(font);

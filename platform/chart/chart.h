@@ -163,7 +163,10 @@ private:
     void paintBars3D(QPainter* painter);
     void paintAreas3D(QPainter* painter);
     void paintPie3D(QPainter* painter);
+    // The slices' marks beyond the rim, never past the chart's edges.
+    void paintPieMarks(QPainter* painter, const PieGeometry& g);
     PieGeometry pieGeometry() const;
+    double marksRight() const;
     void mouseMoved(const QPointF& pos, const QPoint& globalPos);
     void mouseLeft();
     void mousePressed(const QPointF& pos);

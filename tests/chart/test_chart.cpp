@@ -229,6 +229,64 @@ TEST(ChartDepth, SolidsHaveFacesAsDeepAsThePercentage)
     EXPECT_EQ(c2.Chart3DPercent(), 100);
 }
 
+// A pie's marks stand beside it whole, inside the chart, flat or in depth:
+// long ones at three and at nine o'clock make the pie smaller instead of
+// running past the chart's edge or under its legend.
+TEST(ChartMarks, LongPieMarksStayWholeInsideTheChart)
+{
+    const QColor markFill(255, 255, 225);
+    const struct {
+        const char* name;
+        bool depth;
+        bool legend;
+        QSize size;
+        const char* labels[2];
+    } cases[] = {
+        {"flat, legend", false, true, QSize(700, 300), {"RETEA TERMICA SECUNDARA", "INSTALATII INTERIOARE"}},
+        {"flat, small picture", false, false, QSize(370, 200), {"RETEA SECUNDARA", "INSTALATII"}},
+        {"depth, small picture", true, false, QSize(370, 200), {"RETEA SECUNDARA", "INSTALATII"}},
+    };
+    QFont font;
+    font.setPointSizeF(8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownChart sc;
+        sc.chart.SetLegendVisible(c.legend);
+        sc.chart.SetView3D(c.depth);
+        ChartSeries& s = sc.chart.AddSeries(SeriesKind::Pie);
+        s.Add(50, c.labels[0], kColors[1]);
+        s.Add(50, c.labels[1], kColors[2]);
+        s.SetMarksVisible(true);
+        s.SetMarksStyle(MarksStyle::LabelPercent);
+        const QImage img = sc.chart.Picture(c.size.width(), c.size.height());
+        // The pie stays, smaller.
+        EXPECT_GT(countColor(img, img.rect(), kColors[1]), 400);
+        EXPECT_GT(countColor(img, img.rect(), kColors[2]), 400);
+        // The marks' boxes: the runs of columns with their fill, the first
+        // slice's at the right (three o'clock), the second's at the left.
+        QList<QPair<int, int>> runs;
+        for (int x = 0; x < img.width(); ++x) {
+            bool fill = false;
+            for (int y = 0; y < img.height() && !fill; ++y)
+                fill = QColor(img.pixel(x, y)) == markFill;
+            if (!fill) continue;
+            if (!runs.isEmpty() && runs.last().second == x - 1) runs.last().second = x;
+            else runs.append({x, x});
+        }
+        ASSERT_EQ(runs.size(), 2) << "two marks apart";
+        // The shown chart is the picture's size where a legend is asked for.
+        const int legendLeft = c.legend ? int(sc.chart.LegendRect().left()) : img.width();
+        for (int i = 0; i < 2; ++i) {
+            const QString text = s.MarkText(i);
+            SCOPED_TRACE(text.toStdString());
+            const auto [left, right] = runs[1 - i];
+            EXPECT_GE(right - left + 1, QFontMetrics(font).horizontalAdvance(text));
+            EXPECT_GE(left, 1);
+            EXPECT_LT(right, std::min(legendLeft, img.width() - 1));
+        }
+    }
+}
+
 TEST(ChartHover, LinePointsAndNullGaps)
 {
     ShownChart sc;

@@ -122,6 +122,17 @@ TEST(ChartGallery, RendersOneChartOfEachKind)
         save(c, "pie");
     }
     {
+        // Long marks at either side of a flat pie: the pie leaves them room.
+        Chart c;
+        c.SetTitle("Avarii pe tipuri");
+        ChartSeries& s = c.AddSeries(SeriesKind::Pie);
+        s.Add(50, "RETEA SECUNDARA", kGreen);
+        s.Add(50, "INSTALATII INTERIOARE", kOrange);
+        s.SetMarksVisible(true);
+        s.SetMarksStyle(MarksStyle::LabelPercent);
+        save(c, "pie_marks");
+    }
+    {
         // Disconnected flats on substations and boiler plants: a ring.
         Chart c;
         disconnectionShares(c, SeriesKind::Ring);

@@ -18,6 +18,8 @@
 #include "platform/sys/winpath.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/mdihost.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/errorreporter.h"
 #include "tests/common/userinput.h"
@@ -608,6 +610,71 @@ TEST_F(EntryForm, ViewOnlyWithoutTheEditingRight)
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Adauga inregistrare noua"));
     EXPECT_TRUE(e->ctToolBar1->ButtonEnabled(Entry::btnSalvare));
     EXPECT_FALSE(e->txtDate[0]->isReadOnly());
+}
+
+// The tenants' consumption hides the plant boxes: opening its form, by Add or
+// by Modify on the row clicked, asks for no plant code, and a save lands on
+// that row; the next Modify opens the next row clicked.
+TEST_F(EntryForm, ATenantsConsumptionAsksForNoHiddenPlantCode)
+{
+    // In the main window, where the form's first box takes the focus as it opens.
+    ui::MdiHost host;
+    host.resize(1400, 900);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    Reg* reg = openRegister(23);
+    ASSERT_GE(reg->grid->Rows(), 3);
+    const auto clickRow = [reg](int row) {
+        int col = 0;
+        while (reg->grid->isColumnHidden(col)) ++col;
+        const QModelIndex i = reg->grid->model()->index(row - 1, col);
+        reg->grid->scrollTo(i);
+        QTest::mouseClick(reg->grid->viewport(), Qt::LeftButton, {}, reg->grid->visualRect(i).center());
+        QApplication::processEvents();
+        return CStr(reg->Data->Recordset()(QStringLiteral("cod")).Value());
+    };
+    const auto opened = [this, reg](int button) {
+        EXPECT_TRUE(ClickToolButton(reg->ctToolBar2, button));
+        QApplication::processEvents();
+        Entry* e = ui::ExistingForm<Entry>();
+        EXPECT_NE(e, nullptr);
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+        return e;
+    };
+
+    Entry* e = opened(Reg::btnAdauga);
+    ASSERT_NE(e, nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(ui::ExistingForm<Entry>(), nullptr);
+
+    const QString first = clickRow(2);
+    e = opened(Reg::btnModifica);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->txtDate[2]->text(), first);
+    e->txtDate[5]->setFocus();
+    e->txtDate[5]->selectAll();
+    QTest::keyClicks(e->txtDate[5], "77,25");
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, Entry::btnSalvare));
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(ui::ExistingForm<Entry>(), nullptr);
+    db::Recordset r = Fact(QStringLiteral("SELECT consum_inc FROM ConsumuriLocatari WHERE cod=%1 AND Luna=%2 AND An=%3")
+                               .arg(first)
+                               .arg(kMonth)
+                               .arg(kYear));
+    ASSERT_FALSE(r.IsEOF());
+    EXPECT_DOUBLE_EQ(CDbl(r(QStringLiteral("consum_inc")).Value()), 77.25);
+
+    int row = 3;
+    while (row < reg->grid->Rows() - 1 && clickRow(row) == first) ++row;
+    const QString next = clickRow(row);
+    EXPECT_NE(next, first);
+    e = opened(Reg::btnModifica);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->txtDate[2]->text(), next);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "tests/app/ribbonfixture.h"
+#include "tests/screens/textfit.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,7 +304,10 @@ TEST_F(PlatformViewer, DocumentsShowTheirArchivePathAndDownload)
     ui::DataGrid* g = f->msDataGrid;
     ASSERT_EQ(g->Rows(), 5);
     EXPECT_EQ(shown(g), (QStringList{QStringLiteral("numepdf"), QStringLiteral("incarcat")}));
-    EXPECT_NEAR(g->ColWidth(5), 5400, 15);
+    // The name's column at most its 5400 twips: narrower where the upload
+    // time beside it would run past the grid's edge.
+    EXPECT_LE(g->ColWidth(5), 5400);
+    EXPECT_GE(g->ColWidth(5), 2000);
     // Newest first: the recent one is current.
     EXPECT_EQ(cell(g, 1, 8), QStringLiteral("19.11.2026 08:05"));
     EXPECT_EQ(cell(g, 4, 8), QStringLiteral("15.03.2023 10:42"));
@@ -353,6 +357,45 @@ TEST_F(PlatformViewer, DocumentsShowTheirArchivePathAndDownload)
         EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Descarcare eusta"));
         boxes.clear();
     }
+    f->close();
+}
+
+// Every account of the list as the user steps through it: its contact data,
+// its documents and their upload times read whole, the upload time inside
+// the documents grid beside the name. The window's picture goes to the gallery
+// with an account's documents shown.
+TEST_F(PlatformViewer, EveryAccountWithItsDocumentsFitsTheWindow)
+{
+    LogIn("admin", "kalvor");
+    QPointer<frmPlatformaNom> f = open();
+    ui::DataGrid* g = f->msDataGrid;
+    QStringList misfits;
+    int withDocuments = 0;
+    bool saved = false;
+    const int accounts = f->msGrid->Rows() - 1;
+    ASSERT_GT(accounts, 50);
+    f->txtFind->setFocus();
+    for (int n = 0; n < accounts; ++n) {
+        if (n > 0) QTest::keyClick(f->txtFind, Qt::Key_Down);
+        for (const Misfit& m : Misfits(f))
+            if (!misfits.contains(m.line(QStringLiteral("frmPlatformaNom"))))
+                misfits << m.line(QStringLiteral("frmPlatformaNom"));
+        if (g->Rows() < 2) continue;
+        ++withDocuments;
+        // The upload time ends inside the grid, not past its edge.
+        const int right = g->columnViewportPosition(8) + g->columnWidth(8);
+        if (right > g->viewport()->width())
+            misfits << QStringLiteral("upload time of %1 ends at %2 px, the grid at %3")
+                           .arg(f->lblTitlu->text()).arg(right).arg(g->viewport()->width());
+        if (!saved && CurrentCode < 9900000) {
+            QDir().mkpath(KALVOR_GALLERY_DIR "/screens");
+            EXPECT_TRUE(f->grab().save(KALVOR_GALLERY_DIR "/screens/frmPlatformaNom.png"));
+            saved = true;
+        }
+    }
+    EXPECT_GT(withDocuments, 10);
+    EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " texts do not fit:\n"
+                                   << misfits.join(u'\n').toStdString();
     f->close();
 }
 

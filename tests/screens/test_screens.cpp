@@ -3,7 +3,9 @@
 // first row current), and the editor each opens with "Modifica" on that row:
 // it opens at its size in twips and every text it shows fits its box
 // (tests/screens/textfit.h). Each window's picture goes to the gallery
-// (build/gallery/screens/, an editor as "<editor>-modifica.png").
+// (build/gallery/screens/, an editor as "<editor>-modifica.png"). The
+// editors other windows open, the tenant editor and the master-meter view are
+// checked on the demo's longest records.
 #include "app/frmAbout.h"
 #include "app/frmDateUtilizatori.h"
 #include "app/modErrors.h"
@@ -11,8 +13,15 @@
 #include "app/modMain.h"
 #include "app/modUsers.h"
 #include "app/modules.h"
+#include "collections/frmAjutoare.h"
 #include "collections/frmTitularAjutor.h"
+#include "demo/town.h"
+#include "disconnections/frmDateMicro.h"
+#include "documents/frmDatePredariDocumente.h"
+#include "documents/frmRegistratura.h"
 #include "export/frmDatabaseExport.h"
+#include "invoicing/frmDateRegularizari.h"
+#include "invoicing/frmRegularizariFacturare.h"
 #include "masterdata/frmBlocuriArondate.h"
 #include "masterdata/frmCautaAbonat.h"
 #include "masterdata/frmDateNomLoca.h"
@@ -20,24 +29,44 @@
 #include "masterdata/frmGPSWebKit.h"
 #include "masterdata/frmNomenclator.h"
 #include "masterdata/frmSelectNom.h"
+#include "meterdevices/frmDateKet.h"
+#include "meterdevices/frmKet.h"
 #include "metering/frmInfo.h"
+#include "metering/frmMamePui.h"
+#include "personnel/frmDateActAditional.h"
+#include "personnel/frmDateConcediu.h"
+#include "personnel/frmMembri.h"
+#include "platform/db/database.h"
 #include "platform/report/report.h"
 #include "platform/report/reportpreview.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/mdihost.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/listbar.h"
 #include "platform/ui/toolbar.h"
+#include "platform/sys/vbruntime.h"
+#include "tests/common/userinput.h"
 #include "tests/demo/demofixture.h"
 #include "tests/screens/textfit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -268,4 +297,399 @@ TEST_F(Screens, EveryTextFitsItsBox)
     EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " texts do not fit:\n"
                                    << misfits.join(u'\n').toStdString();
     EXPECT_TRUE(stale.isEmpty()) << "known misfits that fit now: " << stale.join(QStringLiteral(", ")).toStdString();
+}
+
+// Editors reached from another window, or through a tool the walk above does
+// not press, opened as a user opens them on the demo's record with the
+// longest texts: what is cut only with such a record's data shows there.
+namespace {
+
+using test::ClickToolButton;
+
+void Settle() { QApplication::processEvents(); }
+
+Variant LocalValue(const QString& sql)
+{
+    db::Recordset rs = LocalDb.OpenRecordset(sql, db::dbOpenSnapshot);
+    return rs.IsEOF() ? Variant::Null() : rs.Fields().Item(0).Value();
+}
+
+QStringList ServerValues(const QString& sql)
+{
+    db::Recordset rs = SqlDb.OpenRecordset(sql, db::dbOpenSnapshot);
+    QStringList out;
+    if (rs && !rs.IsEOF())
+        for (int c = 0; c < rs.Fields().Count(); ++c) out << CStr(rs.Fields().Item(c).Value());
+    return out;
+}
+
+// The data row (from 1) of the grid whose shown texts are longest together.
+int LongestRow(const ui::DataGrid* g)
+{
+    int best = 0, widest = -1;
+    for (int r = 1; r < g->Rows(); ++r) {
+        int width = 0;
+        for (int c = 0; c < g->Cols(); ++c)
+            if (!g->isColumnHidden(c)) width += int(g->TextMatrix(r, c).size());
+        if (width > widest) widest = width, best = r;
+    }
+    return best;
+}
+
+// The data row whose cell under `heading` reads `text`; 0 when none does.
+int RowWith(const ui::DataGrid* g, const QString& heading, const QString& text)
+{
+    for (int c = 0; c < g->Cols(); ++c)
+        if (g->TextMatrix(0, c).compare(heading, Qt::CaseInsensitive) == 0)
+            for (int r = 1; r < g->Rows(); ++r)
+                if (g->TextMatrix(r, c) == text) return r;
+    return 0;
+}
+
+// A click on a data row of the grid, scrolled into view first.
+bool ClickRow(ui::DataGrid* g, int row, bool twice = false)
+{
+    if (row < 1 || row >= g->Rows()) return false;
+    int col = 0;
+    while (col < g->model()->columnCount() && g->isColumnHidden(col)) ++col;
+    const QModelIndex i = g->model()->index(row - 1, col);
+    g->scrollTo(i);
+    Settle();
+    const QPoint at = g->visualRect(i).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    if (twice) QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+    Settle();
+    return true;
+}
+
+void TypeInto(QLineEdit* e, const QString& text)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+    Settle();
+}
+
+// Chooses the item from the keyboard: from the first, down to it.
+void ChooseItem(QComboBox* c, int index)
+{
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Home);
+    for (int k = 0; k < index; ++k) QTest::keyClick(c, Qt::Key_Down);
+    Settle();
+}
+
+int IndexOfData(const QComboBox* c, const QVariant& data)
+{
+    for (int i = 0; i < c->count(); ++i)
+        if (c->itemData(i).toString() == data.toString()) return i;
+    return -1;
+}
+
+// A kind of the regularisation register, chosen from its list bar.
+QWidget* RegularisationOfKind(QWidget* w, int kind)
+{
+    auto* reg = static_cast<invoicing::frmRegularizariFacturare*>(w);
+    // The last month billed: the register opens on the month under way.
+    ChooseItem(reg->cmbLuna, 9);
+    // The group's heading in the list bar, then its item.
+    for (QAbstractButton* heading : reg->lstMeniu->findChildren<QAbstractButton*>())
+        if (heading->text() == reg->lstMeniu->itemText(kind / 10 - 1) && heading->isVisible())
+            QTest::mouseClick(heading, Qt::LeftButton);
+    Settle();
+    QListWidget* list = reg->lstMeniu->groupList(kind / 10);
+    QListWidgetItem* item = list ? list->item(kind % 10 - 1) : nullptr;
+    if (!item) return nullptr;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    Settle();
+    if (!ClickRow(reg->grid, LongestRow(reg->grid))) return nullptr;
+    ClickToolButton(reg->ctToolBar2, invoicing::frmRegularizariFacturare::btnModifica);
+    Settle();
+    return ui::ExistingForm<invoicing::frmDateRegularizari>();
+}
+
+struct EditorOnRecord {
+    const char* picture; // its gallery picture, without ".png"
+    const char* window;  // the window the user opens it from
+    std::function<QWidget*(QWidget*)> open;
+};
+
+const std::vector<EditorOnRecord>& EditorsOnRecords()
+{
+    static const std::vector<EditorOnRecord> table = {
+        {"frmDateKet-modifica", "frmKet",
+         [](QWidget* w) -> QWidget* {
+             auto* reg = static_cast<meterdevices::frmKet*>(w);
+             const QString longest = QStringLiteral(
+                 "FROM OperBRANS AS O INNER JOIN NomBRANS AS N ON N.Cod=O.cod ORDER BY Len(O.model & '')+"
+                 "Len(O.serie & '')+Len(O.MONTATOR & '')+Len(O.OBSERVATII & '')+Len(O.bvserie & '') DESC");
+             const Variant plant = LocalValue(QStringLiteral("SELECT TOP 1 N.cod_pt ") + longest);
+             const Variant name = LocalValue(QStringLiteral("SELECT TOP 1 N.Denumire ") + longest);
+             ChooseItem(reg->cmbDate[0], IndexOfData(reg->cmbDate[0], CStr(plant)));
+             TypeInto(reg->txtFind, CStr(name));
+             if (!ClickRow(reg->msDataGrid, LongestRow(reg->msDataGrid))) return nullptr;
+             ClickToolButton(reg->ctToolBar2, meterdevices::frmKet::btnModifica);
+             Settle();
+             return ui::ExistingForm<meterdevices::frmDateKet>();
+         }},
+        {"frmDateMicro-dosare", "frmDateMicro",
+         [](QWidget* w) -> QWidget* {
+             auto* reg = static_cast<disconnections::frmDateMicro*>(w);
+             TypeInto(reg->txtFind, CStr(LocalValue(QStringLiteral(
+                                        "SELECT TOP 1 A.Denumire FROM Microcentrale AS M INNER JOIN NomAsoc AS A "
+                                        "ON A.Cod=M.cod ORDER BY Len(M.Nume & '') DESC"))));
+             if (!ClickRow(reg->msDataGrid, LongestRow(reg->msDataGrid))) return nullptr;
+             return reg;
+         }},
+        {"frmDateRegularizari-11", "frmRegularizariFacturare", [](QWidget* w) { return RegularisationOfKind(w, 11); }},
+        {"frmDateRegularizari-12", "frmRegularizariFacturare", [](QWidget* w) { return RegularisationOfKind(w, 12); }},
+        {"frmDateRegularizari-13", "frmRegularizariFacturare", [](QWidget* w) { return RegularisationOfKind(w, 13); }},
+        {"frmDateRegularizari-21", "frmRegularizariFacturare", [](QWidget* w) { return RegularisationOfKind(w, 21); }},
+        {"frmDateRegularizari-22", "frmRegularizariFacturare", [](QWidget* w) { return RegularisationOfKind(w, 22); }},
+        {"frmDateRegularizari-23", "frmRegularizariFacturare", [](QWidget* w) { return RegularisationOfKind(w, 23); }},
+        {"frmDateActAditional-modifica", "frmMembri",
+         [](QWidget* w) -> QWidget* {
+             auto* reg = static_cast<personnel::frmMembri*>(w);
+             const QString longest = QStringLiteral(
+                 "FROM Membri AS M INNER JOIN ACT_ADITIONAL AS A ON A.MEMBRI_ID=M.ID ORDER BY Len(A.CONTINUT & '')+"
+                 "Len(M.NUME & '')+Len(M.PRENUME & '') DESC");
+             const int row = RowWith(reg->msGrid, QStringLiteral("PRENUME"),
+                                     CStr(LocalValue(QStringLiteral("SELECT TOP 1 M.PRENUME ") + longest)));
+             if (!ClickRow(reg->msGrid, row) || !ClickRow(reg->gridCompletari, LongestRow(reg->gridCompletari)))
+                 return nullptr;
+             ClickToolButton(reg->ctToolBar3, personnel::frmMembri::acModifica);
+             Settle();
+             return ui::ExistingForm<personnel::frmDateActAditional>();
+         }},
+        {"frmDateConcediu-modifica", "frmMembri",
+         [](QWidget* w) -> QWidget* {
+             auto* reg = static_cast<personnel::frmMembri*>(w);
+             if (!ClickRow(reg->msGrid, LongestRow(reg->msGrid)) ||
+                 !ClickRow(reg->msDataGrid, LongestRow(reg->msDataGrid)))
+                 return nullptr;
+             ClickToolButton(reg->ctToolBar2, personnel::frmMembri::lvModifica);
+             Settle();
+             return ui::ExistingForm<personnel::frmDateConcediu>();
+         }},
+        {"frmDatePredariDocumente-modifica", "frmRegistratura",
+         [](QWidget* w) -> QWidget* {
+             auto* reg = static_cast<documents::frmRegistratura*>(w);
+             const QString number = CStr(LocalValue(QStringLiteral(
+                 "SELECT TOP 1 D.NrInreg FROM Documente AS D INNER JOIN predari AS P ON P.ID=D.ID "
+                 "ORDER BY Len(P.COMPARTIMENT & '')+Len(P.OBSERVATII & '') DESC")));
+             TypeInto(reg->txtFind, number);
+             if (!ClickRow(reg->msGrid, RowWith(reg->msGrid, QStringLiteral("NrInreg"), number)) ||
+                 !ClickRow(reg->msDataGrid, LongestRow(reg->msDataGrid)))
+                 return nullptr;
+             ClickToolButton(reg->ctToolBar2, documents::frmRegistratura::btnModifica);
+             Settle();
+             return ui::ExistingForm<documents::frmDatePredariDocumente>();
+         }},
+        {"frmDateNomPret-modifica", "frmNomenclator",
+         [](QWidget* w) -> QWidget* {
+             auto* reg = static_cast<masterdata::frmNomenclator*>(w);
+             ClickToolButton(reg->ctToolBar1, masterdata::nomPreturi + 1);
+             Settle();
+             if (!ClickRow(reg->msGrid, LongestRow(reg->msGrid))) return nullptr;
+             ClickToolButton(reg->ctToolBar2, masterdata::btnModifica);
+             Settle();
+             return ui::ExistingForm<masterdata::frmDateNomPret>();
+         }},
+        {"frmTitularAjutor-titular", "frmAjutoare",
+         [](QWidget* w) -> QWidget* {
+             auto* reg = static_cast<collections::frmAjutoare*>(w);
+             const QStringList holder = ServerValues(QStringLiteral(
+                 "SELECT Cod FROM Ajutoare WHERE DenLuna='cIan2026' ORDER BY "
+                 "Len(Numtitaj)+Len(DenAsoc)+Len(Strada) DESC"));
+             if (holder.isEmpty()) return nullptr;
+             QTest::mouseClick(reg->optTip[0], Qt::LeftButton);
+             ChooseItem(reg->cmbLuna, 0);
+             ChooseItem(reg->cmbAnul, reg->cmbAnul->findText(QStringLiteral("2026")));
+             TypeInto(reg->txtCod, holder[0]);
+             QTest::mouseClick(reg->cmdCod, Qt::LeftButton);
+             Settle();
+             if (!ClickRow(reg->msGrid, LongestRow(reg->msGrid), true)) return nullptr;
+             return ui::ExistingForm<collections::frmTitularAjutor>();
+         }},
+    };
+    return table;
+}
+
+} // namespace
+
+// Each editor opened on a long record: at its designed size, every text whole.
+TEST_F(Screens, EveryEditorShowsALongRecordWhole)
+{
+    ui::MdiHost host;
+    host.resize(1400, 1000);
+    host.show();
+    QStringList errors, misfits;
+    ui::SetErrorReporter([&](const QString& m, const QString& p, int n, const QString& d) {
+        errors << QStringLiteral("%1.%2 %3 %4").arg(m, p).arg(n).arg(d);
+    });
+    const QString gallery = QStringLiteral(KALVOR_GALLERY_DIR "/screens");
+    QDir().mkpath(gallery);
+    const auto forms = Reachable();
+    for (const EditorOnRecord& e : EditorsOnRecords()) {
+        const QString name = QString::fromLatin1(e.picture);
+        SCOPED_TRACE(name.toStdString());
+        errors.clear();
+        MessageRecorder boxes;
+        const auto f = std::find_if(forms.begin(), forms.end(), [&](const auto& p) { return p.first == QLatin1String(e.window); });
+        ASSERT_NE(f, forms.end()) << e.window;
+        ui::KalvorForm* form = f->second();
+        form->Run();
+        Settle();
+        QWidget* editor = e.open(form);
+        if (!editor || !editor->isVisible()) {
+            misfits << name + QStringLiteral(" did not open");
+        } else {
+            for (const test::Misfit& m : test::Misfits(editor)) misfits << m.line(name);
+            QMdiSubWindow* frame = host.subWindowOf(editor);
+            if (auto* k = qobject_cast<ui::KalvorForm*>(editor); k && frame) {
+                EXPECT_NEAR(frame->width(), k->designWidth() / ui::TwipsPerPixel, 2);
+                EXPECT_NEAR(frame->height(), k->designHeight() / ui::TwipsPerPixel, 2);
+            }
+            (frame ? static_cast<QWidget*>(frame) : editor)->grab().save(gallery + u'/' + name + QStringLiteral(".png"));
+        }
+        for (const MessageBoxRequest& b : boxes.boxes()) misfits << name + QStringLiteral(" box: ") + b.text;
+        for (const QString& m : errors) misfits << name + QStringLiteral(" error: ") + m;
+        host.mdiArea()->closeAllSubWindows();
+        Settle();
+    }
+    ui::SetErrorReporter(&ReportError);
+    EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " faults:\n" << misfits.join(u'\n').toStdString();
+}
+
+// The windows whose boxes fill only with a record, opened as the user opens
+// them on the demo's records with the longest texts; each shows them whole.
+class LoadedScreens : public Screens
+{
+protected:
+    void SetUp() override
+    {
+        m_host.resize(1400, 1000);
+        m_host.show();
+        QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR "/screens"));
+    }
+    void TearDown() override
+    {
+        m_host.mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(m_boxes.boxes().isEmpty()) << m_boxes.boxes().value(0).text.toStdString();
+    }
+    // The misfits of a window as lines, its frame saved to the gallery.
+    QStringList check(QWidget* form, const QString& name, const QString& picture)
+    {
+        QStringList out;
+        for (const test::Misfit& m : test::Misfits(form)) out << m.line(name);
+        if (!picture.isEmpty())
+            if (QMdiSubWindow* frame = m_host.subWindowOf(form))
+                frame->grab().save(QStringLiteral(KALVOR_GALLERY_DIR "/screens/") + picture + QStringLiteral(".png"));
+        return out;
+    }
+
+    // The town the demo was built from: its records with the longest texts.
+    static const demo::Town& town()
+    {
+        static const demo::Town t = demo::Town::Build(1, demo::DemoOptions().month);
+        return t;
+    }
+    ui::MdiHost m_host;
+    MessageRecorder m_boxes;
+};
+
+// The tenant editor on the tenants with the longest street (and the most
+// rooms) and with the longest name: each through the list's
+// "Cod" search and "Modifica", left with "&Iesire" before the next.
+TEST_F(LoadedScreens, TheTenantEditorShowsLongStreetsAndEveryRoomWhole)
+{
+    // The last three tenants are the register's gaps (no rooms, no plant).
+    const demo::Town& t = town();
+    const std::vector<demo::Tenant> tenants(t.tenants.begin(), t.tenants.end() - 3);
+    auto street = [&](const demo::Tenant& n) { return t.blocks[std::size_t(n.block)].strada; };
+    const std::function<qsizetype(const demo::Tenant&)> lengths[] = {
+        [&](const demo::Tenant& n) { return street(n).size() * 10 + n.camere; },
+        [](const demo::Tenant& n) { return n.denumire.size(); },
+    };
+    auto* b = ui::SharedForm<masterdata::frmNomenclator>();
+    b->Run();
+    ASSERT_TRUE(test::ClickToolButton(b->ctToolBar1, masterdata::nomLocatari + 1));
+    QTest::mouseClick(b->Option2[1], Qt::LeftButton, {}, QPoint(8, b->Option2[1]->height() / 2));
+    ASSERT_TRUE(b->Option2[1]->isChecked());
+    QStringList misfits;
+    bool first = true;
+    for (const auto& length : lengths) {
+        const demo::Tenant& n = *std::max_element(tenants.begin(), tenants.end(),
+                                                  [&](const auto& x, const auto& y) { return length(x) < length(y); });
+        SCOPED_TRACE(n.cod);
+        b->txtFind->setFocus();
+        QTest::keyClick(b->txtFind, Qt::Key_A, Qt::ControlModifier); // the last code typed is replaced
+        QTest::keyClicks(b->txtFind, QString::number(n.cod));
+        ASSERT_TRUE(test::ClickToolButton(b->ctToolBar2, masterdata::btnModifica));
+        QApplication::processEvents();
+        auto* e = ui::ExistingForm<masterdata::frmDateNomLoca>();
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->txtDate[8]->text(), QString::number(n.cod));
+        ASSERT_EQ(e->txtDate[12]->text(), street(n));
+        misfits << check(e, QStringLiteral("frmDateNomLoca %1").arg(n.cod),
+                         first ? QStringLiteral("frmDateNomLoca-modifica") : QString());
+        first = false;
+        ASSERT_TRUE(test::ClickToolButton(e->ctToolBar1, 5));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(ui::ExistingForm<masterdata::frmDateNomLoca>(), nullptr);
+    }
+    EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " texts do not fit:\n"
+                                   << misfits.join(u'\n').toStdString();
+    b->close();
+}
+
+// The master-meter view on the association whose meters have the longest
+// names (its own and its plant's) and on the private customer with the
+// longest name, each typed into the code box and run with Enter, the
+// meter's customers listed with its button.
+TEST_F(LoadedScreens, TheMasterMeterViewShowsTheLongestMeterNamesWhole)
+{
+    FixedClock clock(QDate(2026, 11, 15)); // the view opens on October
+    const demo::Town& t = town();
+    const auto plant = [&](int i) { return t.plants[std::size_t(i)].denumire; };
+    const demo::Association& a = *std::max_element(
+        t.associations.begin(), t.associations.end(), [&](const auto& x, const auto& y) {
+            return std::pair(x.valabil, x.denumire.size() + plant(x.plant).size()) <
+                   std::pair(y.valabil, y.denumire.size() + plant(y.plant).size());
+        });
+    const demo::PrivateCustomer& p = *std::max_element(
+        t.privates.begin(), t.privates.end(), [](const auto& x, const auto& y) {
+            const auto billed = [](const demo::PrivateCustomer& c) { return !c.end.isValid() && c.start < QDate(2026, 10, 1); };
+            return std::pair(billed(x), x.denumire.size()) < std::pair(billed(y), y.denumire.size());
+        });
+    auto* f = new metering::frmMamePui;
+    f->Run();
+    QApplication::processEvents();
+    QStringList misfits;
+    const struct {
+        int cls;
+        int cod;
+        const char* picture;
+    } runs[] = {{0, a.cod, "frmMamePui-asociatii"}, {1, p.cod, "frmMamePui-agenti"}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.cod);
+        QRadioButton* option = f->optTip[std::size_t(r.cls)];
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+        ASSERT_TRUE(option->isChecked());
+        f->txtCod->setFocus();
+        QTest::keyClicks(f->txtCod, QString::number(r.cod));
+        QTest::keyClick(f->txtCod, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(f->txtDate[0]->text(), QString::number(r.cod));
+        ASSERT_FALSE(f->txtDate[16]->text().isEmpty());
+        QTest::mouseClick(f->cmdAbonati[1], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_GT(f->msGridInfo->Rows(), 1);
+        misfits << check(f, QStringLiteral("frmMamePui %1").arg(r.cod), QString::fromLatin1(r.picture));
+    }
+    EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " texts do not fit:\n"
+                                   << misfits.join(u'\n').toStdString();
+    f->close();
 }
