@@ -3,6 +3,7 @@
 #include "app/frmLoad.h"
 #include "app/modDateNumber.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modReport.h"
 #include "collections/customerselection.h"
 #include "collections/gridtotal.h"
@@ -177,6 +178,9 @@ frmFisaAnalitica::frmFisaAnalitica() : KalvorForm(12255, 6645)
     cmbStart->setObjectName(QStringLiteral("cmbStart"));
     cmbStop = new ui::DropDate(this);
     cmbStop->setObjectName(QStringLiteral("cmbStop"));
+    // The period's ends have no label of their own; a refusal names them so.
+    cmbStart->setProperty("caption", QStringLiteral("de la"));
+    cmbStop->setProperty("caption", QStringLiteral("pana la"));
     {
         auto* g = new QHBoxLayout(grpPerioada);
         g->setContentsMargins(4, 4, 4, 4);
@@ -301,8 +305,10 @@ bool frmFisaAnalitica::event(QEvent* e)
 void frmFisaAnalitica::activated()
 {
     const QDate today = Today();
-    if (cmbStart->IsEmpty()) cmbStart->SetValue(FisaFirstDay());
-    if (cmbStop->IsEmpty()) cmbStop->SetValue(ui::DayNumberOf(today.year(), today.month(), today.day()));
+    // Only an empty box takes the default: a typed impossible date stays for
+    // the user to mend after the box that named it.
+    if (cmbStart->IsEmpty() && cmbStart->IsValid()) cmbStart->SetValue(FisaFirstDay());
+    if (cmbStop->IsEmpty() && cmbStop->IsValid()) cmbStop->SetValue(ui::DayNumberOf(today.year(), today.month(), today.day()));
     QApplication::processEvents();
     Selection->txtCod->setFocus();
 }
@@ -315,6 +321,9 @@ void frmFisaAnalitica::cmdCod_Click()
     if (!customer) return;
     const double code = customer->code;
     lblInfo->setText(customer->caption());
+    // An impossible date is named, not taken for a date before the
+    // denomination or a period that ends before it starts.
+    if (!CheckTypedInput(this)) return;
     if (cmbStart->Value() < FisaFirstDay()) {
         MsgBox(QStringLiteral("Se pot vizualiza numai fisa analitice dupa denominare."), vbCritical,
                QStringLiteral("Eroare data"));

@@ -3,6 +3,7 @@
 #include "app/frmLoad.h"
 #include "app/modDateNumber.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modReport.h"
 #include "collections/customerselection.h"
 #include "collections/gridtotal.h"
@@ -128,6 +129,9 @@ frmIncasari::frmIncasari() : KalvorForm(10905, 6990)
     cmbStart->setObjectName(QStringLiteral("cmbStart"));
     cmbStop = new ui::DropDate(this);
     cmbStop->setObjectName(QStringLiteral("cmbStop"));
+    // The period's ends have no label of their own; a refusal names them so.
+    cmbStart->setProperty("caption", QStringLiteral("de la"));
+    cmbStop->setProperty("caption", QStringLiteral("pana la"));
     {
         auto* g = new QGridLayout(grpData);
         g->setContentsMargins(4, 4, 4, 4);
@@ -259,8 +263,10 @@ void frmIncasari::activated()
     if (cmbAnul->currentIndex() < 0) cmbAnul->setCurrentIndex(today.year() - kFirstYear);
     m_year = cmbAnul->currentData().toInt();
     const QDate first(today.year(), today.month(), 1);
-    if (cmbStart->IsEmpty()) cmbStart->SetValue(DayNumber(first));
-    if (cmbStop->IsEmpty()) cmbStop->SetValue(DayNumber(first.addDays(first.daysInMonth() - 1)));
+    // Only an empty box takes the default: a typed impossible date stays for
+    // the user to mend after the box that named it.
+    if (cmbStart->IsEmpty() && cmbStart->IsValid()) cmbStart->SetValue(DayNumber(first));
+    if (cmbStop->IsEmpty() && cmbStop->IsValid()) cmbStop->SetValue(DayNumber(first.addDays(first.daysInMonth() - 1)));
     QApplication::processEvents();
     Selection->txtCod->setFocus();
 }
@@ -294,6 +300,8 @@ void frmIncasari::SearchByCustomer()
         Selection->Check(); // the empty-code box
         return;
     }
+    // An impossible date in the period boxes is named, not read as 1899.
+    if (!CheckTypedInput(this)) return;
     m_searchMode = 0;
     m_ncFilter = chkPlati->isChecked() ? QString() : QStringLiteral("AND tip_doc<>'NC' ");
     restoreGrid();

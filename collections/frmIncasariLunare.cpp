@@ -3,6 +3,7 @@
 #include "app/frmLoad.h"
 #include "app/modDateNumber.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modReport.h"
 #include "collections/gridtotal.h"
 #include "masterdata/frmSelectNom.h"
@@ -243,8 +244,10 @@ void frmIncasariLunare::activated()
     m_year = cmbAnul->currentData().toInt();
     SelectedYear = std::int16_t(m_year);
     const QDate first(today.year(), today.month(), 1);
-    if (cmbStart->IsEmpty()) cmbStart->SetValue(DayNumber(first));
-    if (cmbStop->IsEmpty()) cmbStop->SetValue(DayNumber(first.addDays(first.daysInMonth() - 1)));
+    // Only an empty box takes the default: a typed impossible date stays for
+    // the user to mend after the box that named it.
+    if (cmbStart->IsEmpty() && cmbStart->IsValid()) cmbStart->SetValue(DayNumber(first));
+    if (cmbStop->IsEmpty() && cmbStop->IsValid()) cmbStop->SetValue(DayNumber(first.addDays(first.daysInMonth() - 1)));
     QApplication::processEvents();
 }
 
@@ -272,6 +275,8 @@ void frmIncasariLunare::chooseSelection(int index)
 void frmIncasariLunare::ExecutaSQL()
 {
     ui::WaitCursor wait;
+    // An impossible date in the period boxes is named, not read as 1899.
+    if (!CheckTypedInput(this)) return;
     const QString t = m_receiptKind == 0 ? QStringLiteral("RulajAsoc") : QStringLiteral("ChitanteMajorariAsoc");
     const QString title = m_receiptKind == 0 ? QStringLiteral("ENERGIE TERMICA") : QStringLiteral("MAJORARI");
 

@@ -3,6 +3,7 @@
 #include "app/frmLoad.h"
 #include "app/modDateNumber.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modReport.h"
 #include "collections/gridtotal.h"
 #include "collections/rapAsoc.h"
@@ -194,8 +195,10 @@ void frmRapoarteIncasari::activated()
     if (cmbLuna->currentIndex() < 0) cmbLuna->setCurrentIndex(today.month() - 1);
     if (cmbAnul->currentIndex() < 0) cmbAnul->setCurrentIndex(today.year() - kFirstYear);
     const QDate first(today.year(), today.month(), 1);
-    if (cmbStart->IsEmpty()) cmbStart->SetValue(ui::DayNumberOf(today.year(), today.month(), 1));
-    if (cmbStop->IsEmpty())
+    // Only an empty box takes the default: a typed impossible date stays for
+    // the user to mend after the box that named it.
+    if (cmbStart->IsEmpty() && cmbStart->IsValid()) cmbStart->SetValue(ui::DayNumberOf(today.year(), today.month(), 1));
+    if (cmbStop->IsEmpty() && cmbStop->IsValid())
         cmbStop->SetValue(ui::DayNumberOf(today.year(), today.month(), first.daysInMonth()));
     if (cmbTipCent->currentIndex() < 0) cmbTipCent->setCurrentIndex(0);
     // The shared values follow what the lists show, defaults included.
@@ -221,6 +224,8 @@ void frmRapoarteIncasari::choosePeriodType(int type)
 void frmRapoarteIncasari::Prelucrare()
 {
     ui::WaitCursor wait;
+    // An impossible date in the period boxes is named, not read as 1899.
+    if (!CheckTypedInput(this)) return;
     AfiseazaMesaj(QStringLiteral("Rapoarte diverse "), QStringLiteral("Asteptati !"),
                   QStringLiteral("Se prelucreaza datele ..."));
     QApplication::processEvents();

@@ -8,6 +8,7 @@
 #include "app/modGlobals.h"
 #include "app/modMain.h"
 #include "app/modUsers.h"
+#include "app/modInput.h"
 #include "app/modReport.h"
 #include "disconnections/dcreports.h"
 #include "disconnections/dcshared.h"
@@ -572,6 +573,8 @@ void frmDateMicro::deleteDossier()
 void frmDateMicro::cmdExportDosare_Click()
 {
     ui::WaitCursor wait;
+    // An impossible date is named; it used to end the export without a word.
+    if (!CheckTypedInput(cmbStart->parentWidget())) return;
     if (cmbStart->IsEmpty() || cmbStop->IsEmpty()) return;
     DataRaport->SetRecordSource(PeriodExportSql(cmbStart->Value(), cmbStop->Value()));
     const bool ok = ui::Trap(kForm, QStringLiteral("cmdExportDosare_Click"), [this] {

@@ -5,6 +5,7 @@
 #include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modReport.h"
 #include "export/exportservice.h"
 #include "invoicing/rapFacturi.h"
@@ -135,6 +136,9 @@ frmFacturi::frmFacturi() : KalvorForm(12705, 7515)
     cmbStart->setObjectName(QStringLiteral("cmbStart"));
     cmbStop = new ui::DropDate(fraPerioada);
     cmbStop->setObjectName(QStringLiteral("cmbStop"));
+    // The period's ends have no label of their own; a refusal names them so.
+    cmbStart->setProperty("caption", QStringLiteral("de la"));
+    cmbStop->setProperty("caption", QStringLiteral("pana la"));
     auto* perioada = new QGridLayout(fraPerioada);
     perioada->addWidget(optPerioada[0], 0, 0);
     perioada->addWidget(cmbLuna, 0, 1);
@@ -372,6 +376,8 @@ void frmFacturi::cmdCod_Click()
         txtCod->setSelection(0, txtCod->text().trimmed().length());
         return;
     }
+    // An impossible date is named as such, not taken for a period left empty.
+    if (!CheckTypedInput(this)) return;
     Period period;
     period.kind = m_perioada;
     period.month = m_month;

@@ -6,6 +6,7 @@
 #include "app/modGlobals.h"
 #include "app/modMain.h"
 #include "app/modRegisters.h"
+#include "app/modInput.h"
 #include "app/modReport.h"
 #include "export/exportservice.h"
 #include "platform/report/recordsetsource.h"
@@ -298,6 +299,8 @@ void frmAvarii::periodClicked(int option)
 void frmAvarii::cmdPrelucrare_Click()
 {
     ui::WaitCursor wait;
+    // An impossible date in the period boxes is named, not read as 1899.
+    if (!CheckTypedInput(this)) return;
     m_unitClause = technical::UnitClause(m_kind, m_unit);
     switch (m_kind) {
     case skSubstations:

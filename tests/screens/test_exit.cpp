@@ -4,35 +4,17 @@
 // program's own way out. Nothing is left beside the databases: neither a lock
 // file nor a log of any file a window opened; and no box of the walk speaks
 // the run-time's English.
-#include "app/frmLogin.h"
-#include "app/frmMDI.h"
-#include "app/modErrors.h"
-#include "app/modGlobals.h"
-#include "app/modMain.h"
-#include "app/modules.h"
 #include "app/ribbonCommands.h"
 #include "disconnections/frmDebransari.h"
 #include "disconnections/frmSelectDebransari.h"
 #include "platform/db/engine.h"
-#include "platform/report/report.h"
-#include "platform/report/format.h"
-#include "platform/report/reportpreview.h"
-#include "platform/sys/msgbox.h"
-#include "platform/sys/vbformat.h"
-#include "platform/ui/kalvorform.h"
-#include "platform/ui/taskdialog.h"
-#include "platform/ui/ribbon.h"
 #include "platform/ui/ribboncontrol.h"
 #include "tests/common/userinput.h"
 #include "tests/demo/demofixture.h"
+#include "tests/screens/programwalk.h"
 
-#include <QApplication>
 #include <QDirIterator>
-#include <QLineEdit>
 #include <QMdiArea>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QTest>
 #include <QTimer>
 
 namespace kalvor::test {
@@ -49,32 +31,6 @@ QStringList LockAndLogFiles(const QString& folder)
             out << QDir(folder).relativeFilePath(p);
     }
     out.sort();
-    return out;
-}
-
-void Flush()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-// What a box must not show: the error report's box (a trapped error) or the
-// shapes of the database engine's and the run-time's own English messages
-// ("Invalid procedure call or argument", "Type mismatch", "The field is too
-// small to accept...", "No current record.", "Object variable or With block
-// variable not set", "Overflow", "Subscript out of range"...). The program
-// speaks Romanian; one of these words in a box is an error that got through.
-QStringList EnglishBoxes(const QList<MessageBoxRequest>& boxes)
-{
-    static const QRegularExpression english(QStringLiteral(
-        "\\b(Invalid|Type mismatch|too small|No current record|Object|Error|Overflow|out of range|"
-        "not found|cannot|Could not|Division by zero)\\b"));
-    QStringList out;
-    for (const MessageBoxRequest& b : boxes)
-        if (b.title == ErrorBoxTitle() || english.match(b.title).hasMatch() || english.match(b.text).hasMatch())
-            out << b.title + QStringLiteral(": ") + b.text;
     return out;
 }
 
@@ -95,27 +51,8 @@ TEST_P(ProgramExit, IesireAfterEveryRibbonWindowLeavesNoLockOrLogFileAndNoEnglis
 {
     MessageRecorder boxes; // every box answered with its default button
     ui::TaskDialogRecorder dialogs;
-    // Set up as the program's main sets itself up: a trapped error is the
-    // error report's box, reports format as the program does.
-    ui::SetErrorReporter(&ReportError);
-    report::SetFormatFunction([](const Variant& v, const QString& f) { return FormatText(v, f); });
-    report::SetPreviewHost(&report::ShowInMainWindow);
-    RegisterModules();
-    ASSERT_TRUE(RunStartup());
-    frmMDI* main = MainWindow();
+    frmMDI* main = StartAndLogIn(GetParam().user, GetParam().password);
     ASSERT_NE(main, nullptr);
-    frmLogin* login = ui::ExistingForm<frmLogin>();
-    ASSERT_NE(login, nullptr);
-    login->txtUserName->setFocus();
-    QTest::keyClicks(login->txtUserName, QString::fromLatin1(GetParam().user));
-    login->txtPassword->setFocus();
-    QTest::keyClicks(login->txtPassword, QString::fromLatin1(GetParam().password));
-    QTest::mouseClick(login->cmdOK, Qt::LeftButton);
-    Flush();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-    ASSERT_EQ(CurrentUserName, QString::fromLatin1(GetParam().user));
-    main->RibbonBar()->refresh();
-    Flush();
 
     // Every window twice, each closed again before the next.
     int opened = 0;
@@ -161,10 +98,7 @@ TEST_P(ProgramExit, IesireAfterEveryRibbonWindowLeavesNoLockOrLogFileAndNoEnglis
     EXPECT_EQ(MainWindow(), nullptr);
     EXPECT_EQ(LockAndLogFiles(folder().path()), QStringList());
     EXPECT_TRUE(db::DBEngine::Databases().isEmpty());
-    QList<MessageBoxRequest> shown = boxes.boxes();
-    for (const ui::TaskDialogRequest& d : dialogs.dialogs())
-        shown.append({d.title, d.mainInstruction + u'\n' + d.content + u'\n' + d.footer});
-    EXPECT_EQ(EnglishBoxes(shown), QStringList());
+    EXPECT_EQ(EnglishBoxes(BoxesShown(boxes, dialogs)), QStringList());
     ui::SetErrorReporter({});
 }
 

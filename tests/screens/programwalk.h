@@ -1,0 +1,109 @@
+// What the walks through the whole program share: the program started on the
+// demo as its main starts it, the login typed, and the check that no box the
+// walk met speaks the run-time's or the engine's English.
+#pragma once
+
+#include "app/frmLogin.h"
+#include "app/frmMDI.h"
+#include "app/modErrors.h"
+#include "app/modGlobals.h"
+#include "app/modMain.h"
+#include "app/modules.h"
+#include "platform/report/format.h"
+#include "platform/report/report.h"
+#include "platform/report/reportpreview.h"
+#include "platform/sys/msgbox.h"
+#include "platform/sys/vbformat.h"
+#include "platform/ui/kalvorform.h"
+#include "platform/ui/ribbon.h"
+#include "platform/ui/taskdialog.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kalvor::test {
+
+inline void Flush()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// What a box must not show: the error report's box (a trapped error) or the
+// shapes of the database engine's and the run-time's own English messages
+// ("Invalid procedure call or argument", "Type mismatch", "The field is too
+// small to accept...", "No current record.", "Object variable or With block
+// variable not set", "Overflow", "Subscript out of range"...). The program
+// speaks Romanian; one of these words in a box is an error that got through.
+inline bool IsEnglishBox(const MessageBoxRequest& b)
+{
+    static const QRegularExpression english(QStringLiteral(
+        "\\b(Invalid|Type mismatch|too small|No current record|Object|Error|Overflow|out of range|"
+        "not found|cannot|Could not|Division by zero|[Ss]yntax|missing operator|Incorrect|Conversion failed|"
+        "Must declare|Violation|expects parameter|unrecognized token)\\b"));
+    return b.title == ErrorBoxTitle() || english.match(b.title).hasMatch() || english.match(b.text).hasMatch();
+}
+
+inline QStringList EnglishBoxes(const QList<MessageBoxRequest>& boxes)
+{
+    QStringList out;
+    for (const MessageBoxRequest& b : boxes)
+        if (IsEnglishBox(b)) out << b.title + QStringLiteral(": ") + b.text;
+    return out;
+}
+
+// The message boxes and the task dialogs, both as boxes.
+inline QList<MessageBoxRequest> BoxesShown(const MessageRecorder& boxes, const ui::TaskDialogRecorder& dialogs)
+{
+    QList<MessageBoxRequest> shown = boxes.boxes();
+    for (const ui::TaskDialogRequest& d : dialogs.dialogs()) {
+        MessageBoxRequest b;
+        b.title = d.title;
+        b.text = d.mainInstruction + u'\n' + d.content + u'\n' + d.footer;
+        shown.append(b);
+    }
+    return shown;
+}
+
+// Sets the program up as its main does (a trapped error is the error report's
+// box, reports format and show as in the program), starts it on the demo and
+// logs in by typing; answers the main window, or null with the test failed.
+inline frmMDI* StartAndLogIn(const char* user, const char* password)
+{
+    ui::SetErrorReporter(&ReportError);
+    report::SetFormatFunction([](const Variant& v, const QString& f) { return FormatText(v, f); });
+    report::SetPreviewHost(&report::ShowInMainWindow);
+    RegisterModules();
+    if (!RunStartup()) {
+        ADD_FAILURE() << "the program did not start";
+        return nullptr;
+    }
+    frmMDI* main = MainWindow();
+    frmLogin* login = ui::ExistingForm<frmLogin>();
+    if (!main || !login) {
+        ADD_FAILURE() << "no main window or no login";
+        return nullptr;
+    }
+    login->txtUserName->setFocus();
+    QTest::keyClicks(login->txtUserName, QString::fromLatin1(user));
+    login->txtPassword->setFocus();
+    QTest::keyClicks(login->txtPassword, QString::fromLatin1(password));
+    QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+    Flush();
+    if (!QTest::qWaitForWindowExposed(main) || CurrentUserName != QString::fromLatin1(user)) {
+        ADD_FAILURE() << "the login as " << user << " did not open the main window";
+        return nullptr;
+    }
+    main->RibbonBar()->refresh();
+    Flush();
+    return main;
+}
+
+} // namespace kalvor::test
