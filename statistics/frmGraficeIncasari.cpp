@@ -5,6 +5,7 @@
 #include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
+#include "app/modInput.h"
 #include "app/modMain.h"
 #include "app/modReport.h"
 #include "app/modUtil.h"
@@ -296,6 +297,9 @@ ChartPeriod frmGraficeIncasari::Period() const
 
 void frmGraficeIncasari::ItemClick(int group, int item)
 {
+    // An impossible date in the period boxes is named, not read as 1899; the
+    // chart on show stays the one the print takes.
+    if (!CheckTypedInput(this)) return;
     // What the print takes while this click draws nothing new.
     const int lastGroup = ChartGroup;
     const int lastItem = ChartItem;

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -37,6 +38,17 @@ namespace {
 constexpr int PageGap = 16; // pixels of desk around the page
 constexpr int SliceMs = 25; // layout time per event-loop turn
 const int ZoomSteps[] = {10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 500};
+
+// A percentage typed into the zoom box ("150", "150%"), within the steps'
+// range; 0 for any other text.
+int TypedZoom(const QString& typed)
+{
+    static const QRegularExpression percent(QStringLiteral("^\\s*(\\d{1,3})\\s*%?\\s*$"));
+    const QRegularExpressionMatch m = percent.match(typed);
+    if (!m.hasMatch()) return 0;
+    const int z = m.captured(1).toInt();
+    return z >= ZoomSteps[0] && z <= ZoomSteps[std::size(ZoomSteps) - 1] ? z : 0;
+}
 
 PreviewHost& host()
 {
@@ -192,17 +204,29 @@ void ReportPreview::buildToolBar()
         case ReportTool::Kind::ZoomBox: {
             m_zoomBox = new QComboBox(m_toolBar);
             m_zoomBox->setEditable(true);
+            // Typed text is a zoom to take or to refuse, never an item of the list.
+            m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
             m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
             for (int z : {500, 200, 150, 100, 75, 50, 25})
                 m_zoomBox->addItem(QStringLiteral("%1%").arg(z), z);
             m_zoomBox->addItem(QStringLiteral("Latimea paginii"), ZoomPageWidth);
             m_zoomBox->addItem(QStringLiteral("Pagina intreaga"), ZoomWholePage);
             m_zoomBox->setToolTip(t.tooltip);
-            connect(m_zoomBox, &QComboBox::activated, this,
-                    [this](int i) { setZoom(m_zoomBox->itemData(i).toInt()); });
+            connect(m_zoomBox, &QComboBox::activated, this, [this](int i) {
+                bool ok = false;
+                const int z = m_zoomBox->itemData(i).toInt(&ok);
+                if (ok && z != 0) setZoom(z);
+            });
+            // Enter takes an item's text or a percentage; the box then shows
+            // the zoom in effect, refused text or not.
             connect(m_zoomBox->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-                const int z = m_zoomBox->currentText().remove(u'%').trimmed().toInt();
-                if (z > 0) setZoom(std::clamp(z, 10, 500));
+                const QString typed = m_zoomBox->currentText();
+                const int item = m_zoomBox->findText(typed.trimmed(), Qt::MatchFixedString);
+                const int z = item >= 0 ? m_zoomBox->itemData(item).toInt() : TypedZoom(typed);
+                if (z != 0) setZoom(z);
+                const int i = m_zoomBox->findData(m_zoom);
+                if (i >= 0) m_zoomBox->setCurrentIndex(i);
+                m_zoomBox->setEditText(i >= 0 ? m_zoomBox->itemText(i) : QStringLiteral("%1%").arg(m_zoom));
             });
             action = m_toolBar->addWidget(m_zoomBox);
             break;

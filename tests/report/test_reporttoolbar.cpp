@@ -7,11 +7,13 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
 #include "tests/common/testutil.h"
+#include "tests/common/userinput.h"
 #include "tests/report/reporttestutil.h"
 #include "tests/report/samplereport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -182,6 +184,64 @@ TEST(ReportToolbar, PreviewShowsTheFirstPageWhileTheRestIsLaidOut)
     preview.setCurrentPage(1);
     QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
     EXPECT_TRUE(preview.grab().save(QStringLiteral(KALVOR_GALLERY_DIR "/report_preview.png")));
+}
+
+// Typed into the zoom box and Enter: a percentage the preview can show zooms
+// to it, anything else leaves the zoom and the box's list as they were; the
+// box then shows the zoom in effect, and the next tool steps from it.
+TEST(ReportToolbar, TypedZoomTakesAPercentageAndLeavesTheListAlone)
+{
+    auto r = smallReport();
+    SetupReportToolbar(*r, 100);
+    ReportPreview preview(*r);
+    preview.resize(900, 600);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    auto* box = preview.toolBar()->findChild<QComboBox*>(QStringLiteral("zoomBox"));
+    ASSERT_NE(box, nullptr);
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+
+    QString longText;
+    while (longText.size() < 300) longText += QStringLiteral("abc 150% ");
+    const struct {
+        QString typed;
+        int zoom; // the zoom after Enter
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("150"), 150, QStringLiteral("150%")},
+        {QStringLiteral("abc"), 150, QStringLiteral("150%")},
+        {QStringLiteral("300 %"), 300, QStringLiteral("300%")},
+        {longText.left(300), 300, QStringLiteral("300%")},
+        {QStringLiteral("75%"), 75, QStringLiteral("75%")},
+        {QStringLiteral("0"), 75, QStringLiteral("75%")},
+        {QStringLiteral("-50"), 75, QStringLiteral("75%")},
+        {QStringLiteral("1000"), 75, QStringLiteral("75%")},
+        {QStringLiteral("12.5"), 75, QStringLiteral("75%")},
+        {QStringLiteral("99999999999"), 75, QStringLiteral("75%")},
+        {QStringLiteral(" 40 "), 40, QStringLiteral("40%")},
+        {QStringLiteral("Latimea paginii"), ZoomPageWidth, QStringLiteral("Latimea paginii")},
+        {QStringLiteral("%"), ZoomPageWidth, QStringLiteral("Latimea paginii")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.left(20).toStdString());
+        test::TypeIntoBox(box, c.typed);
+        EXPECT_EQ(preview.zoom(), c.zoom);
+        EXPECT_EQ(box->currentText(), c.shown);
+        QStringList now;
+        for (int i = 0; i < box->count(); ++i)
+            now << box->itemText(i);
+        EXPECT_EQ(now, items) << "typed text never becomes an item of the list";
+    }
+
+    // After a refusal the zoom-in tool steps from the zoom the box shows.
+    test::TypeIntoBox(box, QStringLiteral("200"));
+    test::TypeIntoBox(box, QStringLiteral("abc"));
+    QTest::mouseClick(preview.toolBar()->widgetForAction(toolAction(preview.toolBar(), ToolZoomIn)),
+                      Qt::LeftButton);
+    EXPECT_EQ(preview.zoom(), 300);
+    EXPECT_EQ(box->currentText(), QStringLiteral("300%"));
 }
 
 TEST(ReportExport, PdfToolWritesRaportPdfAndConfirms)

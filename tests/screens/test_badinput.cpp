@@ -10,6 +10,7 @@
 #include "app/frmPaneInfo.h"
 #include "app/ribbonCommands.h"
 #include "platform/ui/filedialogs.h"
+#include "platform/ui/listbar.h"
 #include "platform/ui/mdihost.h"
 #include "platform/ui/ribboncontrol.h"
 #include "platform/ui/toolbar.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -263,8 +265,8 @@ struct PeriodCase {
     const char* codeBox; // a box the run needs filled, or null
     const char* code;
     const char* dateBox;
-    const char* run;
-    bool runAgain; // false where the corrected run would write a file
+    const char* run; // a button, or a chart list whose first item runs
+    bool runAgain;   // false where the corrected run would write a file
 };
 
 const PeriodCase kPeriodCases[] = {
@@ -275,7 +277,23 @@ const PeriodCase kPeriodCases[] = {
     {"frmRapoarteIncasari", "Perioada", nullptr, nullptr, "cmbStop", "cmdPrelucrare", true},
     {"frmAvarii", "Perioada", nullptr, nullptr, "cmbStart", "cmdPrelucrare", true},
     {"frmDateMicro", nullptr, nullptr, nullptr, "cmbStop", "cmdExportDosare", false},
+    {"frmGraficeIncasari", "Perioada", nullptr, nullptr, "cmbStart", "lstGrafice", true},
 };
+
+// The click that runs a period case: its button, or the first chart of the
+// list's open group.
+void ClickRun(QWidget* run)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(run)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    auto* charts = qobject_cast<ui::ListBar*>(run);
+    ASSERT_NE(charts, nullptr);
+    QListWidget* list = charts->groupList(charts->CurrentGroup());
+    ASSERT_TRUE(list && list->count() > 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+}
 
 TEST_F(BadInputWalk, AnImpossibleDateInAPeriodIsNamedAndNothingRuns)
 {
@@ -306,12 +324,12 @@ TEST_F(BadInputWalk, AnImpossibleDateInAPeriodIsNamedAndNothingRuns)
             QTest::keyClicks(code, QString::fromLatin1(c.code));
         }
         auto* date = form->findChild<QLineEdit*>(QString::fromLatin1(c.dateBox));
-        auto* run = form->findChild<QAbstractButton*>(QString::fromLatin1(c.run));
+        auto* run = form->findChild<QWidget*>(QString::fromLatin1(c.run));
         ASSERT_TRUE(date && run && date->isEnabled());
         TypeIntoBox(date, QStringLiteral("31.02.2026"));
         Flush();
         qsizetype seen = BoxesShown(boxes, dialogs).size();
-        QTest::mouseClick(run, Qt::LeftButton);
+        ClickRun(run);
         Flush();
         QList<MessageBoxRequest> shown = BoxesShown(boxes, dialogs).mid(seen);
         EXPECT_EQ(shown.size(), 1);
@@ -331,7 +349,7 @@ TEST_F(BadInputWalk, AnImpossibleDateInAPeriodIsNamedAndNothingRuns)
             TypeIntoBox(date, QStringLiteral("15.11.2026"));
             Flush();
             seen = BoxesShown(boxes, dialogs).size();
-            QTest::mouseClick(run, Qt::LeftButton);
+            ClickRun(run);
             Flush();
             for (const MessageBoxRequest& b : BoxesShown(boxes, dialogs).mid(seen))
                 EXPECT_FALSE(b.text.contains(QStringLiteral("nu este o data valida"))) << b.text.toStdString();

@@ -6,6 +6,7 @@
 #include "platform/report/reportpreview.h"
 #include "statistics/rapIncasari.h"
 #include "tests/common/unwritable.h"
+#include "tests/common/userinput.h"
 #include "tests/report/reporttestutil.h"
 #include "tests/statistics/chartsfixture.h"
 
@@ -180,6 +181,8 @@ TEST_F(ChartReports, ARefusedOrFailedClickPrintsTheChartOnTheScreen)
         {"annual refuses a year", [](auto& f) { f.chooseYear(2023); }, 1, 3},
         {"comparison refuses a month", [](auto& f) { f.chooseMonth(3, 2024); }, 2, 10},
         {"invoiced refuses an interval", [](auto& f) { f.chooseInterval("01.01.2022", "31.12.2024"); }, 1, 9},
+        {"an impossible date is named",
+         [](auto& f) { test::TypeIntoBox(f.form->cmbStart, QStringLiteral("31.02.2024")); }, 2, 1},
         {"worst payers' rebuild fails",
          [](auto& f) {
              f.chooseMonth(3, 2023);
