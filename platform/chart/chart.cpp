@@ -955,6 +955,12 @@ double Chart::marksRight() const
     return legend->isVisible() ? legend->geometry().left() : m_chart->size().width();
 }
 
+QPointF Chart::PieGeometry::rim(double clock, double scale) const
+{
+    const double a = (90.0 - clock) * M_PI / 180.0;
+    return center + QPointF(rx * scale * std::cos(a), -ry * scale * std::sin(a));
+}
+
 Chart::PieGeometry Chart::pieGeometry() const
 {
     const QRectF area = m_chart->plotArea();
@@ -991,11 +997,7 @@ void Chart::paintPie3D(QPainter* painter)
     for (double v : b.sliceValues)
         total += v;
     if (total <= 0) return;
-    // A point of the top face's rim at an angle in degrees clockwise from twelve.
-    auto rim = [&](double clock, double scale = 1.0) {
-        const double a = (90.0 - clock) * M_PI / 180.0;
-        return g.center + QPointF(g.rx * scale * std::cos(a), -g.ry * scale * std::sin(a));
-    };
+    auto rim = [&g](double clock, double scale = 1.0) { return g.rim(clock, scale); };
     struct Slice {
         double from, span;
         QColor color;
@@ -1059,10 +1061,7 @@ void Chart::paintPieMarks(QPainter* painter, const PieGeometry& g)
     for (double v : b.sliceValues)
         total += v;
     if (total <= 0) return;
-    auto rim = [&](double clock, double scale = 1.0) {
-        const double a = (90.0 - clock) * M_PI / 180.0;
-        return g.center + QPointF(g.rx * scale * std::cos(a), -g.ry * scale * std::sin(a));
-    };
+    auto rim = [&g](double clock, double scale = 1.0) { return g.rim(clock, scale); };
     const QPointF down(0, g.thickness);
     const QFont font = smallFont(8);
     const QFontMetricsF fm(font);

@@ -139,6 +139,8 @@ private:
     struct PieGeometry {
         QPointF center; // of the top face
         double rx = 0, ry = 0, thickness = 0;
+        // A point of the top face's rim at an angle in degrees clockwise from twelve.
+        QPointF rim(double clock, double scale = 1.0) const;
     };
 
     void seriesChanged();
