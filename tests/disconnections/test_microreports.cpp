@@ -17,6 +17,7 @@
 #include "platform/report/render.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/rowsource.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/winpath.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
@@ -366,6 +367,7 @@ TEST_F(DossierReports, TheEvolutionListsTheYearsOfEitherSide)
 
 TEST(DossierReportStatements, TheEvolutionOfAllOnAFixture)
 {
+    const FixedClock clock{QDate(2026, 12, 13)}; // the page prints the day
     auto rows = std::make_shared<report::MemoryRowSource>(
         QStringList{"an", "NrDebransari", "MpDebransari", "PersDebransari"});
     rows->addRow({2005, 12, 640.5, 30});
