@@ -7,6 +7,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/programfolder.h"
 #include "platform/sys/winpath.h"
+#include "platform/ui/kalvorform.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -26,6 +27,20 @@ QString ErrorBoxTitle()
 
 void ReportError(const QString& module, const QString& procedure, int number,
                  const QString& description)
+{
+    // A reporter that itself calls ReportError ends in the box, not in a loop.
+    static thread_local bool reporting = false;
+    if (reporting || !ui::HasErrorReporter()) {
+        ShowErrorReport(module, procedure, number, description);
+        return;
+    }
+    reporting = true;
+    struct Reset { ~Reset() { reporting = false; } } reset;
+    ui::ReportFormError(module, procedure, number, description);
+}
+
+void ShowErrorReport(const QString& module, const QString& procedure, int number,
+                     const QString& description)
 {
     try {
         const QString when =

@@ -8,9 +8,16 @@
 
 namespace kalvor {
 
-// Never raises; a log that cannot be written costs only the log entry.
+// Goes through the reporter installed with ui::SetErrorReporter, as a trapped
+// error does, so that whoever watches the program's errors sees every box;
+// with none installed it is ShowErrorReport itself. Never raises.
 void ReportError(const QString& module, const QString& procedure, int number,
                  const QString& description);
+
+// What the program installs as its reporter: the log entry and the stop box.
+// Never raises; a log that cannot be written costs only the log entry.
+void ShowErrorReport(const QString& module, const QString& procedure, int number,
+                     const QString& description);
 
 // The error log: program folder + "\Erori.log".
 QString ErrorLogPath();

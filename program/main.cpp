@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(true);
     kalvor::ui::InstallMessageBoxes();
     kalvor::ui::InstallTaskDialogs();
-    kalvor::ui::SetErrorReporter(&kalvor::ReportError);
+    kalvor::ui::SetErrorReporter(&kalvor::ShowErrorReport);
     // Numbers show and read with the workstation's separators (1.808,00 on a
     // Romanian one); files for other systems keep their own fixed forms.
     kalvor::LoadSystemRegional();

@@ -20,6 +20,8 @@ ErrorReporter g_reporter;
 
 void SetErrorReporter(ErrorReporter reporter) { g_reporter = std::move(reporter); }
 
+bool HasErrorReporter() { return bool(g_reporter); }
+
 void ReportFormError(const QString& module, const QString& procedure, int number,
                      const QString& description)
 {

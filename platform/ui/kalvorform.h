@@ -24,6 +24,7 @@ class MdiHost;
 using ErrorReporter = std::function<void(const QString& module, const QString& procedure, int number,
                                          const QString& description)>;
 void SetErrorReporter(ErrorReporter reporter);
+bool HasErrorReporter();
 void ReportFormError(const QString& module, const QString& procedure, int number,
                      const QString& description);
 

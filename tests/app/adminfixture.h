@@ -22,7 +22,7 @@ struct AdminHost {
 
     AdminHost()
     {
-        ui::SetErrorReporter(&ReportError);
+        ui::SetErrorReporter(&ShowErrorReport);
         host.resize(1100, 760);
         host.show();
     }

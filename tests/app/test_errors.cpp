@@ -68,6 +68,36 @@ TEST(ErrorReport, AnUnusableLogStillShowsTheBox)
     EXPECT_EQ(rec.boxes()[0].title, ErrorBoxTitle());
 }
 
+// A window that reports an error itself reaches the same reporter as a trapped
+// one, so that whoever watches the program's errors sees every box; a
+// reporter that calls back into the report ends in one box, not in a loop.
+TEST(ErrorReport, ADirectReportGoesThroughTheInstalledReporter)
+{
+    test::ProgramFolderFixture pf;
+    MessageRecorder rec;
+    QStringList seen;
+    ui::SetErrorReporter([&](const QString& module, const QString& procedure, int number, const QString&) {
+        seen << module + u'.' + procedure + u' ' + QString::number(number);
+    });
+    ReportError("frmFacturi", "cmdCauta_Click", 3075, "Syntax error");
+    EXPECT_EQ(seen, QStringList{"frmFacturi.cmdCauta_Click 3075"});
+    EXPECT_TRUE(rec.boxes().isEmpty());
+
+    ui::SetErrorReporter([&](const QString& module, const QString& procedure, int number, const QString& d) {
+        seen << module;
+        ReportError(module, procedure, number, d);
+    });
+    ReportError("frmNomenclator", "Form_Load", 5, "d");
+    EXPECT_EQ(seen.size(), 2);
+    ASSERT_EQ(rec.boxes().size(), 1);
+    EXPECT_EQ(rec.boxes()[0].title, ErrorBoxTitle());
+
+    ui::SetErrorReporter({});
+    ReportError("frmX", "p", 1, "d"); // none installed: the box itself
+    EXPECT_EQ(rec.boxes().size(), 2);
+    EXPECT_EQ(seen.size(), 2);
+}
+
 // An error no handler traps reaches the error report from the event loop;
 // the window and the program go on working.
 TEST(ErrorReport, AnErrorEscapingAClickAKeyOrATimerIsABox)
@@ -80,7 +110,7 @@ TEST(ErrorReport, AnErrorEscapingAClickAKeyOrATimerIsABox)
 #endif
     test::ProgramFolderFixture pf;
     MessageRecorder rec;
-    ui::SetErrorReporter(&ReportError);
+    ui::SetErrorReporter(&ShowErrorReport);
     struct Edit : QLineEdit {
         void keyPressEvent(QKeyEvent* e) override
         {

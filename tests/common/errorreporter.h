@@ -1,7 +1,7 @@
-// The program's error reporter in a window test: a trapped error shows the
-// box and writes the log line as in the program, and an error box the test
-// did not ask for fails the test. A test that expects the box says so with
-// an ExpectErrorBoxes in its scope.
+// The program's error reporter in a window test: every error report, trapped
+// or called directly, shows the box and writes the log line as in the
+// program, and an error box the test did not ask for fails the test. A test
+// that expects the box says so with an ExpectErrorBoxes in its scope.
 #pragma once
 
 #include "app/modErrors.h"
@@ -33,7 +33,7 @@ private:
 inline void InstallErrorReporter()
 {
     ui::SetErrorReporter([](const QString& module, const QString& procedure, int number, const QString& description) {
-        ReportError(module, procedure, number, description);
+        ShowErrorReport(module, procedure, number, description);
         if (!ExpectErrorBoxes::active())
             ADD_FAILURE() << "unexpected error box: " << module.toStdString() << '.' << procedure.toStdString()
                           << ' ' << number << ' ' << description.toStdString();

@@ -77,7 +77,7 @@ inline QList<MessageBoxRequest> BoxesShown(const MessageRecorder& boxes, const u
 // logs in by typing; answers the main window, or null with the test failed.
 inline frmMDI* StartAndLogIn(const char* user, const char* password)
 {
-    ui::SetErrorReporter(&ReportError);
+    ui::SetErrorReporter(&ShowErrorReport);
     report::SetFormatFunction([](const Variant& v, const QString& f) { return FormatText(v, f); });
     report::SetPreviewHost(&report::ShowInMainWindow);
     RegisterModules();

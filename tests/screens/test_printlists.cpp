@@ -214,7 +214,7 @@ protected:
     {
         host.resize(1400, 1000);
         host.show();
-        ui::SetErrorReporter(&ReportError);
+        ui::SetErrorReporter(&ShowErrorReport);
     }
     void TearDown() override
     {

@@ -290,7 +290,7 @@ protected:
             o.errors << errors;
             walked.push_back(std::move(o));
         }
-        ui::SetErrorReporter(&ReportError);
+        ui::SetErrorReporter(&ShowErrorReport);
         return walked;
     }
 };
@@ -592,7 +592,7 @@ TEST_F(Screens, EveryEditorShowsALongRecordWhole)
         host.mdiArea()->closeAllSubWindows();
         Settle();
     }
-    ui::SetErrorReporter(&ReportError);
+    ui::SetErrorReporter(&ShowErrorReport);
     EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " faults:\n" << misfits.join(u'\n').toStdString();
 }
 
