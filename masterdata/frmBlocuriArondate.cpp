@@ -126,7 +126,10 @@ void frmBlocuriArondate::UpdateTotals()
     for (int col = 2; col <= 10 && col < msGrid->Cols(); ++col)
         msGrid->Subtotal(ui::flexSTSum, -1, col, QStringLiteral("### ##0"), kTotalRowBack, Qt::white);
     for (int col = 2; col <= 10 && col < msGrid->Cols(); ++col) msGrid->SetColFormat(col, QStringLiteral("### ##0"));
-    if (msGrid->Cols() > 5) msGrid->SetColWidth(5, 600);
+    if (msGrid->Cols() > 5) {
+        msGrid->SetColWidth(5, 600);
+        msGrid->WidenColToFit(5); // the rooms heading is wider than the narrow column
+    }
     if (msGrid->Rows() > 1 && msGrid->IsSubtotal(msGrid->Rows() - 1))
         msGrid->SetTextMatrix(msGrid->Rows() - 1, 0, QStringLiteral("TOTAL"));
 }

@@ -238,6 +238,7 @@ TEST_F(Registry, TheOpenButtonOpensTheFileTheViewerShows)
 
 TEST_F(Registry, DeletingADocumentTakesItsHandOversInOneTransaction)
 {
+    const test::ExpectErrorBoxes reported; // the injected failure's box
     open();
     goTo(1);
     const QString id = current("ID");

@@ -528,6 +528,7 @@ TEST_F(InvoiceLookup, ReceiptsOfOneInvoiceFollowTheOptionsOfTheMoment)
 
 TEST_F(InvoiceLookup, AFailingQueryIsReportedAndTheFormGoesOn)
 {
+    const test::ExpectErrorBoxes reported; // the failed search's box
     const db::TableDef link = LocalDb.TableDefs()[QStringLiteral("FacturiLoca")];
     const QString folder = link.Connect().section(u'=', 1);
     const QString file = sys::MapPath(folder + u'\\' + link.SourceTableName() + QStringLiteral(".dbf"));

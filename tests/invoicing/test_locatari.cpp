@@ -391,6 +391,7 @@ TEST_F(Tenants, TheReportPrintsEveryMonthUnderTheChartWithItsTotals)
 
 TEST_F(Tenants, AFailingTenantListIsReportedAndTheWindowStays)
 {
+    const test::ExpectErrorBoxes reported; // the failed list's box
     db::Database server = SqlDb;
     SqlDb = db::Database();
     frmLocatari* f = open();

@@ -384,6 +384,7 @@ TEST_F(RegisterWindow, EditingOpensTheEntryFormWithItsModeAndDoubleClickNeedsNoR
 
 TEST_F(RegisterWindow, AMissingTableIsReportedAndTheWindowGoesOn)
 {
+    const test::ExpectErrorBoxes reported; // the missing table's box
     CJetLinkedTables links;
     links.SetDatabase(LocalDb);
     const QString source = links.GetLinkedPath(QStringLiteral("ConsumuriLocatari"));

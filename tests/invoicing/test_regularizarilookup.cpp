@@ -472,6 +472,7 @@ TEST_F(RegularisationWindows, TheMonthlySummaryListsTheClassOnce)
 
 TEST_F(RegularisationWindows, AFailingDatabaseIsReportedAndTheWindowGoesOn)
 {
+    const test::ExpectErrorBoxes reported; // the unreadable database's boxes
     frmRegularizari* f = open();
     const long code = BusiestAssociation();
     ASSERT_TRUE(QFile::rename(s_dateFactPath, s_dateFactPath + QStringLiteral(".away")));
@@ -653,6 +654,7 @@ TEST_F(PrintSelection, LayoutsPrintTheirRowsAndTitles)
 
 TEST_F(PrintSelection, AFailingDatabaseIsReportedAndTheDialogGoesOn)
 {
+    const test::ExpectErrorBoxes reported; // the unreadable database's box
     frmSelectPrint* d = openFromRegister();
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(QFile::rename(s_dateFactPath, s_dateFactPath + QStringLiteral(".away")));

@@ -564,6 +564,7 @@ TEST_F(Nomenclator, OnlyTheRightToChangeMasterDataEnablesTheEditingButtons)
 
 TEST_F(Nomenclator, AListTheServerCannotGiveIsReportedOnceAndTheListStays)
 {
+    const test::ExpectErrorBoxes reported; // the unreadable lists' boxes
     // Offline from the start: one report, an empty window.
     db::Database server = SqlDb;
     SqlDb = db::Database();

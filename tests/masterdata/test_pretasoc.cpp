@@ -341,7 +341,9 @@ void ExpectTotalRow(ui::DataGrid* g, const std::vector<double>& sums)
         text.remove(u' ');
         EXPECT_EQ(text.toDouble(), std::round(sums[std::size_t(c - 2)])) << c;
     }
-    EXPECT_EQ(g->ColWidth(5), 600);
+    // The narrow rooms column still shows its heading whole.
+    EXPECT_GE(g->ColWidth(5), 600);
+    EXPECT_LE(g->ColWidth(5), 750);
 }
 
 TEST_F(PriceAndDetails, AssociationWindowShowsItsBoxesGapsAndBlocksWithTheirTotal)
@@ -401,6 +403,7 @@ TEST_F(PriceAndDetails, PlantWindowShowsItsBoxesAndBlocksWithTheirTotal)
 
 TEST_F(PriceAndDetails, OpeningFailuresAreReportedAndTheWindowStaysEmpty)
 {
+    const test::ExpectErrorBoxes reported; // the failed openings' boxes
     // An empty list, then the server not connected.
     const db::Database server = SqlDb;
     for (int k = 0; k < 2; ++k) {

@@ -337,6 +337,7 @@ TEST_F(Readings, ReportPrintsTheChartedRowsAndTheLegendTickedAtPrintTime)
 // failure is reported and the earlier readings stay, in the table and the view.
 TEST_F(Readings, AWriteFailingMidwayKeepsThePreviousReadings)
 {
+    const test::ExpectErrorBoxes reported; // the locked write's box
     frmCitiri* w = open();
     import(file("bun.txt", Blocks(3, 1)));
     ASSERT_EQ(stored(), 3);

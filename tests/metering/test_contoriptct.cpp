@@ -250,6 +250,7 @@ TEST_F(ContoriPTCT, ColumnsAndBarsFollowTheChartKindAndTheCircuit)
 
 TEST_F(ContoriPTCT, AnEmptyOrFailedQueryLeavesNothingToPrint)
 {
+    const test::ExpectErrorBoxes reported; // the failed query's box
     frmContoriPTCT* f = open(QDate(2026, 11, 15));
     choose(10, 2026, s_pt);
     ASSERT_TRUE(f->cmdRaport->isEnabled());

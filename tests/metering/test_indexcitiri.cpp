@@ -433,6 +433,7 @@ TEST_F(IndexEntry, CommaAndPointStoreTheSameNumberInEitherRegion)
 
 TEST_F(IndexEntry, ARefusedWriteIsReportedAndTheRowShowsItsStoredValues)
 {
+    const ExpectErrorBoxes reported; // the refused write's box
     const FixedClock clock(QDate(2026, 12, 10));
     QPointer<frmIndexCitiri> f = openOn(kBlock2);
     ASSERT_TRUE(f);

@@ -520,6 +520,7 @@ TEST_F(IstoricContorWindow, ARowOrAPointOpensTheMeterInformationOfItsMonth)
 
 TEST_F(IstoricContorWindow, EmptyAndFailedLoadsKeepTheWindowUsable)
 {
+    const test::ExpectErrorBoxes reported; // the server's absence is reported
     frmIstoricContor* f = open();
     load(s_meter[0]);
     // The server gone: the error report, and the window goes on.

@@ -101,6 +101,19 @@ struct Opened {
     QStringList errors;
 };
 
+// The association's and the plant's detail windows show the browser's current
+// row: they open over the browser standing on its first association or plant,
+// as the user opens them with "Info".
+template <masterdata::NomenclatorWindow W, int Kind> ui::KalvorForm* OverTheBrowser()
+{
+    auto* browser = ui::SharedForm<masterdata::frmNomenclator>();
+    browser->Run();
+    browser->ctToolBar1->Click(Kind + 1);
+    const FormFactory detail = masterdata::SetNomenclatorForm(W, nullptr);
+    masterdata::SetNomenclatorForm(W, detail);
+    return detail ? detail() : nullptr;
+}
+
 // The forms a user can reach: the ribbon's commands, the pane's button and
 // the forms found by name, then the editors, look-ups and selections those
 // windows open.
@@ -124,13 +137,15 @@ std::vector<std::pair<QString, FormFactory>> Reachable()
     const std::pair<const char*, masterdata::NomenclatorWindow> nomenclator[] = {
         {"frmDateNomLoca", masterdata::NomenclatorWindow::TenantEditor},
         {"frmDateNomPret", masterdata::NomenclatorWindow::PriceEditor},
-        {"frmAsoc", masterdata::NomenclatorWindow::Association},
-        {"frmPTCT", masterdata::NomenclatorWindow::Plant}};
+    };
     for (const auto& [name, window] : nomenclator) {
         const FormFactory f = masterdata::SetNomenclatorForm(window, nullptr);
         masterdata::SetNomenclatorForm(window, f);
         add(QString::fromLatin1(name), f);
     }
+    add(QStringLiteral("frmAsoc"),
+        &OverTheBrowser<masterdata::NomenclatorWindow::Association, masterdata::nomAsociatii>);
+    add(QStringLiteral("frmPTCT"), &OverTheBrowser<masterdata::NomenclatorWindow::Plant, masterdata::nomPTCT>);
     add(QStringLiteral("frmCalendar"), &FormOf<frmCalendar>);
     add(QStringLiteral("frmDateUtilizatori"), &FormOf<frmDateUtilizatori>);
     add(QStringLiteral("frmInfo"), &FormOf<metering::frmInfo>);

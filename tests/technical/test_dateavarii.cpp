@@ -227,6 +227,7 @@ TEST_F(DateAvarii, TheUnitSearchFillsBothBoxesAndItsCancelEmptiesThem)
 
 TEST_F(DateAvarii, AFailedSaveIsReportedAndTheDialogStaysOpen)
 {
+    const test::ExpectErrorBoxes reported; // the failed save's box
     frmAvarii* f = open();
     const long rows = f->DataControl->Recordset().RecordCount();
     frmDateAvarii* d = openDialog(frmAvarii::btnAdauga);

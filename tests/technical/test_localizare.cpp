@@ -445,6 +445,7 @@ TEST_F(Localizare, APlantWithoutAPositionSaysSoInPlaceOfTheMapBefore)
 
 TEST_F(Localizare, TheCaptureOfAPageOfKnownColoursPrintsUnderTheCurrentName)
 {
+    const test::ExpectErrorBoxes reported; // the unwritable picture's box
     frmLocalizare* f = open();
     pick(f, kPlant);
     // A page of two colours in place of the map.
