@@ -14,6 +14,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformintegration.h>
 
 #include <memory>
 #include <unistd.h>
@@ -37,13 +39,26 @@ void PrepareApplication()
     // The browser draws through OpenGL, and Qt makes a window that was made
     // without it anew when the first browser lands in it: a new native window
     // that forgets its place and its maximised state. The main window is made
-    // ready for one from the start by a hidden OpenGL child.
+    // ready for one from the start by a hidden OpenGL child, where the
+    // platform shows OpenGL at all: elsewhere (offscreen, minimal, VNC) the
+    // browser draws without it, and such a child ends the program at the
+    // window's first paint.
     ui::MdiHost::SetPreparer([](ui::MdiHost* host) {
+        if (!PlatformDrawsOpenGL()) return;
         auto* ready = new QOpenGLWidget(host);
         ready->setObjectName(QStringLiteral("webReady"));
         ready->setAttribute(Qt::WA_DontShowOnScreen);
         ready->hide();
     });
+}
+
+bool PlatformDrawsOpenGL()
+{
+    // Qt's OpenGL widgets reach the screen through the platform's RHI: the
+    // offscreen platform says it has OpenGL, yet cannot show them.
+    const QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
+    return platform && platform->hasCapability(QPlatformIntegration::OpenGL) &&
+           platform->hasCapability(QPlatformIntegration::RhiBasedRendering);
 }
 
 QUrl LocalUrl(const QString& target)

@@ -24,6 +24,11 @@ namespace kalvor::web {
 // too).
 void PrepareApplication();
 
+// Whether the platform Qt runs on shows OpenGL drawing in its windows (an X
+// server or Wayland: yes; offscreen, minimal, VNC: no). After the
+// QApplication exists.
+bool PlatformDrawsOpenGL();
+
 class WebView : public QWidget {
     Q_OBJECT
 public:
