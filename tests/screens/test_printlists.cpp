@@ -19,6 +19,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/kalvorform.h"
 #include "platform/ui/listbar.h"
+#include "platform/ui/listcontrol.h"
 #include "platform/ui/mdihost.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/userinput.h"
@@ -178,6 +179,25 @@ ui::KalvorForm* ConsumptionOfAPlant()
         QApplication::processEvents();
     }
     return f;
+}
+
+// Clicks entry `entry` of a list of views as a user does.
+void ClickEntry(ui::KalvorForm* f, const char* list, int entry)
+{
+    auto* l = f->findChild<ui::ListControl*>(QString::fromLatin1(list));
+    if (!l || entry >= l->topLevelItemCount()) return;
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->topLevelItem(entry)).center());
+    QApplication::processEvents();
+}
+
+// Presses a key in a list box of the window, as a user chooses from it.
+void KeyInList(ui::KalvorForm* f, const char* box, Qt::Key key)
+{
+    auto* c = f->findChild<QComboBox*>(QString::fromLatin1(box));
+    if (!c) return;
+    c->setFocus();
+    QTest::keyClick(c, key);
+    QApplication::processEvents();
 }
 
 QString Field(ui::DataControl* dc, const char* name)
@@ -484,6 +504,73 @@ const std::vector<PrintingWindow>& Windows()
              return f && PressButton(f, "cmdPrelucrare") ? f : nullptr;
          },
          "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); }},
+        // An association's invoices of the year, its code typed with Enter;
+        // Enter on the row shown lists the receipts that paid that invoice.
+        {"frmFacturi",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10023);
+             const QString code = FirstValue("SELECT TOP 1 F.cod_abo_rn FROM FacturiAsoc AS F, RulajAsoc AS R "
+                                             "WHERE Year(F.data_fact)=2026 AND R.nrpart=F.nr_fc_rn "
+                                             "AND R.datapart=F.data_fact GROUP BY F.cod_abo_rn "
+                                             "HAVING Count(*)>=6 ORDER BY F.cod_abo_rn");
+             return TypeAndEnter(f, "txtCod", code) ? f : nullptr;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); },
+         [](ui::KalvorForm* f, ui::DataControl* dc, MessageRecorder&) {
+             // The invoice of the row the user picked, as the grid shows it.
+             auto* grid = GridOf(f, dc);
+             const QDate date = QDate::fromString(grid->TextMatrix(3, 1), QStringLiteral("dd.MM.yyyy"));
+             ASSERT_TRUE(date.isValid()) << grid->TextMatrix(3, 1).toStdString();
+             const QString sql = QStringLiteral("SELECT nr_doc FROM RulajAsoc WHERE nrpart=%1 AND "
+                                                "datapart=#%2/%3/%4#")
+                                     .arg(grid->TextMatrix(3, 0))
+                                     .arg(date.month())
+                                     .arg(date.day())
+                                     .arg(date.year());
+             QStringList paid, listed;
+             for (db::Recordset rs = LocalDb.OpenRecordset(sql, db::dbOpenSnapshot); !rs.IsEOF(); rs.MoveNext())
+                 paid << CStr(rs(0).Value());
+             ASSERT_FALSE(paid.isEmpty()) << sql.toStdString();
+             grid->setFocus();
+             QTest::keyClick(grid, Qt::Key_Return);
+             auto* receipts = f->findChild<ui::DataControl*>(QStringLiteral("DataChitanta"));
+             ASSERT_NE(receipts, nullptr);
+             ASSERT_TRUE(receipts->Recordset());
+             db::Recordset rs = receipts->Recordset().Clone();
+             for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+                 listed << CStr(rs(QStringLiteral("nr_doc")).Value());
+             listed.sort();
+             paid.sort();
+             EXPECT_EQ(listed, paid);
+         }},
+        // One foreman's units in the month shown.
+        {"frmPierderi",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(30011);
+             if (f) ClickEntry(f, "ctListMenu", 2);
+             return f;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressButton(f, "cmdRaport"); }},
+        // One unit's losses over the year, the period chosen before the unit.
+        {"frmPierderi",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(30011);
+             if (!f) return nullptr;
+             ClickEntry(f, "ctListMenu", 0);
+             KeyInList(f, "cmdPerioada_1", Qt::Key_End);
+             KeyInList(f, "cmdPerioada_2", Qt::Key_End);
+             KeyInList(f, "cmdPerioada_3", Qt::Key_End);
+             KeyInList(f, "cmbPTCT", Qt::Key_Down);
+             return f;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressButton(f, "cmdPierderiPTCT"); }},
+        // The outdoor temperatures of the month, day by day.
+        {"frmIstoricVreme",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(30016);
+             return f && PressTool(f, "ctToolBar1", 1) ? f : nullptr;
+         },
+         "DataControlDate", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 3); }},
     };
     return windows;
 }
