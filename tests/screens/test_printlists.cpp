@@ -2,6 +2,7 @@
 // the demo: the list stands on the row it showed after the print, so the
 // second print, a modify, a delete and a detail opened from the list act on
 // that row.
+#include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
 #include "app/modIni.h"
@@ -113,6 +114,9 @@ struct PrintingWindow {
     std::function<bool(ui::KalvorForm*)> print;
     std::function<void(ui::KalvorForm*, ui::DataControl*, MessageRecorder&)> next = {};
     int row = 3; // the grid row the user picks: a data row, not a subtotal
+    // The print reads the list again: the record shown is then found by its
+    // values, not by a bookmark of the rows it replaced.
+    bool rereads = false;
 };
 
 // A window of the program open now, by its name.
@@ -179,6 +183,17 @@ ui::KalvorForm* ConsumptionOfAPlant()
         QApplication::processEvents();
     }
     return f;
+}
+
+// The values of the record the list stands on.
+QStringList Values(ui::DataControl* dc)
+{
+    QStringList out;
+    if (!dc->HasCurrentRecord()) return out;
+    db::Recordset rs = dc->Recordset();
+    for (int i = 0; i < rs.Fields().Count(); ++i)
+        out << CStr(Nz(rs.Fields(i).Value(), QString()));
+    return out;
 }
 
 // Clicks entry `entry` of a list of views as a user does.
@@ -571,6 +586,14 @@ const std::vector<PrintingWindow>& Windows()
              return f && PressTool(f, "ctToolBar1", 1) ? f : nullptr;
          },
          "DataControlDate", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 3); }},
+        // The losses of every month, charted: each "Grafic" reads the rows
+        // again and prints them.
+        {"frmProductie",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(30012);
+             return f && PressButton(f, "cmbGrafic") ? f : nullptr;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressButton(f, "cmbGrafic"); }, {}, 3, true},
     };
     return windows;
 }
@@ -591,6 +614,7 @@ void PrintedLists::printTwiceAndGoOn(const PrintingWindow& w)
     ClickRow(grid, w.row);
     ASSERT_TRUE(dc->HasCurrentRecord());
     const QByteArray shown = dc->Recordset().Bookmark();
+    const QStringList shownValues = Values(dc);
     const int shownRow = grid->Row();
     int pages = 0;
     for (int print = 1; print <= 2; ++print) {
@@ -603,7 +627,10 @@ void PrintedLists::printTwiceAndGoOn(const PrintingWindow& w)
         if (print == 1) pages = r->document().pageCount();
         EXPECT_EQ(r->document().pageCount(), pages);
         ASSERT_TRUE(dc->HasCurrentRecord());
-        EXPECT_EQ(dc->Recordset().Bookmark(), shown);
+        if (w.rereads)
+            EXPECT_EQ(Values(dc), shownValues);
+        else
+            EXPECT_EQ(dc->Recordset().Bookmark(), shown);
         EXPECT_EQ(grid->Row(), shownRow);
     }
     if (w.next) w.next(f, dc, boxes);
