@@ -223,7 +223,6 @@ void frmIstoricVreme::imprima()
     SaveChartFile(*TChart1);
     const bool monthly = chkLunar->isChecked();
     ReportTitle = monthly ? QStringLiteral("MEDIE TEMPERATURI LUNARE") : QStringLiteral("ISTORIC TEMPERATURI ZILNICE");
-    if (!(rs.IsBOF() && rs.IsEOF())) rs.MoveFirst();
     QApplication::processEvents();
     if (monthly)
         ShowRapIstoricVremeMedie(rs);

@@ -508,7 +508,6 @@ void frmPierderi::cmdPierderiPTCT_Click()
     salveazaGrafic();
     db::Recordset rs = DataControl->Recordset();
     if (!rs) return;
-    rs.MoveFirst();
     QApplication::processEvents();
     ShowPierderiPTCT(rs);
 }
@@ -520,7 +519,6 @@ void frmPierderi::cmdRaport_Click()
     salveazaGrafic();
     db::Recordset rs = DataControl->Recordset();
     if (!rs) return;
-    rs.MoveFirst();
     QApplication::processEvents();
     ShowPierderiLunare(rs);
 }

@@ -67,6 +67,27 @@ void fillYears(ui::ComboBox* list)
     list->SetListIndex(0);
 }
 
+// A chart row is one year, or one month of a year: its key.
+QStringList ChartKey(bool perYear, const db::Recordset& rs)
+{
+    QStringList key{CStr(rs(QStringLiteral("An")).Value())};
+    if (!perYear) key << CStr(rs(QStringLiteral("Luna")).Value());
+    return key;
+}
+
+// Puts the list on the row of that key, when its rows still hold one.
+void StandOn(db::Recordset rs, bool perYear, const QStringList& key)
+{
+    if (!rs || rs.RecordCount() == 0) return;
+    db::Recordset walk = rs.Clone();
+    for (walk.MoveFirst(); !walk.IsEOF(); walk.MoveNext())
+        if (ChartKey(perYear, walk) == key) {
+            rs.SetBookmark(walk.Bookmark());
+            break;
+        }
+    walk.Close();
+}
+
 } // namespace
 
 frmProductie::frmProductie() : KalvorForm(14850, 8760)
@@ -324,16 +345,21 @@ void frmProductie::cmbGrafic_Click()
     const bool perYear = chkSuma->isChecked();
     SelectedType = perYear ? 1 : 0;
     ReportSubtitle = ProductionSubtitle(period(), Today());
-    runStatement(ProductionChartSql(perYear, unitFilter(), periodFilter()));
+    const QString sql = ProductionChartSql(perYear, unitFilter(), periodFilter());
+    // The same chart asked for again (a second print) reads its rows anew
+    // and stands again on the year or month the user was on.
+    const QStringList shown = sql == DataControl->RecordSource() && DataControl->HasCurrentRecord()
+                                  ? ChartKey(perYear, DataControl->Recordset())
+                                  : QStringList();
+    runStatement(sql);
     TChart1->RemoveAllSeries();
     TChart1->setVisible(true);
     TChart1->SetBottomLabelsAngle(90);
     fillChart(perYear);
     SaveChartFile(*TChart1);
-    db::Recordset rs = DataControl->Recordset();
-    if (rs && !(rs.IsBOF() && rs.IsEOF())) rs.MoveFirst();
+    if (!shown.isEmpty()) StandOn(DataControl->Recordset(), perYear, shown);
     QApplication::processEvents();
-    ShowRapProductieAnuala(rs);
+    ShowRapProductieAnuala(DataControl->Recordset());
 }
 
 void frmProductie::fillChart(bool perYear)
@@ -361,7 +387,6 @@ void frmProductie::fillChart(bool perYear)
         }
     }
     walk.Close();
-    rs.MoveFirst();
 }
 
 void frmProductie::cmdExport_Click()

@@ -2,6 +2,7 @@
 // the demo: the list stands on the row it showed after the print, so the
 // second print, a modify, a delete and a detail opened from the list act on
 // that row.
+#include "app/modDateNumber.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
 #include "app/modIni.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/kalvorform.h"
 #include "platform/ui/listbar.h"
+#include "platform/ui/listcontrol.h"
 #include "platform/ui/mdihost.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/userinput.h"
@@ -112,6 +114,9 @@ struct PrintingWindow {
     std::function<bool(ui::KalvorForm*)> print;
     std::function<void(ui::KalvorForm*, ui::DataControl*, MessageRecorder&)> next = {};
     int row = 3; // the grid row the user picks: a data row, not a subtotal
+    // The print reads the list again: the record shown is then found by its
+    // values, not by a bookmark of the rows it replaced.
+    bool rereads = false;
 };
 
 // A window of the program open now, by its name.
@@ -178,6 +183,36 @@ ui::KalvorForm* ConsumptionOfAPlant()
         QApplication::processEvents();
     }
     return f;
+}
+
+// The values of the record the list stands on.
+QStringList Values(ui::DataControl* dc)
+{
+    QStringList out;
+    if (!dc->HasCurrentRecord()) return out;
+    db::Recordset rs = dc->Recordset();
+    for (int i = 0; i < rs.Fields().Count(); ++i)
+        out << CStr(Nz(rs.Fields(i).Value(), QString()));
+    return out;
+}
+
+// Clicks entry `entry` of a list of views as a user does.
+void ClickEntry(ui::KalvorForm* f, const char* list, int entry)
+{
+    auto* l = f->findChild<ui::ListControl*>(QString::fromLatin1(list));
+    if (!l || entry >= l->topLevelItemCount()) return;
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->topLevelItem(entry)).center());
+    QApplication::processEvents();
+}
+
+// Presses a key in a list box of the window, as a user chooses from it.
+void KeyInList(ui::KalvorForm* f, const char* box, Qt::Key key)
+{
+    auto* c = f->findChild<QComboBox*>(QString::fromLatin1(box));
+    if (!c) return;
+    c->setFocus();
+    QTest::keyClick(c, key);
+    QApplication::processEvents();
 }
 
 QString Field(ui::DataControl* dc, const char* name)
@@ -484,6 +519,81 @@ const std::vector<PrintingWindow>& Windows()
              return f && PressButton(f, "cmdPrelucrare") ? f : nullptr;
          },
          "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); }},
+        // An association's invoices of the year, its code typed with Enter;
+        // Enter on the row shown lists the receipts that paid that invoice.
+        {"frmFacturi",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(10023);
+             const QString code = FirstValue("SELECT TOP 1 F.cod_abo_rn FROM FacturiAsoc AS F, RulajAsoc AS R "
+                                             "WHERE Year(F.data_fact)=2026 AND R.nrpart=F.nr_fc_rn "
+                                             "AND R.datapart=F.data_fact GROUP BY F.cod_abo_rn "
+                                             "HAVING Count(*)>=6 ORDER BY F.cod_abo_rn");
+             return TypeAndEnter(f, "txtCod", code) ? f : nullptr;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 1); },
+         [](ui::KalvorForm* f, ui::DataControl* dc, MessageRecorder&) {
+             // The invoice of the row the user picked, as the grid shows it.
+             auto* grid = GridOf(f, dc);
+             const QDate date = QDate::fromString(grid->TextMatrix(3, 1), QStringLiteral("dd.MM.yyyy"));
+             ASSERT_TRUE(date.isValid()) << grid->TextMatrix(3, 1).toStdString();
+             const QString sql = QStringLiteral("SELECT nr_doc FROM RulajAsoc WHERE nrpart=%1 AND "
+                                                "datapart=#%2/%3/%4#")
+                                     .arg(grid->TextMatrix(3, 0))
+                                     .arg(date.month())
+                                     .arg(date.day())
+                                     .arg(date.year());
+             QStringList paid, listed;
+             for (db::Recordset rs = LocalDb.OpenRecordset(sql, db::dbOpenSnapshot); !rs.IsEOF(); rs.MoveNext())
+                 paid << CStr(rs(0).Value());
+             ASSERT_FALSE(paid.isEmpty()) << sql.toStdString();
+             grid->setFocus();
+             QTest::keyClick(grid, Qt::Key_Return);
+             auto* receipts = f->findChild<ui::DataControl*>(QStringLiteral("DataChitanta"));
+             ASSERT_NE(receipts, nullptr);
+             ASSERT_TRUE(receipts->Recordset());
+             db::Recordset rs = receipts->Recordset().Clone();
+             for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+                 listed << CStr(rs(QStringLiteral("nr_doc")).Value());
+             listed.sort();
+             paid.sort();
+             EXPECT_EQ(listed, paid);
+         }},
+        // One foreman's units in the month shown.
+        {"frmPierderi",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(30011);
+             if (f) ClickEntry(f, "ctListMenu", 2);
+             return f;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressButton(f, "cmdRaport"); }},
+        // One unit's losses over the year, the period chosen before the unit.
+        {"frmPierderi",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(30011);
+             if (!f) return nullptr;
+             ClickEntry(f, "ctListMenu", 0);
+             KeyInList(f, "cmdPerioada_1", Qt::Key_End);
+             KeyInList(f, "cmdPerioada_2", Qt::Key_End);
+             KeyInList(f, "cmdPerioada_3", Qt::Key_End);
+             KeyInList(f, "cmbPTCT", Qt::Key_Down);
+             return f;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressButton(f, "cmdPierderiPTCT"); }},
+        // The outdoor temperatures of the month, day by day.
+        {"frmIstoricVreme",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(30016);
+             return f && PressTool(f, "ctToolBar1", 1) ? f : nullptr;
+         },
+         "DataControlDate", [](ui::KalvorForm* f) { return PressTool(f, "ctToolBar1", 3); }},
+        // The losses of every month, charted: each "Grafic" reads the rows
+        // again and prints them.
+        {"frmProductie",
+         []() -> ui::KalvorForm* {
+             ui::KalvorForm* f = OpenCommand(30012);
+             return f && PressButton(f, "cmbGrafic") ? f : nullptr;
+         },
+         "DataControl", [](ui::KalvorForm* f) { return PressButton(f, "cmbGrafic"); }, {}, 3, true},
     };
     return windows;
 }
@@ -504,6 +614,7 @@ void PrintedLists::printTwiceAndGoOn(const PrintingWindow& w)
     ClickRow(grid, w.row);
     ASSERT_TRUE(dc->HasCurrentRecord());
     const QByteArray shown = dc->Recordset().Bookmark();
+    const QStringList shownValues = Values(dc);
     const int shownRow = grid->Row();
     int pages = 0;
     for (int print = 1; print <= 2; ++print) {
@@ -516,7 +627,10 @@ void PrintedLists::printTwiceAndGoOn(const PrintingWindow& w)
         if (print == 1) pages = r->document().pageCount();
         EXPECT_EQ(r->document().pageCount(), pages);
         ASSERT_TRUE(dc->HasCurrentRecord());
-        EXPECT_EQ(dc->Recordset().Bookmark(), shown);
+        if (w.rereads)
+            EXPECT_EQ(Values(dc), shownValues);
+        else
+            EXPECT_EQ(dc->Recordset().Bookmark(), shown);
         EXPECT_EQ(grid->Row(), shownRow);
     }
     if (w.next) w.next(f, dc, boxes);
