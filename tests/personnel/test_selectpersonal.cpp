@@ -426,6 +426,16 @@ TEST_F(EmployerDocuments, TheCertificateJoinsParagraphsRecordAndOptions)
     LocalDb.Execute(QStringLiteral("UPDATE Membri SET cnp='%1' WHERE NUME='POPA'").arg(WithCheckDigit(QStringLiteral("290010116002"))));
     const QString county = CStr(Local(QStringLiteral("SELECT JUDET FROM NOM_JUDETE WHERE COD=16"))).toUpper();
     ASSERT_FALSE(county.isEmpty());
+    // The two options as the demo wrote them, back for the tests after this one.
+    struct Restore {
+        QString days = ReadIniValue(QStringLiteral("Optiuni"), QStringLiteral("ZileCovid"));
+        QString until = ReadIniValue(QStringLiteral("Optiuni"), QStringLiteral("DataCovid"));
+        ~Restore()
+        {
+            WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("ZileCovid"), days);
+            WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("DataCovid"), until);
+        }
+    } restore;
     WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("ZileCovid"), QStringLiteral(" 30 "));
     WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("DataCovid"), QStringLiteral("31.12.2020"));
     report::Report* r = printFor("popa", 7);
