@@ -117,17 +117,26 @@ void MakePath(const QString& path)
     }
 }
 
-QString FileModifiedText(const QString& path)
+QDateTime FileModifiedTime(const QString& path)
 {
     // Only the time is read: the file is not opened, so a read-only file or a
     // read-only share answers like any other.
-    if (path.isEmpty()) return QStringLiteral("Eroare");
+    if (path.isEmpty()) return {};
     QFileInfo fi(sys::MapPath(path));
-    if (!fi.isFile()) return QStringLiteral("Eroare");
-    const QDateTime t = fi.lastModified().toLocalTime();
-    if (!t.isValid()) return QStringLiteral("Eroare");
-    return t.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" ora ") +
-           t.toString(QStringLiteral("HH:mm"));
+    if (!fi.isFile()) return {};
+    return fi.lastModified().toLocalTime();
+}
+
+QString FileTimeText(const QDateTime& time)
+{
+    if (!time.isValid()) return QStringLiteral("Eroare");
+    return time.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" ora ") +
+           time.toString(QStringLiteral("HH:mm"));
+}
+
+QString FileModifiedText(const QString& path)
+{
+    return FileTimeText(FileModifiedTime(path));
 }
 
 void FillFileList(const QString& folder, const QString& pattern,

@@ -2,6 +2,7 @@
 // mapped to this machine through MapPath.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -30,6 +31,10 @@ QString BalanceFolder(const QString& caleKey);
 
 // "dd.mm.yyyy ora hh:nn", the file's last-write time in local time, or "Eroare".
 QString FileModifiedText(const QString& path);
+// The file's last-write time in local time; invalid for no file or no time.
+QDateTime FileModifiedTime(const QString& path);
+// A time as FileModifiedText writes it; "Eroare" for an invalid one.
+QString FileTimeText(const QDateTime& time);
 
 // Adds one row "N<tab>name" per entry of folder + pattern (a "*" appended when
 // the pattern does not end with one), numbered from 1. Adds nothing when the

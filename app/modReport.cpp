@@ -207,13 +207,33 @@ QImage DrawLetterhead(const QString& name, const QString& line)
 
 SupplierFirm Supplier()
 {
-    const auto value = [](const char* key, const char* laidOut) {
-        const QString v = ReadIniValue(QStringLiteral("Firma"), QString::fromLatin1(key)).trimmed();
+    const auto read = [](const char* key) {
+        return ReadIniValue(QStringLiteral("Firma"), QString::fromLatin1(key)).trimmed();
+    };
+    const auto value = [&read](const char* key, const char* laidOut) {
+        const QString v = read(key);
         return v.isEmpty() ? QString::fromUtf8(laidOut) : v;
     };
-    return {value("Denumire", "NORDALIS DRAVENA SRL"), value("Adresa", "STR. MORII NR. 12, DRAVENA"),
-            value("Telefon", "Tel. 0268 400 100, Fax 0268 400 101"), value("Localitate", "DRAVENA"),
-            value("Judet", "BRASOV")};
+    const char* const laidOutName = "NORDALIS DRAVENA SRL";
+    SupplierFirm firm;
+    firm.name = value("Denumire", laidOutName);
+    firm.address = value("Adresa", "STR. MORII NR. 12, DRAVENA");
+    firm.phone = value("Telefon", "Tel. 0268 400 100, Fax 0268 400 101");
+    firm.place = value("Localitate", "DRAVENA");
+    firm.county = value("Judet", "BRASOV");
+    // The laid-out firm's people sign only for that firm.
+    const bool laidOut = firm.name.compare(QLatin1String(laidOutName), Qt::CaseInsensitive) == 0;
+    const auto own = [&](const char* key, const char* laidOutValue) {
+        const QString v = read(key);
+        return v.isEmpty() && laidOut ? QString::fromUtf8(laidOutValue) : v;
+    };
+    firm.seat = own("SediuAdministrativ", "STR. FABRICII NR. 3, DRAVENA");
+    if (firm.seat.isEmpty()) firm.seat = firm.address;
+    firm.email = own("Email", "office@nordalis-dravena.example");
+    firm.administratorSurname = own("NumeAdministrator", "ALBESCU");
+    firm.administratorFirstName = own("PrenumeAdministrator", "SORIN");
+    firm.hrCoordinator = own("CoordonatorRU", "IRINA VALEANU");
+    return firm;
 }
 
 QString SupplierLetterheadLine(const SupplierFirm& firm)

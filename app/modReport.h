@@ -69,12 +69,23 @@ namespace kalvor {
 // [Firma] of the options file ("Denumire", "Adresa", "Telefon",
 // "Localitate", "Judet"); a key missing there keeps the firm the reports were
 // laid out with (NORDALIS DRAVENA SRL, Dravena).
+// The employer's particulars of the personnel documents ("SediuAdministrativ",
+// "Email", "NumeAdministrator", "PrenumeAdministrator", "CoordonatorRU") are
+// that firm's own people and seat: a missing key keeps them only while the
+// name is the laid-out firm's. A firm of another name that leaves one out gets
+// its registered office for the seat and an empty text for the others, never
+// a stranger's name under its own.
 struct SupplierFirm {
     QString name;    // "NORDALIS DRAVENA SRL"
-    QString address; // street, postcode and town
+    QString address; // street, postcode and town: the registered office
     QString phone;   // telephone and fax
     QString place;   // the town, in capitals
     QString county;  // in capitals
+    QString seat;    // the administrative seat: street, number, town
+    QString email;
+    QString administratorSurname;   // signs for the employer
+    QString administratorFirstName;
+    QString hrCoordinator;          // signs the leave notes
 };
 SupplierFirm Supplier();
 // The line under the name on a letterhead drawn from the firm's data.

@@ -33,6 +33,13 @@ inline constexpr const char* kCountyName = "BRASOV";
 inline constexpr const char* kFirmName = "NORDALIS DRAVENA SRL";
 inline constexpr const char* kFirmAddress = "STR. MORII NR. 12, DRAVENA";
 inline constexpr const char* kFirmPhone = "Tel. 0268 400 100, Fax 0268 400 101";
+// The employer on the personnel documents: its administrative seat, e-mail,
+// the administrator who signs for it and the human-resources coordinator.
+inline constexpr const char* kFirmSeat = "STR. FABRICII NR. 3, DRAVENA";
+inline constexpr const char* kFirmMail = "office@nordalis-dravena.example";
+inline constexpr const char* kFirmAdministratorSurname = "ALBESCU";
+inline constexpr const char* kFirmAdministratorFirstName = "SORIN";
+inline constexpr const char* kFirmHrCoordinator = "IRINA VALEANU";
 
 // Romanian counties in the order of their codes in personal numeric codes
 // (1 Alba ... 40 Vrancea, then Bucuresti 41 to 46, Calarasi 51, Giurgiu 52).

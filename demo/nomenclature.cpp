@@ -59,9 +59,16 @@ void writeLetterhead(const DemoContext& ctx, const SupplierFirm& firm)
 void writeSetup(const DemoContext& ctx)
 {
     // The options file's [Firma], whose values the program reads.
-    const SupplierFirm firm{QString::fromLatin1(kFirmName), QString::fromLatin1(kFirmAddress),
-                            QString::fromLatin1(kFirmPhone), QString::fromLatin1(kTownName),
-                            QString::fromLatin1(kCountyName)};
+    const SupplierFirm firm{QString::fromLatin1(kFirmName),
+                            QString::fromLatin1(kFirmAddress),
+                            QString::fromLatin1(kFirmPhone),
+                            QString::fromLatin1(kTownName),
+                            QString::fromLatin1(kCountyName),
+                            QString::fromLatin1(kFirmSeat),
+                            QString::fromLatin1(kFirmMail),
+                            QString::fromLatin1(kFirmAdministratorSurname),
+                            QString::fromLatin1(kFirmAdministratorFirstName),
+                            QString::fromLatin1(kFirmHrCoordinator)};
     writeLetterhead(ctx, firm);
     DbfTable t(table(ctx, "Setup"), {{"CHEIE", 'C', 15}, {"VALOARE", 'C', 60}}, ctx.refDate);
     const QDate m = ctx.options.month;

@@ -76,9 +76,13 @@ void WriteOptionsFile(DemoContext& ctx)
     text += "[Certificate]\r\n";
     for (std::size_t i = 0; i < 3 && i < ctx.town.foremen.size(); ++i)
         text += "SefSector" + QByteArray::number(int(i) + 1) + '=' + ctx.town.foremen[i].denumire.toLatin1() + "\r\n";
-    // The supplier, as its letterhead names it.
+    // The supplier, as its letterhead names it, and the employer on the
+    // personnel documents.
     text += QByteArray("[Firma]\r\nDenumire=") + kFirmName + "\r\nAdresa=" + kFirmAddress + "\r\nTelefon=" +
             kFirmPhone + "\r\nLocalitate=" + kTownName + "\r\nJudet=" + kCountyName + "\r\n";
+    text += QByteArray("SediuAdministrativ=") + kFirmSeat + "\r\nEmail=" + kFirmMail + "\r\nNumeAdministrator=" +
+            kFirmAdministratorSurname + "\r\nPrenumeAdministrator=" + kFirmAdministratorFirstName +
+            "\r\nCoordonatorRU=" + kFirmHrCoordinator + "\r\n";
     QFile f(ctx.options.folder + QStringLiteral("/Optiuni.ini"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
         throw std::runtime_error(("Cannot write " + f.fileName()).toStdString());

@@ -2,7 +2,6 @@
 
 #include "app/modDateNumber.h"
 #include "app/modErrors.h"
-#include "app/modFiles.h"
 #include "app/modGlobals.h"
 #include "app/modMain.h"
 #include "app/modReport.h"
@@ -319,7 +318,7 @@ void frmNotificari::ListeazaSold()
     ui::WaitCursor wait;
     const VbDate date = CDate(DataNotificare);
     const int period = NoticePeriod(date);
-    ReportSubtitle = QStringLiteral("data sold ") + FileModifiedText(DebtFilePath(SelectedType));
+    ReportSubtitle = QStringLiteral("data sold ") + NoticeBalanceDate(date);
     ReportTitle = QStringLiteral("NOTIFICARI ABONATI DIN DATA DE ") + DayText(DataNotificare) +
                   QString::fromLatin1(NoticeSortOption(Ordonare).suffix);
     // A date's batch mixes the customer types: each notice's debt comes from

@@ -155,4 +155,30 @@ QString DebtFilePath(int type)
     return BalanceFolder(key) + QStringLiteral("/SoldZi.dbf");
 }
 
+QList<int> NoticeTypes(VbDate date)
+{
+    QList<int> types;
+    for (int type = 0; type < 3; ++type) {
+        const Variant found = DLookup(QStringLiteral("cod"), QStringLiteral("NOTIFICARI"),
+                                      QStringLiteral("DATA_DOC=") + DateLiteral(date) +
+                                          QStringLiteral(" AND cod IN (SELECT cod FROM ") + CustomerTable(type) + u')');
+        if (!found.isNull() && !found.isEmpty()) types << type;
+    }
+    return types;
+}
+
+QString NoticeBalanceDate(VbDate date)
+{
+    QList<int> types = NoticeTypes(date);
+    if (types.isEmpty()) types = {0, 1, 2};
+    QDateTime oldest;
+    for (int type : types) {
+        const QDateTime t = FileModifiedTime(DebtFilePath(type));
+        // A file without a time dates none of its rows.
+        if (!t.isValid()) return FileTimeText(t);
+        if (!oldest.isValid() || t < oldest) oldest = t;
+    }
+    return FileTimeText(oldest);
+}
+
 } // namespace kalvor::documents

@@ -5,6 +5,7 @@
 
 #include "platform/sys/variant.h"
 
+#include <QList>
 #include <QString>
 
 namespace kalvor::documents
@@ -51,5 +52,14 @@ QString NoticeBalanceSql(const QString& debtTable, int period, VbDate date, int 
 
 // The debt file of a customer type, as the options file places it.
 QString DebtFilePath(int type);
+
+// The customer types (0 to 2) whose customers have notices of the date.
+QList<int> NoticeTypes(VbDate date);
+// The date of the debt data of the balance print of a date, as
+// FileModifiedText writes it: each row's debt comes from its own type's
+// file, so the oldest of the files of the types among the notices, the one
+// date that holds for every row (all three files when no notice is of a
+// known customer); "Eroare" when one of them has no time.
+QString NoticeBalanceDate(VbDate date);
 
 } // namespace kalvor::documents

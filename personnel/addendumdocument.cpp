@@ -25,7 +25,6 @@ namespace
 {
 
 const char* const kNotice = "Document generat din evidenta de personal.";
-const char* const kAdministrator = "Sorin Albescu";
 
 QString Text(const Variant& v)
 {
@@ -70,7 +69,7 @@ public:
             {"lblAngajator", Lbl,    0, 1900, 1300,  340, "Arial 12 B",     "Angajator"},
             {"lblJuridic",   Lbl, 1300, 1900, 2300,  340, "Arial 12",       ""},
             {"lblFirma",     Lbl, 3600, 1900, 3300,  340, "Arial 12 B",     ""},
-            {"lblSediu",     Lbl, 6900, 1900, 3700,  340, "Arial 12",       "cu sediul în Dravena"},
+            {"lblSediu",     Lbl, 6900, 1900, 3700,  340, "Arial 12",       ""},
             {"txtArt1",      Txt,  567, 2300, 10050, 680, "Arial 11.5",     "TextArt1"},
             {"lblSi",        Lbl,    0, 3050, 10620, 340, "Arial 12",       ""},
             {"lblSalariat",  Lbl,    0, 3450, 1500,  340, "Arial 12 B",     ""},
@@ -80,7 +79,6 @@ public:
         });
         for (const char* n : {"txtArt1", "txtSalariat", "txtArt2", "txtTitlu1"})
             control(QString::fromLatin1(n)).wordWrap = true;
-        control(QStringLiteral("lblFirma")).text = Supplier().name + u',';
         control(QStringLiteral("txtArt5")).border = {BottomSide, 0.5, Qt::black};
         control(QStringLiteral("txtArt4")).border = {BottomSide, 0.5, Qt::black};
         for (int n = 1; n <= 3; ++n) {
@@ -105,7 +103,7 @@ public:
         pageFooter().height = 2595;
         addControls(pageFooter(), {
             {"lblAdministrator", Lbl,  300,  200, 4000, 340, "Arial 12 B", "ADMINISTRATOR,", "", C},
-            {"lblNumeAdmin",     Lbl,  300,  600, 4000, 340, "Arial 12",   kAdministrator, "", C},
+            {"lblNumeAdmin",     Lbl,  300,  600, 4000, 340, "Arial 12",   "", "", C},
             {"linAdmin",         Lin,  800, 1500, 3000,    0, "",           ""},
             {"lblAngajat",       Lbl, 6300,  200, 4000, 340, "Arial 12 B", "ANGAJAT,", "", C},
             {"linAngajat",       Lin, 6800, 1500, 3000,    0, "",           ""},
@@ -132,6 +130,10 @@ public:
         };
         detail().onFormat = [this](Section&) {
             auto field = [this](const char* name) { return fields()[QString::fromLatin1(name)]; };
+            // The employer as the options file names it at this print.
+            const SupplierFirm firm = Supplier();
+            control(QStringLiteral("lblFirma")).text = firm.name + u',';
+            control(QStringLiteral("lblSediu")).text = QStringLiteral("cu sediul în ") + NameCase(firm.place);
             control(QStringLiteral("lblTitlu")).text = QStringLiteral("ACT ADI") + QChar(0x0162) + QStringLiteral("IONAL NR.");
             for (int n = 1; n <= 3; ++n)
                 control(QStringLiteral("txtElement%1").arg(n)).value =
@@ -145,6 +147,9 @@ public:
                 QStringLiteral("HOT") + QChar(0x0102) + u'R' + QChar(0x0102) + QStringLiteral("SC:");
         };
         pageFooter().onBeforePrint = [this](Section&) {
+            const SupplierFirm firm = Supplier();
+            control(QStringLiteral("lblNumeAdmin")).text =
+                NameCase(firm.administratorFirstName + u' ' + firm.administratorSurname).trimmed();
             control(QStringLiteral("lblName")).text = QStringLiteral("Kalvor ") + AppVersion;
             control(QStringLiteral("lblNotice")).text = QString::fromLatin1(kNotice);
         };

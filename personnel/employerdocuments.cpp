@@ -29,10 +29,7 @@ using namespace report::shorthand;
 namespace
 {
 
-const QString kSeat = QStringLiteral("STR. FABRICII NR. 3, DRAVENA");
-const QString kMail = QStringLiteral("office@nordalis-dravena.example");
 const char* const kNotice = "Document generat din evidenta de personal.";
-const char* const kSignatory[] = {"ALBESCU", "SORIN"};
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString Text(const Variant& v)
@@ -104,8 +101,10 @@ public:
             {"txtPrenume",        Txt, 5669, 10998, 2268,  340, "", "TextPrenume"},
             {"txtFunctia",        Txt, 5669, 11395, 2268,  340, "", "TextFunctia"},
             {"txtSemnatura",      Txt, 5669, 11792, 2268,  340, "", "TextSemnatura"},
-            {"lblNumeSemnatar",   Lbl, 7937, 10602, 1701,  340, "", kSignatory[0]},
-            {"lblPrenumeSemnatar", Lbl, 7937, 10998, 1701, 340, "", kSignatory[1]},
+            // The signatory's names come from the options file: as wide as
+            // the function under them, so a longer name is not cut.
+            {"lblNumeSemnatar",   Lbl, 7937, 10602, 2381,  340, "", ""},
+            {"lblPrenumeSemnatar", Lbl, 7937, 10998, 2381, 340, "", ""},
             {"lblFunctiaSemnatar", Lbl, 7937, 11395, 2381, 340, "", "Administrator"},
             {"imgSemnatura",      Pic, 7650, 11520, 1980, 1080, "", ""},
         });
@@ -142,6 +141,10 @@ public:
         };
         detail().onFormat = [this](Section&) {
             control(QStringLiteral("fldData")).value = Today().toString(QStringLiteral("dd.MM.yyyy"));
+            // The signatory of the options file as it reads at this print.
+            const SupplierFirm firm = Supplier();
+            control(QStringLiteral("lblNumeSemnatar")).text = firm.administratorSurname.toUpper();
+            control(QStringLiteral("lblPrenumeSemnatar")).text = firm.administratorFirstName.toUpper();
             m_subsol = fields()[QStringLiteral("TextSubsol")];
         };
         connect(this, &Report::toolbarClick, this, [this](int tool) {
@@ -241,7 +244,7 @@ QStringList CertificateTexts(const std::function<Variant(const char* field)>& fi
         m(1) + u' ' + Text(field("NUME")) + u' ' + Text(field("PRENUME")) + kCrLf + m(2) + QString(5, u' ') + birth +
             QString(27, u' ') + m(3) + u' ' + county + kCrLf + m(4) + QString(5, u' ') + firm.name + kCrLf + m(5) +
             QString(12, u' ') + firm.address + QStringLiteral(" si sediul") + kCrLf + QStringLiteral("administrativ în ") +
-            QString(4, u' ') + kSeat,
+            QString(4, u' ') + firm.seat,
         m(6) + kCrLf + m(27),
         m(7) + u' ' + days + u' ' + m(8) + u' ' + until + kCrLf + m(9),
         m(10) + u' ' + firm.name + kCrLf + m(11),
@@ -273,7 +276,7 @@ QStringList DeclarationTexts(const std::function<Variant(const char* field)>& fi
             QStringLiteral("(Regulamentul general privind protectia datelor) adoptat de Parlamentul European si Consiliul "
                            "Uniunii Europene. "),
         QStringLiteral("Am fost informat(ã) cã datele mele cu caracter personal urmeazã sã fie prelucrate si stocate în cadrul ") +
-            firm.name + QStringLiteral(", cu sediul în ") + firm.address + QStringLiteral(", E-mail: ") + kMail,
+            firm.name + QStringLiteral(", cu sediul în ") + firm.address + QStringLiteral(", E-mail: ") + firm.email,
         QStringLiteral("Am fost informat(ã) cã prelucrarea datelor mele cu caracter personal este necesarã în vederea "
                        "îndeplinirii obligatiilor legale ce îi revin operatorului precum si în scopul intereselor si "
                        "drepturilor ce îmi revin."),

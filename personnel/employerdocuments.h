@@ -10,9 +10,11 @@ namespace kalvor::personnel
 {
 
 // The certificate's thirteen texts for one record (NUME, PRENUME, CNP,
-// CodJudet), in the order TextTitlu, TextArt1 ... TextData.
+// CodJudet), in the order TextTitlu, TextArt1 ... TextData; the employer's
+// name, registered office and administrative seat are Supplier()'s.
 QStringList CertificateTexts(const std::function<Variant(const char* field)>& field, const ParagraphLookup& paragraph);
-// The declaration's seven texts (AngajatText, Art1Text ... Art6Text).
+// The declaration's seven texts (AngajatText, Art1Text ... Art6Text); the
+// employer's name, office and e-mail are Supplier()'s.
 QStringList DeclarationTexts(const std::function<Variant(const char* field)>& field);
 
 std::unique_ptr<report::Report> MakeCertificate();

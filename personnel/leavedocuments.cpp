@@ -30,7 +30,6 @@ namespace
 {
 
 const char* const kNotice = "Document generat din evidenta de personal.";
-const char* const kCoordinator = "Irina Valeanu";
 
 QString Text(const Variant& v)
 {
@@ -98,7 +97,7 @@ public:
             Control* text = put("txtNota", Txt, 300, 1500, 7430, 1474, "Arial 11.5", "TextNota");
             text->wordWrap = true;
             put("lblCoordonator", Lbl, 4800, 3350, 3000, 300, "Arial 11.5 B", "Coordonator RU,", C);
-            put("lblNumeCoordonator", Lbl, 4800, 3700, 3000, 300, "Arial 11.5", kCoordinator, C);
+            put("lblNumeCoordonator", Lbl, 4800, 3700, 3000, 300, "Arial 11.5", "", C);
             put("imgDecor", Pic, 6700, 4350, 1300, 900, "", "")->picture = sprig;
             put("lblName", Lbl, 120, 5200, 3000, 220, "Arial 7", "");
             put("lblNotice", Lbl, 3300, 5200, 4700, 220, "Arial 6", "", R);
@@ -117,7 +116,9 @@ public:
                          LeaveNoteText([this](const char* f) { return fields()[QString::fromLatin1(f)]; }, Paragraph));
         };
         detail().onBeforePrint = [this](Section&) {
+            const QString coordinator = NameCase(Supplier().hrCoordinator);
             for (const QString& n : {QString(), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
+                control(QStringLiteral("lblNumeCoordonator") + n).text = coordinator;
                 control(QStringLiteral("lblName") + n).text = QStringLiteral("Kalvor ") + AppVersion;
                 control(QStringLiteral("lblNotice") + n).text = QString::fromLatin1(kNotice);
             }

@@ -81,6 +81,17 @@ QString Paragraph(int id)
     return text.isNull() || text.isEmpty() ? QString() : CStr(text);
 }
 
+QString NameCase(const QString& name)
+{
+    QString out = name.toLower();
+    bool wordStart = true;
+    for (QChar& c : out) {
+        if (wordStart && c.isLetter()) c = c.toUpper();
+        wordStart = c.isSpace() || c == u'-';
+    }
+    return out;
+}
+
 bool IsManCode(const QString& cnp)
 {
     const QChar first = cnp.isEmpty() ? QChar() : cnp.at(0);

@@ -41,6 +41,11 @@ QString TeamName(const Variant& formatie);
 // The paragraph text of NOM_MESAJE by its id; empty for a missing row.
 QString Paragraph(int id);
 
+// A name as the documents in small letters print it: each word's first
+// letter a capital and the rest small, words parted by blanks and hyphens
+// ("SORIN ALBESCU" gives "Sorin Albescu", "TARGU-MURES" "Targu-Mures").
+QString NameCase(const QString& name);
+
 // Whether a personal numeric code is a man's (first digit 1, 5 or 7).
 bool IsManCode(const QString& cnp);
 // The grey silhouettes shown for an employee without a photo, 112 x 122.

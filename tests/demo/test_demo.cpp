@@ -383,7 +383,10 @@ TEST_F(DemoEnvironment, OptionsFileNamesTheBuiltInServerAndFoldersThatExist)
                                   QStringLiteral("SefSector1"), QStringLiteral("SefSector2"),
                                   QStringLiteral("SefSector3"), QStringLiteral("Denumire"),
                                   QStringLiteral("Adresa"),     QStringLiteral("Telefon"),
-                                  QStringLiteral("Localitate"), QStringLiteral("Judet")};
+                                  QStringLiteral("Localitate"), QStringLiteral("Judet"),
+                                  QStringLiteral("SediuAdministrativ"), QStringLiteral("Email"),
+                                  QStringLiteral("NumeAdministrator"), QStringLiteral("PrenumeAdministrator"),
+                                  QStringLiteral("CoordonatorRU")};
     QStringList expected = keys(DefaultOptionsFileText());
     expected.insert(expected.indexOf(QStringLiteral("ModConectare")) + 1, QStringLiteral("DataCovid"));
     expected.insert(expected.indexOf(QStringLiteral("ModConectare")) + 1, QStringLiteral("ZileCovid"));
@@ -392,6 +395,15 @@ TEST_F(DemoEnvironment, OptionsFileNamesTheBuiltInServerAndFoldersThatExist)
     EXPECT_TRUE(text.contains("Local=Nu\r\n[Platforma]\r\nServer=127.0.0.1\r\nPort=33106\r\n[Certificate]\r\n"));
     EXPECT_FALSE(ReadIniValue(QStringLiteral("Certificate"), QStringLiteral("SefSector3")).isEmpty());
     EXPECT_EQ(ReadIniValue(QStringLiteral("Firma"), QStringLiteral("Denumire")), QStringLiteral("NORDALIS DRAVENA SRL"));
+    // The employer on the personnel documents, as the program printed it
+    // before the options file named it.
+    const std::pair<const char*, const char*> employer[] = {{"SediuAdministrativ", "STR. FABRICII NR. 3, DRAVENA"},
+                                                            {"Email", "office@nordalis-dravena.example"},
+                                                            {"NumeAdministrator", "ALBESCU"},
+                                                            {"PrenumeAdministrator", "SORIN"},
+                                                            {"CoordonatorRU", "IRINA VALEANU"}};
+    for (const auto& [key, value] : employer)
+        EXPECT_EQ(ReadIniValue(QStringLiteral("Firma"), QString::fromLatin1(key)), QString::fromLatin1(value)) << key;
 
     for (const char* host : {"NumeServer", "SQLServer", "OracleServer"})
         EXPECT_EQ(ReadIniValue(QStringLiteral("Retea"), QString::fromLatin1(host)), QStringLiteral("localhost"));

@@ -498,6 +498,55 @@ TEST_F(Notices, TenantsReadTheirDebtFileAndItsTime)
     EXPECT_NEAR(CDbl(rs(QStringLiteral("SOLD_ZI")).Value()), upTo.at(tenant), 0.005);
 }
 
+// The rows of a date's balance come from each customer type's own debt
+// file: the subtitle gives the oldest time among the files of the types
+// the date's notices are of, whichever type the window shows.
+TEST_F(Notices, TheBalanceIsDatedByTheOldestDebtFileOfItsRows)
+{
+    const QDateTime times[] = {QDateTime(QDate(2026, 12, 10), QTime(8, 0)),   // associations
+                               QDateTime(QDate(2026, 12, 1), QTime(9, 30)),   // private customers
+                               QDateTime(QDate(2026, 12, 5), QTime(7, 15))};  // tenants
+    for (int type = 0; type < 3; ++type) {
+        QFile file(sys::MapPath(documents::DebtFilePath(type)));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << type;
+        ASSERT_TRUE(file.setFileTime(times[type], QFileDevice::FileModificationTime));
+    }
+    int codes[3] = {};
+    for (int type = 0; type < 3; ++type) {
+        codes[type] = int(CDbl(Local(QStringLiteral("SELECT Min(cod) FROM ") + documents::CustomerTable(type))));
+        ASSERT_GT(codes[type], 0) << type;
+    }
+    // The 25th: one notice of each type; the 26th: no private customer.
+    insertNotice(codes[0], QStringLiteral("TEST-D1"), kFixtureDate, 100, "2001", "11");
+    insertNotice(codes[1], QStringLiteral("TEST-D2"), kFixtureDate, 200, "2001", "11");
+    insertNotice(codes[2], QStringLiteral("TEST-D3"), kFixtureDate, 300, "2001", "11");
+    insertNotice(codes[0], QStringLiteral("TEST-D4"), "#12/26/2001#", 100, "2001", "11");
+    insertNotice(codes[2], QStringLiteral("TEST-D5"), "#12/26/2001#", 300, "2001", "11");
+
+    open();
+    struct Case {
+        int type;
+        const char* date;
+        const char* subtitle;
+    };
+    const Case cases[] = {
+        {0, "25.12.2001", "data sold 01.12.2026 ora 09:30"}, {2, "25.12.2001", "data sold 01.12.2026 ora 09:30"},
+        {1, "26.12.2001", "data sold 05.12.2026 ora 07:15"}, {0, "26.12.2001", "data sold 05.12.2026 ora 07:15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.date) + " type " + std::to_string(c.type));
+        ClickOption(f->Abonati->optTip[std::size_t(c.type)]);
+        ASSERT_EQ(SelectedType, c.type);
+        chooseDate(QString::fromLatin1(c.date));
+        report::Report* r = print(f->cmdSold);
+        ASSERT_NE(r, nullptr);
+        const QStringList page = PageTexts(r->document(), 0);
+        EXPECT_TRUE(page.contains(QString::fromLatin1(c.subtitle))) << page.join(u'|').toStdString();
+        EXPECT_TRUE(page.join(u'|').contains(QStringLiteral("DIN DATA DE ") + QString::fromLatin1(c.date)));
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
 TEST_F(Notices, BoxesForAnEmptyTableAFilterWithoutMatchAndNoNotice)
 {
     // No notice at all: the dates' box, an empty list, the customers still
@@ -790,11 +839,13 @@ TEST_F(Notices, WithoutTheRightTheDialogOnlyShowsTheNotice)
 
 TEST_F(Notices, TheListOfTheOldestDateAndTheBalanceOfTheNewest)
 {
-    // The debt file's time is the subtitle's: fixed, so the page reads the same.
-    {
-        QFile file(sys::MapPath(documents::DebtFilePath(0)));
+    // The debt files' times give the subtitle: fixed, the associations' the
+    // oldest, so the page reads the same.
+    for (int type = 0; type < 3; ++type) {
+        QFile file(sys::MapPath(documents::DebtFilePath(type)));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 11, 30), QTime(18, 40)), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 11, 30), QTime(18, 40)).addDays(type),
+                                     QFileDevice::FileModificationTime));
     }
     open();
     ui::ComboBox* dates = f->cmbDataNotificare;

@@ -9,8 +9,10 @@
 
 #include "app/modIni.h"
 #include "app/modReport.h"
+#include "platform/report/render.h"
 #include "platform/report/reportpreview.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/winpath.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/mdihost.h"
@@ -32,7 +34,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace kalvor::test
 {
@@ -426,6 +430,16 @@ TEST_F(EmployerDocuments, TheCertificateJoinsParagraphsRecordAndOptions)
     LocalDb.Execute(QStringLiteral("UPDATE Membri SET cnp='%1' WHERE NUME='POPA'").arg(WithCheckDigit(QStringLiteral("290010116002"))));
     const QString county = CStr(Local(QStringLiteral("SELECT JUDET FROM NOM_JUDETE WHERE COD=16"))).toUpper();
     ASSERT_FALSE(county.isEmpty());
+    // The two options as the demo wrote them, back for the tests after this one.
+    struct Restore {
+        QString days = ReadIniValue(QStringLiteral("Optiuni"), QStringLiteral("ZileCovid"));
+        QString until = ReadIniValue(QStringLiteral("Optiuni"), QStringLiteral("DataCovid"));
+        ~Restore()
+        {
+            WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("ZileCovid"), days);
+            WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("DataCovid"), until);
+        }
+    } restore;
     WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("ZileCovid"), QStringLiteral(" 30 "));
     WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("DataCovid"), QStringLiteral("31.12.2020"));
     report::Report* r = printFor("popa", 7);
@@ -527,6 +541,120 @@ TEST_F(EmployerDocuments, ThePdfToolsConfirmTheirOwnWay)
             EXPECT_EQ(boxes.boxes()[0].icon(), 0);
         }
         QFile::remove(dir.filePath(QStringLiteral("Raport.pdf")));
+    }
+}
+
+// The employer's seat, e-mail and signatories come from [Firma] of the
+// options file at each print: another firm's own; another firm without
+// those keys gets none of the laid-out firm's; the laid-out firm keeps its
+// own when an older options file lacks them.
+TEST_F(EmployerDocuments, EachDocumentPrintsTheEmployerOfTheOptionsFile)
+{
+    QFile options(sys::MapPath(OptionsFilePath));
+    ASSERT_TRUE(options.open(QIODevice::ReadOnly));
+    const QByteArray original = options.readAll();
+    options.close();
+    struct Restore {
+        QString path;
+        QByteArray text;
+        ~Restore()
+        {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(text);
+        }
+    } restore{options.fileName(), original};
+    const char* const particulars[] = {"SediuAdministrativ", "Email", "NumeAdministrator", "PrenumeAdministrator",
+                                       "CoordonatorRU"};
+    for (const char* key : particulars)
+        ASSERT_FALSE(ReadIniValue(QStringLiteral("Firma"), QString::fromLatin1(key)).isEmpty()) << key;
+
+    LocalDb.Execute(QStringLiteral("INSERT INTO ACT_ADITIONAL (MEMBRI_ID, NR_ACT, DATA_ACT, CONTINUT) "
+                                   "SELECT ID, '2', #3/5/2024#, 'X' FROM Membri WHERE NUME='POP'"));
+    auto standOn = [this](const char* surname) {
+        m_reg->txtFind->setFocus();
+        m_reg->txtFind->clear();
+        QTest::keyClicks(m_reg->txtFind, QString::fromLatin1(surname));
+        QApplication::processEvents();
+    };
+    standOn("radu");
+    standOn("pop");
+    ASSERT_EQ(m_reg->lblTitlu->text(), QStringLiteral("POP ION"));
+    auto press = [this](ui::ToolBar* bar, int button) -> report::Report* {
+        const qsizetype before = s_previews.size();
+        EXPECT_TRUE(ClickToolButton(bar, button));
+        QApplication::processEvents();
+        if (s_previews.size() == before) return nullptr;
+        report::Report* r = s_previews.last()->report();
+        r->finish();
+        return r;
+    };
+
+    using Keys = std::vector<std::pair<const char*, const char*>>;
+    const Keys without = {{"SediuAdministrativ", ""}, {"Email", ""},         {"NumeAdministrator", ""},
+                          {"PrenumeAdministrator", ""}, {"CoordonatorRU", ""}};
+    const Keys other = {{"Denumire", "SC ALT FURNIZOR SA"}, {"Adresa", "STR. LUNGA NR. 9, ARVEN"},
+                        {"Localitate", "TARGU-ARVEN"}};
+    Keys own = other;
+    own.insert(own.end(), {{"SediuAdministrativ", "STR. SCURTA NR. 2, ARVEN"},
+                           {"Email", "birou@alt-furnizor.example"},
+                           {"NumeAdministrator", "Ionescu"},
+                           {"PrenumeAdministrator", "MARIA-ELENA"},
+                           {"CoordonatorRU", "dan popovici"}});
+    Keys otherWithout = other;
+    otherWithout.insert(otherWithout.end(), without.begin(), without.end());
+    struct Firm {
+        const char* what;
+        Keys keys;
+        bool stranger; // prints nothing of the laid-out firm
+    };
+    const Firm firms[] = {{"its own", own, true},
+                          {"another without the keys", otherWithout, true},
+                          {"the laid-out one without the keys", without, false}};
+    struct Document {
+        const char* name;
+        std::function<report::Report*()> print;
+        const char* expected[3]; // per firm, texts parted by '|'
+    };
+    const Document documents[] = {
+        {"certificate", [this] { return printFor("pop", 7); },
+         {"administrativ în     STR. SCURTA NR. 2, ARVEN|IONESCU|MARIA-ELENA|SC ALT FURNIZOR SA",
+          "administrativ în     STR. LUNGA NR. 9, ARVEN",
+          "administrativ în     STR. FABRICII NR. 3, DRAVENA|ALBESCU|SORIN"}},
+        {"declaration", [this] { return printFor("pop", 8); },
+         {"SC ALT FURNIZOR SA, cu sediul în STR. LUNGA NR. 9, ARVEN, E-mail: birou@alt-furnizor.example",
+          "SC ALT FURNIZOR SA, cu sediul în STR. LUNGA NR. 9, ARVEN, E-mail: ",
+          "E-mail: office@nordalis-dravena.example"}},
+        {"addendum", [&] { return press(m_reg->ctToolBar3, frmMembri::acPrint); },
+         {"SC ALT FURNIZOR SA,|cu sediul în Targu-Arven|Maria-Elena Ionescu", "cu sediul în Targu-Arven|ADMINISTRATOR,",
+          "NORDALIS DRAVENA SRL,|cu sediul în Dravena|Sorin Albescu"}},
+        {"leave note", [&] { return press(m_reg->ctToolBar2, frmMembri::lvNota); },
+         {"Dan Popovici", "Coordonator RU,", "Irina Valeanu"}},
+    };
+    const char* const laidOut[] = {"NORDALIS", "FABRICII", "nordalis-dravena", "ALBESCU", "Albescu",
+                                   "VALEANU",  "Valeanu",  "MORII"};
+    for (std::size_t f = 0; f < std::size(firms); ++f) {
+        const Firm& firm = firms[f];
+        for (const auto& [key, value] : firm.keys)
+            ASSERT_GT(WriteIniValue(QStringLiteral("Firma"), QString::fromLatin1(key), QString::fromLatin1(value)), 0);
+        for (const Document& d : documents) {
+            SCOPED_TRACE(std::string(firm.what) + ", " + d.name);
+            boxes.clear();
+            report::Report* r = d.print();
+            ASSERT_NE(r, nullptr);
+            EXPECT_TRUE(boxes.boxes().isEmpty());
+            const QString page = PageTexts(r->document(), 0).join(u'\n');
+            for (const QString& text : QString::fromUtf8(d.expected[f]).split(u'|'))
+                EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
+            if (firm.stranger)
+                for (const char* text : laidOut)
+                    EXPECT_FALSE(page.contains(QString::fromLatin1(text))) << text << "\n" << page.toStdString();
+            if (f == 0)
+                report::RenderPageImage(r->document(), 0, 80)
+                    .save(galleryPath(("AltaFirma_" + QString::fromLatin1(d.name).replace(u' ', u'_') + ".png").toLatin1().constData()));
+        }
+        options.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        options.write(original);
+        options.close();
     }
 }
 
