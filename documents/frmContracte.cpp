@@ -81,6 +81,14 @@ frmContracte::frmContracte() : KalvorForm(10905, 8385)
                           s->standardIcon(QStyle::SP_DialogSaveButton));
     ctToolBar2->AddButton(QStringLiteral("Scanate"), QStringLiteral("Arata documentele scanate din arhiva"),
                           s->standardIcon(QStyle::SP_DirOpenIcon));
+    // Scanning for the current contract's customer, on the arrow beside
+    // "Scanate": the strip, whose menu offers it too, shows only when the
+    // customer's first contract is marked scanned.
+    actScanare = new QAction(QStringLiteral("Scanare documente"), this);
+    actScanare->setObjectName(QStringLiteral("actScanare"));
+    auto* scanMenu = new QMenu(this);
+    scanMenu->addAction(actScanare);
+    ctToolBar2->SetButtonMenu(btnScanate, scanMenu);
 
     ImageKitThumb1 = new view::ThumbnailStrip(this);
     ImageKitThumb1->setObjectName(QStringLiteral("ImageKitThumb1"));
@@ -113,20 +121,27 @@ frmContracte::frmContracte() : KalvorForm(10905, 8385)
     });
     connect(ImageKitThumb1, &view::ThumbnailStrip::ThumbnailChosen, this, &frmContracte::thumbnailChosen);
     connect(ImageKitThumb1, &view::ThumbnailStrip::ThumbnailDoubleClicked, this, &frmContracte::openViewer);
-    // Scanning sits on the strip's own menu; its tip says where.
+    connect(actScanare, &QAction::triggered, this, [this] {
+        ui::Trap(kForm, QStringLiteral("actScanare_Click"), [this] { openScanning(); });
+    });
+    // Scanning is on the strip's own menu too; its tip says where.
     ImageKitThumb1->setToolTip(QStringLiteral("Clic dreapta: Scanare documente"));
     ImageKitThumb1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ImageKitThumb1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        menu.addAction(QStringLiteral("Scanare documente"), this, &frmContracte::openScanning);
+        menu.addAction(actScanare);
         menu.exec(ImageKitThumb1->viewport()->mapToGlobal(at));
     });
 }
 
 void frmContracte::openScanning()
 {
+    double code = 0;
+    if (!Abonati->Current(&code, nullptr)) return;
     frmScanare* scanning = ui::SharedForm<frmScanare>();
-    scanning->SetSaveFolder(CaleArhiva);
+    // The customer's own folder: CaleArhiva follows the strip, which a
+    // customer whose first contract is not scanned does not show.
+    scanning->SetSaveFolder(ArchiveFolderOf(CodeText(code)));
     // A page saved into the archive shows in the strip.
     connect(scanning, &frmScanare::DocumentSaved, this, &frmContracte::reloadDocuments, Qt::UniqueConnection);
     scanning->Run();
@@ -168,6 +183,7 @@ void frmContracte::ActiveazaButoane()
     ctToolBar2->SetButtonEnabled(btnAdauga, right);
     for (int b : {int(btnModifica), int(btnSterge), 4, int(btnScanate)})
         ctToolBar2->SetButtonEnabled(b, right && rows);
+    actScanare->setEnabled(right && rows);
     ctToolBar2->SetButtonEnabled(btnImprima, right);
     ctToolBar2->SetButtonEnabled(btnExport, true);
 }

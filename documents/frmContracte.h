@@ -7,6 +7,7 @@
 
 #include "platform/ui/kalvorform.h"
 
+class QAction;
 class QLabel;
 
 namespace kalvor::ui
@@ -44,6 +45,10 @@ public:
     ui::DataControl* DataRaport;
     ui::ToolBar* ctToolBar2;
     view::ThumbnailStrip* ImageKitThumb1;
+    // Scans pages into the current customer's archive: on the arrow beside
+    // "Scanate" and on the strip's menu. Enabled as "Scanate" is, since it
+    // adds to the archive: with the right M13 and a contract.
+    QAction* actScanare;
 
     // The archive folder of the current customer.
     QString CaleArhiva;

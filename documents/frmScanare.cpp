@@ -4,6 +4,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/programfolder.h"
 #include "platform/sys/scanner.h"
+#include "platform/sys/winpath.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/view/picturebox.h"
@@ -354,6 +355,9 @@ void frmScanare::scanEnded(int code, bool opened)
 void frmScanare::save()
 {
     if (!ImageKit1->HasPicture()) return;
+    // A customer's first documents: the dialog opens in the customer's
+    // archive folder, made now, rather than somewhere the archive never looks.
+    if (!m_saveFolder.trimmed().isEmpty()) QDir().mkpath(sys::MapPath(m_saveFolder.trimmed()));
     ui::FileDialogRequest request;
     request.title = QStringLiteral("Salveaza");
     request.filter = QStringLiteral("Toate fisierele (*.*)|*.*|JPG (*.jpg)|*.jpg|TIFF (*.tif)|*.tif");

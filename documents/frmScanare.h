@@ -44,7 +44,8 @@ public:
     // The text explaining a scanning error code; "" for an unknown code.
     static QString codEroare(int code);
 
-    // The folder the save dialog starts in (a customer's archive folder).
+    // The folder the save dialog starts in (a customer's archive folder),
+    // made when a page is saved and it is missing.
     void SetSaveFolder(const QString& folder) { m_saveFolder = folder; }
     bool Scanning() const { return m_worker != nullptr; }
     // The scanners are being listed (Scan waits for the list).

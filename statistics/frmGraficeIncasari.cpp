@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -295,26 +296,38 @@ ChartPeriod frmGraficeIncasari::Period() const
     return p;
 }
 
+ChartClass frmGraficeIncasari::chosenClass() const
+{
+    return {ReceiptsTable, PenaltyReceiptsTable, DebtsTable, InvoicesTable, CustomersTable, ClassTitle};
+}
+
+void frmGraficeIncasari::chooseClass(const ChartClass& c)
+{
+    ReceiptsTable = c.ReceiptsTable;
+    PenaltyReceiptsTable = c.PenaltyReceiptsTable;
+    DebtsTable = c.DebtsTable;
+    InvoicesTable = c.InvoicesTable;
+    CustomersTable = c.CustomersTable;
+    ClassTitle = c.ClassTitle;
+}
+
 void frmGraficeIncasari::ItemClick(int group, int item)
 {
+    // Whatever the click ends in, the list marks the chart the print takes:
+    // a refused click leaves the earlier chart on show, and its item.
+    const auto marked = qScopeGuard([this] { lstGrafice->SelectItem(ChartGroup, ChartItem); });
     // An impossible date in the period boxes is named, not read as 1899; the
     // chart on show stays the one the print takes.
     if (!CheckTypedInput(this)) return;
     // What the print takes while this click draws nothing new.
     const int lastGroup = ChartGroup;
     const int lastItem = ChartItem;
+    const ChartClass lastClass = chosenClass();
     const QString lastTitle = ReportTitle;
     const QString lastSubtitle = ReportSubtitle;
     m_chartKept = false;
     ChartGroup = group;
-    if (const ChartClass* c = ClassOfGroup(group)) {
-        ReceiptsTable = c->ReceiptsTable;
-        PenaltyReceiptsTable = c->PenaltyReceiptsTable;
-        DebtsTable = c->DebtsTable;
-        InvoicesTable = c->InvoicesTable;
-        CustomersTable = c->CustomersTable;
-        ClassTitle = c->ClassTitle;
-    }
+    if (const ChartClass* c = ClassOfGroup(group)) chooseClass(*c);
     ChartItem = item;
     if (group == 1 || group == 2) {
         using Procedure = void (frmGraficeIncasari::*)();
@@ -340,6 +353,7 @@ void frmGraficeIncasari::ItemClick(int group, int item)
     if (m_chartKept) {
         ChartGroup = lastGroup;
         ChartItem = lastItem;
+        chooseClass(lastClass);
         ReportTitle = lastTitle;
         ReportSubtitle = lastSubtitle;
     }

@@ -144,6 +144,8 @@ private:
     void fitColumnsToTexts();
     void seriesEntered(int series);
     void UpdateTotalsCasieri();
+    ChartClass chosenClass() const;
+    void chooseClass(const ChartClass& c);
 
     // The common run of a chart: the wait window with its header, the SQL
     // into the data control, the totals, the chart reset. Answers whether
@@ -154,7 +156,7 @@ private:
     // The period refusal of the charts that take one kind only.
     void refusePeriod(const QString& message);
     // Set by a procedure that refused its period or failed: the click then
-    // leaves the last chart's item and title for the print.
+    // leaves the last chart's item, class and title for the print.
     bool m_chartKept = false;
     void noDataBox();
     // The payer charts' saved queries, replaced together; a failure is

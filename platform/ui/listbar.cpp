@@ -52,6 +52,20 @@ void ListBar::Clear()
     }
 }
 
+void ListBar::SelectItem(int group, int item)
+{
+    for (int g = 1; g <= count(); ++g) {
+        QListWidget* list = groupList(g);
+        QListWidgetItem* chosen = g == group ? list->item(item - 1) : nullptr;
+        if (chosen) {
+            list->setCurrentItem(chosen);
+        } else {
+            list->clearSelection();
+            list->setCurrentItem(nullptr);
+        }
+    }
+}
+
 int ListBar::ItemCount(int group) const
 {
     const QListWidget* list = groupList(group);

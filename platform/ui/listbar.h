@@ -31,6 +31,9 @@ public:
     // The group shown open.
     int CurrentGroup() const { return currentIndex() + 1; }
     void SetCurrentGroup(int group) { setCurrentIndex(group - 1); }
+    // Marks an item as the chosen one and no item of any other group; an
+    // item that does not exist (group 0: nothing chosen yet) marks none.
+    void SelectItem(int group, int item);
     // The list of a group's items (for placing and for tests).
     QListWidget* groupList(int group) const;
 

@@ -1,6 +1,7 @@
 #include "platform/ui/toolbar.h"
 
 #include <QAction>
+#include <QToolButton>
 
 namespace kalvor::ui {
 
@@ -62,6 +63,15 @@ void ToolBar::SetButtonPressed(int position, bool pressed)
 void ToolBar::Click(int position)
 {
     if (QAction* a = Button(position); a && a->isEnabled()) a->trigger();
+}
+
+void ToolBar::SetButtonMenu(int position, QMenu* menu)
+{
+    QAction* a = Button(position);
+    auto* button = a ? qobject_cast<QToolButton*>(widgetForAction(a)) : nullptr;
+    if (!button) return;
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 } // namespace kalvor::ui

@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QToolBar>
 
+class QMenu;
+
 namespace kalvor::ui {
 
 class ToolBar : public QToolBar {
@@ -29,6 +31,9 @@ public:
     void SetButtonPressed(int position, bool pressed);
     // Presses a button as a click would (nothing for a disabled one).
     void Click(int position);
+    // Further choices on an arrow beside the button, offered while the
+    // button is enabled; a click on the button itself still presses it.
+    void SetButtonMenu(int position, QMenu* menu);
 
 Q_SIGNALS:
     void ButtonClick(int position);

@@ -79,12 +79,14 @@ protected:
         QApplication::processEvents();
         ASSERT_EQ(qint64(CurrentCode), cod) << name.toStdString();
     }
-    QString buttons() const // ctToolBar2's states, buttons 1 to 7 without the separator
+    // ctToolBar2's states, buttons 1 to 7 without the separator, then the
+    // scanning under "Scanate".
+    QString buttons() const
     {
         QString out;
         for (int b : {1, 2, 3, 5, 6, 7})
             out += f->ctToolBar2->ButtonEnabled(b) ? u'T' : u'F';
-        return out;
+        return out + (f->actScanare->isEnabled() ? u'T' : u'F');
     }
     frmDateContracte* dialog()
     {
@@ -174,13 +176,14 @@ TEST_F(Contracts, ToolbarFollowsTheRightAndTheCustomersContracts)
         const char* user;
         const char* password;
         int customer;
-        const char* states; // buttons 1, 2, 3, 5, 6, 7
+        const char* states; // buttons 1, 2, 3, 5, 6, 7, scanning
     };
     const Case cases[] = {
-        {"admin", "kalvor", 0, "TTTTTT"},
-        {"admin", "kalvor", 14, "TFFTTF"}, // no contract
-        {"facturare", "factura", 0, "FFFFTF"},
-        {"facturare", "factura", 14, "FFFFTF"},
+        {"admin", "kalvor", 0, "TTTTTTT"},
+        {"admin", "kalvor", 2, "TTTTTTT"}, // the first contract not scanned: scanning still offered
+        {"admin", "kalvor", 14, "TFFTTFF"}, // no contract: nothing to scan for
+        {"facturare", "factura", 0, "FFFFTFF"},
+        {"facturare", "factura", 14, "FFFFTFF"},
     };
     for (const Case& c : cases) {
         login(c.user, c.password);
@@ -360,7 +363,7 @@ TEST_F(Contracts, AnEmptiedDateIsStoredAsNull)
     deleteTestRows();
     open();
     pick(asoc(1));
-    ASSERT_EQ(buttons(), QStringLiteral("TTTTTT"));
+    ASSERT_EQ(buttons(), QStringLiteral("TTTTTTT"));
     ASSERT_TRUE(ClickToolButton(f->ctToolBar2, frmContracte::btnAdauga));
     frmDateContracte* d = dialog();
     ASSERT_NE(d, nullptr);
@@ -451,7 +454,7 @@ TEST_F(Contracts, WithoutTheEditingRightAContractOpensToView)
     login("facturare", "factura");
     open();
     pick(asoc(0));
-    EXPECT_EQ(buttons(), QStringLiteral("FFFFTF"));
+    EXPECT_EQ(buttons(), QStringLiteral("FFFFTFF"));
     doubleClickContract(1);
     frmDateContracte* d = dialog();
     ASSERT_NE(d, nullptr);

@@ -1,19 +1,28 @@
 // The scanning window and its SANE layer on SANE's "test" backend (no
 // hardware): the sources, flatbed and feeder scans with the page file read
 // back by libtiff, the device's failures as boxes, saving, and the contract
-// register's strip opening the window and showing a saved page.
+// register opening the window, from its strip or beside "Scanate", for the
+// customer's archive folder.
+#include "documents/archive.h"
 #include "documents/customerchoice.h"
+#include "documents/formparts.h"
 #include "documents/frmContracte.h"
+#include "documents/frmDateContracte.h"
 #include "documents/frmScanare.h"
 #include "platform/report/report.h"
 #include "platform/sys/beep.h"
 #include "platform/sys/programfolder.h"
 #include "platform/sys/scanner.h"
+#include "platform/sys/winpath.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/filedialogs.h"
+#include "platform/ui/toolbar.h"
 #include "platform/view/picturebox.h"
 #include "platform/view/printing.h"
 #include "platform/view/thumbnailstrip.h"
+#include "tests/common/userinput.h"
 #include "tests/documents/documentsfixture.h"
 
 #include <sane/sane.h>
@@ -35,6 +44,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 namespace kalvor::test
 {
@@ -279,6 +289,24 @@ private:
     QString m_names;
     int m_openCode;
 };
+
+// Chooses the one entry of the menu about to pop up, with the keys, when it
+// is the entry named and enabled; otherwise closes the menu.
+void ChooseInNextMenu(const QString& entry)
+{
+    QTimer::singleShot(0, [entry] {
+        if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, 30000))
+            return;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        const QList<QAction*> actions = menu->actions();
+        if (actions.size() == 1 && actions[0]->text() == entry && actions[0]->isEnabled()) {
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            menu->close();
+        }
+    });
+}
 
 class ScanningWindow : public DocumentsEnvironment
 {
@@ -659,19 +687,7 @@ TEST_F(ScanningWindow, TheContractStripOpensTheWindowAndShowsAPageSavedIntoTheAr
     const int before = strip->Count();
 
     // The strip's context menu, its one entry chosen with the keys.
-    QTimer::singleShot(0, [] {
-        if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, 30000))
-            return;
-        if (QWidget* menu = QApplication::activePopupWidget()) {
-            auto* m = qobject_cast<QMenu*>(menu);
-            if (m && m->actions().size() == 1 && m->actions()[0]->text() == QStringLiteral("Scanare documente")) {
-                QTest::keyClick(menu, Qt::Key_Down);
-                QTest::keyClick(menu, Qt::Key_Return);
-            } else {
-                menu->close();
-            }
-        }
-    });
+    ChooseInNextMenu(QStringLiteral("Scanare documente"));
     const QPoint at = strip->viewport()->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, strip->viewport()->mapToGlobal(at));
     QApplication::sendEvent(strip->viewport(), &event);
@@ -689,6 +705,98 @@ TEST_F(ScanningWindow, TheContractStripOpensTheWindowAndShowsAPageSavedIntoTheAr
     EXPECT_TRUE(QFile::exists(saved));
     EXPECT_EQ(strip->Count(), before + 1);
     QFile::remove(saved);
+}
+
+// A customer whose first contract is not marked scanned shows no strip, yet
+// each of its contracts is scanned from "Scanate"'s arrow into the customer's own
+// archive folder, made for its first documents; the register then stands on
+// the contract chosen, and the next command acts on it.
+TEST_F(ScanningWindow, AContractNotScannedIsScannedFromTheScanateArrowIntoItsCustomersFolder)
+{
+    REQUIRE_SANE_TEST_BACKEND();
+    SaneTestBackend sane;
+    sane.smallPages();
+    // An association with two contracts or more, the first not scanned, and no archive folder yet.
+    int code = 0;
+    QString folder;
+    for (const demo::Association& a : town().associations) {
+        db::Recordset rs = LocalDb.OpenRecordset(
+            QStringLiteral("SELECT ActeScanate FROM Contracte WHERE cod=%1 ORDER BY DataContract").arg(a.cod),
+            db::dbOpenSnapshot);
+        QList<Variant> scanned;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            scanned << rs.Fields().Item(0).Value();
+        rs.Close();
+        const QString f = sys::MapPath(documents::ArchiveFolderOf(QString::number(a.cod)));
+        if (scanned.size() >= 2 && !scanned[0].isNull() && !CBool(scanned[0]) && !QFileInfo::exists(f)) {
+            code = a.cod;
+            folder = f;
+            break;
+        }
+    }
+    ASSERT_NE(code, 0) << "the demo has such a customer";
+    struct Cleanup {
+        QString folder;
+        ~Cleanup() { QDir(folder).removeRecursively(); }
+    } cleanup{folder};
+
+    auto* c = ui::SharedForm<documents::frmContracte>();
+    c->Run();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c));
+    const auto pick = [&](int cod) {
+        const QString name = Text(Local(QStringLiteral("SELECT denumire FROM nomasoc WHERE cod=%1").arg(cod)));
+        QLineEdit* find = c->Abonati->txtFind;
+        find->setFocus();
+        find->selectAll();
+        QTest::keyClick(find, Qt::Key_Delete);
+        QTest::keyClicks(find, name);
+        QApplication::processEvents();
+        return qint64(CurrentCode) == cod;
+    };
+    // A customer with its strip shown first, then the one without.
+    ASSERT_TRUE(pick(town().associations[0].cod));
+    ASSERT_TRUE(c->ImageKitThumb1->isVisible());
+    ASSERT_TRUE(pick(code));
+    EXPECT_FALSE(c->ImageKitThumb1->isVisible());
+    // The second contract chosen in the grid.
+    ui::DataGrid* g = c->msDataGrid;
+    ASSERT_GE(g->Rows(), 3);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 4)).center());
+    ASSERT_EQ(g->Row(), 2);
+    const QString chosen = g->TextMatrix(2, 4);
+
+    // The arrow beside "Scanate", its entry chosen with the keys.
+    auto* scanate = qobject_cast<QToolButton*>(
+        c->ctToolBar2->widgetForAction(c->ctToolBar2->Button(documents::frmContracte::btnScanate)));
+    ASSERT_NE(scanate, nullptr);
+    ASSERT_TRUE(scanate->isVisible() && scanate->isEnabled());
+    ChooseInNextMenu(QStringLiteral("Scanare documente"));
+    QTest::mouseClick(scanate, Qt::LeftButton, {}, QPoint(scanate->width() - 4, scanate->height() / 2));
+    frmScanare* s = ui::ExistingForm<frmScanare>();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s));
+    scan(s, 0);
+    answerSave(QString()); // learns the start folder
+    QTest::mouseClick(s->cmdSalveaza, Qt::LeftButton);
+    EXPECT_EQ(QFileInfo(startedIn).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
+    const QString saved = QDir(folder).filePath(QStringLiteral("contract.jpg"));
+    answerSave(saved);
+    QTest::mouseClick(s->cmdSalveaza, Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    QTest::keyClick(s, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ui::ExistingForm<frmScanare>() == nullptr; }, 5000));
+
+    // Back on the same contract: Modifica opens it.
+    EXPECT_EQ(qint64(CurrentCode), code);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(documents::TextOf(c->DataContracte->Recordset()(QStringLiteral("NrContract")).Value()), chosen);
+    ASSERT_TRUE(ClickToolButton(c->ctToolBar2, documents::frmContracte::btnModifica));
+    auto* d = ui::ExistingForm<documents::frmDateContracte>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->txtDate[2]->text(), chosen);
+    QTest::keyClick(d, Qt::Key_Escape);
+    QApplication::processEvents();
 }
 
 } // namespace

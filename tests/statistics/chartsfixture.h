@@ -111,6 +111,17 @@ public:
         list->scrollToItem(it);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(it).center());
     }
+    // The items the chart list shows chosen, each as "group/item".
+    QStringList marked() const
+    {
+        QStringList out;
+        for (int g = 1; g <= form->lstGrafice->GroupCount(); ++g) {
+            QListWidget* list = form->lstGrafice->groupList(g);
+            for (QListWidgetItem* it : list->selectedItems())
+                out << QStringLiteral("%1/%2").arg(g).arg(list->row(it) + 1);
+        }
+        return out;
+    }
     void choosePeriod(int kind) { form->optPerioada[kind]->click(); }
     void chooseMonth(int month, int year)
     {

@@ -99,8 +99,8 @@ TEST_F(ChartsWindow, AClickChoosesTheClassAndTheTitleAndTheCentralisersKeepIt)
     } cases[] = {
         {2, 2, "RulajPriv", "NomPriv", "EVOLUTIE LUNARA INCASARI AGENTI"},
         {3, 3, "RulajPriv", "NomPriv", "EVOLUTIE LUNARA INCASARI AGENTI"},
-        // The comparison takes no year: the class is chosen, the chart and its title stay.
-        {1, 10, "RulajAsoc", "NomAsoc", "EVOLUTIE LUNARA INCASARI AGENTI", 3, 3},
+        // The comparison takes no year: the chart, its class and its title stay.
+        {1, 10, "RulajPriv", "NomPriv", "EVOLUTIE LUNARA INCASARI AGENTI", 3, 3},
         {1, 9, "RulajAsoc", "NomAsoc", "ENERGIE FACTURATA / INCASATA \r\nASOCIATII"},
         {2, 8, "RulajPriv", "NomPriv", "INCASARI PT/CT AGENTI"},
         {2, 1, "RulajPriv", "NomPriv", "EVOLUTIE ZILNICA INCASARI AGENTI"},
@@ -125,6 +125,25 @@ TEST_F(ChartsWindow, AClickChoosesTheClassAndTheTitleAndTheCentralisersKeepIt)
     chooseInterval("01.01.2022", "31.12.2024");
     click(1, 10);
     EXPECT_EQ(ReportTitle, QStringLiteral("COMPARATIE INCASARI ENERGIE TERMICA\r\nASOCIATII"));
+}
+
+TEST_F(ChartsWindow, TheListShowsOnlyTheItemOfTheChartOnShow)
+{
+    chooseYear(2024);
+    // Refused before any chart: nothing chosen, the class of the opening.
+    click(2, 10);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(marked().isEmpty());
+    EXPECT_EQ(form->ChartGroup, 0);
+    EXPECT_EQ(form->ReceiptsTable, QStringLiteral("RulajAsoc"));
+    EXPECT_EQ(form->CustomersTable, QStringLiteral("NomAsoc"));
+    EXPECT_TRUE(form->ClassTitle.isEmpty());
+    // A chart of one group, then of another: only the last one's item stays chosen.
+    click(2, 2);
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("2/2")});
+    click(3, 1);
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("3/1")});
+    EXPECT_EQ(form->ReceiptsTable, QStringLiteral("RulajPriv"));
 }
 
 TEST_F(ChartsWindow, PTCTCentralisersByPeriodKind)

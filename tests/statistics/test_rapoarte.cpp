@@ -166,13 +166,15 @@ TEST_F(ChartReports, TheCentralisersTitlesAndAChartWithoutRowsPrintsNothing)
 
 // A click that draws nothing new (a period its chart refuses, a failed
 // query or rebuild) leaves the print to the chart on the screen, with its
-// title and period; the next chart drawn takes the print over.
+// title and period, and the list showing that chart's item chosen, its class
+// the chosen one; the next chart drawn takes the print over.
 TEST_F(ChartReports, ARefusedOrFailedClickPrintsTheChartOnTheScreen)
 {
     const test::ExpectErrorBoxes reported; // the failed clicks' boxes
     chooseYear(2024);
     click(1, 2); // the months of 2024
     const QStringList monthly = gridText();
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("1/2")});
     const struct {
         const char* name;
         std::function<void(test::ChartsFixture&)> before;
@@ -197,6 +199,10 @@ TEST_F(ChartReports, ARefusedOrFailedClickPrintsTheChartOnTheScreen)
         click(c.group, c.item);
         ASSERT_EQ(boxes.boxes().size(), 1);
         EXPECT_EQ(gridText(), monthly);
+        EXPECT_EQ(marked(), QStringList{QStringLiteral("1/2")});
+        EXPECT_EQ(form->ReceiptsTable, QStringLiteral("RulajAsoc"));
+        EXPECT_EQ(form->DebtsTable, QStringLiteral("DebitAsoc"));
+        EXPECT_EQ(form->ClassTitle, QStringLiteral("ASOCIATII"));
         QString text;
         statistics::rapIncasariFamily* r = print(&text);
         ASSERT_NE(r, nullptr);
@@ -218,6 +224,7 @@ TEST_F(ChartReports, ARefusedOrFailedClickPrintsTheChartOnTheScreen)
     // The next chart drawn is the one printed.
     chooseInterval("01.01.2022", "31.12.2024");
     click(1, 3);
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("1/3")});
     QString text;
     statistics::rapIncasariFamily* r = print(&text);
     ASSERT_NE(r, nullptr);
