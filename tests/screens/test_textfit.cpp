@@ -159,5 +159,69 @@ TEST(WindowCheck, ABoxPastTheInsideOfWhatHoldsItIsFoundAndInsideItIsNot)
         }
 }
 
+// A frame or group box whose border runs past the window's inside is found,
+// named or not (a group box by its title); one inside it is not.
+TEST(WindowCheck, AFramePastTheWindowIsFoundNamedOrNot)
+{
+    struct Holder {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+        QString control; // as the check names it
+        QString text;
+    };
+    const Holder holders[] = {
+        {"group box without a name",
+         [](QWidget* w) { return new QGroupBox(QStringLiteral("Listeaza "), w); }, QStringLiteral("QGroupBox"),
+         QStringLiteral("Listeaza ")},
+        {"frame without a name",
+         [](QWidget* w) {
+             auto* f = new QFrame(w);
+             f->setFrameShape(QFrame::StyledPanel);
+             return f;
+         },
+         QStringLiteral("QFrame"), QString()},
+        {"named group box",
+         [](QWidget* w) {
+             auto* g = new QGroupBox(QStringLiteral("Perioada"), w);
+             g->setObjectName(QStringLiteral("fraPerioada"));
+             return g;
+         },
+         QStringLiteral("fraPerioada"), QStringLiteral("Perioada")},
+    };
+    struct Place {
+        const char* name;
+        QRect geometry;  // in a window of 400 x 300
+        int overrun = 0; // 0: inside
+        QString edge;
+    };
+    const Place places[] = {
+        {"inside, to the last pixel", QRect(240, 4, 160, 112)},
+        {"two pixels past the right", QRect(242, 4, 160, 112), 2, QStringLiteral("right")},
+        {"three pixels past the bottom", QRect(10, 191, 160, 112), 3, QStringLiteral("bottom")},
+    };
+    for (const Holder& h : holders)
+        for (const Place& p : places) {
+            SCOPED_TRACE(testing::Message() << h.name << ", " << p.name);
+            auto window = std::make_unique<QWidget>();
+            window->setObjectName(QStringLiteral("frmProba"));
+            window->resize(400, 300);
+            h.make(window.get())->setGeometry(p.geometry);
+            Show(window.get());
+            std::vector<Misfit> found;
+            for (const Misfit& m : Misfits(window.get()))
+                if (m.control == h.control) found.push_back(m);
+            if (!p.overrun) {
+                for (const Misfit& m : found) ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
+                continue;
+            }
+            EXPECT_EQ(found.size(), 1u);
+            if (found.empty()) continue;
+            EXPECT_EQ(found[0].what, QStringLiteral("outside"));
+            EXPECT_EQ(found[0].text, h.text);
+            EXPECT_EQ(found[0].needed - found[0].given, p.overrun);
+            EXPECT_EQ(found[0].given, p.edge == QLatin1String("right") ? 400 : 300);
+        }
+}
+
 } // namespace
 } // namespace kalvor::test

@@ -344,15 +344,21 @@ struct Collector {
         }
     }
 
+    // A control past the window's inside: a named one, or any the window
+    // placed itself (a frame or group box without a name has its border cut
+    // there all the same).
     void outside(QWidget* w)
     {
-        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) return;
+        if (w->isWindow() || w->objectName().startsWith(QLatin1String("qt_"))) return;
+        if (w->objectName().isEmpty() && !(w->parentWidget() && HoldsControls(w->parentWidget()))) return;
         if (InsideScrolledArea(w, window)) return;
         const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        const auto* group = qobject_cast<const QGroupBox*>(w);
+        const QString text = group ? group->title() : QString();
         if (r.right() >= window->width() || r.left() < 0)
-            out.push_back({NameOf(w, window), QString(), r.right() + 1, window->width(), QStringLiteral("outside")});
+            out.push_back({NameOf(w, window), text, r.right() + 1, window->width(), QStringLiteral("outside")});
         else if (r.bottom() >= window->height() || r.top() < 0)
-            out.push_back({NameOf(w, window), QString(), r.bottom() + 1, window->height(), QStringLiteral("outside")});
+            out.push_back({NameOf(w, window), text, r.bottom() + 1, window->height(), QStringLiteral("outside")});
     }
 };
 
