@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +223,41 @@ TEST(WindowCheck, AFramePastTheWindowIsFoundNamedOrNot)
             EXPECT_EQ(found[0].needed - found[0].given, p.overrun);
             EXPECT_EQ(found[0].given, p.edge == QLatin1String("right") ? 400 : 300);
         }
+}
+
+// Groups side by side with less room than they need together: the layout
+// gives them less than their least width, and the check says so; with the
+// room they need, nothing is found.
+TEST(WindowCheck, AGroupGivenLessThanItsLeastWidthIsFound)
+{
+    for (int spare : {0, -6}) {
+        SCOPED_TRACE(spare);
+        auto window = std::make_unique<QWidget>();
+        window->setObjectName(QStringLiteral("frmProba"));
+        auto* row = new QHBoxLayout(window.get());
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        QGroupBox* groups[2];
+        for (int i = 0; i < 2; ++i) {
+            groups[i] = new QGroupBox(QStringLiteral(" %1. Selectati pe cati ani").arg(i + 1), window.get());
+            (new QVBoxLayout(groups[i]))->addWidget(new QLineEdit(groups[i]));
+            row->addWidget(groups[i]);
+        }
+        const int least = groups[0]->minimumSizeHint().width() + groups[1]->minimumSizeHint().width();
+        window->setFixedSize(least + spare, 80);
+        Show(window.get());
+        std::vector<Misfit> squeezed;
+        for (const Misfit& m : Misfits(window.get()))
+            if (m.what == QLatin1String("squeezed")) squeezed.push_back(m);
+        if (spare == 0) {
+            for (const Misfit& m : squeezed) ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
+            continue;
+        }
+        ASSERT_FALSE(squeezed.empty());
+        EXPECT_EQ(squeezed[0].control, QStringLiteral("QGroupBox"));
+        EXPECT_TRUE(squeezed[0].text.endsWith(QStringLiteral("Selectati pe cati ani")));
+        EXPECT_GT(squeezed[0].needed, squeezed[0].given);
+    }
 }
 
 } // namespace

@@ -196,8 +196,13 @@ struct Collector {
 
     void groupBox(QGroupBox* g)
     {
-        if (g->title().isEmpty()) return;
         const QString text = Shown(g->title());
+        // A row of groups with less room than they need gives them less than
+        // their least width: their title and boxes are cut then, in
+        // whichever font runs out first. (Heights are packed tight by design;
+        // what that cuts, the texts' own checks find.)
+        if (g->layout()) fit(g, text, g->minimumSizeHint().width(), g->width(), "squeezed");
+        if (text.isEmpty()) return;
         const QFontMetrics fm = g->fontMetrics();
         // The frame's corner and a margin on each side of the title.
         fit(g, text, fm.horizontalAdvance(text) + 16, g->width(), "width");
