@@ -8,7 +8,10 @@
 
 #include <QBrush>
 
+#include <QSet>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 
@@ -260,6 +263,54 @@ QString DataGridModel::text(int row, int col) const
         return caption.replace(QLatin1String("%s"), s.groupText);
     }
     return {};
+}
+
+std::vector<QString> DataGridModel::columnTexts(int col, int rows) const
+{
+    const int count = rows < 0 ? rowCount() : std::min(rowCount(), rows);
+    std::vector<QString> out;
+    if (col < 0 || col >= columnCount() || count <= 0) return out;
+    out.reserve(size_t(count));
+    // Formatting a number or a date costs more than finding it again.
+    QSet<std::pair<int, qint64>> seen;
+    for (int r = 0; r < count; ++r) {
+        const long record = recordOf(r);
+        if (record < 0 || col < m_fixedCols || !m_reader || m_texts.contains(cellKey(record, col))) {
+            out.push_back(text(r, col));
+            continue;
+        }
+        const Variant& v = recordValue(record, col - m_fixedCols);
+        qint64 bits = 0;
+        switch (v.type()) {
+        case VarType::Single:
+        case VarType::Double:
+            bits = std::bit_cast<qint64>(v.doubleValue());
+            break;
+        case VarType::Date:
+            bits = std::bit_cast<qint64>(v.dateValue().serial);
+            break;
+        case VarType::Integer:
+        case VarType::Long:
+        case VarType::Boolean:
+        case VarType::Byte:
+            bits = v.intValue();
+            break;
+        case VarType::Currency:
+            bits = v.currencyValue().scaled;
+            break;
+        case VarType::Empty:
+        case VarType::Null:
+            break;
+        default:
+            out.push_back(dataText(record, col));
+            continue;
+        }
+        if (!seen.contains({int(v.type()), bits})) {
+            seen.insert({int(v.type()), bits});
+            out.push_back(dataText(record, col));
+        }
+    }
+    return out;
 }
 
 Variant DataGridModel::value(int row, int col) const
