@@ -682,9 +682,8 @@ int DataGrid::textWidth(int col, int rows) const
                   2 * CellMargin;
     const int margins = 2 * CellMargin + (showGrid() ? 1 : 0);
     const int count = rows < 0 ? m_model->rowCount() : std::min(m_model->rowCount(), rows);
-    // A cell drawn in a font of its own (bold, struck through) is measured
-    // in it, one by one.
-    if (m_model->hasCellProperties()) {
+    // A column with bold cells is measured cell by cell, each in its font.
+    if (m_model->colHasBold(col)) {
         int widest = 0;
         for (int r = 0; r < count; ++r) {
             QString text = m_model->text(r, col);

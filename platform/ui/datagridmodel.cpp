@@ -434,6 +434,17 @@ void DataGridModel::setCellProperty(int row1, int col1, int row2, int col2, int 
                            {Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole, Qt::DecorationRole});
 }
 
+bool DataGridModel::colHasBold(int col) const
+{
+    if (!m_subRows.empty())
+        for (const Level& level : m_levels)
+            if (level.bold) return true;
+    for (auto it = m_styles.cbegin(); it != m_styles.cend(); ++it)
+        for (const Span& s : *it)
+            if (s.property == flexcpFontBold && col >= s.col1 && col <= s.col2 && s.value.toBool()) return true;
+    return false;
+}
+
 QVariant DataGridModel::cellProperty(int row, int col, int property) const
 {
     if (property == flexcpText) return text(row, col);

@@ -99,8 +99,9 @@ public:
     int rowOfRecord(long record) const;
     bool isSubtotal(int row) const;
     bool hasSubtotals() const { return !m_subRows.empty(); }
-    // Whether any cell has a property of its own (a colour, a font...).
-    bool hasCellProperties() const { return !m_styles.isEmpty(); }
+    // Whether a cell of the column is drawn bold (a property of its own, a
+    // bold subtotal row): its text takes more room than in the grid's font.
+    bool colHasBold(int col) const;
 
     // The cell as the grid shows it; the header row through headerText.
     QString text(int row, int col) const;
