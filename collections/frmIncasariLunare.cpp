@@ -67,7 +67,7 @@ frmIncasariLunare::frmIncasariLunare() : KalvorForm(12600, 9105)
     setWindowTitle(QStringLiteral("Incasari zilnice in luna pentru asociatii"));
 
     auto* grpTip = new QGroupBox(QStringLiteral("Selectati tipul "), this);
-    grpTip->setGeometry(4, 4, 100, 112);
+    grpTip->setFixedSize(100, 112);
     {
         auto* g = new QGridLayout(grpTip);
         const char* captions[] = {"Energie", "Majorari"};
@@ -83,7 +83,7 @@ frmIncasariLunare::frmIncasariLunare() : KalvorForm(12600, 9105)
     }
 
     auto* grpLuna = new QGroupBox(QStringLiteral("Selectati luna "), this);
-    grpLuna->setGeometry(108, 4, 258, 112);
+    grpLuna->setFixedSize(258, 112);
     cmbLuna = new ui::ComboBox(this);
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
     cmbAnul = new QComboBox(this);
@@ -116,7 +116,7 @@ frmIncasariLunare::frmIncasariLunare() : KalvorForm(12600, 9105)
     }
 
     auto* grpAfiseaza = new QGroupBox(QStringLiteral("Afiseaza "), this);
-    grpAfiseaza->setGeometry(370, 4, 300, 112);
+    grpAfiseaza->setFixedHeight(112);
     txtCod = new QLineEdit(this);
     txtCod->setObjectName(QStringLiteral("txtCod"));
     cmdCod = new QToolButton(this);
@@ -139,7 +139,7 @@ frmIncasariLunare::frmIncasariLunare() : KalvorForm(12600, 9105)
     }
 
     auto* grpListeaza = new QGroupBox(QStringLiteral("Listeaza "), this);
-    grpListeaza->setGeometry(674, 4, 160, 112);
+    grpListeaza->setFixedSize(160, 112);
     {
         auto* g = new QGridLayout(grpListeaza);
         const char* captions[] = {"01 - 16", "16 - 31", "1 - 31"};
@@ -181,10 +181,21 @@ frmIncasariLunare::frmIncasariLunare() : KalvorForm(12600, 9105)
     msGrid->setObjectName(QStringLiteral("msGrid"));
     msGrid->SetFixedCols(0);
     msGrid->SetDataSource(DataControl);
-    // The grid fills the window under the search line, inside the window's border.
+    // The four frames side by side and the grid under the search line, all
+    // inside the window's border; the display frame takes what the other
+    // three leave of the width.
     auto* fill = new QVBoxLayout(this);
-    fill->setContentsMargins(4, 152, 4, 4);
-    fill->addWidget(msGrid);
+    fill->setContentsMargins(4, 4, 4, 4);
+    fill->setSpacing(0);
+    auto* frames = new QHBoxLayout;
+    frames->setSpacing(4);
+    frames->addWidget(grpTip);
+    frames->addWidget(grpLuna);
+    frames->addWidget(grpAfiseaza, 1);
+    frames->addWidget(grpListeaza);
+    fill->addLayout(frames);
+    fill->addSpacing(36); // the search line, placed by hand at y 124
+    fill->addWidget(msGrid, 1);
     m_find = new ui::FindBox(txtFind, msGrid, 2);
 
     connect(cmdCod, &QToolButton::clicked, this, &frmIncasariLunare::ExecutaSQL);

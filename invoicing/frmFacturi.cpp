@@ -480,6 +480,8 @@ void frmFacturi::formatInvoices()
     if (m_mode == 0) {
         msGrid->SetColFormat(2, QStringLiteral("dd.mm.yyyy"));
         msGrid->SetColWidth(4, 1100);
+        // "SumaDenominata" and the largest amounts need more than 1100 twips.
+        msGrid->WidenColToFit(4);
     }
     if (payments) {
         msGrid->SetColFormat(7, QStringLiteral("dd.mm.yyyy"));

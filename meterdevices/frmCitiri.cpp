@@ -116,6 +116,8 @@ frmCitiri::frmCitiri() : KalvorForm(11325, 8385)
     lblCale = new QLabel(fraFisier);
     lblCale->setObjectName(QStringLiteral("lblCale"));
     lblCale->setWordWrap(true);
+    // Room for a long path on two lines; the message after an import is one.
+    lblCale->setMinimumHeight(2 * lblCale->fontMetrics().height());
     lblMesaj[0] = new QLabel(fraFisier);
     lblMesaj[0]->setObjectName(QStringLiteral("lblMesaj_0"));
     auto* f = new QGridLayout(fraFisier);

@@ -362,6 +362,10 @@ void frmKet::layoutOperations()
         if (c < cols) msDataGrid->SetColWidth(c, w);
     for (int c : {8, 10})
         if (c < cols) msDataGrid->SetColFormat(c, QStringLiteral("dd.mm.yyyy"));
+    // A fitter's or a model's name longer than its column widens it: the
+    // grid scrolls rather than cut a name.
+    for (auto [c, w] : widths)
+        if (c < cols) msDataGrid->WidenColToFit(c);
     // A serial is a text, whether it holds letters or digits only.
     if (cols > 4) msDataGrid->SetColAlignment(4, ui::flexAlignLeftCenter);
     msDataGrid->SetRedraw(true);

@@ -181,7 +181,9 @@ frmIstoricContor::frmIstoricContor() : KalvorForm(13020, 8595)
     gridKET = new ui::DataGrid(this);
     gridKET->setObjectName(QStringLiteral("gridKET"));
     gridKET->SetDataSource(DataControlDate);
-    gridKET->setMinimumWidth(230);
+    // The meter list takes what the estimate panel leaves: that panel's three
+    // groups need their whole width, or their titles and boxes are cut.
+    gridKET->setMinimumWidth(180);
     auto* lblFind = new QLabel(QStringLiteral("Contor ..."), this);
     lblFind->setObjectName(QStringLiteral("lblFind"));
     txtFind = new QLineEdit(this);

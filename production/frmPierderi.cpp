@@ -170,6 +170,15 @@ frmPierderi::frmPierderi() : KalvorForm(12600, 8640)
     grids[7]->addWidget(new QLabel(QStringLiteral("pina in :"), ctFrame[7]), 2, 0);
     grids[7]->addWidget(cmdPerioada[2], 2, 1);
     grids[7]->addWidget(cmdPerioada[3], 2, 2);
+    // The lists take the frame's width beside their captions; a year keeps
+    // what its four figures need and the month names the rest.
+    for (int i : {0, 1, 2, 3}) grids[i]->setColumnStretch(1, 1);
+    grids[7]->setColumnStretch(1, 1);
+    for (int i : {1, 3}) {
+        cmdPerioada[i]->setMinimumContentsLength(5);
+        cmdPerioada[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cmdPerioada[i]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
 
     lblData = new QLabel(QStringLiteral("Incepand cu anul 2024 informatiile sunt in MWh"), ctFrame[8]);
     lblData->setObjectName(QStringLiteral("lblData"));

@@ -11,10 +11,13 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace kalvor::ui
 {
@@ -22,7 +25,7 @@ namespace kalvor::ui
 namespace
 {
 constexpr int kTwipsPerPixel = 15;
-constexpr int kSampleRows = 200; // rows measured for the first column widths
+constexpr int kSampleRows = 200; // rows measured before the form lays its columns out
 
 // A cell's text in the painter's font and the pen given, CellMargin pixels
 // in from either side; cut with "..." only where the column is narrower.
@@ -38,6 +41,52 @@ void DrawCellText(QPainter* painter, const QRect& cell, Qt::Alignment alignment,
     const QFontMetrics fm = painter->fontMetrics();
     if (fm.horizontalAdvance(text) > box.width()) text = fm.elidedText(text, Qt::ElideRight, box.width());
     painter->drawText(box, int(alignment) | Qt::TextSingleLine | Qt::TextDontClip, text);
+}
+// The pixels the widest of the texts takes in the font. The advances of a
+// text's characters add up to its width, less its kerning: a text whose sum
+// falls short of the widest one measured cannot be wider, so only the
+// longest few are measured whole, and tens of thousands of texts cost a sum
+// of table look-ups each.
+int WidestText(const QFont& font, const std::vector<QString>& texts)
+{
+    const QFontMetricsF fm(font);
+    std::array<float, 256> latin;
+    latin.fill(-1);
+    const auto sum = [&](const QString& t) {
+        float w = 0;
+        for (const QChar ch : t) {
+            const char16_t u = ch.unicode();
+            if (u >= 256) {
+                w += float(fm.horizontalAdvance(ch));
+                continue;
+            }
+            if (latin[u] < 0) latin[u] = float(fm.horizontalAdvance(u == u'\n' ? QChar(u' ') : ch));
+            w += latin[u];
+        }
+        return w;
+    };
+    std::vector<std::pair<float, size_t>> sums;
+    sums.reserve(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (!texts[i].isEmpty()) sums.emplace_back(sum(texts[i]), i);
+    if (sums.empty()) return 0;
+    // The longest by their sums first; a text is drawn on one line.
+    constexpr float kSlack = 1.5f; // the advances' rounding
+    constexpr size_t kMeasured = 64;
+    const size_t head = std::min(sums.size(), kMeasured);
+    std::partial_sort(sums.begin(), sums.begin() + std::ptrdiff_t(head), sums.end(), std::greater<>());
+    const QFontMetrics whole(font);
+    int widest = 0;
+    size_t i = 0;
+    for (; i < head && sums[i].first + kSlack > float(widest); ++i) {
+        QString t = texts[sums[i].second];
+        t.replace(u'\n', u' ');
+        widest = std::max(widest, whole.horizontalAdvance(t));
+    }
+    // Many texts of one sum (codes, dates) left unmeasured: their kerning
+    // could differ by the slack at most.
+    if (i == head && head < sums.size() && sums[head].first + kSlack > float(widest)) widest += int(kSlack + 1);
+    return widest;
 }
 } // namespace
 
@@ -373,7 +422,9 @@ void DataGrid::loaded()
     m_model->setRecordset(m_control ? m_control->Recordset() : db::Recordset());
     for (int c = 0; c < Cols(); ++c)
         setColumnHidden(c, false);
-    applyDefaultWidths();
+    // The first rows give the columns a width the form's layout can read;
+    // the columns it leaves without one are measured over every row after.
+    applyDefaultWidths(kSampleRows);
     if (m_mergeCells != flexMergeNever) updateSpans();
     followRecord();
     if (!currentIndex().isValid() && m_model->rowCount() > 0) {
@@ -381,7 +432,11 @@ void DataGrid::loaded()
         setCurrentIndex(cellIndex(1, Col()));
         m_syncing = false;
     }
-    Q_EMIT AfterDataRefresh();
+    {
+        const QScopedValueRollback<bool> laying(m_laying, true);
+        Q_EMIT AfterDataRefresh();
+    }
+    fitDefaultWidths();
 }
 
 void DataGrid::followRecord()
@@ -413,13 +468,13 @@ void DataGrid::SetCols(int cols)
 {
     if (m_control) return;
     m_model->setUnboundSize(m_model->rowCount(), cols);
-    applyDefaultWidths();
+    applyDefaultWidths(-1);
 }
 
 void DataGrid::SetFixedCols(int cols)
 {
     m_model->setFixedCols(cols);
-    applyDefaultWidths();
+    applyDefaultWidths(-1);
 }
 
 // ---- the current cell ----
@@ -603,7 +658,10 @@ void DataGrid::SetColFormat(int col, const QString& format)
 {
     m_model->setColFormat(col, format);
     if (col < FixedCols() || col >= Cols() || m_widthGiven.value(col)) return;
-    setColumnWidth(col, std::clamp(textWidth(col), QFontMetrics(font()).averageCharWidth() * 3, 320));
+    // While the form lays the columns out after a load, the columns it
+    // leaves without a width are measured once, when it is done.
+    const int rows = m_laying ? kSampleRows : -1;
+    setColumnWidth(col, std::max(textWidth(col, rows), QFontMetrics(font()).averageCharWidth() * 3));
 }
 
 void DataGrid::WidenColToFit(int col)
@@ -613,22 +671,29 @@ void DataGrid::WidenColToFit(int col)
     if (columnWidth(col) < width) setColumnWidth(col, width);
 }
 
-int DataGrid::textWidth(int col) const
+int DataGrid::textWidth(int col, int rows) const
 {
     const QFont base = font();
     const auto advance = [&](const QVariant& font, const QString& text) {
         return QFontMetrics(font.isValid() ? font.value<QFont>() : base).horizontalAdvance(text);
     };
     // A heading's cell is its section; a data cell leaves a pixel to the grid line.
-    int w = advance(m_model->headerData(col, Qt::Horizontal, Qt::FontRole), m_model->headerText(col)) +
-            2 * CellMargin;
-    const int rows = std::min(m_model->rowCount(), kSampleRows);
-    const int line = showGrid() ? 1 : 0;
-    for (int r = 0; r < rows; ++r) {
-        const QModelIndex i = m_model->index(r, col);
-        w = std::max(w, advance(i.data(Qt::FontRole), m_model->text(r, col)) + 2 * CellMargin + line);
+    const int w = advance(m_model->headerData(col, Qt::Horizontal, Qt::FontRole), m_model->headerText(col)) +
+                  2 * CellMargin;
+    const int margins = 2 * CellMargin + (showGrid() ? 1 : 0);
+    const int count = rows < 0 ? m_model->rowCount() : std::min(m_model->rowCount(), rows);
+    // A column with bold cells is measured cell by cell, each in its font.
+    if (m_model->colHasBold(col)) {
+        int widest = 0;
+        for (int r = 0; r < count; ++r) {
+            QString text = m_model->text(r, col);
+            if (text.isEmpty()) continue;
+            text.replace(u'\n', u' ');
+            widest = std::max(widest, advance(m_model->index(r, col).data(Qt::FontRole), text));
+        }
+        return std::max(w, widest + margins);
     }
-    return w;
+    return std::max(w, WidestText(base, m_model->columnTexts(col, count)) + margins);
 }
 
 void DataGrid::AutoSize(int col1, int col2)
@@ -643,7 +708,7 @@ void DataGrid::SetExtendLastCol(bool on)
     horizontalHeader()->setStretchLastSection(on);
 }
 
-void DataGrid::applyDefaultWidths()
+void DataGrid::applyDefaultWidths(int rows)
 {
     const QFontMetrics fm(font());
     m_widthGiven.fill(false, Cols());
@@ -654,8 +719,16 @@ void DataGrid::applyDefaultWidths()
             continue;
         }
         // A column the form gives no width keeps room for its widest text.
-        setColumnWidth(c, std::clamp(textWidth(c), fm.averageCharWidth() * 3, 320));
+        setColumnWidth(c, std::max(textWidth(c, rows), fm.averageCharWidth() * 3));
     }
+}
+
+void DataGrid::fitDefaultWidths()
+{
+    if (m_model->rowCount() <= kSampleRows) return; // measured whole already
+    const int least = QFontMetrics(font()).averageCharWidth() * 3;
+    for (int c = FixedCols(); c < Cols(); ++c)
+        if (!m_widthGiven.value(c) && !isColumnHidden(c)) setColumnWidth(c, std::max(textWidth(c), least));
 }
 
 void DataGrid::SetRowHeightMin(int twips)

@@ -97,8 +97,8 @@ public:
     void SetColFormat(int col, const QString& format);
     // Fits the columns to their texts (col2 -1: just col1).
     void AutoSize(int col1, int col2 = -1);
-    // Widens the column, when narrower, to its heading and the texts of its
-    // first rows; a width that holds them stays.
+    // Widens the column, when narrower, to its heading and its widest text;
+    // a width that holds them stays.
     void WidenColToFit(int col);
     // The last visible column takes the rest of the width.
     void SetExtendLastCol(bool on);
@@ -207,8 +207,11 @@ private:
     void followRecord();
     void focusMoved(QWidget* from, QWidget* to);
     void updateSpans();
-    void applyDefaultWidths();
-    int textWidth(int col) const; // pixels the heading and the first rows' texts take
+    void applyDefaultWidths(int rows);
+    void fitDefaultWidths();
+    // Pixels the heading and the texts of the first `rows` rows (-1: all)
+    // take in the column, margins included.
+    int textWidth(int col, int rows = -1) const;
     void updateRowHeight();
     QModelIndex cellIndex(int row, int col) const;
     int shownCol(int col) const;
@@ -225,6 +228,7 @@ private:
     bool m_redraw = true;
     bool m_spansDirty = false;
     bool m_syncing = false;     // moving the record from the grid, or the grid from the record
+    bool m_laying = false;      // the form lays the columns out after a load
     bool m_keepEditor = false;  // the text was refused: the editor stays
     bool m_editWritten = false; // the text was written
     int m_rowHeightMin = 0;

@@ -8,7 +8,10 @@
 
 #include <QBrush>
 
+#include <QSet>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 
@@ -262,6 +265,54 @@ QString DataGridModel::text(int row, int col) const
     return {};
 }
 
+std::vector<QString> DataGridModel::columnTexts(int col, int rows) const
+{
+    const int count = rows < 0 ? rowCount() : std::min(rowCount(), rows);
+    std::vector<QString> out;
+    if (col < 0 || col >= columnCount() || count <= 0) return out;
+    out.reserve(size_t(count));
+    // Formatting a number or a date costs more than finding it again.
+    QSet<std::pair<int, qint64>> seen;
+    for (int r = 0; r < count; ++r) {
+        const long record = recordOf(r);
+        if (record < 0 || col < m_fixedCols || !m_reader || m_texts.contains(cellKey(record, col))) {
+            out.push_back(text(r, col));
+            continue;
+        }
+        const Variant& v = recordValue(record, col - m_fixedCols);
+        qint64 bits = 0;
+        switch (v.type()) {
+        case VarType::Single:
+        case VarType::Double:
+            bits = std::bit_cast<qint64>(v.doubleValue());
+            break;
+        case VarType::Date:
+            bits = std::bit_cast<qint64>(v.dateValue().serial);
+            break;
+        case VarType::Integer:
+        case VarType::Long:
+        case VarType::Boolean:
+        case VarType::Byte:
+            bits = v.intValue();
+            break;
+        case VarType::Currency:
+            bits = v.currencyValue().scaled;
+            break;
+        case VarType::Empty:
+        case VarType::Null:
+            break;
+        default:
+            out.push_back(dataText(record, col));
+            continue;
+        }
+        if (!seen.contains({int(v.type()), bits})) {
+            seen.insert({int(v.type()), bits});
+            out.push_back(dataText(record, col));
+        }
+    }
+    return out;
+}
+
 Variant DataGridModel::value(int row, int col) const
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return {};
@@ -381,6 +432,17 @@ void DataGridModel::setCellProperty(int row1, int col1, int row2, int col2, int 
         Q_EMIT dataChanged(index(row1, std::max(col1, 0)),
                            index(row2, std::min(col2, columnCount() - 1)),
                            {Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole, Qt::DecorationRole});
+}
+
+bool DataGridModel::colHasBold(int col) const
+{
+    if (!m_subRows.empty())
+        for (const Level& level : m_levels)
+            if (level.bold) return true;
+    for (auto it = m_styles.cbegin(); it != m_styles.cend(); ++it)
+        for (const Span& s : *it)
+            if (s.property == flexcpFontBold && col >= s.col1 && col <= s.col2 && s.value.toBool()) return true;
+    return false;
 }
 
 QVariant DataGridModel::cellProperty(int row, int col, int property) const

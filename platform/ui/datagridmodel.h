@@ -99,9 +99,16 @@ public:
     int rowOfRecord(long record) const;
     bool isSubtotal(int row) const;
     bool hasSubtotals() const { return !m_subRows.empty(); }
+    // Whether a cell of the column is drawn bold (a property of its own, a
+    // bold subtotal row): its text takes more room than in the grid's font.
+    bool colHasBold(int col) const;
 
     // The cell as the grid shows it; the header row through headerText.
     QString text(int row, int col) const;
+    // The texts of the column's first `rows` rows (-1: all) as shown, a
+    // value that repeats (a number, a date) given once: what the column's
+    // width must hold.
+    std::vector<QString> columnTexts(int col, int rows = -1) const;
     // The cell's value: the record's field, the subtotal's number, or the
     // text written into it.
     Variant value(int row, int col) const;

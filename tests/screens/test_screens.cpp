@@ -52,6 +52,7 @@
 #include "platform/sys/vbruntime.h"
 #include "tests/common/userinput.h"
 #include "tests/demo/demofixture.h"
+#include "tests/screens/searched.h"
 #include "tests/screens/textfit.h"
 
 #include <QAbstractButton>
@@ -95,6 +96,7 @@ const std::map<std::pair<QString, QString>, const char*>& KnownMisfits()
 struct Opened {
     QString name;   // an editor opened on a record: "frmDateAvarii (Modifica)"
     bool editor = false;
+    QStringList emptyGrids; // shown without a row on opening
     QSize size;     // the frame's, in pixels
     QSize designed; // the design's, in pixels
     std::vector<test::Misfit> misfits;
@@ -244,6 +246,8 @@ protected:
                 QMdiSubWindow* frame = host.subWindowOf(form);
                 o.size = frame ? frame->size() : form->size();
                 if (form->isVisible()) {
+                    for (const ui::DataGrid* g : form->findChildren<ui::DataGrid*>())
+                        if (g->isVisible() && g->Rows() <= 1) o.emptyGrids << g->objectName();
                     o.misfits = test::Misfits(form);
                     (frame ? static_cast<QWidget*>(frame) : form)
                         ->grab()
@@ -346,6 +350,23 @@ TEST_F(Screens, EveryTextFitsItsBox)
     EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " texts do not fit:\n"
                                    << misfits.join(u'\n').toStdString();
     EXPECT_TRUE(stale.isEmpty()) << "known misfits that fit now: " << stale.join(QStringLiteral(", ")).toStdString();
+}
+
+// A ribbon window whose grid is empty on opening is filled by its search
+// before it is checked (below), here or in a test of its own.
+TEST_F(Screens, EveryWindowEmptyOnOpeningIsCheckedAfterItsSearch)
+{
+    QSet<QString> ribbon, searched;
+    for (const CommandEntry& c : CommandTable())
+        if (c.action == CommandAction::OpenForm && c.form) ribbon.insert(QString::fromLatin1(c.formName));
+    for (const test::SearchedWindow& w : test::SearchedWindows()) searched.insert(QString::fromLatin1(w.name));
+    for (const QString& w : test::SearchedElsewhere()) searched.insert(w);
+    QStringList unchecked;
+    for (const Opened& o : Walk())
+        if (ribbon.contains(o.name) && !o.emptyGrids.isEmpty() && !searched.contains(o.name))
+            unchecked << o.name + QStringLiteral(" (") + o.emptyGrids.join(QStringLiteral(", ")) + u')';
+    EXPECT_TRUE(unchecked.isEmpty()) << "empty on opening and never searched: "
+                                     << unchecked.join(QStringLiteral("; ")).toStdString();
 }
 
 // Editors reached from another window, or through a tool the walk above does
@@ -741,4 +762,53 @@ TEST_F(LoadedScreens, TheMasterMeterViewShowsTheLongestMeterNamesWhole)
     EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " texts do not fit:\n"
                                    << misfits.join(u'\n').toStdString();
     f->close();
+}
+
+// Each window that fills only after a search, searched as a user searches it
+// on the demo: after each search its grid holds rows and every text it
+// shows, rows and headings included, fits.
+TEST_F(LoadedScreens, EveryWindowShowsWhatItsSearchFoundWhole)
+{
+    FixedClock clock(QDate(2026, 11, 15)); // the month windows open on the demo's last months
+    QStringList misfits, errors;
+    ui::SetErrorReporter([&](const QString& m, const QString& p, int n, const QString& d) {
+        errors << QStringLiteral("%1.%2 %3 %4").arg(m, p).arg(n).arg(d);
+    });
+    for (const test::SearchedWindow& w : test::SearchedWindows()) {
+        const QString name = QString::fromLatin1(w.name);
+        SCOPED_TRACE(name.toStdString());
+        FormFactory factory = nullptr;
+        for (const CommandEntry& c : CommandTable())
+            if (c.action == CommandAction::OpenForm && c.form && name == QLatin1String(c.formName)) factory = c.form;
+        ASSERT_NE(factory, nullptr);
+        ui::KalvorForm* form = factory();
+        form->Run();
+        QApplication::processEvents();
+        test::SearchSteps steps;
+        steps.expectBox = [&](const QString& text) {
+            QList<MessageBoxRequest> shown = m_boxes.boxes();
+            const auto it = std::find_if(shown.begin(), shown.end(), [&](const auto& b) { return b.text == text; });
+            if (it == shown.end()) misfits << name + QStringLiteral(" showed no box ") + text;
+            else shown.erase(it);
+            m_boxes.clear();
+            for (const MessageBoxRequest& b : shown) misfits << name + QStringLiteral(" box: ") + b.text;
+        };
+        steps.shown = [&](const QString& state) {
+            QApplication::processEvents();
+            bool rows = false;
+            for (const ui::DataGrid* g : form->findChildren<ui::DataGrid*>())
+                rows = rows || (g->isVisible() && g->Rows() > 1);
+            if (!rows) misfits << state + QStringLiteral(" shows no row");
+            misfits << check(form, state, state);
+            for (const MessageBoxRequest& b : m_boxes.boxes()) misfits << state + QStringLiteral(" box: ") + b.text;
+            for (const QString& e : errors) misfits << state + QStringLiteral(" error: ") + e;
+            m_boxes.clear();
+            errors.clear();
+        };
+        w.search(form, steps);
+        m_host.mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ui::SetErrorReporter(&ShowErrorReport);
+    EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " faults:\n" << misfits.join(u'\n').toStdString();
 }

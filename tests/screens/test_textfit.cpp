@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,105 @@ TEST(WindowCheck, ABoxPastTheInsideOfWhatHoldsItIsFoundAndInsideItIsNot)
             EXPECT_GT(found[0].needed, found[0].given);
             if (expected.overrun) EXPECT_EQ(found[0].needed - found[0].given, expected.overrun);
         }
+}
+
+// A frame or group box whose border runs past the window's inside is found,
+// named or not (a group box by its title); one inside it is not.
+TEST(WindowCheck, AFramePastTheWindowIsFoundNamedOrNot)
+{
+    struct Holder {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+        QString control; // as the check names it
+        QString text;
+    };
+    const Holder holders[] = {
+        {"group box without a name",
+         [](QWidget* w) { return new QGroupBox(QStringLiteral("Listeaza "), w); }, QStringLiteral("QGroupBox"),
+         QStringLiteral("Listeaza ")},
+        {"frame without a name",
+         [](QWidget* w) {
+             auto* f = new QFrame(w);
+             f->setFrameShape(QFrame::StyledPanel);
+             return f;
+         },
+         QStringLiteral("QFrame"), QString()},
+        {"named group box",
+         [](QWidget* w) {
+             auto* g = new QGroupBox(QStringLiteral("Perioada"), w);
+             g->setObjectName(QStringLiteral("fraPerioada"));
+             return g;
+         },
+         QStringLiteral("fraPerioada"), QStringLiteral("Perioada")},
+    };
+    struct Place {
+        const char* name;
+        QRect geometry;  // in a window of 400 x 300
+        int overrun = 0; // 0: inside
+        QString edge;
+    };
+    const Place places[] = {
+        {"inside, to the last pixel", QRect(240, 4, 160, 112)},
+        {"two pixels past the right", QRect(242, 4, 160, 112), 2, QStringLiteral("right")},
+        {"three pixels past the bottom", QRect(10, 191, 160, 112), 3, QStringLiteral("bottom")},
+    };
+    for (const Holder& h : holders)
+        for (const Place& p : places) {
+            SCOPED_TRACE(testing::Message() << h.name << ", " << p.name);
+            auto window = std::make_unique<QWidget>();
+            window->setObjectName(QStringLiteral("frmProba"));
+            window->resize(400, 300);
+            h.make(window.get())->setGeometry(p.geometry);
+            Show(window.get());
+            std::vector<Misfit> found;
+            for (const Misfit& m : Misfits(window.get()))
+                if (m.control == h.control) found.push_back(m);
+            if (!p.overrun) {
+                for (const Misfit& m : found) ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
+                continue;
+            }
+            EXPECT_EQ(found.size(), 1u);
+            if (found.empty()) continue;
+            EXPECT_EQ(found[0].what, QStringLiteral("outside"));
+            EXPECT_EQ(found[0].text, h.text);
+            EXPECT_EQ(found[0].needed - found[0].given, p.overrun);
+            EXPECT_EQ(found[0].given, p.edge == QLatin1String("right") ? 400 : 300);
+        }
+}
+
+// Groups side by side with less room than they need together: the layout
+// gives them less than their least width, and the check says so; with the
+// room they need, nothing is found.
+TEST(WindowCheck, AGroupGivenLessThanItsLeastWidthIsFound)
+{
+    for (int spare : {0, -6}) {
+        SCOPED_TRACE(spare);
+        auto window = std::make_unique<QWidget>();
+        window->setObjectName(QStringLiteral("frmProba"));
+        auto* row = new QHBoxLayout(window.get());
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        QGroupBox* groups[2];
+        for (int i = 0; i < 2; ++i) {
+            groups[i] = new QGroupBox(QStringLiteral(" %1. Selectati pe cati ani").arg(i + 1), window.get());
+            (new QVBoxLayout(groups[i]))->addWidget(new QLineEdit(groups[i]));
+            row->addWidget(groups[i]);
+        }
+        const int least = groups[0]->minimumSizeHint().width() + groups[1]->minimumSizeHint().width();
+        window->setFixedSize(least + spare, 80);
+        Show(window.get());
+        std::vector<Misfit> squeezed;
+        for (const Misfit& m : Misfits(window.get()))
+            if (m.what == QLatin1String("squeezed")) squeezed.push_back(m);
+        if (spare == 0) {
+            for (const Misfit& m : squeezed) ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
+            continue;
+        }
+        ASSERT_FALSE(squeezed.empty());
+        EXPECT_EQ(squeezed[0].control, QStringLiteral("QGroupBox"));
+        EXPECT_TRUE(squeezed[0].text.endsWith(QStringLiteral("Selectati pe cati ani")));
+        EXPECT_GT(squeezed[0].needed, squeezed[0].given);
+    }
 }
 
 } // namespace

@@ -196,8 +196,13 @@ struct Collector {
 
     void groupBox(QGroupBox* g)
     {
-        if (g->title().isEmpty()) return;
         const QString text = Shown(g->title());
+        // A row of groups with less room than they need gives them less than
+        // their least width: their title and boxes are cut then, in
+        // whichever font runs out first. (Heights are packed tight by design;
+        // what that cuts, the texts' own checks find.)
+        if (g->layout()) fit(g, text, g->minimumSizeHint().width(), g->width(), "squeezed");
+        if (text.isEmpty()) return;
         const QFontMetrics fm = g->fontMetrics();
         // The frame's corner and a margin on each side of the title.
         fit(g, text, fm.horizontalAdvance(text) + 16, g->width(), "width");
@@ -344,15 +349,21 @@ struct Collector {
         }
     }
 
+    // A control past the window's inside: a named one, or any the window
+    // placed itself (a frame or group box without a name has its border cut
+    // there all the same).
     void outside(QWidget* w)
     {
-        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) return;
+        if (w->isWindow() || w->objectName().startsWith(QLatin1String("qt_"))) return;
+        if (w->objectName().isEmpty() && !(w->parentWidget() && HoldsControls(w->parentWidget()))) return;
         if (InsideScrolledArea(w, window)) return;
         const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        const auto* group = qobject_cast<const QGroupBox*>(w);
+        const QString text = group ? group->title() : QString();
         if (r.right() >= window->width() || r.left() < 0)
-            out.push_back({NameOf(w, window), QString(), r.right() + 1, window->width(), QStringLiteral("outside")});
+            out.push_back({NameOf(w, window), text, r.right() + 1, window->width(), QStringLiteral("outside")});
         else if (r.bottom() >= window->height() || r.top() < 0)
-            out.push_back({NameOf(w, window), QString(), r.bottom() + 1, window->height(), QStringLiteral("outside")});
+            out.push_back({NameOf(w, window), text, r.bottom() + 1, window->height(), QStringLiteral("outside")});
     }
 };
 

@@ -1,6 +1,7 @@
 // What a window shows that the eye cannot read: a text wider or taller than
-// the box that holds it, a grid value cut short, a control outside the window
-// or past the inside of the frame, group box, page or pane that holds it.
+// the box that holds it, a grid value cut short, a control (a frame too,
+// named or not) outside the window or past the inside of the frame, group
+// box, page or pane that holds it, a group given less than its least width.
 #pragma once
 
 #include <QString>
@@ -17,7 +18,7 @@ struct Misfit {
     QString text;
     int needed = 0;  // pixels the text takes
     int given = 0;   // pixels the box gives it
-    QString what;    // "width", "height", "outside", "outside <holder> <edge>", "cell r,c"
+    QString what;    // "width", "height", "squeezed", "outside", "outside <holder> <edge>", "cell r,c"
 
     QString line(const QString& window) const;
 };

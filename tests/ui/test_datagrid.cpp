@@ -518,6 +518,58 @@ TEST(DataGrid, ColumnsWidenToTheirTextsWithoutNarrowing)
     EXPECT_EQ(g.ColWidth(3), 300);
 }
 
+// A column the window gives no width holds its widest text, heading and
+// every row alike, wherever that row stands and however wide it is; one the
+// window gives a width keeps it. Formats set while the window lays the
+// columns out count.
+TEST(DataGrid, AColumnWithoutAWidthHoldsItsWidestTextInAnyRow)
+{
+    const QString longName = QStringLiteral("ASOCIATIA DE PROPRIETARI BLOC M14 SCARA B STRADA VICTORIEI NR 21");
+    const struct {
+        const char* name;
+        int rows;
+        int at; // the row (from 0) that holds the long name and the largest amount
+    } cases[] = {
+        {"among the first rows", 300, 120},
+        {"past the first two hundred", 3000, 2999},
+        {"the only row", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridDb data;
+        data.db.connection().exec("CREATE TABLE Lista (Nume TEXT(80), Suma DOUBLE, Scurt TEXT(80), "
+                                  "DenumireFoarteLungaAColoanei TEXT(2))");
+        data.db.connection().exec(
+            QStringLiteral("INSERT INTO Lista WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s "
+                           "WHERE n < %1) SELECT CASE WHEN n = %2 THEN '%3' ELSE 'Nume ' || n END, "
+                           "CASE WHEN n = %2 THEN 98765432.5 ELSE n % 90 END, 'Text ' || n, 'x' FROM s")
+                .arg(c.rows - 1)
+                .arg(c.at)
+                .arg(longName));
+        DataControl dc;
+        dc.SetDatabaseName(data.file());
+        dc.SetRecordsetType(vbRSTypeSnapShot);
+        dc.SetRecordSource(QStringLiteral("SELECT * FROM Lista"));
+        DataGrid g;
+        QObject::connect(&g, &DataGrid::AfterDataRefresh, &g, [&g] {
+            g.SetColFormat(1, QStringLiteral("# ##0.00"));
+            g.SetColWidth(2, 600);
+        });
+        g.SetDataSource(&dc);
+        dc.Refresh();
+        ASSERT_EQ(g.Rows(), c.rows + 1);
+        const QFontMetrics fm(g.font());
+        const int margins = 2 * DataGrid::CellMargin + 1;
+        EXPECT_GE(g.columnWidth(0), fm.horizontalAdvance(longName) + margins);
+        EXPECT_GT(fm.horizontalAdvance(longName) + margins, 320);
+        EXPECT_EQ(g.TextMatrix(c.at + 1, 1), QStringLiteral("98 765 432.50"));
+        EXPECT_GE(g.columnWidth(1), fm.horizontalAdvance(g.TextMatrix(c.at + 1, 1)) + margins);
+        EXPECT_EQ(g.ColWidth(2), 600);
+        EXPECT_GE(g.columnWidth(3), fm.horizontalAdvance(QStringLiteral("DenumireFoarteLungaAColoanei")) +
+                                        2 * DataGrid::CellMargin);
+    }
+}
+
 // A cell's picture stands centred in it over the cell's background, made
 // smaller only to fit; an invalid value takes it away.
 TEST(DataGrid, CellPicturesStandCentred)
