@@ -1,4 +1,5 @@
 #include "platform/sys/msgbox.h"
+#include "tests/common/runtests.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -8,5 +9,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     kalvor::MessageRecorder quiet; // no box may wait for a user
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kalvor::test::RunAllTests();
 }

@@ -1,6 +1,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/ui/guardedapplication.h"
 #include "platform/ui/kalvorform.h"
+#include "tests/common/runtests.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -12,5 +13,5 @@ int main(int argc, char** argv)
     kalvor::ui::UseProgramFont(); // the windows measure as the program's do
     kalvor::MessageRecorder quiet; // no box may wait for a user
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kalvor::test::RunAllTests();
 }

@@ -2,6 +2,7 @@
 // program runs on its own Xvfb display with openbox, on Qt's xcb platform.
 // When Xvfb cannot start, the tests skip (XSession::current() is null).
 #include "platform/sys/msgbox.h"
+#include "tests/common/runtests.h"
 #include "tests/common/xsession.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         kalvor::MessageRecorder quiet; // no box may wait for a user
         ::testing::InitGoogleTest(&argc, argv);
-        rc = RUN_ALL_TESTS();
+        rc = kalvor::test::RunAllTests();
     }
     return rc;
 }

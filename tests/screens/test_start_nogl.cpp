@@ -13,6 +13,7 @@
 #include "platform/ui/toolbar.h"
 #include "platform/web/webview.h"
 #include "technical/frmLocalizare.h"
+#include "tests/common/runtests.h"
 #include "tests/demo/demofixture.h"
 #include "tests/screens/programwalk.h"
 
@@ -160,7 +161,7 @@ int main(int argc, char** argv)
     kalvor::ui::UseProgramFont();
     kalvor::MessageRecorder quiet; // no box may wait for a user
     ::testing::InitGoogleTest(&argc, argv);
-    const int failed = RUN_ALL_TESTS();
+    const int failed = kalvor::test::RunAllTests();
     kalvor::CloseProgramDatabases();
     return failed;
 }

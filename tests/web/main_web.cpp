@@ -1,5 +1,6 @@
 #include "platform/sys/msgbox.h"
 #include "platform/web/webview.h"
+#include "tests/common/runtests.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -11,5 +12,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     kalvor::MessageRecorder quiet; // no box may wait for a user
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kalvor::test::RunAllTests();
 }
