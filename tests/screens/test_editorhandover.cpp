@@ -154,12 +154,11 @@ QWidget* Opened(frmMDI* main, const QList<QWidget*>& before)
 // mode so before it opens its dialog.
 void AnotherRegisterAdds(frmMDI* main)
 {
+    QList<QWidget*> before = main->childForms();
     ClickRibbon(main, 30014);
-    QWidget* breakdowns = Opened(main, {});
-    for (QWidget* f : main->childForms())
-        if (f->objectName() == u"frmAvarii") breakdowns = f;
+    QWidget* breakdowns = Opened(main, before);
     ASSERT_NE(breakdowns, nullptr);
-    const QList<QWidget*> before = main->childForms();
+    before = main->childForms();
     Press(breakdowns->findChild<ui::ToolBar*>(QStringLiteral("ctToolBar1")), 1);
     ASSERT_EQ(EditMode, 1);
     Leave(Opened(main, before));
@@ -178,8 +177,8 @@ void AnotherWindowOpensAndCloses(frmMDI* main)
 // What the editor showed when it opened, for the checks after the save.
 struct Shown {
     QString key;   // the record the editor was opened on
-    QString other; // another record the other window moved to
-    long rows = 0; // the rows of the record's list before the save
+    QString other; // the record it belongs to, or where the other window moved
+    long rows = 0; // the rows of the list the checks count, before the save
 };
 
 // One entry form: how the user opens it from its register (answering what it
