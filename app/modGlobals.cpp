@@ -39,4 +39,9 @@ QString ServerSql;
 db::Recordset ServerRecordset;
 db::Recordset DbfServerRecordset;
 db::Database PlatformDb;
+
+HandedValues TakeHandedValues()
+{
+    return {EditMode, CurrentCode, CurrentDocumentId, SelectedMonth, SelectedYear, SelectedType};
+}
 }

@@ -54,6 +54,23 @@ extern std::int16_t SelectedMonth; // 1 to 12
 extern std::int16_t SelectedYear;  // four digits
 extern std::int16_t SelectedKind;
 extern std::int16_t SelectedType;
+
+// What a register hands to the entry form it opens, as it stands when the
+// form loads. The form keeps it as its own: while the form is open the ribbon
+// opens other windows that set the shared values again (and closing one
+// enables the register too), and the form saves, reloads and prints the
+// record it was opened with all the same.
+struct HandedValues {
+    std::int16_t editMode = 0;
+    double code = 0;
+    std::int64_t documentId = 0;
+    std::int16_t month = 0;
+    std::int16_t year = 0;
+    std::int16_t type = 0;
+};
+// The shared values above as they stand now.
+HandedValues TakeHandedValues();
+
 // The name of the substation or boiler plant a window shows.
 extern QString SelectedPTCT;
 extern QString ReportTitle;

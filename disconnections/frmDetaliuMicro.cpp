@@ -200,19 +200,19 @@ frmDateMicro* frmDetaliuMicro::owner() const
 void frmDetaliuMicro::Form_Load()
 {
     ui::WaitCursor wait;
-    m_mode = EditMode;
+    m_handed = TakeHandedValues();
     if (frmDateMicro* o = owner()) {
         const std::pair<int, const char*> texts[] = {{4, "nume"}, {5, "strada"}, {6, "bloc"}, {7, "scara"}, {8, "apart"}};
         for (const auto& [box, field] : texts)
             LimitToFieldSize(o->Data->Recordset(), txtDate[std::size_t(box)], QString::fromLatin1(field));
     }
     try {
-        LoadBlocuri(std::int32_t(CurrentCode));
-        if (m_mode == 1) {
+        LoadBlocuri(std::int32_t(m_handed.code));
+        if (m_handed.editMode == 1) {
             setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
             ClearDosarFields();
             showAssociation();
-        } else if (m_mode == 2) {
+        } else if (m_handed.editMode == 2) {
             setWindowTitle(QStringLiteral("Modifica o inregistrare"));
             LoadDosar();
         }
@@ -234,9 +234,10 @@ void frmDetaliuMicro::Form_Activate()
 
 void frmDetaliuMicro::showAssociation()
 {
-    txtDate[0]->setText(QString::number(std::int32_t(CurrentCode)));
-    txtDate[1]->setText(Text(DLookup(QStringLiteral("Denumire"), QStringLiteral("NomAsoc"),
-                                     QStringLiteral("Cod=") + QString::number(std::int32_t(CurrentCode)), false)));
+    const QString code = QString::number(std::int32_t(m_handed.code));
+    txtDate[0]->setText(code);
+    txtDate[1]->setText(
+        Text(DLookup(QStringLiteral("Denumire"), QStringLiteral("NomAsoc"), QStringLiteral("Cod=") + code, false)));
 }
 
 void frmDetaliuMicro::LoadBlocuri(std::int32_t associationCode)
@@ -393,10 +394,10 @@ bool frmDetaliuMicro::SaveDosarDebransare()
     const Variant codPt = codBloc.isNull() ? Variant::Null() : CodeOf(txtDate[12]->text());
     bool added = false;
     try {
-        if (m_mode == 1) rs.AddNew();
+        if (m_handed.editMode == 1) rs.AddNew();
         else rs.Edit();
         added = true;
-        rs(QStringLiteral("cod")).SetValue(Variant(int(CurrentCode)));
+        rs(QStringLiteral("cod")).SetValue(Variant(int(m_handed.code)));
         rs(QStringLiteral("dosar_nr")).SetValue(Variant(int(number(2))));
         rs(QStringLiteral("Social")).SetValue(Variant(chkSocial->isChecked()));
         rs(QStringLiteral("nrinreg")).SetValue(Variant(int(number(3))));
@@ -431,7 +432,7 @@ void frmDetaliuMicro::ToolbarClick(int button)
 {
     frmDateMicro* o = owner();
     if (button == btnSalvare) {
-        if (!ctToolBar1->ButtonEnabled(btnSalvare) || (m_mode != 1 && m_mode != 2)) return;
+        if (!ctToolBar1->ButtonEnabled(btnSalvare) || (m_handed.editMode != 1 && m_handed.editMode != 2)) return;
         if (!ValidateDosar()) return;
         if (!SaveDosarDebransare()) return;
         if (o) ui::Trap(kForm, QStringLiteral("Salvare"), [o] { o->Data->Refresh(); });
@@ -439,10 +440,10 @@ void frmDetaliuMicro::ToolbarClick(int button)
         close();
     } else if (button == btnReincarc) {
         ui::Trap(kForm, QStringLiteral("Reincarc"), [this] {
-            if (m_mode == 1) {
+            if (m_handed.editMode == 1) {
                 ClearDosarFields();
                 showAssociation();
-            } else if (m_mode == 2) {
+            } else if (m_handed.editMode == 2) {
                 LoadDosar();
             }
         });

@@ -5,6 +5,7 @@
 // without the right to operate the dossiers sees the dossier read-only.
 #pragma once
 
+#include "app/modGlobals.h"
 #include "platform/ui/kalvorform.h"
 
 #include <array>
@@ -68,7 +69,8 @@ private:
     void showAssociation();
     bool checkNumbers();
 
-    std::int16_t m_mode = 0;
+    // The mode and the association the dossier window opened the dialog with.
+    HandedValues m_handed;
 };
 
 } // namespace kalvor::disconnections

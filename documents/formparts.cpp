@@ -84,13 +84,14 @@ void ShownOnly(std::initializer_list<QLineEdit*> boxes)
     }
 }
 
-void OpenByEditMode(QWidget* dialog, const std::function<void()>& add, const std::function<void()>& modify)
+void OpenByEditMode(QWidget* dialog, int mode, const std::function<void()>& add,
+                    const std::function<void()>& modify)
 {
     ui::WaitCursor wait;
-    if (EditMode == 1) {
+    if (mode == 1) {
         dialog->setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
         add();
-    } else if (EditMode == 2) {
+    } else if (mode == 2) {
         dialog->setWindowTitle(QStringLiteral("Modifica o inregistrare"));
         modify();
     }

@@ -45,9 +45,11 @@ bool SaveRow(db::Recordset rs, bool adding, const QString& form, const QString& 
 // The entry dialogs' customer code and name: shown in bold, not typed.
 void ShownOnly(std::initializer_list<QLineEdit*> boxes);
 
-// An entry dialog's opening by EditMode: 1 adds ("Adauga inregistrare
-// noua"), 2 modifies ("Modifica o inregistrare"); the caption first.
-void OpenByEditMode(QWidget* dialog, const std::function<void()>& add, const std::function<void()>& modify);
+// An entry dialog's opening by the mode it was handed (EditMode): 1 adds
+// ("Adauga inregistrare noua"), 2 modifies ("Modifica o inregistrare"); the
+// caption first.
+void OpenByEditMode(QWidget* dialog, int mode, const std::function<void()>& add,
+                    const std::function<void()>& modify);
 
 // An entry dialog for a user without the editing right: both toolbar
 // buttons off, the caption "Vizualizare inregistrari", the row loaded again

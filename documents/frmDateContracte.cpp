@@ -129,16 +129,17 @@ void frmDateContracte::Form_Load()
     if (frmContracte* r = registerForm())
         for (std::size_t i = 0; i < std::size(kTextColumns); ++i)
             LimitToFieldSize(r->DataContracte->Recordset(), txtDate[i + 2], QString::fromLatin1(kTextColumns[i]));
-    OpenByEditMode(this, [this] { fillAddDefaults(); }, [this] { IncarcaContract(); });
+    m_handed = TakeHandedValues();
+    OpenByEditMode(this, m_handed.editMode, [this] { fillAddDefaults(); }, [this] { IncarcaContract(); });
 }
 
 void frmDateContracte::fillAddDefaults()
 {
     GolesteCampuri();
-    txtDate[0]->setText(QString::number(qint64(CurrentCode)));
+    txtDate[0]->setText(QString::number(qint64(m_handed.code)));
     txtDate[3]->setText(QStringLiteral("nedeterminata"));
     txtData->SetValue(ui::DayNumberOf(2021, 4, 9));
-    txtDate[1]->setText(CustomerName(SelectedType, CurrentCode));
+    txtDate[1]->setText(CustomerName(m_handed.type, m_handed.code));
 }
 
 void frmDateContracte::Form_Activate()
@@ -163,8 +164,8 @@ void frmDateContracte::IncarcaContract()
     db::Recordset rs = r->DataContracte->Recordset();
     const Variant cod = rs(QStringLiteral("cod")).Value();
     txtDate[0]->setText(TextOf(cod));
-    if (!cod.isNull() && CustomerTable(SelectedType).size() > 0)
-        txtDate[1]->setText(CustomerName(SelectedType, CDbl(cod)));
+    if (!cod.isNull() && CustomerTable(m_handed.type).size() > 0)
+        txtDate[1]->setText(CustomerName(m_handed.type, CDbl(cod)));
     for (std::size_t i = 0; i < std::size(kTextColumns); ++i)
         txtDate[i + 2]->setText(TextOf(rs(QString::fromLatin1(kTextColumns[i])).Value()));
     chkData[0]->setChecked(CheckedOf(rs(QStringLiteral("ActAditional")).Value()));
@@ -178,8 +179,8 @@ bool frmDateContracte::SalveazaContract()
     if (!CheckTypedInput(this)) return false;
     frmContracte* r = registerForm();
     if (!r) return false;
-    const bool saved = SaveRow(r->DataContracte->Recordset(), EditMode == 1, kForm, QStringLiteral("SalveazaContract"),
-                               QStringLiteral("Contractul"), [this](db::Recordset& rs) {
+    const bool saved = SaveRow(r->DataContracte->Recordset(), m_handed.editMode == 1, kForm,
+                               QStringLiteral("SalveazaContract"), QStringLiteral("Contractul"), [this](db::Recordset& rs) {
         rs(QStringLiteral("cod")).SetValue(Variant(Val(Variant(txtDate[0]->text()))));
         rs(QStringLiteral("Denumire")).SetValue(Variant(txtDate[1]->text()));
         for (std::size_t i = 0; i < std::size(kTextColumns); ++i)
@@ -203,7 +204,7 @@ void frmDateContracte::ToolbarClick(int button)
 {
     if (m_viewOnly) return;
     if (button == btnSalvare) {
-        if (EditMode != 1 && EditMode != 2) return;
+        if (m_handed.editMode != 1 && m_handed.editMode != 2) return;
         if (!SalveazaContract()) return;
         if (frmContracte* r = registerForm()) {
             ui::Trap(kForm, QStringLiteral("Salvare"), [r] { r->DataContracte->Refresh(); });
@@ -215,9 +216,9 @@ void frmDateContracte::ToolbarClick(int button)
         // An unsaved addition goes back to its defaults: the customer's code
         // and name stay, so a save still stores them.
         ui::Trap(kForm, QStringLiteral("Reincarc"), [this] {
-            if (EditMode == 1)
+            if (m_handed.editMode == 1)
                 fillAddDefaults();
-            else if (EditMode == 2)
+            else if (m_handed.editMode == 2)
                 IncarcaContract();
         });
     }

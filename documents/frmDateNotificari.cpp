@@ -186,14 +186,15 @@ void frmDateNotificari::Form_Load()
     if (frmNotificari* r = registerForm())
         LimitToFieldSizes(r->DataNotificari->Recordset(), {{txtDate[2], QStringLiteral("nr_doc")},
                                                            {txtDate[5], QStringLiteral("OBSERVATII")}});
-    OpenByEditMode(this, [this] { fillAddDefaults(); }, [this] { IncarcaNotificare(); });
+    m_handed = TakeHandedValues();
+    OpenByEditMode(this, m_handed.editMode, [this] { fillAddDefaults(); }, [this] { IncarcaNotificare(); });
 }
 
 void frmDateNotificari::fillAddDefaults()
 {
     GolesteCampuri();
-    txtDate[0]->setText(QString::number(qint64(CurrentCode)));
-    txtDate[1]->setText(CustomerName(SelectedType, CurrentCode));
+    txtDate[0]->setText(QString::number(qint64(m_handed.code)));
+    txtDate[1]->setText(CustomerName(m_handed.type, m_handed.code));
 }
 
 void frmDateNotificari::Form_Activate()
@@ -221,7 +222,7 @@ void frmDateNotificari::IncarcaNotificare()
     const Variant cod = value("cod");
     txtDate[0]->setText(TextOf(cod));
     // The customer's name as it stands now, not as the notice stored it.
-    txtDate[1]->setText(cod.isNull() ? QString() : CustomerName(SelectedType, CDbl(cod)));
+    txtDate[1]->setText(cod.isNull() ? QString() : CustomerName(m_handed.type, CDbl(cod)));
     txtDate[2]->setText(TextOf(value("nr_doc")));
     txtDate[3]->setText(TextOf(value("Sold")));
     const Variant foreman = value("Maistru");
@@ -255,7 +256,7 @@ bool frmDateNotificari::SalveazaNotificare()
         txtMaistru->setFocus();
         return false;
     }
-    const bool saved = SaveRow(r->DataNotificari->Recordset(), EditMode == 1, kForm,
+    const bool saved = SaveRow(r->DataNotificari->Recordset(), m_handed.editMode == 1, kForm,
                                QStringLiteral("SalveazaNotificare"), QStringLiteral("Notificarea"),
                                [&](db::Recordset& rs) {
         auto set = [&rs](const char* column, const Variant& v) { rs(QString::fromLatin1(column)).SetValue(v); };
@@ -284,7 +285,7 @@ void frmDateNotificari::ToolbarClick(int button)
 {
     if (m_viewOnly) return;
     if (button == btnSalvare) {
-        if (EditMode != 1 && EditMode != 2) return;
+        if (m_handed.editMode != 1 && m_handed.editMode != 2) return;
         if (!SalveazaNotificare()) return;
         QPointer<frmNotificari> r = registerForm();
         if (r) {
@@ -305,9 +306,9 @@ void frmDateNotificari::ToolbarClick(int button)
     } else if (button == btnReincarc) {
         // An unsaved addition goes back to its defaults: the customer's code
         // and name stay, so a save still stores them.
-        if (EditMode == 1)
+        if (m_handed.editMode == 1)
             fillAddDefaults();
-        else if (EditMode == 2)
+        else if (m_handed.editMode == 2)
             IncarcaNotificare();
     }
 }

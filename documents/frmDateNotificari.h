@@ -4,6 +4,7 @@
 // register's notices recordset and refreshes the register after a save.
 #pragma once
 
+#include "app/modGlobals.h"
 #include "platform/ui/kalvorform.h"
 
 #include <array>
@@ -63,6 +64,8 @@ private:
     void lookUpForeman();
     frmNotificari* registerForm() const;
 
+    // The mode, customer and customer type the register opened the dialog with.
+    HandedValues m_handed;
     bool m_viewOnly = false;
 };
 

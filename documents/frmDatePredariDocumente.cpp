@@ -96,18 +96,19 @@ frmRegistratura* frmDatePredariDocumente::registry() const
 void frmDatePredariDocumente::Form_Load()
 {
     ui::WaitCursor wait;
+    m_handed = TakeHandedValues();
     if (frmRegistratura* r = registry()) LimitToFieldSize(r->Data->Recordset(), txtDate[2], QStringLiteral("OBSERVATII"));
     try {
         IncarcaCompartimente();
         frmRegistratura* r = registry();
         if (!r || !r->HasDocument()) throw VbError(3021, QStringLiteral("Nu exista nici un document selectat."));
-        if (EditMode == 1) {
+        if (m_handed.editMode == 1) {
             setWindowTitle(QStringLiteral("Adauga o noua inregistrare"));
             GolesteCampuri();
             showDocument();
             const QDate d = Today();
             cmbData->SetValue(ui::DayNumberOf(d.year(), d.month(), d.day()));
-        } else if (EditMode == 2) {
+        } else if (m_handed.editMode == 2) {
             setWindowTitle(QStringLiteral("Modifica datele unei inregistrari"));
             IncarcaPredare();
         }
@@ -185,9 +186,9 @@ bool frmDatePredariDocumente::SalveazaPredare()
         return false;
     }
     if (!departmentChosen()) return false;
-    return SaveRow(r->Data->Recordset(), EditMode == 1, kForm, QStringLiteral("SalveazaPredare"),
+    return SaveRow(r->Data->Recordset(), m_handed.editMode == 1, kForm, QStringLiteral("SalveazaPredare"),
                    QStringLiteral("Predarea"), [this](db::Recordset& rs) {
-        rs(QStringLiteral("ID")).SetValue(Variant(double(CurrentDocumentId)));
+        rs(QStringLiteral("ID")).SetValue(Variant(double(m_handed.documentId)));
         const int day = cmbData->Value();
         rs(QStringLiteral("DATAPREDARE")).SetValue(day < 0 ? Variant::Null() : Variant(VbDate{double(day)}));
         rs(QStringLiteral("COMPARTIMENT")).SetValue(Variant(cmbCompartiment->currentText()));
@@ -198,15 +199,15 @@ bool frmDatePredariDocumente::SalveazaPredare()
 void frmDatePredariDocumente::ToolbarClick(int button)
 {
     if (button == btnSalvare) {
-        if (EditMode != 1 && EditMode != 2) return;
+        if (m_handed.editMode != 1 && m_handed.editMode != 2) return;
         if (!SalveazaPredare()) return;
         QApplication::processEvents();
         close();
     } else if (button == btnReincarc) {
         ui::Trap(kForm, QStringLiteral("Reincarc"), [this] {
-            if (EditMode == 1)
+            if (m_handed.editMode == 1)
                 GolesteCampuri();
-            else if (EditMode == 2)
+            else if (m_handed.editMode == 2)
                 IncarcaPredare();
         });
     }

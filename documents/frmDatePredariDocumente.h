@@ -3,6 +3,7 @@
 // registry's hand-over list. The department is required.
 #pragma once
 
+#include "app/modGlobals.h"
 #include "platform/ui/kalvorform.h"
 
 #include <array>
@@ -54,6 +55,9 @@ private:
     bool departmentChosen();
     void showDocument();
     frmRegistratura* registry() const;
+
+    // The mode and document the registry opened the dialog with.
+    HandedValues m_handed;
 
     bool m_checking = false;
 };

@@ -102,18 +102,19 @@ qint64 frmDateRegistratura::NumarInregistrareNou()
 void frmDateRegistratura::Form_Load()
 {
     ui::WaitCursor wait;
+    m_handed = TakeHandedValues();
     // The scanned file's box holds a path the dialog gives: it is not cut.
     if (frmRegistratura* r = registry())
         LimitToFieldSizes(r->DataControl->Recordset(), {{txtDate[1], QStringLiteral("EXPEDITOR")},
                                                         {txtDate[2], QStringLiteral("CONTINUT")}});
-    if (EditMode == 1) {
+    if (m_handed.editMode == 1) {
         setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
         GolesteCampuri();
         // Proposed also while the list is empty: the next number of the table.
         ui::Trap(kForm, QStringLiteral("NumarInregistrareNou"),
                  [this] { txtDate[0]->setText(QString::number(NumarInregistrareNou())); });
         cmbData->SetValue(TodayNumber());
-    } else if (EditMode == 2) {
+    } else if (m_handed.editMode == 2) {
         setWindowTitle(QStringLiteral("Modifica o inregistrare"));
         IncarcaDocument();
     }
@@ -167,7 +168,7 @@ bool frmDateRegistratura::SalveazaDocument()
         txtDate[0]->setFocus();
         return false;
     }
-    return SaveRow(r->DataControl->Recordset(), EditMode == 1, kForm, QStringLiteral("SalveazaDocument"),
+    return SaveRow(r->DataControl->Recordset(), m_handed.editMode == 1, kForm, QStringLiteral("SalveazaDocument"),
                    QStringLiteral("Documentul"), [&](db::Recordset& rs) {
         rs(QStringLiteral("NrInreg")).SetValue(Variant(int(number)));
         rs(QStringLiteral("EXPEDITOR")).SetValue(Variant(txtDate[1]->text()));
@@ -181,14 +182,14 @@ bool frmDateRegistratura::SalveazaDocument()
 void frmDateRegistratura::ToolbarClick(int button)
 {
     if (button == btnSalvare) {
-        if (EditMode != 1 && EditMode != 2) return;
+        if (m_handed.editMode != 1 && m_handed.editMode != 2) return;
         if (!SalveazaDocument()) return;
         QApplication::processEvents();
         close();
     } else if (button == btnReincarc) {
-        if (EditMode == 1)
+        if (m_handed.editMode == 1)
             GolesteCampuri();
-        else if (EditMode == 2)
+        else if (m_handed.editMode == 2)
             ui::Trap(kForm, QStringLiteral("Reincarc"), [this] { IncarcaDocument(); });
     }
 }

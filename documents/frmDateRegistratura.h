@@ -4,6 +4,7 @@
 // with the file dialog; only its path is kept.
 #pragma once
 
+#include "app/modGlobals.h"
 #include "platform/ui/kalvorform.h"
 
 #include <array>
@@ -50,6 +51,9 @@ protected:
 
 private:
     frmRegistratura* registry() const;
+
+    // The mode the registry opened the dialog with.
+    HandedValues m_handed;
 };
 
 } // namespace kalvor::documents

@@ -238,9 +238,12 @@ frmRegularizariFacturare* frmDateRegularizari::registerForm() const
 void frmDateRegularizari::Form_Load()
 {
     ui::WaitCursor wait;
-    // The mode and the kind are the form's own from here on.
-    m_mode = EditMode;
-    m_kind = SelectedType;
+    // The mode, the kind and the month are the form's own from here on.
+    const HandedValues handed = TakeHandedValues();
+    m_mode = handed.editMode;
+    m_kind = handed.type;
+    m_month = handed.month;
+    m_year = handed.year;
     try {
         if (m_mode == 1) {
             setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
@@ -386,7 +389,7 @@ QStringList frmDateRegularizari::checkCustomer(bool fill)
         } catch (const VbError&) {
             frmRegularizariFacturare* r = registerForm();
             const QString when = r ? QString::number(r->Month()) + u'-' + QString::number(r->Year())
-                                   : QString::number(SelectedMonth) + u'-' + QString::number(SelectedYear);
+                                   : QString::number(m_month) + u'-' + QString::number(m_year);
             out << QStringLiteral("Nu exista date pentru luna ") + when + u'\n' +
                        (r ? r->MonthFolder() : QString()) + (asoc ? QStringLiteral("Asoc") : QStringLiteral("Privat"));
             return out;
@@ -458,8 +461,8 @@ bool frmDateRegularizari::Salveaza()
         else
             rs.Edit();
         try {
-            rs(QStringLiteral("Luna")).SetValue(Variant(std::int16_t(SelectedMonth)));
-            rs(QStringLiteral("An")).SetValue(Variant(std::int16_t(SelectedYear)));
+            rs(QStringLiteral("Luna")).SetValue(Variant(m_month));
+            rs(QStringLiteral("An")).SetValue(Variant(m_year));
             for (std::size_t i = 0; i < 9; ++i) {
                 if (!k->box[i]) continue;
                 const QString column = QString::fromLatin1(k->box[i]);

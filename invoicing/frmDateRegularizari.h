@@ -68,8 +68,11 @@ private:
     bool usesBox(int index) const;
     frmRegularizariFacturare* registerForm() const;
 
+    // What the register handed over when the form opened: its own from then on.
     std::int16_t m_mode = 0;
     std::int16_t m_kind = 0;
+    std::int16_t m_month = 0;
+    std::int16_t m_year = 0;
     bool m_viewOnly = false;
     bool m_closing = false;
     bool m_checking = false;

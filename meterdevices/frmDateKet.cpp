@@ -132,6 +132,7 @@ void frmDateKet::Form_Load()
 {
     ui::WaitCursor wait;
     m_loading = true;
+    m_handed = TakeHandedValues();
     try {
         IncarcaListe();
         LimitToFieldSizes(Operations(), {{txtDate[0], QStringLiteral("serie")},
@@ -139,7 +140,7 @@ void frmDateKet::Form_Load()
                                          {txtDate[3], QStringLiteral("OBSERVATII")},
                                          {txtDate[4], QStringLiteral("bvserie")},
                                          {cmbDate[1]->lineEdit(), QStringLiteral("model")}});
-        if (EditMode == 1) {
+        if (m_handed.editMode == 1) {
             setWindowTitle(QStringLiteral("Adauga o noua operatie"));
             GolesteCampuri();
         } else {
@@ -257,7 +258,7 @@ bool frmDateKet::SalveazaOperatie()
         {QStringLiteral("Data"), Date()},
         {QStringLiteral("anulat"), chkData[0]->isChecked()},
     };
-    const bool adding = EditMode == 1;
+    const bool adding = m_handed.editMode == 1;
     if (!WriteRow(rs, adding, {std::begin(values), std::end(values)}, QStringLiteral("Operatia"),
                   QStringLiteral("Operatia nu a fost salvata:")))
         return false;
@@ -290,7 +291,7 @@ void frmDateKet::ToolbarClick(int button)
         frmKet::FocusFind();
         break;
     case btnReincarc:
-        if (EditMode == 1)
+        if (m_handed.editMode == 1)
             GolesteCampuri();
         else
             IncarcaOperatie();

@@ -5,6 +5,7 @@
 // read-only for users without the right to edit.
 #pragma once
 
+#include "app/modGlobals.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QByteArray>
@@ -58,6 +59,7 @@ protected:
 private:
     void kindChosen(int index);
 
+    HandedValues m_handed; // the mode the register opened the dialog in
     QByteArray m_bookmark; // the register's connection when the dialog opened (mode 2)
     bool m_loading = false;
 };

@@ -1,6 +1,8 @@
 #include "personnel/entryform.h"
 
+#include "app/modGlobals.h"
 #include "personnel/frmMembri.h"
+#include "personnel/staffstore.h"
 #include "platform/db/dao.h"
 #include "platform/db/field.h"
 #include "platform/sys/vbruntime.h"
@@ -44,6 +46,12 @@ StaffEntryForm::StaffEntryForm(int widthTwips, int heightTwips) : KalvorForm(wid
 frmMembri* StaffEntryForm::Register()
 {
     return ui::ExistingForm<frmMembri>();
+}
+
+void StaffEntryForm::takeHandedValues()
+{
+    m_mode = TakeHandedValues().editMode;
+    m_employeeId = CurrentEmployeeId;
 }
 
 void StaffEntryForm::prepareBoxes(const QSet<QWidget*>& exempt)

@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+#include <cstdint>
+
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,13 @@ protected:
     virtual void Reload() = 0;
     // Where the focus goes once the form closed by "&Salvare" or Esc.
     virtual void AfterClose() {}
+
+    // Takes what the register handed over, first thing of the load: the mode
+    // (EditMode) and the employee (CurrentEmployeeId) are the form's own from
+    // then on, whatever other windows set meanwhile.
+    void takeHandedValues();
+    std::int16_t m_mode = 0;
+    std::int64_t m_employeeId = 0;
 
     // Makes the form's boxes behave as entry boxes: call once every control
     // exists. Boxes listed in `exempt` keep their letters as typed.

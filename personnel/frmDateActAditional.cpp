@@ -154,6 +154,7 @@ void frmDateActAditional::setBox(int n, const QString& text)
 void frmDateActAditional::Form_Load()
 {
     ui::WaitCursor wait;
+    takeHandedValues();
     try {
         if (frmMembri* reg = Register()) {
             std::vector<std::pair<QWidget*, const char*>> boxes;
@@ -161,7 +162,7 @@ void frmDateActAditional::Form_Load()
                 boxes.emplace_back(box(n), kFields[n - 2]);
             limitToFields(reg->DataAct->Recordset(), boxes);
         }
-        if (EditMode == 1) {
+        if (m_mode == 1) {
             setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
             golesteActAditional();
             showEmployee();
@@ -189,7 +190,7 @@ void frmDateActAditional::ActiveazaButoane()
 // leaves its part out.
 void frmDateActAditional::showEmployee()
 {
-    const QString id = QString::number(CurrentEmployeeId);
+    const QString id = QString::number(m_employeeId);
     txtDate[0]->setText(id);
     const QString criteria = QStringLiteral("ID=") + id;
     QStringList parts;
@@ -224,7 +225,7 @@ void frmDateActAditional::incarcaActAditional()
 
 void frmDateActAditional::Reload()
 {
-    if (EditMode == 1) {
+    if (m_mode == 1) {
         golesteActAditional();
         showEmployee();
         txtDate[2]->setText(newCOD());
@@ -240,7 +241,7 @@ QString frmDateActAditional::newCOD()
     // Only whole numbers count: a number recorded with other characters is
     // skipped rather than stopping the proposal.
     const Variant max = links.FieldMax(QStringLiteral("CLng(NR_ACT)"), QStringLiteral("ACT_ADITIONAL"),
-                                       QStringLiteral("MEMBRI_ID=") + QString::number(CurrentEmployeeId) +
+                                       QStringLiteral("MEMBRI_ID=") + QString::number(m_employeeId) +
                                            QStringLiteral(" AND NR_ACT LIKE '[0-9]*' AND NOT NR_ACT LIKE '*[!0-9]*'") +
                                            QStringLiteral(" AND Val(NR_ACT) <= %1").arg(kLargestNumber));
     const long long highest = max.isNull() || max.isEmpty() ? 0 : (long long)(CDbl(max));
@@ -310,7 +311,7 @@ bool frmDateActAditional::Save()
     if (!rs) return false;
     std::int64_t id = 0;
     try {
-        if (EditMode == 1)
+        if (m_mode == 1)
             rs.AddNew();
         else
             rs.Edit();

@@ -139,13 +139,14 @@ frmDateConcediu::frmDateConcediu() : StaffEntryForm(6435, 4290)
 void frmDateConcediu::Form_Load()
 {
     ui::WaitCursor wait;
+    takeHandedValues();
     try {
         incarcaListe();
         if (frmMembri* reg = Register())
             limitToFields(reg->Data->Recordset(), {{txtDate[3], "NR_CERERE"},
                                                    {txtObservatii, "COMENTARII"},
                                                    {cmbDate[1], "TIP_SOLICITARE"}});
-        if (EditMode == 1) {
+        if (m_mode == 1) {
             setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
             golesteConcediu();
             showEmployee();
@@ -195,7 +196,7 @@ void frmDateConcediu::golesteConcediu()
 
 void frmDateConcediu::showEmployee()
 {
-    const QString id = QString::number(CurrentEmployeeId);
+    const QString id = QString::number(m_employeeId);
     txtDate[0]->setText(id);
     const QString criteria = QStringLiteral("ID=") + id;
     txtDate[1]->setText(BoxText(DLookup(QStringLiteral("NUME"), QStringLiteral("Membri"), criteria)) +
@@ -221,7 +222,7 @@ void frmDateConcediu::incarcaConcediu()
 
 void frmDateConcediu::Reload()
 {
-    if (EditMode == 1) {
+    if (m_mode == 1) {
         golesteConcediu();
         showEmployee();
     } else {
@@ -287,7 +288,7 @@ bool frmDateConcediu::Save()
     if (!rs) return false;
     std::int64_t id = 0;
     try {
-        if (EditMode == 1)
+        if (m_mode == 1)
             rs.AddNew();
         else
             rs.Edit();

@@ -174,6 +174,7 @@ frmDateMembri::frmDateMembri() : StaffEntryForm(11550, 7035)
 void frmDateMembri::Form_Load()
 {
     ui::WaitCursor wait;
+    takeHandedValues();
     DataIncarcaDate->SetConnect(QStringLiteral("Access 2000;") + LocalDbConnect());
     DataIncarcaDate->SetRecordsetType(ui::vbRSTypeSnapShot);
     incarcaFormatii();
@@ -184,7 +185,7 @@ void frmDateMembri::Form_Load()
         boxes.emplace_back(txtDate[16], "CATEGORIA");
         limitToFields(reg->DataControl->Recordset(), boxes);
     }
-    if (EditMode == 1) {
+    if (m_mode == 1) {
         setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
         golesteAngajat();
     } else {
@@ -271,7 +272,7 @@ void frmDateMembri::incarcaAngajat()
 
 void frmDateMembri::Reload()
 {
-    if (EditMode == 1)
+    if (m_mode == 1)
         golesteAngajat();
     else
         incarcaAngajat();
@@ -300,7 +301,7 @@ bool frmDateMembri::Save()
     // employee off the list (a termination date while the staff who left are
     // hidden): the next one, else the one before.
     std::vector<std::int64_t> neighbours;
-    if (EditMode == 2 && reg->DataControl->HasCurrentRecord()) {
+    if (m_mode == 2 && reg->DataControl->HasCurrentRecord()) {
         db::Recordset walk = rs.Clone();
         for (int step : {1, -1}) {
             walk.SetBookmark(rs.Bookmark());
@@ -311,11 +312,11 @@ bool frmDateMembri::Save()
     }
     std::int64_t id = 0;
     try {
-        if (EditMode == 1)
+        if (m_mode == 1)
             rs.AddNew();
         else
             rs.Edit();
-        if (!(EditMode == 2 && m_keepStoredPhoto)) {
+        if (!(m_mode == 2 && m_keepStoredPhoto)) {
             const QByteArray picture = ImageKit1->HasPicture() ? ImageKit1->SaveBytes() : QByteArray();
             if (picture.isEmpty())
                 rs(QStringLiteral("Poza")).SetValue(Variant::Null());
