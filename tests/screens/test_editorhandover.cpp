@@ -139,12 +139,7 @@ void Press(ui::ToolBar* bar, int button)
 // Clicks a data row of a grid (1 is the first under the heading).
 void ClickRow(ui::DataGrid* g, int row)
 {
-    int col = 0;
-    while (col < g->model()->columnCount() && (g->isColumnHidden(col) || g->columnWidth(col) < 4))
-        ++col;
-    const QModelIndex at = g->model()->index(row - 1, col);
-    g->scrollTo(at);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(at).center());
+    ClickGridRow(g, row);
     Flush();
 }
 

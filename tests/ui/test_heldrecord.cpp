@@ -2,6 +2,7 @@
 // again, loses the record or closes: the write lands on the record the form
 // showed, or a stale-write error says why it cannot.
 #include "gridfixture.h"
+#include "tests/db/dbfixture.h"
 
 #include "platform/db/dao.h"
 #include "platform/db/recordset.h"
@@ -11,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 using namespace kalvor;
 using namespace kalvor::ui;
+using kalvor::db::test::ErrorOf;
 using kalvor::ui::test::GridDb;
 
 namespace
@@ -56,16 +57,6 @@ protected:
         rs.Edit();
         rs(QStringLiteral("Nume")).SetValue(Variant(name));
         rs.Update();
-    }
-
-    static int ErrorOf(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const VbError& e) {
-            return e.number();
-        }
-        return 0;
     }
 
     GridDb data;
