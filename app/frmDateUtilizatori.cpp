@@ -65,9 +65,14 @@ const char* const kRightCaptions[RightCount] = {
 // First right of each of the three columns, and one past the last.
 constexpr int kColumnStarts[] = {0, 10, 19, RightCount};
 
+frmUtilizatori* registerForm()
+{
+    return ui::ExistingForm<frmUtilizatori>();
+}
+
 db::Recordset registerRecordset()
 {
-    frmUtilizatori* reg = ui::ExistingForm<frmUtilizatori>();
+    frmUtilizatori* reg = registerForm();
     return reg ? reg->Recordset() : db::Recordset();
 }
 
@@ -167,6 +172,7 @@ void frmDateUtilizatori::Form_Load()
 {
     ui::WaitCursor wait;
     m_mode = EditMode;
+    if (frmUtilizatori* reg = registerForm(); reg && m_mode == 2) m_record.Take(reg->Data1);
     // The code is the program's own, never typed: only the name and the
     // password stop at their columns' sizes.
     LimitToFieldSizes(registerRecordset(), {{txtDate[1], QStringLiteral("Denumire")},
@@ -189,8 +195,8 @@ void frmDateUtilizatori::newUser()
 
 void frmDateUtilizatori::LoadUser()
 {
-    db::Recordset rs = registerRecordset();
-    if (!rs || rs.RecordCount() == 0) return;
+    db::Recordset rs = m_record.Row();
+    if (!rs) return;
     txtDate[0]->setText(FormatText(rs(QStringLiteral("cod")).Value()));
     txtDate[1]->setText(FormatText(rs(QStringLiteral("Denumire")).Value()));
     txtDate[2]->setText(FormatText(rs(QStringLiteral("parola")).Value()));
@@ -249,16 +255,21 @@ bool frmDateUtilizatori::nameAccepted()
 
 bool frmDateUtilizatori::SaveUser()
 {
-    db::Recordset rs = registerRecordset();
+    if (!registerForm()) {
+        NothingToSaveBox();
+        return false;
+    }
+    db::Recordset rs;
     bool refused = false;
     // A user deleted meanwhile on another workstation is said so in a box.
     const bool ran = GuardedWrite(objectName(), QStringLiteral("SaveUser()"),
                                   QStringLiteral("Utilizatorul ") + txtDate[1]->text(), [&]() -> long {
-        if (!rs) throw VbError(91, QStringLiteral("Lista de utilizatori nu este deschisa."));
         if (!nameAccepted()) {
             refused = true; // said in its own box
             return 1;
         }
+        rs = m_mode == 1 ? registerRecordset() : m_record.Place();
+        if (!rs) throw VbError(91, QStringLiteral("Lista de utilizatori nu este deschisa."));
         try {
             if (m_mode == 1)
                 rs.AddNew();

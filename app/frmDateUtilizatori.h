@@ -1,9 +1,11 @@
 // The user editor: code, name, password, picture and the 25 rights of one
-// user, read from and written to the current row of the users register's
-// recordset. It keeps the mode (1 add, 2 modify) it was opened in, whatever
-// other registers do with the shared EditMode meanwhile.
+// user, read from and written to the row the users register stood on when
+// the editor opened (or a new row of its recordset). It keeps the mode (1
+// add, 2 modify) and the user it was opened on, whatever other registers do
+// with the shared EditMode, or the user with the register, meanwhile.
 #pragma once
 
+#include "platform/ui/heldrecord.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QImage>
@@ -43,10 +45,10 @@ public:
     // The picture shown; null when there is none.
     const QImage& picture() const { return m_picture; }
 
-    // Fills the window from the register's current row.
+    // Fills the window from the user it was opened on.
     void LoadUser();
     // Writes the window into the register's recordset (a new row or the
-    // current one) and makes the stored row current. A failure is reported
+    // user it was opened on) and makes the stored row current. A failure is reported
     // and leaves no pending change; answers whether the row was stored.
     bool SaveUser();
 
@@ -65,6 +67,7 @@ private:
     void showPicture(const QImage& image);
 
     int m_mode = 0;
+    ui::HeldRecord m_record; // the user being changed
     QImage m_picture;
 };
 

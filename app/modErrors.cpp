@@ -73,6 +73,13 @@ void StaleWriteBox(const QString& record)
            vbExclamation | vbOKOnly, QStringLiteral("Inregistrare modificata"));
 }
 
+void NothingToSaveBox(const QString& why)
+{
+    MsgBox(QStringLiteral("Inregistrarea nu a fost salvata:") + u'\n' +
+               (why.isEmpty() ? QStringLiteral("fereastra din care ati deschis-o a fost inchisa intre timp.") : why),
+           vbExclamation | vbOKOnly, QStringLiteral("Salvare"));
+}
+
 bool IsStaleWrite(int number)
 {
     return number == db::daoerr::RecordDeleted || number == db::daoerr::DataChanged;

@@ -33,6 +33,11 @@ void StaleWriteBox(const QString& record);
 // changed (3197) meanwhile.
 bool IsStaleWrite(int number);
 
+// A save asked for with nothing to save under: the register the editor was
+// opened from has closed meanwhile (the default reason), or it handed no kind
+// of record. The box says so; the editor stays open with what was typed.
+void NothingToSaveBox(const QString& why = {});
+
 // Runs a write and answers whether it landed. `write` answers the rows it
 // touched; none, or the engine's stale-write errors, is the stale-write
 // box; any other error goes to the error report under module and procedure.

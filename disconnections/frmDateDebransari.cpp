@@ -158,6 +158,7 @@ void frmDateDebransari::Form_Load()
         for (int i = 1; i <= 11; ++i)
             if (i != 10) LimitToFieldSize(o->DataControl->Recordset(), txtDate[std::size_t(i)], QString::fromLatin1(kFields[i]));
     m_mode = EditMode;
+    if (frmDebransari* o = owner(); o && m_mode == 2) m_record.Take(o->DataControl);
     ActiveazaButoane();
     if (m_mode == 1) {
         setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
@@ -189,9 +190,8 @@ void frmDateDebransari::ClearRequestFields()
 
 void frmDateDebransari::LoadRequest()
 {
-    frmDebransari* o = owner();
-    if (!o || !o->HasRows() || !o->DataControl->HasCurrentRecord()) return;
-    db::Recordset rs = o->DataControl->Recordset();
+    db::Recordset rs = m_record.Row();
+    if (!rs) return;
     for (int i = 0; i < 13; ++i)
         txtDate[std::size_t(i)]->setText(Text(rs(QString::fromLatin1(kFields[i])).Value()));
     for (int i = 0; i < 3; ++i) {
@@ -207,7 +207,10 @@ bool frmDateDebransari::SaveCerereDebransare()
 {
     if (!CheckTypedInput(this)) return false;
     frmDebransari* o = owner();
-    if (!o) return false;
+    if (!o) {
+        NothingToSaveBox();
+        return false;
+    }
     // The numbers first: a box that holds no whole number stops the save
     // before the row is touched.
     std::array<std::optional<double>, 13> numbers{};
@@ -223,8 +226,6 @@ bool frmDateDebransari::SaveCerereDebransare()
             return false;
         }
     }
-    db::Recordset rs = o->DataControl->Recordset();
-    if (!rs) return false;
     // The register names a request by its number and date ("Cererea 12 din
     // 03.02.2026") and the yearly report finds it by that date: a request
     // saved without them would be lost to both. A blanked number keeps the
@@ -238,14 +239,20 @@ bool frmDateDebransari::SaveCerereDebransare()
         return false;
     };
     if (!numbers[0]) {
-        const bool stored = m_mode == 2 && o->DataControl->HasCurrentRecord() &&
-                            !rs(QString::fromLatin1(kFields[0])).Value().isNull() &&
-                            !rs(QString::fromLatin1(kFields[0])).Value().isEmpty();
+        const db::Recordset held = m_record.Row();
+        const bool stored = m_mode == 2 && held && !held(QString::fromLatin1(kFields[0])).Value().isNull() &&
+                            !held(QString::fromLatin1(kFields[0])).Value().isEmpty();
         if (!stored) return refuse("Nr.inreg", txtDate[0]);
     }
     if (txtData[0]->Value() == ui::DateEdit::kEmpty) return refuse("Data inregistrare", txtData[0]);
     bool editing = false;
+    db::Recordset rs;
     try {
+        rs = m_mode == 1 ? o->DataControl->Recordset() : m_record.Place();
+        if (!rs) {
+            NothingToSaveBox();
+            return false;
+        }
         if (m_mode == 1) rs.AddNew();
         else rs.Edit();
         editing = true;

@@ -3,6 +3,7 @@
 // three number boxes must hold whole numbers before anything is written.
 #pragma once
 
+#include "platform/ui/heldrecord.h"
 #include "platform/ui/kalvorform.h"
 
 #include <array>
@@ -54,6 +55,8 @@ private:
     frmDebransari* owner() const;
 
     std::int16_t m_mode = 0;
+    // The request being changed.
+    ui::HeldRecord m_record;
 };
 
 } // namespace kalvor::disconnections

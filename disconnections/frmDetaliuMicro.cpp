@@ -202,6 +202,8 @@ void frmDetaliuMicro::Form_Load()
     ui::WaitCursor wait;
     m_handed = TakeHandedValues();
     if (frmDateMicro* o = owner()) {
+        m_association.Take(o->DataControl);
+        if (m_handed.editMode == 2) m_record.Take(o->Data);
         const std::pair<int, const char*> texts[] = {{4, "nume"}, {5, "strada"}, {6, "bloc"}, {7, "scara"}, {8, "apart"}};
         for (const auto& [box, field] : texts)
             LimitToFieldSize(o->Data->Recordset(), txtDate[std::size_t(box)], QString::fromLatin1(field));
@@ -293,9 +295,8 @@ void frmDetaliuMicro::ClearDosarFields()
 
 void frmDetaliuMicro::LoadDosar()
 {
-    frmDateMicro* o = owner();
-    if (!o || !o->HasDossier()) return;
-    db::Recordset rs = o->Data->Recordset();
+    db::Recordset rs = m_record.Row();
+    if (!rs) return;
     showAssociation();
     const char* const columns[] = {"dosar_nr", "nrinreg", "nume", "strada", "bloc", "scara", "apart", "mp", "pers"};
     const int boxes[] = {2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -383,9 +384,10 @@ bool frmDetaliuMicro::SaveDosarDebransare()
 {
     if (!CheckTypedInput(this)) return false;
     frmDateMicro* o = owner();
-    if (!o) return false;
-    db::Recordset rs = o->Data->Recordset();
-    if (!rs) return false;
+    if (!o) {
+        NothingToSaveBox();
+        return false;
+    }
     const auto number = [this](int i) { return *BoxNumber(txtDate[std::size_t(i)]->text(), false); };
     const auto day = [](const ui::DateEdit* d) {
         return d->Value() == ui::DateEdit::kEmpty ? Variant::Null() : Variant(VbDate{double(d->Value())});
@@ -393,7 +395,15 @@ bool frmDetaliuMicro::SaveDosarDebransare()
     const Variant codBloc = CodeOf(txtDate[11]->text());
     const Variant codPt = codBloc.isNull() ? Variant::Null() : CodeOf(txtDate[12]->text());
     bool added = false;
+    db::Recordset rs;
     try {
+        // The window stands on the association again, listing its dossiers.
+        if (m_association.IsHeld()) m_association.Place();
+        rs = m_handed.editMode == 1 ? o->Data->Recordset() : m_record.Place();
+        if (!rs) {
+            NothingToSaveBox();
+            return false;
+        }
         if (m_handed.editMode == 1) rs.AddNew();
         else rs.Edit();
         added = true;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/modGlobals.h"
+#include "platform/ui/heldrecord.h"
 #include "platform/ui/kalvorform.h"
 
 #include <array>
@@ -71,6 +72,10 @@ private:
 
     // The mode and the association the dossier window opened the dialog with.
     HandedValues m_handed;
+    // The association the dossier window stood on, and the dossier being
+    // changed: a save stands the window on them again.
+    ui::HeldRecord m_association;
+    ui::HeldRecord m_record;
 };
 
 } // namespace kalvor::disconnections

@@ -121,6 +121,7 @@ void CustomerChoice::Open()
 
 void CustomerChoice::chooseType(int type)
 {
+    m_type = type;
     SelectedType = std::int16_t(type);
     TabelAbonati = CustomerTable(type);
     if (!optTip[std::size_t(type)]->isChecked()) optTip[std::size_t(type)]->setChecked(true);

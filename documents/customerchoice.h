@@ -46,6 +46,9 @@ public:
 
     // The master table of the chosen type.
     QString TabelAbonati;
+    // The chosen type (0, 1, 2), as this list keeps it: other windows set
+    // SelectedType too.
+    int Type() const { return m_type; }
 
     // Sets the data controls' connection; call once from the form's load.
     void Open();
@@ -68,6 +71,7 @@ private:
     bool load(const QString& sql);
 
     ui::FindBox* m_find = nullptr;
+    int m_type = 0;
 };
 
 } // namespace kalvor::documents

@@ -5,6 +5,7 @@
 #include "app/modules.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/heldrecord.h"
 #include "platform/ui/kalvorform.h"
 #include "platform/ui/messagebox.h"
 #include "platform/sys/vberror.h"
@@ -44,15 +45,24 @@ void AddEntryButtons(ui::ToolBar* bar)
                    s->standardIcon(QStyle::SP_BrowserReload));
 }
 
-bool SaveRow(db::Recordset rs, bool adding, const QString& form, const QString& procedure, const QString& record,
-             const std::function<void(db::Recordset&)>& fill)
+bool SaveRow(ui::DataControl* rows, ui::HeldRecord* held, const QString& form, const QString& procedure,
+             const QString& record, const std::function<void(db::Recordset&)>& fill)
 {
-    if (!rs) return false;
+    if (!rows) {
+        NothingToSaveBox();
+        return false;
+    }
+    db::Recordset rs;
     try {
-        if (adding)
-            rs.AddNew();
-        else
+        rs = held ? held->Place() : rows->Recordset();
+        if (!rs) {
+            NothingToSaveBox();
+            return false;
+        }
+        if (held)
             rs.Edit();
+        else
+            rs.AddNew();
         try {
             fill(rs);
             rs.Update();

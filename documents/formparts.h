@@ -19,6 +19,7 @@ class QWidget;
 namespace kalvor::ui
 {
 class DataControl;
+class HeldRecord;
 class ToolBar;
 } // namespace kalvor::ui
 
@@ -35,12 +36,13 @@ void AddRecordButtons(ui::ToolBar* bar, const QString& addTip, const QString& mo
 // The entry dialogs' "&Salvare" (1) and "&Reincarc" (2).
 void AddEntryButtons(ui::ToolBar* bar);
 
-// Adds (adding) or edits the recordset's current row: `fill` sets the
-// fields, the row is saved and becomes the current one. Any failure cancels
-// the edit, is told (the row changed by another workstation has its own
-// box) and answers false.
-bool SaveRow(db::Recordset rs, bool adding, const QString& form, const QString& procedure, const QString& record,
-             const std::function<void(db::Recordset&)>& fill);
+// Adds a row to the register's recordset (`held` nullptr) or edits the
+// record the dialog holds: `fill` sets the fields, the row is saved and
+// becomes the register's current one. Any failure cancels the edit, is told
+// (the record changed or deleted meanwhile has its own box, and so has a
+// register closed meanwhile) and answers false.
+bool SaveRow(ui::DataControl* rows, ui::HeldRecord* held, const QString& form, const QString& procedure,
+             const QString& record, const std::function<void(db::Recordset&)>& fill);
 
 // The entry dialogs' customer code and name: shown in bold, not typed.
 void ShownOnly(std::initializer_list<QLineEdit*> boxes);

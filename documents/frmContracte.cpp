@@ -201,6 +201,7 @@ void frmContracte::customerMoved()
     // A thumbnail chosen for the customer before is no file of this one.
     ArchiveFileChosen = false;
     lblTitlu->setText(name);
+    m_code = code;
     CurrentCode = code;
     DataContracte->SetRecordSource(QStringLiteral("SELECT * FROM Contracte ") + QStringLiteral("WHERE COD=") +
                                    CodeText(code) + u' ' + QStringLiteral("ORDER BY DataContract"));
@@ -261,8 +262,7 @@ void frmContracte::ToolbarClick(int button)
 {
     switch (button) {
     case btnAdauga:
-        EditMode = 1;
-        openEntryDialog();
+        handOver(1, QStringLiteral("frmDateContracte"));
         break;
     case btnModifica:
         modify();
@@ -284,21 +284,25 @@ void frmContracte::ToolbarClick(int button)
     }
 }
 
-void frmContracte::openEntryDialog()
+void frmContracte::handOver(int mode, const QString& form)
 {
-    OpenNamedForm(QStringLiteral("frmDateContracte"));
+    // Another window may have set the shared values since this list chose
+    // them.
+    if (mode) EditMode = std::int16_t(mode);
+    CurrentCode = m_code;
+    SelectedType = std::int16_t(Abonati->Type());
+    OpenNamedForm(form);
 }
 
 void frmContracte::openViewer()
 {
-    OpenNamedForm(QStringLiteral("frmArhivaDocumente"));
+    handOver(0, QStringLiteral("frmArhivaDocumente"));
 }
 
 void frmContracte::modify()
 {
     if (!HasRowToChange(this, DataContracte, true)) return;
-    EditMode = 2;
-    openEntryDialog();
+    handOver(2, QStringLiteral("frmDateContracte"));
 }
 
 void frmContracte::remove()
@@ -319,9 +323,10 @@ void frmContracte::ImprimaContracte()
         {"1000001 AND 4999999", "AGENTI"},
         {"8000001 AND 8999999", "LOCATARI"},
     };
-    if (SelectedType < 0 || SelectedType > 2) return;
+    const int type = Abonati->Type();
+    if (type < 0 || type > 2) return;
     ui::WaitCursor wait;
-    const Type& t = kTypes[SelectedType];
+    const Type& t = kTypes[type];
     // The grouping over every column drops rows entered twice.
     LocalSql = QStringLiteral("SELECT COD,DENUMIRE,NrContract,DataContract,Durata,BIBLIORAFT,dataoperare "
                               "FROM Contracte WHERE COD BETWEEN ") +

@@ -74,11 +74,17 @@ private:
     void layOutContracts();
     void modify();
     void remove();
-    void openEntryDialog();
     void openViewer();
     void openScanning();
     void reloadDocuments();
     void thumbnailChosen(const QString& folder, const QString& fileName, int number);
+    // Opens a form of the module with what this register hands over: the
+    // mode (0 leaves it), the customer its contracts list shows and that
+    // customer's type.
+    void handOver(int mode, const QString& form);
+
+    // The customer whose contracts the list shows.
+    double m_code = 0;
 };
 
 } // namespace kalvor::documents

@@ -130,6 +130,7 @@ void frmDateContracte::Form_Load()
         for (std::size_t i = 0; i < std::size(kTextColumns); ++i)
             LimitToFieldSize(r->DataContracte->Recordset(), txtDate[i + 2], QString::fromLatin1(kTextColumns[i]));
     m_handed = TakeHandedValues();
+    if (frmContracte* r = registerForm(); r && m_handed.editMode == 2) m_record.Take(r->DataContracte);
     OpenByEditMode(this, m_handed.editMode, [this] { fillAddDefaults(); }, [this] { IncarcaContract(); });
 }
 
@@ -159,9 +160,8 @@ void frmDateContracte::GolesteCampuri()
 
 void frmDateContracte::IncarcaContract()
 {
-    frmContracte* r = registerForm();
-    if (!r || !r->DataContracte->HasCurrentRecord()) return;
-    db::Recordset rs = r->DataContracte->Recordset();
+    db::Recordset rs = m_record.Row();
+    if (!rs) return;
     const Variant cod = rs(QStringLiteral("cod")).Value();
     txtDate[0]->setText(TextOf(cod));
     if (!cod.isNull() && CustomerTable(m_handed.type).size() > 0)
@@ -178,8 +178,7 @@ bool frmDateContracte::SalveazaContract()
 {
     if (!CheckTypedInput(this)) return false;
     frmContracte* r = registerForm();
-    if (!r) return false;
-    const bool saved = SaveRow(r->DataContracte->Recordset(), m_handed.editMode == 1, kForm,
+    const bool saved = SaveRow(r ? r->DataContracte : nullptr, m_handed.editMode == 1 ? nullptr : &m_record, kForm,
                                QStringLiteral("SalveazaContract"), QStringLiteral("Contractul"), [this](db::Recordset& rs) {
         rs(QStringLiteral("cod")).SetValue(Variant(Val(Variant(txtDate[0]->text()))));
         rs(QStringLiteral("Denumire")).SetValue(Variant(txtDate[1]->text()));

@@ -1,10 +1,12 @@
 // The contract entry dialog: adds a contract for the customer chosen in the
-// contract register, changes the register's current contract, or shows it
-// read-only to a user without the right M13. It writes through the
-// register's contract recordset and refreshes the register after a save.
+// contract register, changes the contract the register stood on when the
+// dialog opened, or shows it read-only to a user without the right M13. It
+// writes through the register's contract recordset and refreshes the
+// register after a save.
 #pragma once
 
 #include "app/modGlobals.h"
+#include "platform/ui/heldrecord.h"
 #include "platform/ui/kalvorform.h"
 
 #include <array>
@@ -66,6 +68,8 @@ private:
 
     // The mode, customer and customer type the register opened the dialog with.
     HandedValues m_handed;
+    // The contract being changed.
+    ui::HeldRecord m_record;
     bool m_viewOnly = false;
 };
 

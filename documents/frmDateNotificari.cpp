@@ -187,6 +187,7 @@ void frmDateNotificari::Form_Load()
         LimitToFieldSizes(r->DataNotificari->Recordset(), {{txtDate[2], QStringLiteral("nr_doc")},
                                                            {txtDate[5], QStringLiteral("OBSERVATII")}});
     m_handed = TakeHandedValues();
+    if (frmNotificari* r = registerForm(); r && m_handed.editMode == 2) m_record.Take(r->DataNotificari);
     OpenByEditMode(this, m_handed.editMode, [this] { fillAddDefaults(); }, [this] { IncarcaNotificare(); });
 }
 
@@ -215,9 +216,8 @@ void frmDateNotificari::GolesteCampuri()
 
 void frmDateNotificari::IncarcaNotificare()
 {
-    frmNotificari* r = registerForm();
-    if (!r || !r->DataNotificari->HasCurrentRecord()) return;
-    db::Recordset rs = r->DataNotificari->Recordset();
+    db::Recordset rs = m_record.Row();
+    if (!rs) return;
     auto value = [&rs](const char* column) { return rs(QString::fromLatin1(column)).Value(); };
     const Variant cod = value("cod");
     txtDate[0]->setText(TextOf(cod));
@@ -239,7 +239,10 @@ bool frmDateNotificari::SalveazaNotificare()
 {
     if (!CheckTypedInput(this)) return false;
     frmNotificari* r = registerForm();
-    if (!r) return false;
+    if (!r) {
+        NothingToSaveBox();
+        return false;
+    }
     // The columns are numbers: a typed text they cannot hold is sent back
     // before anything is written.
     const std::optional<double> sum = SumOf(txtDate[3]->text());
@@ -256,7 +259,7 @@ bool frmDateNotificari::SalveazaNotificare()
         txtMaistru->setFocus();
         return false;
     }
-    const bool saved = SaveRow(r->DataNotificari->Recordset(), m_handed.editMode == 1, kForm,
+    const bool saved = SaveRow(r->DataNotificari, m_handed.editMode == 1 ? nullptr : &m_record, kForm,
                                QStringLiteral("SalveazaNotificare"), QStringLiteral("Notificarea"),
                                [&](db::Recordset& rs) {
         auto set = [&rs](const char* column, const Variant& v) { rs(QString::fromLatin1(column)).SetValue(v); };

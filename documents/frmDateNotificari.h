@@ -1,10 +1,11 @@
 // The notice entry dialog: adds a notice for the customer chosen in the
-// notice register, changes the register's current notice, or shows it
-// read-only to a user without the right M13. It writes through the
+// notice register, changes the notice the register stood on when the dialog
+// opened, or shows it read-only to a user without the right M13. It writes through the
 // register's notices recordset and refreshes the register after a save.
 #pragma once
 
 #include "app/modGlobals.h"
+#include "platform/ui/heldrecord.h"
 #include "platform/ui/kalvorform.h"
 
 #include <array>
@@ -66,6 +67,8 @@ private:
 
     // The mode, customer and customer type the register opened the dialog with.
     HandedValues m_handed;
+    // The notice being changed.
+    ui::HeldRecord m_record;
     bool m_viewOnly = false;
 };
 

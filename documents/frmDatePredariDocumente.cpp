@@ -102,6 +102,8 @@ void frmDatePredariDocumente::Form_Load()
         IncarcaCompartimente();
         frmRegistratura* r = registry();
         if (!r || !r->HasDocument()) throw VbError(3021, QStringLiteral("Nu exista nici un document selectat."));
+        m_document.Take(r->DataControl);
+        if (m_handed.editMode == 2) m_record.Take(r->Data);
         if (m_handed.editMode == 1) {
             setWindowTitle(QStringLiteral("Adauga o noua inregistrare"));
             GolesteCampuri();
@@ -138,9 +140,8 @@ void frmDatePredariDocumente::IncarcaCompartimente()
 
 void frmDatePredariDocumente::showDocument()
 {
-    frmRegistratura* r = registry();
-    if (!r || !r->HasDocument()) return;
-    db::Recordset doc = r->DataControl->Recordset();
+    db::Recordset doc = m_document.Row();
+    if (!doc) return;
     txtDate[0]->setText(TextOf(doc(QStringLiteral("NrInreg")).Value()));
     const Variant day = doc(QStringLiteral("DataInreg")).Value();
     txtDate[1]->setText(day.isNull() || day.isEmpty() ? QString() : FormatText(day, QStringLiteral("dd.mm.yyyy")));
@@ -156,10 +157,9 @@ void frmDatePredariDocumente::GolesteCampuri()
 
 void frmDatePredariDocumente::IncarcaPredare()
 {
-    frmRegistratura* r = registry();
-    if (!r || !r->Data->HasCurrentRecord()) return;
+    db::Recordset rs = m_record.Row();
+    if (!rs) return;
     showDocument();
-    db::Recordset rs = r->Data->Recordset();
     const Variant day = rs(QStringLiteral("DATAPREDARE")).Value();
     cmbData->SetValue(day.isNull() || day.isEmpty() ? ui::DateEdit::kEmpty : int(CDbl(day)));
     cmbCompartiment->SetText(TextOf(rs(QStringLiteral("COMPARTIMENT")).Value()));
@@ -180,20 +180,41 @@ bool frmDatePredariDocumente::SalveazaPredare()
 {
     if (!CheckTypedInput(this)) return false;
     frmRegistratura* r = registry();
-    // A hand-over belongs to a document the registry shows.
-    if (!r || !r->HasDocument()) {
+    if (!r) {
+        NothingToSaveBox();
+        return false;
+    }
+    // A hand-over belongs to the document the dialog shows.
+    if (!m_document.IsHeld()) {
         MsgBox(QStringLiteral("Nu exista nici un document selectat."), vbInformation, QStringLiteral("Eroare"));
         return false;
     }
     if (!departmentChosen()) return false;
-    return SaveRow(r->Data->Recordset(), m_handed.editMode == 1, kForm, QStringLiteral("SalveazaPredare"),
-                   QStringLiteral("Predarea"), [this](db::Recordset& rs) {
+    // The registry stands on the document again and lists its hand-overs,
+    // the saved one among them.
+    bool elsewhere = false;
+    try {
+        elsewhere = m_document.Place() == m_document.Row();
+    } catch (const VbError& e) {
+        if (IsStaleWrite(e.number()))
+            StaleWriteBox(QStringLiteral("Documentul"));
+        else
+            ReportError(kForm, QStringLiteral("SalveazaPredare"), e.number(), e.description());
+        return false;
+    }
+    const bool saved = SaveRow(r->Data, m_handed.editMode == 1 ? nullptr : &m_record, kForm,
+                               QStringLiteral("SalveazaPredare"), QStringLiteral("Predarea"), [this](db::Recordset& rs) {
         rs(QStringLiteral("ID")).SetValue(Variant(double(m_handed.documentId)));
         const int day = cmbData->Value();
         rs(QStringLiteral("DATAPREDARE")).SetValue(day < 0 ? Variant::Null() : Variant(VbDate{double(day)}));
         rs(QStringLiteral("COMPARTIMENT")).SetValue(Variant(cmbCompartiment->currentText()));
         rs(QStringLiteral("OBSERVATII")).SetValue(Variant(txtDate[2]->text()));
     });
+    // Listed no longer (the registry read its documents again without it), the
+    // document's new hand-over leaves the list the registry shows now.
+    if (saved && elsewhere && m_handed.editMode == 1)
+        ui::Trap(kForm, QStringLiteral("SalveazaPredare"), [r] { r->Data->Refresh(); });
+    return saved;
 }
 
 void frmDatePredariDocumente::ToolbarClick(int button)

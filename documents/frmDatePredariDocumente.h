@@ -1,9 +1,11 @@
-// The hand-over dialog: records that the registry's current document went
-// to a department, or changes the current hand-over, writing through the
-// registry's hand-over list. The department is required.
+// The hand-over dialog: records that the document the registry stood on
+// went to a department, or changes the hand-over the registry stood on, as
+// the dialog opened; it writes through the registry's hand-over list, the
+// registry standing on that document again. The department is required.
 #pragma once
 
 #include "app/modGlobals.h"
+#include "platform/ui/heldrecord.h"
 #include "platform/ui/kalvorform.h"
 
 #include <array>
@@ -58,6 +60,9 @@ private:
 
     // The mode and document the registry opened the dialog with.
     HandedValues m_handed;
+    // The document, and the hand-over being changed.
+    ui::HeldRecord m_document;
+    ui::HeldRecord m_record;
 
     bool m_checking = false;
 };

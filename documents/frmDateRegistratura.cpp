@@ -103,6 +103,7 @@ void frmDateRegistratura::Form_Load()
 {
     ui::WaitCursor wait;
     m_handed = TakeHandedValues();
+    if (frmRegistratura* r = registry(); r && m_handed.editMode == 2) m_record.Take(r->DataControl);
     // The scanned file's box holds a path the dialog gives: it is not cut.
     if (frmRegistratura* r = registry())
         LimitToFieldSizes(r->DataControl->Recordset(), {{txtDate[1], QStringLiteral("EXPEDITOR")},
@@ -128,9 +129,8 @@ void frmDateRegistratura::GolesteCampuri()
 
 void frmDateRegistratura::IncarcaDocument()
 {
-    frmRegistratura* r = registry();
-    if (!r || !r->HasDocument()) return;
-    db::Recordset rs = r->DataControl->Recordset();
+    db::Recordset rs = m_record.Row();
+    if (!rs) return;
     const char* columns[] = {"NrInreg", "EXPEDITOR", "CONTINUT", "OBSERVATII"};
     for (std::size_t i = 0; i < txtDate.size(); ++i)
         txtDate[i]->setText(TextOf(rs(QString::fromLatin1(columns[i])).Value()));
@@ -159,7 +159,6 @@ bool frmDateRegistratura::SalveazaDocument()
 {
     if (!CheckTypedInput(this)) return false;
     frmRegistratura* r = registry();
-    if (!r) return false;
     bool ok = false;
     const qint64 number = txtDate[0]->text().trimmed().toLongLong(&ok);
     if (!ok || number < -2147483648LL || number > 2147483647LL) {
@@ -168,7 +167,7 @@ bool frmDateRegistratura::SalveazaDocument()
         txtDate[0]->setFocus();
         return false;
     }
-    return SaveRow(r->DataControl->Recordset(), m_handed.editMode == 1, kForm, QStringLiteral("SalveazaDocument"),
+    return SaveRow(r ? r->DataControl : nullptr, m_handed.editMode == 1 ? nullptr : &m_record, kForm, QStringLiteral("SalveazaDocument"),
                    QStringLiteral("Documentul"), [&](db::Recordset& rs) {
         rs(QStringLiteral("NrInreg")).SetValue(Variant(int(number)));
         rs(QStringLiteral("EXPEDITOR")).SetValue(Variant(txtDate[1]->text()));

@@ -1,10 +1,11 @@
 // The registry entry dialog: registers a new incoming document with the
-// next registration number, or changes the registry's current document,
-// writing through the registry's document list. The scanned file is chosen
+// next registration number, or changes the document the registry stood on
+// when the dialog opened, writing through the registry's document list. The scanned file is chosen
 // with the file dialog; only its path is kept.
 #pragma once
 
 #include "app/modGlobals.h"
+#include "platform/ui/heldrecord.h"
 #include "platform/ui/kalvorform.h"
 
 #include <array>
@@ -54,6 +55,8 @@ private:
 
     // The mode the registry opened the dialog with.
     HandedValues m_handed;
+    // The document being changed.
+    ui::HeldRecord m_record;
 };
 
 } // namespace kalvor::documents

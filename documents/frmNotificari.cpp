@@ -203,6 +203,7 @@ void frmNotificari::customerMoved()
     QString name;
     if (!Abonati->Current(&code, &name)) return;
     lblTitlu->setText(name);
+    m_code = code;
     CurrentCode = code;
     DataNotificari->SetRecordSource(QStringLiteral("SELECT * FROM Notificari ") + QStringLiteral("WHERE COD=") +
                                     QString::number(qint64(code)) + u' ' + QStringLiteral("ORDER BY Data_Doc Desc"));
@@ -257,8 +258,7 @@ void frmNotificari::ToolbarClick(int button)
 {
     switch (button) {
     case btnAdauga:
-        EditMode = 1;
-        OpenNamedForm(QStringLiteral("frmDateNotificari"));
+        openEntryDialog(1);
         break;
     case btnModifica:
         modify();
@@ -274,7 +274,16 @@ void frmNotificari::ToolbarClick(int button)
 void frmNotificari::modify()
 {
     if (!HasRowToChange(this, DataNotificari, true)) return;
-    EditMode = 2;
+    openEntryDialog(2);
+}
+
+void frmNotificari::openEntryDialog(int mode)
+{
+    // Another window may have set the shared values since this list chose
+    // them.
+    EditMode = std::int16_t(mode);
+    CurrentCode = m_code;
+    SelectedType = std::int16_t(Abonati->Type());
     OpenNamedForm(QStringLiteral("frmDateNotificari"));
 }
 

@@ -74,6 +74,12 @@ private:
     void modify();
     void remove();
     bool runPrint(const QString& sql, const QString& procedure);
+    // Opens the entry dialog with what this register hands over: the mode,
+    // the customer its notices list shows and that customer's type.
+    void openEntryDialog(int mode);
+
+    // The customer whose notices the list shows.
+    double m_code = 0;
 };
 
 } // namespace kalvor::documents

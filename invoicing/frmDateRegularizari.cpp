@@ -15,11 +15,11 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/focusleave.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -245,6 +245,7 @@ void frmDateRegularizari::Form_Load()
     m_month = handed.month;
     m_year = handed.year;
     try {
+        if (frmRegularizariFacturare* r = registerForm(); r && m_mode == 2) m_record.Take(r->Data);
         if (m_mode == 1) {
             setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
             Goleste();
@@ -312,11 +313,9 @@ void frmDateRegularizari::Goleste()
 
 void frmDateRegularizari::Incarca()
 {
-    frmRegularizariFacturare* r = registerForm();
     const KindColumns* k = ColumnsOf(m_kind);
-    if (!r || !k) return;
-    db::Recordset rs = r->Data->Recordset();
-    if (!rs || rs.RecordCount() <= 0 || rs.IsEOF() || rs.IsBOF()) return;
+    db::Recordset rs = m_record.Row();
+    if (!k || !rs) return;
     for (std::size_t i = 0; i < 9; ++i)
         if (k->box[i]) txtDate[i]->setText(ScreenText(rs(QString::fromLatin1(k->box[i])).Value()));
     if (k->box[0])
@@ -426,7 +425,13 @@ bool frmDateRegularizari::Salveaza()
 {
     frmRegularizariFacturare* r = registerForm();
     const KindColumns* k = ColumnsOf(m_kind);
-    if (!r || !k) return false;
+    if (!r || !k) {
+        if (r)
+            NothingToSaveBox(QStringLiteral("in registru nu este ales ce se inregistreaza (regularizari sau repartitoare)."));
+        else
+            NothingToSaveBox();
+        return false;
+    }
     // A box never left was never checked: the kind's checks again, the first
     // failing one told. A stored row's unchanged codes are not checked again,
     // so a row whose customer has left the nomenclature can still be changed.
@@ -453,9 +458,13 @@ bool frmDateRegularizari::Salveaza()
             return false;
         }
     }
-    db::Recordset rs = r->Data->Recordset();
-    if (!rs) return false;
+    db::Recordset rs;
     try {
+        rs = m_mode == 1 ? r->Data->Recordset() : m_record.Place();
+        if (!rs) {
+            NothingToSaveBox();
+            return false;
+        }
         if (m_mode == 1)
             rs.AddNew();
         else
@@ -541,10 +550,7 @@ bool frmDateRegularizari::eventFilter(QObject* watched, QEvent* e)
     // A box the kind hides is left by no one: hiding it moves the focus away.
     if (box && e->type() == QEvent::FocusOut && !m_closing && !m_checking && !m_viewOnly && isVisible() &&
         box->isVisible() && (box == txtDate[0] || box == txtDate[2] || box == txtDate[6])) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        // Leaving for another control of the window, not another window taking the focus.
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
-            reason == Qt::OtherFocusReason) {
+        if (ui::LeftForOwnControl(this, e)) {
             const int index = box == txtDate[0] ? 0 : box == txtDate[2] ? 2 : 6;
             // Taking the focus back makes the box it went to lose it: no check for that one.
             m_checking = true;

@@ -5,6 +5,7 @@
 // them are looked up.
 #pragma once
 
+#include "platform/ui/heldrecord.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QString>
@@ -71,6 +72,8 @@ private:
     // What the register handed over when the form opened: its own from then on.
     std::int16_t m_mode = 0;
     std::int16_t m_kind = 0;
+    // The row being changed.
+    ui::HeldRecord m_record;
     std::int16_t m_month = 0;
     std::int16_t m_year = 0;
     bool m_viewOnly = false;

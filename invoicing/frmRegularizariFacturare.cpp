@@ -179,10 +179,7 @@ frmRegularizariFacturare::frmRegularizariFacturare() : KalvorForm(14190, 7995)
     connect(ctToolBar2, &ui::ToolBar::ButtonClick, this, &frmRegularizariFacturare::ToolbarClick);
     connect(grid, &ui::DataGrid::AfterDataRefresh, this, &frmRegularizariFacturare::Grid_AfterDataRefresh);
     connect(grid, &ui::DataGrid::DblClick, this, [this] {
-        if (grid->Rows() > 1 && FindKind(SelectedType)) {
-            EditMode = 2;
-            openEntryForm();
-        }
+        if (grid->Rows() > 1 && FindKind(m_kind)) handOver(2, "frmDateRegularizari");
     });
     connect(cmbLuna, &QComboBox::currentIndexChanged, this, &frmRegularizariFacturare::monthChanged);
     connect(cmbAnul, &QComboBox::currentIndexChanged, this, &frmRegularizariFacturare::yearChanged);
@@ -214,6 +211,7 @@ void frmRegularizariFacturare::Form_Load()
     // The lists' items carry the month and the year as their data.
     FillMonthList(cmbLuna);
     FillNumberList(cmbAnul, kFirstYear, std::int16_t(Today().year()));
+    m_kind = 0;
     SelectedType = 0;
     for (int b = btnAdauga; b <= btnExport; ++b)
         ctToolBar2->SetButtonEnabled(b, false);
@@ -265,9 +263,9 @@ void frmRegularizariFacturare::periodChanged()
     lblData->setText(MonthNameRo(m_month, false) + u' ' + QString::number(m_year));
     lblNume->clear();
     m_folder = metering::MonthFolderPath(m_month, m_year, false);
-    if (FindKind(SelectedType)) {
+    if (FindKind(m_kind)) {
         ui::WaitCursor wait;
-        chooseKind(SelectedType);
+        chooseKind(m_kind);
         Insumeaza();
     }
 }
@@ -279,7 +277,7 @@ void frmRegularizariFacturare::MenuClick(int group, int item)
         chooseKind(std::int16_t(group * 10 + item));
     } else if (group == 3) {
         if (item == 1)
-            OpenNamedForm("frmSelectPrint");
+            handOver(0, "frmSelectPrint");
         else
             printAllocators(item);
     }
@@ -290,6 +288,7 @@ void frmRegularizariFacturare::chooseKind(std::int16_t kind)
 {
     const KindLayout* k = FindKind(kind);
     if (!k) return;
+    m_kind = kind;
     SelectedType = kind;
     if (k->monthLink) ConecteazaDBF(QString::fromLatin1(k->monthLink));
     m_table = QString::fromLatin1(k->table);
@@ -313,7 +312,7 @@ void frmRegularizariFacturare::chooseKind(std::int16_t kind)
 
 void frmRegularizariFacturare::Grid_AfterDataRefresh()
 {
-    const KindLayout* k = FindKind(SelectedType);
+    const KindLayout* k = FindKind(m_kind);
     if (!k || grid->Cols() <= 2) return;
     grid->SetRedraw(false);
     QFont f(QStringLiteral("Arial"));
@@ -339,7 +338,7 @@ bool frmRegularizariFacturare::hasRows() const
 
 void frmRegularizariFacturare::Insumeaza()
 {
-    const KindLayout* k = FindKind(SelectedType);
+    const KindLayout* k = FindKind(m_kind);
     if (!k) return;
     // Column n is field n - 1 of the recordset.
     const int columns[] = {k->incColumn, k->apaColumn};
@@ -399,8 +398,7 @@ void frmRegularizariFacturare::ToolbarClick(int button)
 {
     switch (button) {
     case btnAdauga:
-        EditMode = 1;
-        openEntryForm();
+        handOver(1, "frmDateRegularizari");
         break;
     case btnModifica:
         modify();
@@ -416,9 +414,15 @@ void frmRegularizariFacturare::ToolbarClick(int button)
     }
 }
 
-void frmRegularizariFacturare::openEntryForm()
+void frmRegularizariFacturare::handOver(int mode, const char* form)
 {
-    OpenNamedForm("frmDateRegularizari");
+    // Another window may have set the shared values since this register
+    // chose them.
+    if (mode) EditMode = std::int16_t(mode);
+    SelectedType = m_kind;
+    SelectedMonth = m_month;
+    SelectedYear = m_year;
+    OpenNamedForm(form);
 }
 
 void frmRegularizariFacturare::modify()
@@ -428,8 +432,7 @@ void frmRegularizariFacturare::modify()
                        QStringLiteral("Modificare"));
         return;
     }
-    EditMode = 2;
-    openEntryForm();
+    handOver(2, "frmDateRegularizari");
 }
 
 void frmRegularizariFacturare::remove()

@@ -106,6 +106,9 @@ public:
     QString MonthFolder() const { return m_folder; }
     // The table the grid shows (empty before a kind is chosen).
     QString TableName() const { return m_table; }
+    // The kind chosen (0 before one is), as this register keeps it: other
+    // windows set SelectedType too.
+    std::int16_t Kind() const { return m_kind; }
 
     // Lays the grid out for the current kind (after every refresh of Data).
     void Grid_AfterDataRefresh();
@@ -142,12 +145,15 @@ private:
     void modify();
     void remove();
     void exportClick();
-    void openEntryForm();
+    // Opens a window of the module with what this register hands over: the
+    // mode (0 leaves it), the kind, the month and the year.
+    void handOver(int mode, const char* form);
     void printAllocators(int item);
     bool hasRows() const;
 
     std::int16_t m_month = 0;
     std::int16_t m_year = 0;
+    std::int16_t m_kind = 0;
     QString m_folder;
     QString m_table;
     bool m_loading = false;

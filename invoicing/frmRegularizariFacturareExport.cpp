@@ -130,12 +130,12 @@ QString HandOverFileName(int kind, int month, int year)
 
 void frmRegularizariFacturare::exportClick()
 {
-    if (!FindFileKind(SelectedType)) {
+    if (!FindFileKind(m_kind)) {
         MsgBox(QStringLiteral("Nu ai selectat ce exporti"), vbCritical, QStringLiteral("Eroare export"));
         return;
     }
     const QString folder = ReadIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport")).trimmed();
-    const QString name = HandOverFileName(SelectedType, m_month, m_year);
+    const QString name = HandOverFileName(m_kind, m_month, m_year);
     const QString text = QStringLiteral("Se exporta datele in ") + folder + u'\n' + QStringLiteral("pentru luna: ") +
                          MonthNameRo(m_month, false) + u' ' + QString::number(m_year) + u'\n' +
                          QStringLiteral("cu numele: ") + name + QStringLiteral("\n\n") +
@@ -149,7 +149,7 @@ void frmRegularizariFacturare::exportDBF(const QString& numeDBF)
 {
     ui::WaitCursor wait;
     const QString title = QStringLiteral("Eroare export");
-    const FileKind* kind = FindFileKind(SelectedType);
+    const FileKind* kind = FindFileKind(m_kind);
     db::Recordset rs = Data->Recordset();
     if (!kind || !rs || (rs.IsBOF() && rs.IsEOF())) {
         MsgBox(QStringLiteral("Nu exista date de exportat!"), vbExclamation, title);

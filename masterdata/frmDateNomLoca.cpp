@@ -18,6 +18,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/focusleave.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -403,6 +404,7 @@ void frmDateNomLoca::Form_Load()
     ui::WaitCursor wait;
     // The mode is the window's own from here on: other windows set EditMode too.
     m_mode = EditMode;
+    if (frmNomenclator* b = Browser(); b && m_mode == 2) m_record.Take(b->DataControl);
     try {
         LimitTextBoxes();
         if (m_mode == 1) {
@@ -453,8 +455,8 @@ void frmDateNomLoca::ActiveazaDrepturi()
 
 void frmDateNomLoca::IncarcaLocatar()
 {
-    db::Recordset rs = BrowserList();
-    if (!rs || rs.RecordCount() <= 0 || rs.IsEOF() || rs.IsBOF()) return;
+    db::Recordset rs = m_record.Row();
+    if (!rs) return;
     for (const Column& c : Columns()) {
         const Variant v = c.box >= 0 && c.conv != Conv::Letter ? rs(c.name).Value() : Variant();
         if (c.conv == Conv::Date0 || c.conv == Conv::Date1) {
@@ -704,7 +706,7 @@ void frmDateNomLoca::print()
     static QPointer<rapNomLoca> report;
     if (!report) report = new rapNomLoca();
     rapNomLoca* r = report.data();
-    r->SetTenant(BrowserList());
+    r->SetTenant(m_mode == 2 ? m_record.Row() : BrowserList());
     QApplication::processEvents();
     SetupReportToolbar(*r, 100);
     r->show();
@@ -728,10 +730,7 @@ bool frmDateNomLoca::eventFilter(QObject* watched, QEvent* e)
     }
     if (box && e->type() == QEvent::FocusOut && !m_closing && !m_validating && isVisible() &&
         (box == txtDate[0] || box == txtDate[2])) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        // Leaving for another box of the window; not a box or another window taking the focus.
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
-            reason == Qt::OtherFocusReason) {
+        if (ui::LeftForOwnControl(this, e)) {
             // The focus sent back here leaves the other code box unchecked:
             // two failing boxes would otherwise answer each other without end.
             m_validating = true;

@@ -5,6 +5,7 @@
 // looked up; the save writes every column through the local database's link.
 #pragma once
 
+#include "platform/ui/heldrecord.h"
 #include "platform/ui/kalvorform.h"
 
 #include "platform/sys/variant.h"
@@ -82,6 +83,8 @@ private:
     void focusFind();
 
     std::int16_t m_mode = 0;
+    // The tenant being changed, as the browser listed it.
+    ui::HeldRecord m_record;
     double m_savedCode = 0;
     bool m_closing = false;
     bool m_validating = false; // a code box's check and its focus return run

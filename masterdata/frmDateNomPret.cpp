@@ -162,6 +162,7 @@ void frmDateNomPret::Form_Load()
     ui::WaitCursor wait;
     // The mode is the window's own from here on: other windows set EditMode too.
     m_mode = EditMode;
+    if (frmNomenclator* b = Browser(); b && m_mode == 2) m_record.Take(b->DataControl);
     try {
         db::Recordset shape = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM NomPret WHERE 1=0"), db::dbOpenSnapshot);
         for (const Column& c : kColumns)
@@ -189,7 +190,7 @@ void frmDateNomPret::GolesteCampuri()
 
 void frmDateNomPret::IncarcaPret()
 {
-    const db::Recordset rs = BrowserList();
+    const db::Recordset rs = m_record.Row();
     if (!HasRow(rs)) return;
     cmbDate_0->SetText(ValueText(rs(QStringLiteral("abonat")).Value()));
     for (const Column& c : kColumns) {
@@ -267,8 +268,9 @@ bool frmDateNomPret::SalveazaPret()
                             db::dbFailOnError, params);
             return true;
         }
-        // No key: the one record whose stored values are all the browser's row.
-        const db::Recordset row = BrowserList();
+        // No key: the one record whose stored values are all those the
+        // browser listed when the window opened.
+        const db::Recordset row = m_record.Row();
         if (!HasRow(row)) return false;
         QStringList where;
         db::Params match;

@@ -3,6 +3,7 @@
 // key: a change goes to the one record whose stored values are the row's.
 #pragma once
 
+#include "platform/ui/heldrecord.h"
 #include "platform/ui/kalvorform.h"
 
 #include <array>
@@ -52,6 +53,8 @@ private:
     void focusFind();
 
     std::int16_t m_mode = 0;
+    // The price being changed, as the browser listed it.
+    ui::HeldRecord m_record;
 };
 
 } // namespace kalvor::masterdata

@@ -133,6 +133,7 @@ void frmDateKet::Form_Load()
     ui::WaitCursor wait;
     m_loading = true;
     m_handed = TakeHandedValues();
+    if (frmKet* r = frmKet::Open()) m_connection.Take(r->DataControl);
     try {
         IncarcaListe();
         LimitToFieldSizes(Operations(), {{txtDate[0], QStringLiteral("serie")},
@@ -145,8 +146,7 @@ void frmDateKet::Form_Load()
             GolesteCampuri();
         } else {
             setWindowTitle(QStringLiteral("Modifica o operatie existenta"));
-            if (frmKet* r = frmKet::Open())
-                if (r->DataControl->HasCurrentRecord()) m_bookmark = r->DataControl->Recordset().Bookmark();
+            if (frmKet* r = frmKet::Open()) m_record.Take(r->Data);
             IncarcaOperatie();
         }
     } catch (const VbError& e) {
@@ -188,8 +188,8 @@ void frmDateKet::GolesteCampuri()
 
 void frmDateKet::IncarcaOperatie()
 {
-    const db::Recordset rs = Operations();
-    if (!rs || rs.IsBOF() || rs.IsEOF()) return;
+    const db::Recordset rs = m_record.Row();
+    if (!rs) return;
     auto value = [&rs](const char* name) { return rs(QString::fromLatin1(name)).Value(); };
     const bool loading = std::exchange(m_loading, true);
     cmbDate[0]->SetText(ValueText(value("Tip")));
@@ -231,8 +231,10 @@ bool frmDateKet::SalveazaOperatie()
 {
     if (!CheckTypedInput(this)) return false;
     frmKet* r = frmKet::Open();
-    db::Recordset rs = Operations();
-    if (!r || !rs || !r->DataControl->HasCurrentRecord()) return false;
+    if (!r || !m_connection.IsHeld()) {
+        NothingToSaveBox(r ? QStringLiteral("nu este ales bransamentul.") : QString());
+        return false;
+    }
     // The number first: a DN that is no number writes nothing.
     Variant dn;
     try {
@@ -244,7 +246,7 @@ bool frmDateKet::SalveazaOperatie()
         return false;
     }
     const std::pair<QString, Variant> values[] = {
-        {QStringLiteral("cod"), r->DataControl->Recordset()(QStringLiteral("Cod")).Value()},
+        {QStringLiteral("cod"), m_connection.Row()(QStringLiteral("Cod")).Value()},
         {QStringLiteral("Tip"), cmbDate[0]->Text()},
         {QStringLiteral("model"), cmbDate[1]->currentText()},
         {QStringLiteral("um"), cmbDate[2]->Text()},
@@ -259,7 +261,12 @@ bool frmDateKet::SalveazaOperatie()
         {QStringLiteral("anulat"), chkData[0]->isChecked()},
     };
     const bool adding = m_handed.editMode == 1;
-    if (!WriteRow(rs, adding, {std::begin(values), std::end(values)}, QStringLiteral("Operatia"),
+    // The register stands on the connection again, listing its operations.
+    const auto target = [&] {
+        m_connection.Place();
+        return adding ? r->Data->Recordset() : m_record.Place();
+    };
+    if (!WriteRow(target, adding, {std::begin(values), std::end(values)}, QStringLiteral("Operatia"),
                   QStringLiteral("Operatia nu a fost salvata:")))
         return false;
     // An empty date of another workstation's editor may have come in as a
@@ -275,8 +282,11 @@ bool frmDateKet::SalveazaOperatie()
             r->Data->Refresh();
             // The first operation of a connection makes "&Modifica" and "&Sterge" usable.
             r->ActiveazaButoane();
-        } else if (!m_bookmark.isEmpty())
-            r->DataControl->Recordset().SetBookmark(m_bookmark);
+        } else if (r->DataControl->HasCurrentRecord()) {
+            // The connection's operations read again, in their order.
+            db::Recordset connections = r->DataControl->Recordset();
+            connections.SetBookmark(connections.Bookmark());
+        }
     });
     return true;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/modGlobals.h"
+#include "platform/ui/heldrecord.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QByteArray>
@@ -60,7 +61,10 @@ private:
     void kindChosen(int index);
 
     HandedValues m_handed; // the mode the register opened the dialog in
-    QByteArray m_bookmark; // the register's connection when the dialog opened (mode 2)
+    // The connection the register stood on when the dialog opened, and the
+    // operation being changed: a save stands the register on them again.
+    ui::HeldRecord m_connection;
+    ui::HeldRecord m_record;
     bool m_loading = false;
 };
 

@@ -16,11 +16,11 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/focusleave.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +166,7 @@ void frmDateNomKet::Form_Load()
 {
     ui::WaitCursor wait;
     m_mode = EditMode;
+    if (frmKet* r = frmKet::Open(); r && m_mode == 2) m_record.Take(r->DataControl);
     try {
         IncarcaListe();
         LimitToFieldSizes(Connections(), {{txtDate[3], QStringLiteral("Denumire")},
@@ -214,7 +215,7 @@ void frmDateNomKet::GolesteCampuri()
 
 void frmDateNomKet::IncarcaBransament()
 {
-    const db::Recordset rs = Connections();
+    const db::Recordset rs = m_record.Row();
     if (!HasRow(rs)) return;
     auto value = [&rs](const char* name) { return rs(QString::fromLatin1(name)).Value(); };
     txtDate[0]->setText(ValueText(value("cod_pt")));
@@ -272,8 +273,10 @@ bool frmDateNomKet::SalveazaBransament()
 {
     if (!CheckTypedInput(this)) return false;
     frmKet* r = frmKet::Open();
-    db::Recordset rs = Connections();
-    if (!r || !rs) return false;
+    if (!r || (m_mode == 1 && !Connections())) {
+        NothingToSaveBox();
+        return false;
+    }
     if (!r->ValidateConnection(txtDate[0]->text(), txtDate[3]->text(), cmbDate[0]->Text())) return false;
 
     // Every value is formed before the row is touched: a text that is not a
@@ -312,7 +315,8 @@ bool frmDateNomKet::SalveazaBransament()
         {QStringLiteral("Ag"), chkData[0]->isChecked() ? Variant(QStringLiteral("A")) : Variant::Null()},
         {QStringLiteral("anulat"), chkData[1]->isChecked()},
     };
-    if (!WriteRow(rs, m_mode == 1, {std::begin(values), std::end(values)}, QStringLiteral("Bransamentul"),
+    const auto target = [this] { return m_mode == 1 ? Connections() : m_record.Place(); };
+    if (!WriteRow(target, m_mode == 1, {std::begin(values), std::end(values)}, QStringLiteral("Bransamentul"),
                   QStringLiteral("Bransamentul nu a fost salvat:")))
         return false;
     // An empty date of another workstation's editor may have come in as a
@@ -403,11 +407,9 @@ void frmDateNomKet::Form_Unload()
 bool frmDateNomKet::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == txtDate[0] && e->type() == QEvent::FocusOut && !m_closing && !m_validating && isVisible()) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
         QWidget* to = QApplication::focusWidget();
         const bool toSearch = to == cmdSelect[0] || to == cmdSelect[1] || to == cmdSelect[3];
-        if (!toSearch && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                          reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason)) {
+        if (!toSearch && ui::LeftForOwnControl(this, e)) {
             m_validating = true;
             ptctLeft();
             m_validating = false;

@@ -5,6 +5,7 @@
 // dialog, which writes the boxes txtDate_0/txtDate_8 and txtDate_1/txtDate_2.
 #pragma once
 
+#include "platform/ui/heldrecord.h"
 #include "platform/ui/kalvorform.h"
 
 #include <array>
@@ -63,6 +64,8 @@ private:
     void search(int kind);
 
     std::int16_t m_mode = 0;
+    // The connection being changed.
+    ui::HeldRecord m_record;
     bool m_closing = false;
     bool m_validating = false;
 };

@@ -73,10 +73,16 @@ QString PlantName(const QString& code)
     return NameIn(QStringLiteral("NomPTCT"), code);
 }
 
-bool WriteRow(db::Recordset& rs, bool adding, const std::vector<std::pair<QString, Variant>>& values,
-              const QString& record, const QString& notSaved)
+bool WriteRow(const std::function<db::Recordset()>& target, bool adding,
+              const std::vector<std::pair<QString, Variant>>& values, const QString& record, const QString& notSaved)
 {
+    db::Recordset rs;
     try {
+        rs = target();
+        if (!rs) {
+            NothingToSaveBox();
+            return false;
+        }
         if (adding)
             rs.AddNew();
         else
@@ -86,7 +92,7 @@ bool WriteRow(db::Recordset& rs, bool adding, const std::vector<std::pair<QStrin
         rs.SetBookmark(rs.LastModified());
         return true;
     } catch (const VbError& e) {
-        if (rs.EditMode() != 0) {
+        if (rs && rs.EditMode() != 0) {
             try {
                 rs.CancelUpdate();
             } catch (const VbError&) {

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -32,12 +33,13 @@ QString CustomerName(const QString& code);
 // The name of a PT/CT, empty for none.
 QString PlantName(const QString& code);
 
-// Writes one row through an updatable recordset (a new one when adding, else
-// the current one) and makes it current. On a failure the pending row is
-// dropped and a box says what failed ("Bransamentul", "Operatia": the
-// record's name, `notSaved` the sentence); answers whether it was written.
-bool WriteRow(db::Recordset& rs, bool adding, const std::vector<std::pair<QString, Variant>>& values,
-              const QString& record, const QString& notSaved);
+// Writes one row through the updatable recordset `target` answers (a new row
+// when adding, else the one it stands on) and makes it current. On a failure,
+// `target`'s own included, the pending row is dropped and a box says what
+// failed ("Bransamentul", "Operatia": the record's name, `notSaved` the
+// sentence); answers whether it was written.
+bool WriteRow(const std::function<db::Recordset()>& target, bool adding,
+              const std::vector<std::pair<QString, Variant>>& values, const QString& record, const QString& notSaved);
 
 // The editors' toolbar: "&Salvare", "&Reincarc", a separator, "&Iesire".
 ui::ToolBar* EditorToolBar(QWidget* editor);

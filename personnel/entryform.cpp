@@ -1,11 +1,14 @@
 #include "personnel/entryform.h"
 
+#include "app/modErrors.h"
 #include "app/modGlobals.h"
 #include "personnel/frmMembri.h"
 #include "personnel/staffstore.h"
 #include "platform/db/dao.h"
 #include "platform/db/field.h"
+#include "platform/sys/vberror.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/ui/datacontrol.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/enterkey.h"
 #include "platform/ui/toolbar.h"
@@ -48,10 +51,34 @@ frmMembri* StaffEntryForm::Register()
     return ui::ExistingForm<frmMembri>();
 }
 
-void StaffEntryForm::takeHandedValues()
+void StaffEntryForm::takeHandedValues(ui::DataControl* (frmMembri::*rows))
 {
     m_mode = TakeHandedValues().editMode;
     m_employeeId = CurrentEmployeeId;
+    m_employee = {};
+    m_record = {};
+    if (frmMembri* reg = Register()) {
+        m_employee.Take(reg->DataControl);
+        if (m_mode == 2) m_record.Take(reg->*rows);
+    }
+}
+
+db::Recordset StaffEntryForm::saveTarget(ui::DataControl* (frmMembri::*rows), bool onEmployee)
+{
+    frmMembri* reg = Register();
+    if (!reg) return {};
+    if (onEmployee && m_employee.IsHeld()) m_employee.Place();
+    return m_mode == 1 ? (reg->*rows)->Recordset() : m_record.Place();
+}
+
+void StaffEntryForm::saveFailed(db::Recordset& rs, const VbError& e, const QString& record, const QString& procedure)
+{
+    // The row stays as it was and the form keeps what was typed.
+    if (rs && rs.EditMode() != 0) rs.CancelUpdate();
+    if (IsStaleWrite(e.number()))
+        StaleWriteBox(record);
+    else
+        ReportError(objectName(), procedure, e.number(), e.description());
 }
 
 void StaffEntryForm::prepareBoxes(const QSet<QWidget*>& exempt)

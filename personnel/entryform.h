@@ -7,6 +7,7 @@
 
 #include "platform/db/recordset.h"
 #include "platform/sys/variant.h"
+#include "platform/ui/heldrecord.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QSet>
@@ -18,8 +19,14 @@
 
 class QWidget;
 
+namespace kalvor
+{
+class VbError;
+}
+
 namespace kalvor::ui
 {
+class DataControl;
 class DateEdit;
 class ToolBar;
 } // namespace kalvor::ui
@@ -51,10 +58,23 @@ protected:
 
     // Takes what the register handed over, first thing of the load: the mode
     // (EditMode) and the employee (CurrentEmployeeId) are the form's own from
-    // then on, whatever other windows set meanwhile.
-    void takeHandedValues();
+    // then on, whatever other windows set meanwhile. The form holds the
+    // employee row the register stands on and, to change one, the current
+    // row of `rows`, the register's list the form's records live in.
+    void takeHandedValues(ui::DataControl* (frmMembri::*rows));
     std::int16_t m_mode = 0;
     std::int64_t m_employeeId = 0;
+    ui::HeldRecord m_employee;
+    ui::HeldRecord m_record;
+
+    // The recordset to save through: the register's list for a new row,
+    // else the held record. With `onEmployee` the register stands on the
+    // held employee again first, listing the employee's records. Raises as
+    // HeldRecord::Place does; Nothing when the register has no list.
+    db::Recordset saveTarget(ui::DataControl* (frmMembri::*rows), bool onEmployee);
+    // A failed save: the pending row dropped, and the box that says so (the
+    // record changed or deleted meanwhile has its own).
+    void saveFailed(db::Recordset& rs, const VbError& e, const QString& record, const QString& procedure);
 
     // Makes the form's boxes behave as entry boxes: call once every control
     // exists. Boxes listed in `exempt` keep their letters as typed.

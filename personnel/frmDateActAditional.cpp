@@ -154,7 +154,7 @@ void frmDateActAditional::setBox(int n, const QString& text)
 void frmDateActAditional::Form_Load()
 {
     ui::WaitCursor wait;
-    takeHandedValues();
+    takeHandedValues(&frmMembri::DataAct);
     try {
         if (frmMembri* reg = Register()) {
             std::vector<std::pair<QWidget*, const char*>> boxes;
@@ -211,9 +211,8 @@ void frmDateActAditional::golesteActAditional()
 
 void frmDateActAditional::incarcaActAditional()
 {
-    frmMembri* reg = Register();
-    if (!reg || !reg->DataAct->HasCurrentRecord()) return;
-    const db::Recordset rs = reg->DataAct->Recordset();
+    const db::Recordset rs = m_record.Row();
+    if (!rs) return;
     showEmployee();
     for (int i = 0; i < 2; ++i) {
         const Variant d = rs(QString::fromLatin1(i == 0 ? "DATA_ACT" : "DATA_INCEPUT")).Value();
@@ -306,11 +305,19 @@ bool frmDateActAditional::Save()
     if (!CheckTypedInput(this)) return false;
     if (!valideazaActAditional()) return false;
     frmMembri* reg = Register();
-    if (!reg) return false;
-    db::Recordset rs = reg->DataAct->Recordset();
-    if (!rs) return false;
+    if (!reg) {
+        NothingToSaveBox();
+        return false;
+    }
+    db::Recordset rs;
     std::int64_t id = 0;
     try {
+        // The register stands on the employee again, listing the addenda.
+        rs = saveTarget(&frmMembri::DataAct, true);
+        if (!rs) {
+            NothingToSaveBox();
+            return false;
+        }
         if (m_mode == 1)
             rs.AddNew();
         else
@@ -327,8 +334,7 @@ bool frmDateActAditional::Save()
         rs.SetBookmark(rs.LastModified());
         id = std::int64_t(CDbl(rs(QStringLiteral("ID")).Value()));
     } catch (const VbError& e) {
-        if (rs.EditMode() != 0) rs.CancelUpdate();
-        ReportError(kForm, QStringLiteral("salveazaActAditional"), e.number(), e.description());
+        saveFailed(rs, e, QStringLiteral("Actul aditional"), QStringLiteral("salveazaActAditional"));
         return false;
     }
     QApplication::processEvents();

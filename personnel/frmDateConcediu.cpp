@@ -139,7 +139,7 @@ frmDateConcediu::frmDateConcediu() : StaffEntryForm(6435, 4290)
 void frmDateConcediu::Form_Load()
 {
     ui::WaitCursor wait;
-    takeHandedValues();
+    takeHandedValues(&frmMembri::Data);
     try {
         incarcaListe();
         if (frmMembri* reg = Register())
@@ -206,9 +206,8 @@ void frmDateConcediu::showEmployee()
 
 void frmDateConcediu::incarcaConcediu()
 {
-    frmMembri* reg = Register();
-    if (!reg || !reg->Data->HasCurrentRecord()) return;
-    const db::Recordset rs = reg->Data->Recordset();
+    const db::Recordset rs = m_record.Row();
+    if (!rs) return;
     showEmployee();
     const Variant days = rs(QStringLiteral("NR_ZILE")).Value();
     txtDate[2]->setText(days.isNull() || days.isEmpty() ? QString() : CStr(Variant(std::fabs(CDbl(days)))));
@@ -283,11 +282,19 @@ bool frmDateConcediu::Save()
     if (!CheckTypedInput(this)) return false;
     if (!check()) return false;
     frmMembri* reg = Register();
-    if (!reg) return false;
-    db::Recordset rs = reg->Data->Recordset();
-    if (!rs) return false;
+    if (!reg) {
+        NothingToSaveBox();
+        return false;
+    }
+    db::Recordset rs;
     std::int64_t id = 0;
     try {
+        // The register stands on the employee again, listing the leave.
+        rs = saveTarget(&frmMembri::Data, true);
+        if (!rs) {
+            NothingToSaveBox();
+            return false;
+        }
         if (m_mode == 1)
             rs.AddNew();
         else
@@ -305,9 +312,7 @@ bool frmDateConcediu::Save()
         rs.SetBookmark(rs.LastModified());
         id = std::int64_t(CDbl(rs(QStringLiteral("ID")).Value()));
     } catch (const VbError& e) {
-        // The row stays as it was and the form keeps what was typed.
-        if (rs.EditMode() != 0) rs.CancelUpdate();
-        ReportError(kForm, QStringLiteral("salveazaConcediu"), e.number(), e.description());
+        saveFailed(rs, e, QStringLiteral("Inregistrarea"), QStringLiteral("salveazaConcediu"));
         return false;
     }
     QApplication::processEvents();

@@ -174,7 +174,7 @@ frmDateMembri::frmDateMembri() : StaffEntryForm(11550, 7035)
 void frmDateMembri::Form_Load()
 {
     ui::WaitCursor wait;
-    takeHandedValues();
+    takeHandedValues(&frmMembri::DataControl);
     DataIncarcaDate->SetConnect(QStringLiteral("Access 2000;") + LocalDbConnect());
     DataIncarcaDate->SetRecordsetType(ui::vbRSTypeSnapShot);
     incarcaFormatii();
@@ -233,9 +233,8 @@ void frmDateMembri::golesteAngajat()
 
 void frmDateMembri::incarcaAngajat()
 {
-    frmMembri* reg = Register();
-    if (!reg || !reg->DataControl->HasCurrentRecord()) return;
-    const db::Recordset rs = reg->DataControl->Recordset();
+    const db::Recordset rs = m_record.Row();
+    if (!rs) return;
     const db::Field poza = rs(QStringLiteral("Poza"));
     const long size = poza.FieldSize();
     m_keepStoredPhoto = false;
@@ -294,24 +293,32 @@ bool frmDateMembri::Save()
     if (!CheckTypedInput(this)) return false;
     if (!valideazaAngajat()) return false;
     frmMembri* reg = Register();
-    if (!reg) return false;
-    db::Recordset rs = reg->DataControl->Recordset();
-    if (!rs) return false;
-    // The rows beside the employee, to stand on when the save takes the
-    // employee off the list (a termination date while the staff who left are
-    // hidden): the next one, else the one before.
-    std::vector<std::int64_t> neighbours;
-    if (m_mode == 2 && reg->DataControl->HasCurrentRecord()) {
-        db::Recordset walk = rs.Clone();
-        for (int step : {1, -1}) {
-            walk.SetBookmark(rs.Bookmark());
-            walk.Move(step);
-            if (!walk.IsBOF() && !walk.IsEOF()) neighbours.push_back(std::int64_t(CDbl(walk(QStringLiteral("ID")).Value())));
-        }
-        walk.Close();
+    if (!reg) {
+        NothingToSaveBox();
+        return false;
     }
+    db::Recordset rs;
+    std::vector<std::int64_t> neighbours;
     std::int64_t id = 0;
     try {
+        rs = saveTarget(&frmMembri::DataControl, false);
+        if (!rs) {
+            NothingToSaveBox();
+            return false;
+        }
+        // The rows beside the employee, to stand on when the save takes the
+        // employee off the list (a termination date while the staff who left
+        // are hidden): the next one, else the one before.
+        if (m_mode == 2) {
+            db::Recordset walk = rs.Clone();
+            for (int step : {1, -1}) {
+                walk.SetBookmark(rs.Bookmark());
+                walk.Move(step);
+                if (!walk.IsBOF() && !walk.IsEOF())
+                    neighbours.push_back(std::int64_t(CDbl(walk(QStringLiteral("ID")).Value())));
+            }
+            walk.Close();
+        }
         if (m_mode == 1)
             rs.AddNew();
         else
@@ -337,9 +344,7 @@ bool frmDateMembri::Save()
         rs.SetBookmark(rs.LastModified());
         id = std::int64_t(CDbl(rs(QStringLiteral("ID")).Value()));
     } catch (const VbError& e) {
-        // The row stays as it was and the form keeps what was typed.
-        if (rs.EditMode() != 0) rs.CancelUpdate();
-        ReportError(kForm, QStringLiteral("salveazaAngajat"), e.number(), e.description());
+        saveFailed(rs, e, QStringLiteral("Angajatul"), QStringLiteral("salveazaAngajat"));
         return false;
     }
     QApplication::processEvents();

@@ -158,6 +158,7 @@ void frmDateAvarii::Form_Load()
 {
     ui::WaitCursor wait;
     m_mode = EditMode;
+    if (frmAvarii* r = RegisterForm(); r && m_mode == 2) m_record.Take(r->DataControl);
     if (frmAvarii* r = RegisterForm())
         LimitToFieldSizes(r->DataControl->Recordset(), {{txtBlocuri, QStringLiteral("Blocuri")},
                                                         {txtObservatii, QStringLiteral("OBSERVATII")}});
@@ -192,10 +193,8 @@ void frmDateAvarii::ClearAvarieBoxes()
 
 void frmDateAvarii::LoadAvarie()
 {
-    frmAvarii* r = RegisterForm();
-    if (!r) return;
-    db::Recordset rs = r->DataControl->Recordset();
-    if (!rs || rs.RecordCount() < 1 || rs.IsEOF() || rs.IsBOF()) return;
+    db::Recordset rs = m_record.Row();
+    if (!rs) return;
     auto field = [&](const char* name) { return rs(QString::fromLatin1(name)).Value(); };
     const Variant date = field("DataInreg");
     cmbData->SetValue(date.isNull() ? ui::DateEdit::kEmpty : int(std::floor(CDate(date).serial)));
@@ -229,11 +228,13 @@ bool frmDateAvarii::SaveAvarie()
 {
     if (!CheckTypedInput(this)) return false;
     frmAvarii* r = RegisterForm();
-    if (!r) return false;
-    db::Recordset rs = r->DataControl->Recordset();
-    if (!rs) return false;
+    if (!r || (m_mode == 1 && !r->DataControl->Recordset())) {
+        NothingToSaveBox();
+        return false;
+    }
     auto time = [](const ui::TimeEdit* t) { return t->Value() == ui::TimeEdit::kEmpty ? Variant(Variant::Null()) : Variant(t->Text()); };
     return GuardedWrite(kForm, QStringLiteral("SaveAvarie"), QStringLiteral("Avaria"), [&]() -> long {
+        db::Recordset rs = m_mode == 1 ? r->DataControl->Recordset() : m_record.Place();
         if (m_mode == 1)
             rs.AddNew();
         else

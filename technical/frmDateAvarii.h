@@ -3,6 +3,7 @@
 // recordset, the saved row made current there.
 #pragma once
 
+#include "platform/ui/heldrecord.h"
 #include "platform/ui/kalvorform.h"
 
 #include <array>
@@ -75,6 +76,8 @@ protected:
 
 private:
     std::int16_t m_mode = 0;
+    // The record being changed.
+    ui::HeldRecord m_record;
 };
 
 } // namespace kalvor::technical

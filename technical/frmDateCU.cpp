@@ -118,6 +118,7 @@ void frmDateCU::Form_Load()
 {
     ui::WaitCursor wait;
     m_mode = EditMode;
+    if (frmCU* r = RegisterForm(); r && m_mode == 2) m_record.Take(r->DataControl);
     if (frmCU* r = RegisterForm())
         for (std::size_t i = 0; i < txtDate.size(); ++i)
             LimitToFieldSize(r->DataControl->Recordset(), txtDate[i], QString::fromLatin1(kTexts[i]));
@@ -165,9 +166,8 @@ void frmDateCU::FillSectorList()
 
 void frmDateCU::LoadCertificat()
 {
-    frmCU* r = RegisterForm();
-    if (!r || !r->HasCertificate()) return;
-    db::Recordset rs = r->DataControl->Recordset();
+    db::Recordset rs = m_record.Row();
+    if (!rs) return;
     for (std::size_t i = 0; i < txtDate.size(); ++i)
         txtDate[i]->setText(ValueText(rs(QString::fromLatin1(kTexts[i])).Value()));
     for (std::size_t i = 0; i < txtData.size(); ++i) {
@@ -198,9 +198,10 @@ bool frmDateCU::SaveCertificat()
 {
     if (!CheckTypedInput(this)) return false;
     frmCU* r = RegisterForm();
-    if (!r) return false;
-    db::Recordset rs = r->DataControl->Recordset();
-    if (!rs) return false;
+    if (!r || (m_mode == 1 && !r->DataControl->Recordset())) {
+        NothingToSaveBox();
+        return false;
+    }
     bool ok = false;
     const std::int32_t nr = txtDate[0]->text().trimmed().toInt(&ok);
     if (!ok) {
@@ -224,6 +225,7 @@ bool frmDateCU::SaveCertificat()
         return false;
     }
     const bool saved = GuardedWrite(kForm, QStringLiteral("SaveCertificat"), QStringLiteral("Certificatul"), [&]() -> long {
+        db::Recordset rs = m_mode == 1 ? r->DataControl->Recordset() : m_record.Place();
         if (m_mode == 1)
             rs.AddNew();
         else

@@ -4,6 +4,7 @@
 // in the table become Null and the register's rows are coloured again.
 #pragma once
 
+#include "platform/ui/heldrecord.h"
 #include "platform/ui/kalvorform.h"
 
 #include <array>
@@ -54,6 +55,8 @@ private:
     void FillSectorList();
 
     std::int16_t m_mode = 0;
+    // The record being changed.
+    ui::HeldRecord m_record;
 };
 
 } // namespace kalvor::technical

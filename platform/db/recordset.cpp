@@ -943,6 +943,22 @@ QByteArray Recordset::LastModified() const
     return bookmarkOf(*c.rows, c.lastModified);
 }
 
+QByteArray Recordset::BookmarkOfSameRow(const Recordset& other) const
+{
+    const RecordsetCore& c = live(d);
+    const RecordsetCore& o = live(other.d);
+    const RowSet& mine = *c.rows;
+    const RowSet& theirs = *o.rows;
+    if (!mine.updatable || !theirs.updatable || mine.conn != theirs.conn || !hasCurrent(o) ||
+        theirs.deleted[size_t(o.pos)] || mine.baseSchema.compare(theirs.baseSchema, Qt::CaseInsensitive) != 0 ||
+        mine.baseTable.compare(theirs.baseTable, Qt::CaseInsensitive) != 0)
+        return {};
+    const qint64 rowId = theirs.rowIds[size_t(o.pos)];
+    for (long row = 0; row < mine.rowCount(); ++row)
+        if (!mine.deleted[size_t(row)] && mine.rowIds[size_t(row)] == rowId) return bookmarkOf(mine, row);
+    return {};
+}
+
 void Recordset::FindFirst(const QString& criteria)
 {
     findRow(d, criteria, 0);

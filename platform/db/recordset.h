@@ -62,6 +62,11 @@ public:
     QByteArray Bookmark() const;
     void SetBookmark(const QByteArray& bookmark);
     QByteArray LastModified() const;
+    // The bookmark, in these rows, of the table row `other` stands on: rows
+    // read again over the same table hold it under a new bookmark. Empty
+    // when these rows do not hold it, or when either recordset is not rows
+    // of one table (not updatable).
+    QByteArray BookmarkOfSameRow(const Recordset& other) const;
 
     // Jet criteria, as a WHERE clause without the word: "Nume LIKE 'A*'".
     void FindFirst(const QString& criteria);

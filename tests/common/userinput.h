@@ -1,9 +1,11 @@
-// Input as a user gives it: a mouse click on a toolbar's button or an
-// option, text typed into a box.
+// Input as a user gives it: a mouse click on a toolbar's button, an option
+// or a grid's row, text typed into a box.
 #pragma once
 
+#include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -41,6 +43,21 @@ inline void TypeIntoBox(QWidget* box, const QString& text)
     QTest::keyClick(keys, Qt::Key_Delete);
     QTest::keyClicks(keys, text);
     QTest::keyClick(keys, Qt::Key_Return);
+}
+
+// Clicks a data row of a grid (1 is the first under the heading) in its
+// first visible column, scrolled into view; `twice` adds the double-click.
+inline void ClickGridRow(ui::DataGrid* g, int row, bool twice = false)
+{
+    int col = 0;
+    while (col < g->model()->columnCount() && (g->isColumnHidden(col) || g->columnWidth(col) < 4)) ++col;
+    const QModelIndex at = g->model()->index(row - 1, col);
+    g->scrollTo(at);
+    QApplication::processEvents();
+    const QPoint centre = g->visualRect(at).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre);
+    if (twice) QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, centre);
+    QApplication::processEvents();
 }
 
 } // namespace kalvor::test

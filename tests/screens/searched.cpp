@@ -100,20 +100,6 @@ void ClickItem(QTreeWidget* list, int index)
     Settle();
 }
 
-// A click (or a double-click) on a data row of the grid, scrolled into view.
-void ClickRow(ui::DataGrid* g, int row, bool twice = false)
-{
-    int col = 0;
-    while (col < g->model()->columnCount() && (g->isColumnHidden(col) || g->columnWidth(col) < 4)) ++col;
-    const QModelIndex at = g->model()->index(row - 1, col);
-    g->scrollTo(at);
-    Settle();
-    const QPoint centre = g->visualRect(at).center();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre);
-    if (twice) QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, centre);
-    Settle();
-}
-
 long Records(ui::KalvorForm* f, const char* data)
 {
     auto* dc = f->findChild<ui::DataControl*>(QString::fromLatin1(data));
@@ -284,7 +270,7 @@ const std::vector<SearchedWindow>& Table()
          [](ui::KalvorForm* f, const SearchSteps& steps) {
              auto* plants = Child<ui::DataGrid>(f, "gridPTCT");
              for (int row = 1; plants && row < std::min(plants->Rows(), 20) && Records(f, "DataControl") < 3; ++row)
-                 ClickRow(plants, row, true);
+                 ClickGridRow(plants, row, true);
              steps.shown(QStringLiteral("frmCoeficienti-ptct"));
          }},
         // A tenant's billed months, with Enter in the find box.
@@ -294,7 +280,7 @@ const std::vector<SearchedWindow>& Table()
              auto* find = Child<QLineEdit>(f, "txtFind");
              if (!tenants || !find) return;
              for (int row = 1; row < std::min(tenants->Rows(), 40) && Records(f, "DataLocatari") < 3; ++row) {
-                 ClickRow(tenants, row);
+                 ClickGridRow(tenants, row);
                  QTest::keyClick(find, Qt::Key_Return);
                  Settle();
              }
@@ -345,7 +331,7 @@ const std::vector<SearchedWindow>& Table()
              int longest = 1;
              for (int r = 1; r < meters->Rows(); ++r)
                  if (meters->TextMatrix(r, 1).size() > meters->TextMatrix(longest, 1).size()) longest = r;
-             ClickRow(meters, longest);
+             ClickGridRow(meters, longest);
              QTest::keyClick(meters, Qt::Key_Return);
              Settle();
              steps.shown(QStringLiteral("frmIstoricContor-contor"));

@@ -5,8 +5,14 @@
 // again, which moves them too. Each entry form is opened from its register
 // on the demo, another window moves what it was handed, and the save still
 // writes the record the form showed.
+#include "app/frmDateUtilizatori.h"
+#include "app/frmPaneInfo.h"
+#include "app/frmUtilizatori.h"
+#include "app/modDB.h"
 #include "disconnections/frmBloc.h"
+#include "disconnections/frmDateDebransari.h"
 #include "disconnections/frmDateMicro.h"
+#include "disconnections/frmDebransari.h"
 #include "disconnections/frmDetaliuMicro.h"
 #include "documents/customerchoice.h"
 #include "documents/frmContracte.h"
@@ -18,14 +24,21 @@
 #include "documents/frmRegistratura.h"
 #include "invoicing/frmDateRegularizari.h"
 #include "invoicing/frmRegularizariFacturare.h"
+#include "masterdata/frmDateNomLoca.h"
+#include "masterdata/frmDateNomPret.h"
+#include "masterdata/frmNomenclator.h"
 #include "meterdevices/frmDateKet.h"
+#include "meterdevices/frmDateNomKet.h"
 #include "meterdevices/frmKet.h"
 #include "personnel/frmDateActAditional.h"
 #include "personnel/frmDateConcediu.h"
 #include "personnel/frmDateMembri.h"
 #include "personnel/frmMembri.h"
 #include "personnel/staffstore.h"
-#include "app/modDB.h"
+#include "technical/frmAvarii.h"
+#include "technical/frmCU.h"
+#include "technical/frmDateAvarii.h"
+#include "technical/frmDateCU.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
@@ -43,6 +56,8 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -124,18 +139,18 @@ void Press(ui::ToolBar* bar, int button)
 // Clicks a data row of a grid (1 is the first under the heading).
 void ClickRow(ui::DataGrid* g, int row)
 {
-    int col = 0;
-    while (col < g->model()->columnCount() && (g->isColumnHidden(col) || g->columnWidth(col) < 4))
-        ++col;
-    const QModelIndex at = g->model()->index(row - 1, col);
-    g->scrollTo(at);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(at).center());
+    ClickGridRow(g, row);
     Flush();
 }
 
+// The form of that class the user sees (a shared one, or one made for each
+// opening).
 template <class F> F* Visible()
 {
     F* f = ui::ExistingForm<F>();
+    if ((!f || !f->isVisible()) && MainWindow())
+        for (QWidget* w : MainWindow()->childForms())
+            if (auto* c = qobject_cast<F*>(w); c && c->isVisible()) f = c;
     EXPECT_TRUE(f && f->isVisible());
     return f && f->isVisible() ? f : nullptr;
 }
@@ -167,10 +182,10 @@ void AnotherRegisterAdds(frmMDI* main)
 
 // Another window opened from the ribbon and left: closing it enables every
 // child window again, the register under the entry form too.
-void AnotherWindowOpensAndCloses(frmMDI* main)
+void AnotherWindowOpensAndCloses(frmMDI* main, int command = 30014)
 {
     const QList<QWidget*> before = main->childForms();
-    ClickRibbon(main, 30014);
+    ClickRibbon(main, command);
     Leave(Opened(main, before));
 }
 
@@ -570,6 +585,743 @@ TEST_F(EditorHandOver, EachEntryFormSavesTheRecordItShowedWhateverAnotherWindowS
         Flush();
     }
     // The program's own way out.
+    QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
+    QApplication::exec();
+    Flush();
+    RemoveErrorReporter();
+}
+
+// ---- The register moved to another record while its editor is open ----
+
+// A value as text; a picture as its bytes.
+QString Cell(const Variant& v)
+{
+    return v.type() == VarType::Binary ? QString::fromLatin1(v.binaryValue().toHex()) : Text(v);
+}
+
+// A row of a list as the register read it: each column's value as text.
+using Snapshot = QList<std::pair<QString, QString>>;
+
+Snapshot CurrentRow(ui::DataControl* rows)
+{
+    Snapshot s;
+    if (!rows || !rows->HasCurrentRecord()) return s;
+    const db::Recordset rs = rows->Recordset();
+    for (int i = 0; i < rs.Fields().Count(); ++i) s.append({rs(i).Name().toLower(), Cell(rs(i).Value())});
+    return s;
+}
+
+QString ValueIn(const Snapshot& s, const QString& column)
+{
+    for (const auto& [name, value] : s)
+        if (name == column.toLower()) return value;
+    ADD_FAILURE() << "no column " << column.toStdString();
+    return {};
+}
+
+// The rows of `sql` whose columns hold what the snapshot holds (the columns
+// the snapshot has and the rows have).
+long Matching(const QString& sql, const Snapshot& s)
+{
+    db::Recordset rs = LocalDb.OpenRecordset(sql, db::dbOpenSnapshot);
+    QHash<QString, int> at;
+    for (int i = 0; i < rs.Fields().Count(); ++i) at.insert(rs(i).Name().toLower(), i);
+    long found = 0;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        bool same = true;
+        for (const auto& [name, value] : s)
+            if (const auto i = at.constFind(name); i != at.constEnd() && Cell(rs(*i).Value()) != value) same = false;
+        found += same;
+    }
+    rs.Close();
+    return found;
+}
+
+// Replaces a box's text as a user does (a text area too).
+void Retype(QWidget* box, const QString& text)
+{
+    if (auto* area = qobject_cast<QPlainTextEdit*>(box)) {
+        area->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(area, Qt::Key_Delete);
+        QTest::keyClicks(area, text);
+        Flush();
+        return;
+    }
+    Type(box, text);
+}
+
+const QString kMoved = QStringLiteral("~MUTAT");
+
+// The name of an agent with at least `rows` rows in the table, whose name
+// begins no other agent's, so that typing it finds that agent.
+QString AgentWith(const QString& table, int rows, int skip = 0)
+{
+    db::Recordset rs = LocalDb.OpenRecordset(QStringLiteral("SELECT cod FROM ") + table +
+                                                 QStringLiteral(" WHERE cod BETWEEN 1000001 AND 4999999 GROUP BY cod "
+                                                                "HAVING Count(*)>=%1 ORDER BY cod")
+                                                     .arg(rows),
+                                             db::dbOpenSnapshot);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const QString name =
+            Text(Local(QStringLiteral("SELECT Denumire FROM NomPriv WHERE Cod=") + Text(rs(0).Value())));
+        if (name.isEmpty() || Count(QStringLiteral("SELECT Count(*) FROM NomPriv WHERE Denumire LIKE ") +
+                                    jetsql::JetLikeQuote(name, jetsql::LikeMatch::Start)) != 1)
+            continue;
+        if (skip-- == 0) return name;
+    }
+    ADD_FAILURE() << "no agent with " << rows << " rows in " << table.toStdString();
+    return {};
+}
+
+// One editor opened on a record of its register to change it; before the
+// save the user closes another window and moves the register to another
+// record.
+struct MovedEditor {
+    const char* name;
+    QString table;   // where the records live
+    QStringList key; // the columns that tell the record apart
+    // Opens the register as a user does and answers it, its list filled.
+    std::function<QWidget*(frmMDI*)> open;
+    // The list the editor changes: the register's grid and its data control.
+    std::function<ui::DataGrid*(QWidget*)> grid;
+    std::function<ui::DataControl*(QWidget*)> rows;
+    // The user's "Modifica"; answers the editor it opened.
+    std::function<QWidget*(QWidget*)> modify;
+    // The user's edit and "Salvare", and the condition that finds what was typed.
+    std::function<void(QWidget*)> save;
+    QString saved;
+    // The editor's box that shows a column of its record, and that column.
+    std::function<QString(QWidget*)> shows;
+    QString shown;
+    // The move to another record: a click on the list's second row, unless
+    // a click elsewhere moves the list (to another record it hangs on).
+    std::function<void(QWidget*)> move = {};
+};
+
+template <class F> F* Of(QWidget* w)
+{
+    return static_cast<F*>(w);
+}
+
+ui::ToolBar* Bar(QWidget* form, const char* name)
+{
+    return form->findChild<ui::ToolBar*>(QString::fromLatin1(name));
+}
+
+// The register's first data row clicked.
+QWidget* OnFirstRow(QWidget* reg, ui::DataGrid* grid)
+{
+    if (!reg) return nullptr;
+    ClickRow(grid, 1);
+    return reg;
+}
+
+// The browser of the information pane, opened by its button, on a list.
+masterdata::frmNomenclator* Browser(frmMDI* main, int list)
+{
+    QTest::mouseClick(main->paneForm()->btnUtil[0], Qt::LeftButton);
+    Flush();
+    auto* b = Visible<masterdata::frmNomenclator>();
+    if (b) Press(b->ctToolBar1, list + 1);
+    return b;
+}
+
+const std::vector<MovedEditor>& MovedEditors()
+{
+    using namespace disconnections;
+    using namespace documents;
+    using namespace invoicing;
+    using namespace masterdata;
+    using namespace meterdevices;
+    using namespace personnel;
+    using namespace technical;
+    auto typed = [](auto box, const QString& text, int save) {
+        return [box, text, save](QWidget* e) {
+            QWidget* b = box(e);
+            Retype(b, text);
+            Press(Bar(e, "ctToolBar1"), save);
+        };
+    };
+    const QString mark = QStringLiteral("='") + kMoved + u'\'';
+    static const std::vector<MovedEditor> editors = {
+        {"frmDateUtilizatori", QStringLiteral("Utilizatori"), {QStringLiteral("cod")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 80022);
+             auto* f = Visible<frmUtilizatori>();
+             if (f) ClickRow(f->msGrid, 2); // not the one logged in
+             return f;
+         },
+         [](QWidget* r) { return Of<frmUtilizatori>(r)->msGrid; },
+         [](QWidget* r) { return Of<frmUtilizatori>(r)->Data1; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmUtilizatori>(r)->ctToolBar1, frmUtilizatori::btnModifica);
+             return Visible<frmDateUtilizatori>();
+         },
+         typed([](QWidget* e) { return Of<frmDateUtilizatori>(e)->txtDate[2]; }, kMoved,
+               frmDateUtilizatori::btnSalvare),
+         QStringLiteral("parola") + mark,
+         [](QWidget* e) { return Of<frmDateUtilizatori>(e)->txtDate[1]->text(); }, QStringLiteral("Denumire"),
+         [](QWidget* r) { ClickRow(Of<frmUtilizatori>(r)->msGrid, 3); }},
+        {"frmDateRegularizari", QStringLiteral("RegularizariAsoc"),
+         {QStringLiteral("luna"), QStringLiteral("an"), QStringLiteral("pt"), QStringLiteral("cod")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 10032);
+             auto* f = Visible<frmRegularizariFacturare>();
+             if (!f) return nullptr;
+             QListWidget* kinds = f->lstMeniu->groupList(1);
+             QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, kinds->visualItemRect(kinds->item(0)).center());
+             Flush();
+             return OnFirstRow(f, f->grid);
+         },
+         [](QWidget* r) { return Of<frmRegularizariFacturare>(r)->grid; },
+         [](QWidget* r) { return Of<frmRegularizariFacturare>(r)->Data; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmRegularizariFacturare>(r)->ctToolBar2, frmRegularizariFacturare::btnModifica);
+             return Visible<frmDateRegularizari>();
+         },
+         typed([](QWidget* e) { return Of<frmDateRegularizari>(e)->txtDate[5]; }, QStringLiteral("22,41"),
+               frmDateRegularizari::btnSalvare),
+         QStringLiteral("dif_i=22.41"),
+         [](QWidget* e) { return Of<frmDateRegularizari>(e)->txtDate[2]->text(); }, QStringLiteral("cod")},
+        {"frmDateDebransari", QStringLiteral("CereriDebransare"), {QStringLiteral("cod")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 30042);
+             auto* f = Visible<frmDebransari>();
+             return f ? OnFirstRow(f, f->msGrid) : nullptr;
+         },
+         [](QWidget* r) { return Of<frmDebransari>(r)->msGrid; },
+         [](QWidget* r) { return Of<frmDebransari>(r)->DataControl; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmDebransari>(r)->ctToolBar1, 2);
+             return Visible<frmDateDebransari>();
+         },
+         typed([](QWidget* e) { return Of<frmDateDebransari>(e)->txtDate[11]; }, kMoved, 1),
+         QStringLiteral("OBSERVATII") + mark,
+         [](QWidget* e) { return Of<frmDateDebransari>(e)->txtDate[7]->text(); }, QStringLiteral("Solicitant")},
+        // The dossiers of association 5000225.
+        {"frmDetaliuMicro", QStringLiteral("Microcentrale"),
+         {QStringLiteral("cod"), QStringLiteral("nume"), QStringLiteral("bloc"), QStringLiteral("apart")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 10043);
+             auto* f = Visible<frmDateMicro>();
+             if (!f) return nullptr;
+             Type(f->txtFind, Text(Local(QStringLiteral("SELECT Denumire FROM NomAsoc WHERE Cod=5000225"))));
+             return OnFirstRow(f, f->msDataGrid);
+         },
+         [](QWidget* r) { return Of<frmDateMicro>(r)->msDataGrid; },
+         [](QWidget* r) { return Of<frmDateMicro>(r)->Data; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmDateMicro>(r)->ctToolBar2, frmDateMicro::btnModifica);
+             return Visible<frmDetaliuMicro>();
+         },
+         typed([](QWidget* e) { return Of<frmDetaliuMicro>(e)->txtDate[5]; }, kMoved, frmDetaliuMicro::btnSalvare),
+         QStringLiteral("strada") + mark,
+         [](QWidget* e) { return Of<frmDetaliuMicro>(e)->txtDate[4]->text(); }, QStringLiteral("nume")},
+        {"frmDateCU", QStringLiteral("Certificate"), {QStringLiteral("ID")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 30041);
+             auto* f = Visible<frmCU>();
+             return f ? OnFirstRow(f, f->msGrid) : nullptr;
+         },
+         [](QWidget* r) { return Of<frmCU>(r)->msGrid; },
+         [](QWidget* r) { return Of<frmCU>(r)->DataControl; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmCU>(r)->ctToolBar1, frmCU::btnModifica);
+             return Visible<frmDateCU>();
+         },
+         typed([](QWidget* e) { return Of<frmDateCU>(e)->txtDate[4]; }, kMoved, frmDateCU::btnSalvare),
+         QStringLiteral("OBSERVATII") + mark,
+         [](QWidget* e) { return Of<frmDateCU>(e)->txtDate[2]->text(); }, QStringLiteral("NUME")},
+        {"frmDateAvarii", QStringLiteral("Avarii"),
+         {QStringLiteral("DataInreg"), QStringLiteral("CodPT"), QStringLiteral("DenPT"), QStringLiteral("Ora_Start"),
+          QStringLiteral("Blocuri")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 30014);
+             auto* f = Visible<frmAvarii>();
+             return f ? OnFirstRow(f, f->msGrid) : nullptr;
+         },
+         [](QWidget* r) { return Of<frmAvarii>(r)->msGrid; },
+         [](QWidget* r) { return Of<frmAvarii>(r)->DataControl; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmAvarii>(r)->ctToolBar1, frmAvarii::btnModifica);
+             return Visible<frmDateAvarii>();
+         },
+         typed([](QWidget* e) { return Of<frmDateAvarii>(e)->txtObservatii; }, kMoved, frmDateAvarii::btnSalvare),
+         QStringLiteral("OBSERVATII") + mark,
+         [](QWidget* e) { return Of<frmDateAvarii>(e)->txtBlocuri->toPlainText(); }, QStringLiteral("Blocuri")},
+        {"frmDateNomLoca", QStringLiteral("NomLoca"), {QStringLiteral("cod")},
+         [](frmMDI* main) -> QWidget* {
+             auto* f = Browser(main, nomLocatari);
+             return f ? OnFirstRow(f, f->msGrid) : nullptr;
+         },
+         [](QWidget* r) { return Of<frmNomenclator>(r)->msGrid; },
+         [](QWidget* r) { return Of<frmNomenclator>(r)->DataControl; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmNomenclator>(r)->ctToolBar2, btnModifica);
+             return Visible<frmDateNomLoca>();
+         },
+         // "Reincarc" first: the tenant is saved by the code the form shows.
+         [](QWidget* e) {
+             auto* f = Of<frmDateNomLoca>(e);
+             Press(f->ctToolBar1, btnReincarc);
+             Type(f->txtDate[17], kMoved);
+             Press(f->ctToolBar1, btnSalvare);
+         },
+         QStringLiteral("telefon") + mark,
+         [](QWidget* e) { return Of<frmDateNomLoca>(e)->txtDate[7]->text(); }, QStringLiteral("denumire")},
+        {"frmDateNomPret", QStringLiteral("NomPret"),
+         {QStringLiteral("abonat"), QStringLiteral("tip_doc"), QStringLiteral("DATA_DOC"), QStringLiteral("data_fact"),
+          QStringLiteral("pret_pt"), QStringLiteral("pret_ct")},
+         // The first price was typed in twice: the third and fourth differ.
+         [](frmMDI* main) -> QWidget* {
+             auto* f = Browser(main, nomPreturi);
+             if (f) ClickRow(f->msGrid, 3);
+             return f;
+         },
+         [](QWidget* r) { return Of<frmNomenclator>(r)->msGrid; },
+         [](QWidget* r) { return Of<frmNomenclator>(r)->DataControl; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmNomenclator>(r)->ctToolBar2, btnModifica);
+             return Visible<frmDateNomPret>();
+         },
+         typed([](QWidget* e) { return Of<frmDateNomPret>(e)->txtDate[1]; }, kMoved, btnSalvare),
+         QStringLiteral("nr_doc") + mark,
+         [](QWidget* e) { return Of<frmDateNomPret>(e)->txtDate[1]->text(); }, QStringLiteral("nr_doc"),
+         [](QWidget* r) { ClickRow(Of<frmNomenclator>(r)->msGrid, 4); }},
+        {"frmDateNomKet", QStringLiteral("NomBRANS"), {QStringLiteral("Cod")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 20022);
+             auto* f = Visible<frmKet>();
+             return f ? OnFirstRow(f, f->grid) : nullptr;
+         },
+         [](QWidget* r) { return Of<frmKet>(r)->grid; },
+         [](QWidget* r) { return Of<frmKet>(r)->DataControl; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmKet>(r)->ctToolBar1, frmKet::btnModifica);
+             return Visible<frmDateNomKet>();
+         },
+         typed([](QWidget* e) { return Of<frmDateNomKet>(e)->txtDate[7]; }, kMoved, frmDateNomKet::btnSalvare),
+         QStringLiteral("OBSERVATII") + mark,
+         [](QWidget* e) { return Of<frmDateNomKet>(e)->txtDate[3]->text(); }, QStringLiteral("Denumire")},
+        // An operation of the first connection; the register moves to the
+        // second connection, listing its operations.
+        {"frmDateKet", QStringLiteral("OperBRANS"), {QStringLiteral("ID")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 20022);
+             auto* f = Visible<frmKet>();
+             if (!f) return nullptr;
+             ClickRow(f->grid, 1);
+             return OnFirstRow(f, f->msDataGrid);
+         },
+         [](QWidget* r) { return Of<frmKet>(r)->msDataGrid; },
+         [](QWidget* r) { return Of<frmKet>(r)->Data; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmKet>(r)->ctToolBar2, frmKet::btnModifica);
+             return Visible<frmDateKet>();
+         },
+         typed([](QWidget* e) { return Of<frmDateKet>(e)->txtDate[3]; }, kMoved, frmDateKet::btnSalvare),
+         QStringLiteral("OBSERVATII") + mark,
+         [](QWidget* e) { return Of<frmDateKet>(e)->txtDate[0]->text(); }, QStringLiteral("serie"),
+         [](QWidget* r) { ClickRow(Of<frmKet>(r)->grid, 2); }},
+        {"frmDateMembri", QStringLiteral("Membri"), {QStringLiteral("ID")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 60011);
+             auto* f = Visible<frmMembri>();
+             return f ? OnFirstRow(f, f->msGrid) : nullptr;
+         },
+         [](QWidget* r) { return Of<frmMembri>(r)->msGrid; },
+         [](QWidget* r) { return Of<frmMembri>(r)->DataControl; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmMembri>(r)->ctToolBar1, 2);
+             return Visible<frmDateMembri>();
+         },
+         typed([](QWidget* e) { return Of<frmDateMembri>(e)->txtDate[5]; }, kMoved, frmDateMembri::btnSalvare),
+         QStringLiteral("telefon") + mark,
+         [](QWidget* e) { return Of<frmDateMembri>(e)->txtDate[0]->text(); }, QStringLiteral("NUME")},
+        // A leave day of the first employee; the register moves to the
+        // second employee, listing that one's leave.
+        {"frmDateConcediu", QStringLiteral("CONCEDIU"), {QStringLiteral("ID")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 60011);
+             auto* f = Visible<frmMembri>();
+             if (!f) return nullptr;
+             ClickRow(f->msGrid, 1);
+             return OnFirstRow(f, f->msDataGrid);
+         },
+         [](QWidget* r) { return Of<frmMembri>(r)->msDataGrid; },
+         [](QWidget* r) { return Of<frmMembri>(r)->Data; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmMembri>(r)->ctToolBar2, frmMembri::lvModifica);
+             return Visible<frmDateConcediu>();
+         },
+         typed([](QWidget* e) { return Of<frmDateConcediu>(e)->txtDate[3]; }, kMoved, frmDateConcediu::btnSalvare),
+         QStringLiteral("NR_CERERE") + mark,
+         [](QWidget* e) { return Of<frmDateConcediu>(e)->txtDate[3]->text(); }, QStringLiteral("NR_CERERE"),
+         [](QWidget* r) { ClickRow(Of<frmMembri>(r)->msGrid, 2); }},
+        {"frmDateActAditional", QStringLiteral("ACT_ADITIONAL"), {QStringLiteral("ID")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 60011);
+             auto* f = Visible<frmMembri>();
+             if (!f) return nullptr;
+             // An employee with two addenda.
+             Type(f->txtFind, Text(Local(QStringLiteral("SELECT NUME FROM Membri WHERE ID=3"))));
+             return OnFirstRow(f, f->gridCompletari);
+         },
+         [](QWidget* r) { return Of<frmMembri>(r)->gridCompletari; },
+         [](QWidget* r) { return Of<frmMembri>(r)->DataAct; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmMembri>(r)->ctToolBar3, frmMembri::acModifica);
+             return Visible<frmDateActAditional>();
+         },
+         typed([](QWidget* e) { return Of<frmDateActAditional>(e)->txtDate[4]; }, kMoved,
+               frmDateActAditional::btnSalvare),
+         QStringLiteral("ELEMENT1") + mark,
+         [](QWidget* e) { return Of<frmDateActAditional>(e)->txtDate[2]->text(); }, QStringLiteral("NR_ACT")},
+        // A contract of an agent with two; the register moves to another
+        // agent with contracts, reading that one's contracts instead.
+        {"frmDateContracte", QStringLiteral("Contracte"), {QStringLiteral("cod"), QStringLiteral("NrContract")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 10041);
+             auto* f = Visible<frmContracte>();
+             if (!f) return nullptr;
+             ClickOption(f->Abonati->optTip[1]);
+             Flush();
+             Type(f->Abonati->txtFind, AgentWith(QStringLiteral("Contracte"), 2));
+             return OnFirstRow(f, f->msDataGrid);
+         },
+         [](QWidget* r) { return Of<frmContracte>(r)->msDataGrid; },
+         [](QWidget* r) { return Of<frmContracte>(r)->DataContracte; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmContracte>(r)->ctToolBar2, frmContracte::btnModifica);
+             return Visible<frmDateContracte>();
+         },
+         typed([](QWidget* e) { return Of<frmDateContracte>(e)->txtDate[4]; }, kMoved, frmDateContracte::btnSalvare),
+         QStringLiteral("OBSERVATII") + mark,
+         [](QWidget* e) { return Of<frmDateContracte>(e)->txtDate[2]->text(); }, QStringLiteral("NrContract"),
+         [](QWidget* r) {
+             Type(Of<frmContracte>(r)->Abonati->txtFind, AgentWith(QStringLiteral("Contracte"), 2, 1));
+         }},
+        // The notices of an agent who has two.
+        {"frmDateNotificari", QStringLiteral("Notificari"),
+         {QStringLiteral("cod"), QStringLiteral("DATA_DOC"), QStringLiteral("Sold")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 10046);
+             auto* f = Visible<frmNotificari>();
+             if (!f) return nullptr;
+             ClickOption(f->Abonati->optTip[1]);
+             Flush();
+             Type(f->Abonati->txtFind, AgentWith(QStringLiteral("Notificari"), 2));
+             return OnFirstRow(f, f->msDataGrid);
+         },
+         [](QWidget* r) { return Of<frmNotificari>(r)->msDataGrid; },
+         [](QWidget* r) { return Of<frmNotificari>(r)->DataNotificari; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmNotificari>(r)->ctToolBar2, frmNotificari::btnModifica);
+             return Visible<frmDateNotificari>();
+         },
+         typed([](QWidget* e) { return Of<frmDateNotificari>(e)->txtDate[5]; }, kMoved, frmDateNotificari::btnSalvare),
+         QStringLiteral("OBSERVATII") + mark,
+         [](QWidget* e) { return Of<frmDateNotificari>(e)->txtDate[2]->text(); }, QStringLiteral("nr_doc")},
+        {"frmDateRegistratura", QStringLiteral("Documente"), {QStringLiteral("ID")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 70011);
+             auto* f = Visible<frmRegistratura>();
+             return f ? OnFirstRow(f, f->msGrid) : nullptr;
+         },
+         [](QWidget* r) { return Of<frmRegistratura>(r)->msGrid; },
+         [](QWidget* r) { return Of<frmRegistratura>(r)->DataControl; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmRegistratura>(r)->ctToolBar1, frmRegistratura::btnModifica);
+             return Visible<frmDateRegistratura>();
+         },
+         typed([](QWidget* e) { return Of<frmDateRegistratura>(e)->txtDate[1]; }, kMoved,
+               frmDateRegistratura::btnSalvare),
+         QStringLiteral("EXPEDITOR") + mark,
+         [](QWidget* e) { return Of<frmDateRegistratura>(e)->txtDate[0]->text(); }, QStringLiteral("NrInreg")},
+        // A hand-over of the document with ID 1, which has three; the
+        // registry moves to another document, listing its hand-overs.
+        {"frmDatePredariDocumente", QStringLiteral("Predari"),
+         {QStringLiteral("ID"), QStringLiteral("DATAPREDARE"), QStringLiteral("COMPARTIMENT")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 70011);
+             auto* f = Visible<frmRegistratura>();
+             if (!f) return nullptr;
+             Type(f->txtFind, Text(Local(QStringLiteral("SELECT NrInreg FROM Documente WHERE ID=1"))));
+             return OnFirstRow(f, f->msDataGrid);
+         },
+         [](QWidget* r) { return Of<frmRegistratura>(r)->msDataGrid; },
+         [](QWidget* r) { return Of<frmRegistratura>(r)->Data; },
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmRegistratura>(r)->ctToolBar2, frmRegistratura::btnModifica);
+             return Visible<frmDatePredariDocumente>();
+         },
+         typed([](QWidget* e) { return Of<frmDatePredariDocumente>(e)->txtDate[2]; }, kMoved,
+               frmDatePredariDocumente::btnSalvare),
+         QStringLiteral("OBSERVATII") + mark,
+         [](QWidget* e) { return Of<frmDatePredariDocumente>(e)->cmbCompartiment->currentText(); },
+         QStringLiteral("COMPARTIMENT"),
+         [](QWidget* r) {
+             Type(Of<frmRegistratura>(r)->txtFind, Text(Local(QStringLiteral("SELECT NrInreg FROM Documente WHERE ID=5"))));
+         }},
+    };
+    return editors;
+}
+
+TEST_F(EditorHandOver, EachEditorSavesTheRecordItShowedAfterTheUserMovedItsRegister)
+{
+    FixedClock clock(QDate(2026, 11, 15));
+    MessageRecorder boxes; // every box answered with its default button
+    ui::TaskDialogRecorder dialogs;
+    frmMDI* main = StartAndLogIn("admin", "kalvor");
+    ASSERT_NE(main, nullptr);
+    InstallErrorReporter();
+    for (const MovedEditor& e : MovedEditors()) {
+        SCOPED_TRACE(e.name);
+        const qsizetype seen = BoxesShown(boxes, dialogs).size();
+        const QString all = QStringLiteral("SELECT * FROM ") + e.table;
+        QWidget* reg = e.open(main);
+        ASSERT_NE(reg, nullptr);
+        const Snapshot a = CurrentRow(e.rows(reg));
+        ASSERT_FALSE(a.isEmpty());
+        QWidget* editor = e.modify(reg);
+        ASSERT_NE(editor, nullptr);
+        QPointer<QWidget> open = editor;
+        const QString showedA = e.shows(editor);
+        EXPECT_EQ(showedA, ValueIn(a, e.shown));
+
+        AnotherWindowOpensAndCloses(main, 30013); // the block window
+        ASSERT_TRUE(reg->isEnabled() && reg->window()->isEnabled());
+        if (e.move)
+            e.move(reg);
+        else
+            ClickRow(e.grid(reg), 2);
+        const Snapshot b = CurrentRow(e.rows(reg));
+        if (!b.isEmpty()) {
+            QStringList keyA, keyB;
+            for (const QString& k : e.key) keyA << ValueIn(a, k), keyB << ValueIn(b, k);
+            ASSERT_NE(keyA, keyB) << "the register stands on another record";
+        }
+        const long bRows = b.isEmpty() ? 0 : Matching(all, b);
+        ASSERT_TRUE(open && open->isVisible() && open->isEnabled());
+        EXPECT_EQ(e.shows(editor), showedA);
+
+        e.save(editor);
+        EXPECT_TRUE(!open || !open->isVisible()) << "the save closes the editor";
+        // What was typed landed on the record the editor showed, and the
+        // record the register stood on meanwhile is as it was.
+        db::Recordset marked = LocalDb.OpenRecordset(all + QStringLiteral(" WHERE ") + e.saved, db::dbOpenSnapshot);
+        ASSERT_EQ(marked.RecordCount(), 1);
+        for (const QString& k : e.key) EXPECT_EQ(Text(marked(k).Value()), ValueIn(a, k)) << k.toStdString();
+        marked.Close();
+        if (!b.isEmpty()) EXPECT_EQ(Matching(all, b), bRows);
+
+        // The next "Modifica" opens the row the user then clicks.
+        ui::DataGrid* grid = e.grid(reg);
+        ASSERT_GT(grid->Rows(), 1);
+        ClickRow(grid, grid->Rows() > 2 ? 2 : 1);
+        const Snapshot next = CurrentRow(e.rows(reg));
+        ASSERT_FALSE(next.isEmpty());
+        QWidget* again = e.modify(reg);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(e.shows(again), ValueIn(next, e.shown));
+        Leave(again);
+
+        for (const MessageBoxRequest& m : BoxesShown(boxes, dialogs).mid(seen))
+            ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
+        main->mdiArea()->closeAllSubWindows();
+        Flush();
+    }
+    QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
+    QApplication::exec();
+    Flush();
+    RemoveErrorReporter();
+}
+
+// ---- A register's own choice, whatever another window set meanwhile ----
+
+// What this table types, apart from the rows the moved editors marked.
+const QString kOwn = QStringLiteral("~PROPRIU");
+
+// A register whose choice (its kind, its customer and type) lives in shared
+// values other windows set too: the user makes the choice, another window
+// opens and closes, then the register's own buttons act on its choice.
+struct OwnChoice {
+    const char* name;
+    // Opens the register and makes its choice; answers the register.
+    std::function<QWidget*(frmMDI*)> open;
+    // Another window opened and left.
+    std::function<void(frmMDI*)> meanwhile;
+    // The user's buttons, with their checks.
+    std::function<void(frmMDI*, QWidget*)> act;
+    // The boxes the user meets on the way: a text each holds.
+    QStringList boxes = {};
+};
+
+// A register of customers chosen on the agents and on one agent by name.
+template <class F> F* OnAgent(frmMDI* main, int command, const QString& name)
+{
+    ClickRibbon(main, command);
+    F* f = Visible<F>();
+    if (!f) return nullptr;
+    ClickOption(f->Abonati->optTip[1]);
+    Flush();
+    Type(f->Abonati->txtFind, name);
+    return f;
+}
+
+double CustomerCode(documents::CustomerChoice* c)
+{
+    double code = 0;
+    EXPECT_TRUE(c->Current(&code, nullptr));
+    return code;
+}
+
+const std::vector<OwnChoice>& OwnChoices()
+{
+    using namespace documents;
+    using namespace invoicing;
+    // The other registers of customers choose the associations when they open.
+    auto another = [](int command) {
+        return [command](frmMDI* main) {
+            const QList<QWidget*> before = main->childForms();
+            ClickRibbon(main, command);
+            ASSERT_EQ(SelectedType, 0);
+            Leave(Opened(main, before));
+        };
+    };
+    auto regularisations = [](frmMDI* main) -> QWidget* {
+        ClickRibbon(main, 10032);
+        auto* f = Visible<frmRegularizariFacturare>();
+        if (!f) return nullptr;
+        QListWidget* kinds = f->lstMeniu->groupList(1);
+        QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, kinds->visualItemRect(kinds->item(0)).center());
+        Flush();
+        ClickRow(f->grid, 1);
+        return f;
+    };
+    // A new regularisation typed as a user does.
+    auto typeRegularisation = [](frmDateRegularizari* e) {
+        // A substation and an association of the nomenclatures (the list
+        // also holds a dissolved association's row).
+        const QString pt = Text(Local(QStringLiteral("SELECT Min(Cod) FROM NomPTCT")));
+        const QString cod = Text(Local(QStringLiteral("SELECT Min(Cod) FROM NomAsoc")));
+        for (const auto& [box, text] : std::initializer_list<std::pair<int, QString>>{
+                 {0, pt}, {2, cod}, {4, QStringLiteral("1,5")}, {5, QStringLiteral("33,17")}, {6, QStringLiteral("9")}})
+            Type(e->txtDate[std::size_t(box)], text);
+        return cod;
+    };
+    static const std::vector<OwnChoice> choices = {
+        // Regularisations of associations; the contract register sets the
+        // shared kind to its own customer type.
+        {"frmRegularizariFacturare", regularisations, another(10041),
+         [typeRegularisation](frmMDI*, QWidget* reg) {
+             auto* f = Of<frmRegularizariFacturare>(reg);
+             const QString month = QStringLiteral(" FROM RegularizariAsoc WHERE luna=10 AND an=2026");
+             const long rows = Count(QStringLiteral("SELECT Count(*)") + month);
+             Press(f->ctToolBar2, frmRegularizariFacturare::btnAdauga);
+             auto* e = Visible<frmDateRegularizari>();
+             ASSERT_NE(e, nullptr);
+             QPointer<QWidget> open = e;
+             const QString cod = typeRegularisation(e);
+             Press(e->ctToolBar1, frmDateRegularizari::btnSalvare);
+             EXPECT_TRUE(!open || !open->isVisible()) << "the save closes the form";
+             EXPECT_EQ(Count(QStringLiteral("SELECT Count(*)") + month), rows + 1);
+             EXPECT_EQ(Text(Local(QStringLiteral("SELECT cod") + month + QStringLiteral(" AND dif_i=33.17"))), cod);
+             // The hand-over names the register's kind and month.
+             Press(f->ctToolBar2, frmRegularizariFacturare::btnExport);
+         },
+         {QStringLiteral("rgAOct26.dbf")}},
+        // The editor of a new regularisation, the register closed meanwhile.
+        {"frmDateRegularizari", regularisations, [](frmMDI*) {},
+         [typeRegularisation](frmMDI* main, QWidget* reg) {
+             Press(Of<frmRegularizariFacturare>(reg)->ctToolBar2, frmRegularizariFacturare::btnAdauga);
+             auto* e = Visible<frmDateRegularizari>();
+             ASSERT_NE(e, nullptr);
+             QPointer<QWidget> open = e;
+             AnotherWindowOpensAndCloses(main, 30013);
+             const QString cod = typeRegularisation(e);
+             Leave(reg);
+             ASSERT_TRUE(open && open->isVisible());
+             Press(e->ctToolBar1, frmDateRegularizari::btnSalvare);
+             EXPECT_TRUE(open && open->isVisible()) << "the form keeps what was typed";
+             EXPECT_EQ(e->txtDate[2]->text(), cod);
+             Leave(e);
+         },
+         {QStringLiteral("Inregistrarea nu a fost salvata")}},
+        // A new contract of an agent; the notice register moves the shared
+        // customer to an association.
+        {"frmContracte",
+         [](frmMDI* main) -> QWidget* {
+             return OnAgent<frmContracte>(main, 10041, AgentWith(QStringLiteral("Contracte"), 1));
+         },
+         another(10046),
+         [](frmMDI*, QWidget* reg) {
+             auto* f = Of<frmContracte>(reg);
+             const QString code = QString::number(qint64(CustomerCode(f->Abonati)));
+             Press(f->ctToolBar2, frmContracte::btnAdauga);
+             auto* e = Visible<frmDateContracte>();
+             ASSERT_NE(e, nullptr);
+             EXPECT_EQ(e->txtDate[0]->text(), code);
+             Type(e->txtDate[4], kOwn);
+             Press(e->ctToolBar1, frmDateContracte::btnSalvare);
+             const QString row = QStringLiteral(" FROM Contracte WHERE OBSERVATII=") + JetQuote(kOwn);
+             EXPECT_EQ(Text(Local(QStringLiteral("SELECT cod") + row)), code);
+             EXPECT_EQ(Text(Local(QStringLiteral("SELECT Denumire") + row)),
+                       Text(Local(QStringLiteral("SELECT Denumire FROM NomPriv WHERE Cod=") + code)));
+         }},
+        // A notice of an agent changed; the contract register sets the shared
+        // customer type to the associations.
+        {"frmNotificari",
+         [](frmMDI* main) -> QWidget* {
+             auto* f = OnAgent<frmNotificari>(main, 10046, AgentWith(QStringLiteral("Notificari"), 1));
+             if (f) ClickRow(f->msDataGrid, 1);
+             return f;
+         },
+         another(10041),
+         [](frmMDI*, QWidget* reg) {
+             auto* f = Of<frmNotificari>(reg);
+             const QString code = QString::number(qint64(CustomerCode(f->Abonati)));
+             const QString name = Text(Local(QStringLiteral("SELECT Denumire FROM NomPriv WHERE Cod=") + code));
+             Press(f->ctToolBar2, frmNotificari::btnModifica);
+             auto* e = Visible<frmDateNotificari>();
+             ASSERT_NE(e, nullptr);
+             EXPECT_EQ(e->txtDate[1]->text(), name);
+             Type(e->txtDate[5], kOwn);
+             Press(e->ctToolBar1, frmDateNotificari::btnSalvare);
+             const QString row = QStringLiteral(" FROM Notificari WHERE OBSERVATII=") + JetQuote(kOwn);
+             EXPECT_EQ(Text(Local(QStringLiteral("SELECT cod") + row)), code);
+             EXPECT_EQ(Text(Local(QStringLiteral("SELECT Denumire") + row)), name);
+         }},
+    };
+    return choices;
+}
+
+TEST_F(EditorHandOver, EachRegisterActsOnItsOwnChoiceWhateverAnotherWindowSetMeanwhile)
+{
+    FixedClock clock(QDate(2026, 11, 15));
+    MessageRecorder boxes; // every box answered with its default button
+    ui::TaskDialogRecorder dialogs;
+    frmMDI* main = StartAndLogIn("admin", "kalvor");
+    ASSERT_NE(main, nullptr);
+    InstallErrorReporter();
+    for (const OwnChoice& c : OwnChoices()) {
+        SCOPED_TRACE(c.name);
+        const qsizetype seen = BoxesShown(boxes, dialogs).size();
+        QWidget* reg = c.open(main);
+        ASSERT_NE(reg, nullptr);
+        c.meanwhile(main);
+        ASSERT_TRUE(reg->isVisible() && reg->isEnabled());
+        c.act(main, reg);
+        const QList<MessageBoxRequest> met = BoxesShown(boxes, dialogs).mid(seen);
+        QStringList texts;
+        for (const MessageBoxRequest& m : met) texts << m.title + QStringLiteral(": ") + m.text;
+        EXPECT_EQ(met.size(), c.boxes.size()) << texts.join(u'\n').toStdString();
+        for (qsizetype i = 0; i < std::min(met.size(), c.boxes.size()); ++i)
+            EXPECT_TRUE(met[i].text.contains(c.boxes[i])) << texts[i].toStdString();
+        main->mdiArea()->closeAllSubWindows();
+        Flush();
+    }
     QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
     QApplication::exec();
     Flush();

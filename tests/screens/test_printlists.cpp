@@ -128,19 +128,6 @@ ui::KalvorForm* Shown(const char* name)
     return nullptr;
 }
 
-// Clicks a data row of the grid as a user does (row 1 is the first under
-// the header).
-void ClickRow(ui::DataGrid* g, int row)
-{
-    int col = 0;
-    while (col < g->model()->columnCount() && (g->isColumnHidden(col) || g->columnWidth(col) < 4))
-        ++col;
-    const QModelIndex at = g->model()->index(row - 1, col);
-    g->scrollTo(at);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(at).center());
-    QApplication::processEvents();
-}
-
 // The report of the newest preview, laid out to its end as the preview does.
 report::Report* PrintedReport(qsizetype before)
 {
@@ -155,7 +142,7 @@ report::Report* PrintedReport(qsizetype before)
 // Double-clicks a data row of the grid as a user does.
 void DoubleClickRow(ui::DataGrid* g, int row)
 {
-    ClickRow(g, row);
+    ClickGridRow(g, row);
     int col = 0;
     while (col < g->model()->columnCount() && (g->isColumnHidden(col) || g->columnWidth(col) < 4))
         ++col;
@@ -310,7 +297,7 @@ const std::vector<PrintingWindow>& Windows()
              auto* months = f ? f->findChild<ui::DataControl*>(QStringLiteral("DataLocatari")) : nullptr;
              if (!tenants || !find || !months) return nullptr;
              for (int row = 1; row < std::min(tenants->Rows(), 40); ++row) {
-                 ClickRow(tenants, row);
+                 ClickGridRow(tenants, row);
                  QTest::keyClick(find, Qt::Key_Return);
                  if (months->Recordset() && months->Recordset().RecordCount() >= 3) break;
              }
@@ -323,7 +310,7 @@ const std::vector<PrintingWindow>& Windows()
              ui::KalvorForm* f = OpenCommand(20012);
              auto* meters = f ? f->findChild<ui::DataGrid*>(QStringLiteral("gridKET")) : nullptr;
              if (!meters) return nullptr;
-             ClickRow(meters, 1);
+             ClickGridRow(meters, 1);
              QTest::keyClick(meters, Qt::Key_Return);
              return f;
          },
@@ -611,7 +598,7 @@ void PrintedLists::printTwiceAndGoOn(const PrintingWindow& w)
     const long records = dc->Recordset() ? dc->Recordset().RecordCount() : 0;
     ASSERT_GE(records, 3);
     ASSERT_FALSE(grid->IsSubtotal(w.row));
-    ClickRow(grid, w.row);
+    ClickGridRow(grid, w.row);
     ASSERT_TRUE(dc->HasCurrentRecord());
     const QByteArray shown = dc->Recordset().Bookmark();
     const QStringList shownValues = Values(dc);
