@@ -59,7 +59,9 @@ void StaffEntryForm::takeHandedValues(ui::DataControl* (frmMembri::*rows))
     m_record = {};
     if (frmMembri* reg = Register()) {
         m_employee.Take(reg->DataControl);
-        if (m_mode == 2) m_record.Take(reg->*rows);
+        // Held in every mode: without the right to change, the form shows
+        // the current row read-only whatever mode it was opened in.
+        m_record.Take(reg->*rows);
     }
 }
 

@@ -59,8 +59,9 @@ protected:
     // Takes what the register handed over, first thing of the load: the mode
     // (EditMode) and the employee (CurrentEmployeeId) are the form's own from
     // then on, whatever other windows set meanwhile. The form holds the
-    // employee row the register stands on and, to change one, the current
-    // row of `rows`, the register's list the form's records live in.
+    // employee row the register stands on and the current row of `rows`,
+    // the register's list the form's records live in: the one it changes,
+    // or shows read-only to a user without the right to change.
     void takeHandedValues(ui::DataControl* (frmMembri::*rows));
     std::int16_t m_mode = 0;
     std::int64_t m_employeeId = 0;

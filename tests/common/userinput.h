@@ -2,6 +2,7 @@
 // or a grid's row, text typed into a box.
 #pragma once
 
+#include "platform/ui/datacontrol.h" // DataGrid hands out its data control
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
 

@@ -43,6 +43,7 @@
 #include <memory>
 
 using namespace kalvor;
+using kalvor::test::ClickGridRow;
 
 namespace
 {
