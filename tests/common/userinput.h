@@ -61,4 +61,13 @@ inline void ClickGridRow(ui::DataGrid* g, int row, bool twice = false)
     QApplication::processEvents();
 }
 
+// Chooses a list's item from the keyboard: from the first, down to it.
+inline void ChooseItem(QComboBox* c, int index)
+{
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Home);
+    for (int k = 0; k < index; ++k) QTest::keyClick(c, Qt::Key_Down);
+    QApplication::processEvents();
+}
+
 } // namespace kalvor::test

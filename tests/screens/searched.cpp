@@ -83,15 +83,6 @@ void Tool(ui::KalvorForm* f, const char* toolbar, int position)
     Settle();
 }
 
-// Chooses a list's item from the keyboard: from the first, down to it.
-void Choose(QComboBox* c, int index)
-{
-    c->setFocus();
-    QTest::keyClick(c, Qt::Key_Home);
-    for (int k = 0; k < index; ++k) QTest::keyClick(c, Qt::Key_Down);
-    Settle();
-}
-
 void ClickItem(QTreeWidget* list, int index)
 {
     QTreeWidgetItem* item = list->topLevelItem(index);
@@ -250,7 +241,7 @@ const std::vector<SearchedWindow>& Table()
              auto* month = Child<QComboBox>(f, "cmbLuna");
              auto* kinds = Child<ui::ListBar>(f, "lstMeniu");
              if (!month || !kinds) return;
-             Choose(month, 9);
+             ChooseItem(month, 9);
              for (int group = 1; group <= 2; ++group) {
                  for (QAbstractButton* heading : kinds->findChildren<QAbstractButton*>())
                      if (heading->isVisible() && heading->text() == kinds->GroupCaption(group))
@@ -292,8 +283,8 @@ const std::vector<SearchedWindow>& Table()
              const QString code = Server(QStringLiteral("SELECT TOP 1 Cod FROM Ajutoare WHERE DenLuna='cIan2026' "
                                                         "GROUP BY Cod ORDER BY Count(*) DESC, Cod"));
              Press(f, "optTip_0");
-             if (auto* month = Child<QComboBox>(f, "cmbLuna")) Choose(month, 0);
-             if (auto* year = Child<QComboBox>(f, "cmbAnul")) Choose(year, year->findText(QStringLiteral("2026")));
+             if (auto* month = Child<QComboBox>(f, "cmbLuna")) ChooseItem(month, 0);
+             if (auto* year = Child<QComboBox>(f, "cmbAnul")) ChooseItem(year, year->findText(QStringLiteral("2026")));
              if (auto* e = Child<QLineEdit>(f, "txtCod")) {
                  e->setFocus();
                  e->clear();
@@ -360,7 +351,7 @@ const std::vector<SearchedWindow>& Table()
              auto* plants = Child<QComboBox>(f, "cmbDate_0");
              if (!plants) return;
              for (int i = 0; i < plants->count(); ++i)
-                 if (plants->itemData(i).toString() == plant) Choose(plants, i);
+                 if (plants->itemData(i).toString() == plant) ChooseItem(plants, i);
              auto* find = Child<QLineEdit>(f, "txtFind");
              if (!find) return;
              find->setFocus();
@@ -380,8 +371,8 @@ const std::vector<SearchedWindow>& Table()
              steps.expectBox(QStringLiteral("Nu exista date pentru perioada selectata."));
              const int period[] = {0, 2025 - 2004, 11, 2026 - 2004};
              for (int i = 0; i < 4; ++i)
-                 if (auto* c = Child<QComboBox>(f, qPrintable(QStringLiteral("cmdPerioada_%1").arg(i)))) Choose(c, period[i]);
-             Choose(plants, 1);
+                 if (auto* c = Child<QComboBox>(f, qPrintable(QStringLiteral("cmdPerioada_%1").arg(i)))) ChooseItem(c, period[i]);
+             ChooseItem(plants, 1);
              steps.shown(QStringLiteral("frmPierderi-evolutie"));
              ClickItem(menu, 2);
              steps.shown(QStringLiteral("frmPierderi-maistru"));

@@ -374,6 +374,7 @@ TEST_F(Screens, EveryWindowEmptyOnOpeningIsCheckedAfterItsSearch)
 // longest texts: what is cut only with such a record's data shows there.
 namespace {
 
+using test::ChooseItem;
 using test::ClickToolButton;
 
 void Settle() { QApplication::processEvents(); }
@@ -438,15 +439,6 @@ void TypeInto(QLineEdit* e, const QString& text)
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Backspace);
     QTest::keyClicks(e, text);
-    Settle();
-}
-
-// Chooses the item from the keyboard: from the first, down to it.
-void ChooseItem(QComboBox* c, int index)
-{
-    c->setFocus();
-    QTest::keyClick(c, Qt::Key_Home);
-    for (int k = 0; k < index; ++k) QTest::keyClick(c, Qt::Key_Down);
     Settle();
 }
 
