@@ -336,6 +336,8 @@ TEST_F(EnergyBalance, SummedHistorySavesItsChartForTheReport)
     settle();
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_EQ(f->TChart1->Series(0).Count(), 22);
+    // The preview lays the pages out as it goes: counted once it is done.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !pierderi().isRunning(); }, 60000));
     EXPECT_GE(pierderi().document().pageCount(), 4);
 
     // A first month after the last: the box, and the chart emptied.
