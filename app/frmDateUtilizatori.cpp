@@ -172,7 +172,7 @@ void frmDateUtilizatori::Form_Load()
 {
     ui::WaitCursor wait;
     m_mode = EditMode;
-    if (frmUtilizatori* reg = registerForm(); reg && m_mode == 2) m_record.Take(reg->Data1);
+    if (frmUtilizatori* reg = registerForm()) m_record.Take(reg->Data1, m_mode == 1);
     // The code is the program's own, never typed: only the name and the
     // password stop at their columns' sizes.
     LimitToFieldSizes(registerRecordset(), {{txtDate[1], QStringLiteral("Denumire")},
@@ -255,10 +255,6 @@ bool frmDateUtilizatori::nameAccepted()
 
 bool frmDateUtilizatori::SaveUser()
 {
-    if (!registerForm()) {
-        NothingToSaveBox();
-        return false;
-    }
     db::Recordset rs;
     bool refused = false;
     // A user deleted meanwhile on another workstation is said so in a box.
@@ -268,8 +264,7 @@ bool frmDateUtilizatori::SaveUser()
             refused = true; // said in its own box
             return 1;
         }
-        rs = m_mode == 1 ? registerRecordset() : m_record.Place();
-        if (!rs) throw VbError(91, QStringLiteral("Lista de utilizatori nu este deschisa."));
+        rs = m_mode == 1 ? m_record.Add() : m_record.Place();
         try {
             if (m_mode == 1)
                 rs.AddNew();

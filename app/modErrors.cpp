@@ -66,11 +66,17 @@ void ShowErrorReport(const QString& module, const QString& procedure, int number
     MsgBox(text, vbCritical | vbOKOnly, ErrorBoxTitle());
 }
 
-void StaleWriteBox(const QString& record)
+void StaleWriteBox(const QString& record, int number)
 {
-    MsgBox(record + QStringLiteral(" a fost modificat(a) sau sters(a) de pe alt calculator intre timp.") + u'\n' +
-               QStringLiteral("Operatia nu a avut loc; datele din fereastra au ramas neschimbate."),
-           vbExclamation | vbOKOnly, QStringLiteral("Inregistrare modificata"));
+    // A record deleted may have gone in this program as well as on another
+    // workstation; only a change is another workstation's.
+    const bool deleted = number == db::daoerr::RecordDeleted;
+    MsgBox(record +
+               (deleted ? QStringLiteral(" a fost sters(a) intre timp.")
+                        : QStringLiteral(" a fost modificat(a) de pe alt calculator intre timp.")) +
+               u'\n' + QStringLiteral("Operatia nu a avut loc; datele din fereastra au ramas neschimbate."),
+           vbExclamation | vbOKOnly,
+           deleted ? QStringLiteral("Inregistrare stearsa") : QStringLiteral("Inregistrare modificata"));
 }
 
 void NothingToSaveBox(const QString& why)
@@ -88,6 +94,8 @@ bool IsStaleWrite(int number)
 bool GuardedWrite(const QString& module, const QString& procedure, const QString& record,
                   const std::function<long()>& write)
 {
+    // No row touched: the record is gone.
+    int number = db::daoerr::RecordDeleted;
     try {
         if (write() > 0) return true;
     } catch (const VbError& e) {
@@ -95,11 +103,12 @@ bool GuardedWrite(const QString& module, const QString& procedure, const QString
             ReportError(module, procedure, e.number(), e.description());
             return false;
         }
+        number = e.number();
     } catch (const std::exception& e) {
         ReportError(module, procedure, 0, QString::fromLocal8Bit(e.what()));
         return false;
     }
-    StaleWriteBox(record);
+    StaleWriteBox(record, number);
     return false;
 }
 

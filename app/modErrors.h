@@ -25,10 +25,11 @@ QString ErrorLogPath();
 // "Eroare! Versiune program:  16. 4.0001" for version 16.4.1.
 QString ErrorBoxTitle();
 
-// A save, update or delete that touched no row because another workstation
-// changed or deleted the record meanwhile: the box that says so, naming the
-// record ("Utilizatorul ION"). The editor stays open with what was typed.
-void StaleWriteBox(const QString& record);
+// A save, update or delete that touched no row because the record was
+// changed (3197, by another workstation) or deleted (3167, here or there)
+// meanwhile: the box that says which, naming the record ("Utilizatorul
+// ION"). The editor stays open with what was typed.
+void StaleWriteBox(const QString& record, int number);
 // Whether an engine error is such a write: the record deleted (3167) or
 // changed (3197) meanwhile.
 bool IsStaleWrite(int number);

@@ -115,7 +115,7 @@ void SaveFailed(QWidget* form, db::Recordset& rs, bool pending, const VbError& e
         }
     }
     if (IsStaleWrite(e.number()))
-        StaleWriteBox(record);
+        StaleWriteBox(record, e.number());
     else
         ui::FormMsgBox(form, what + u'\n' + e.description(), vbOKOnly | vbCritical, QStringLiteral("Eroare"));
 }

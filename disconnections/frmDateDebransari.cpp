@@ -158,7 +158,7 @@ void frmDateDebransari::Form_Load()
         for (int i = 1; i <= 11; ++i)
             if (i != 10) LimitToFieldSize(o->DataControl->Recordset(), txtDate[std::size_t(i)], QString::fromLatin1(kFields[i]));
     m_mode = EditMode;
-    if (frmDebransari* o = owner(); o && m_mode == 2) m_record.Take(o->DataControl);
+    if (frmDebransari* o = owner()) m_record.Take(o->DataControl, m_mode == 1);
     ActiveazaButoane();
     if (m_mode == 1) {
         setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
@@ -206,11 +206,6 @@ void frmDateDebransari::LoadRequest()
 bool frmDateDebransari::SaveCerereDebransare()
 {
     if (!CheckTypedInput(this)) return false;
-    frmDebransari* o = owner();
-    if (!o) {
-        NothingToSaveBox();
-        return false;
-    }
     // The numbers first: a box that holds no whole number stops the save
     // before the row is touched.
     std::array<std::optional<double>, 13> numbers{};
@@ -248,11 +243,7 @@ bool frmDateDebransari::SaveCerereDebransare()
     bool editing = false;
     db::Recordset rs;
     try {
-        rs = m_mode == 1 ? o->DataControl->Recordset() : m_record.Place();
-        if (!rs) {
-            NothingToSaveBox();
-            return false;
-        }
+        rs = m_mode == 1 ? m_record.Add() : m_record.Place();
         if (m_mode == 1) rs.AddNew();
         else rs.Edit();
         editing = true;
@@ -276,7 +267,7 @@ bool frmDateDebransari::SaveCerereDebransare()
         rs.Update();
         editing = false;
         rs.SetBookmark(rs.LastModified());
-        ClearEmptyDates(o->DataControl->Database(), QStringLiteral("CereriDebransare"),
+        ClearEmptyDates(m_record.Database(), QStringLiteral("CereriDebransare"),
                         {QStringLiteral("DataInreg"), QStringLiteral("DataPrimire"), QStringLiteral("DataRaspuns")});
     } catch (const VbError& e) {
         SaveFailed(this, rs, editing, e, QStringLiteral("Cererea"), QStringLiteral("Cererea nu a putut fi salvata."));

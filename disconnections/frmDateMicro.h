@@ -73,8 +73,9 @@ public:
     // Creates the relation when it does not exist yet, not enforced.
     bool relX(const QString& strNumeRel, const QString& strTabela1, const QString& strTabela2,
               const QString& strCamp);
-    // The current user's right to operate the dossiers.
-    bool verificaLOG();
+    // The current user's right to operate the dossiers; the dialog asks it
+    // also once the window closed.
+    static bool verificaLOG();
 
     void cmbCartier_Click();
     void ToolBar2Click(int button);

@@ -203,7 +203,10 @@ void frmDetaliuMicro::Form_Load()
     m_handed = TakeHandedValues();
     if (frmDateMicro* o = owner()) {
         m_association.Take(o->DataControl);
-        if (m_handed.editMode == 2) m_record.Take(o->Data);
+        if (m_handed.editMode == 2)
+            m_record.Take(o->Data);
+        else
+            m_record.TakeRows(o->Data);
         const std::pair<int, const char*> texts[] = {{4, "nume"}, {5, "strada"}, {6, "bloc"}, {7, "scara"}, {8, "apart"}};
         for (const auto& [box, field] : texts)
             LimitToFieldSize(o->Data->Recordset(), txtDate[std::size_t(box)], QString::fromLatin1(field));
@@ -225,8 +228,7 @@ void frmDetaliuMicro::Form_Load()
 
 void frmDetaliuMicro::Form_Activate()
 {
-    frmDateMicro* o = owner();
-    if (o && o->verificaLOG()) return;
+    if (frmDateMicro::verificaLOG()) return;
     ctToolBar1->SetButtonEnabled(btnSalvare, false);
     ctToolBar1->SetButtonEnabled(btnReincarc, false);
     setWindowTitle(QStringLiteral("Vizualizare inregistrari"));
@@ -383,11 +385,6 @@ bool frmDetaliuMicro::checkNumbers()
 bool frmDetaliuMicro::SaveDosarDebransare()
 {
     if (!CheckTypedInput(this)) return false;
-    frmDateMicro* o = owner();
-    if (!o) {
-        NothingToSaveBox();
-        return false;
-    }
     const auto number = [this](int i) { return *BoxNumber(txtDate[std::size_t(i)]->text(), false); };
     const auto day = [](const ui::DateEdit* d) {
         return d->Value() == ui::DateEdit::kEmpty ? Variant::Null() : Variant(VbDate{double(d->Value())});
@@ -397,13 +394,10 @@ bool frmDetaliuMicro::SaveDosarDebransare()
     bool added = false;
     db::Recordset rs;
     try {
-        // The window stands on the association again, listing its dossiers.
-        if (m_association.IsHeld()) m_association.Place();
-        rs = m_handed.editMode == 1 ? o->Data->Recordset() : m_record.Place();
-        if (!rs) {
-            NothingToSaveBox();
-            return false;
-        }
+        // The window stands on the association again, listing its dossiers;
+        // once it closed, the dossier goes through the dialog's own cursor.
+        if (m_association.IsHeld()) m_association.Stand();
+        rs = m_handed.editMode == 1 ? m_record.Add() : m_record.Place();
         if (m_handed.editMode == 1) rs.AddNew();
         else rs.Edit();
         added = true;
@@ -429,7 +423,7 @@ bool frmDetaliuMicro::SaveDosarDebransare()
         rs.Update();
         added = false;
         QApplication::processEvents();
-        ClearEmptyDates(o->Data->Database(), QStringLiteral("Microcentrale"),
+        ClearEmptyDates(m_record.Database(), QStringLiteral("Microcentrale"),
                         {QStringLiteral("datainreg"), QStringLiteral("datascazut")});
     } catch (const VbError& e) {
         SaveFailed(this, rs, added, e, QStringLiteral("Dosarul"), QStringLiteral("Dosarul nu a putut fi salvat."));

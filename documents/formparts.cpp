@@ -45,24 +45,16 @@ void AddEntryButtons(ui::ToolBar* bar)
                    s->standardIcon(QStyle::SP_BrowserReload));
 }
 
-bool SaveRow(ui::DataControl* rows, ui::HeldRecord* held, const QString& form, const QString& procedure,
+bool SaveRow(ui::HeldRecord& held, bool adding, const QString& form, const QString& procedure,
              const QString& record, const std::function<void(db::Recordset&)>& fill)
 {
-    if (!rows) {
-        NothingToSaveBox();
-        return false;
-    }
     db::Recordset rs;
     try {
-        rs = held ? held->Place() : rows->Recordset();
-        if (!rs) {
-            NothingToSaveBox();
-            return false;
-        }
-        if (held)
-            rs.Edit();
-        else
+        rs = adding ? held.Add() : held.Place();
+        if (adding)
             rs.AddNew();
+        else
+            rs.Edit();
         try {
             fill(rs);
             rs.Update();
@@ -74,7 +66,7 @@ bool SaveRow(ui::DataControl* rows, ui::HeldRecord* held, const QString& form, c
         if (!saved.isEmpty()) rs.SetBookmark(saved);
     } catch (const VbError& e) {
         if (IsStaleWrite(e.number()))
-            StaleWriteBox(record);
+            StaleWriteBox(record, e.number());
         else
             ReportError(form, procedure, e.number(), e.description());
         return false;

@@ -36,12 +36,12 @@ void AddRecordButtons(ui::ToolBar* bar, const QString& addTip, const QString& mo
 // The entry dialogs' "&Salvare" (1) and "&Reincarc" (2).
 void AddEntryButtons(ui::ToolBar* bar);
 
-// Adds a row to the register's recordset (`held` nullptr) or edits the
-// record the dialog holds: `fill` sets the fields, the row is saved and
-// becomes the register's current one. Any failure cancels the edit, is told
-// (the record changed or deleted meanwhile has its own box, and so has a
-// register closed meanwhile) and answers false.
-bool SaveRow(ui::DataControl* rows, ui::HeldRecord* held, const QString& form, const QString& procedure,
+// Adds a row to the rows the dialog holds (`adding`) or edits the record it
+// holds: `fill` sets the fields, the row is saved and becomes the register's
+// current one (once the register closed, the dialog's own cursor takes the
+// write). Any failure cancels the edit, is told (the record changed or
+// deleted meanwhile has its own box) and answers false.
+bool SaveRow(ui::HeldRecord& held, bool adding, const QString& form, const QString& procedure,
              const QString& record, const std::function<void(db::Recordset&)>& fill);
 
 // The entry dialogs' customer code and name: shown in bold, not typed.

@@ -130,7 +130,7 @@ void frmDateContracte::Form_Load()
         for (std::size_t i = 0; i < std::size(kTextColumns); ++i)
             LimitToFieldSize(r->DataContracte->Recordset(), txtDate[i + 2], QString::fromLatin1(kTextColumns[i]));
     m_handed = TakeHandedValues();
-    if (frmContracte* r = registerForm(); r && m_handed.editMode == 2) m_record.Take(r->DataContracte);
+    if (frmContracte* r = registerForm()) m_record.Take(r->DataContracte, m_handed.editMode == 1);
     OpenByEditMode(this, m_handed.editMode, [this] { fillAddDefaults(); }, [this] { IncarcaContract(); });
 }
 
@@ -177,8 +177,7 @@ void frmDateContracte::IncarcaContract()
 bool frmDateContracte::SalveazaContract()
 {
     if (!CheckTypedInput(this)) return false;
-    frmContracte* r = registerForm();
-    const bool saved = SaveRow(r ? r->DataContracte : nullptr, m_handed.editMode == 1 ? nullptr : &m_record, kForm,
+    const bool saved = SaveRow(m_record, m_handed.editMode == 1, kForm,
                                QStringLiteral("SalveazaContract"), QStringLiteral("Contractul"), [this](db::Recordset& rs) {
         rs(QStringLiteral("cod")).SetValue(Variant(Val(Variant(txtDate[0]->text()))));
         rs(QStringLiteral("Denumire")).SetValue(Variant(txtDate[1]->text()));
@@ -193,8 +192,8 @@ bool frmDateContracte::SalveazaContract()
         rs(QStringLiteral("DATAOPERARE")).SetValue(Variant(Now()));
     });
     if (!saved) return false;
-    return ui::Trap(kForm, QStringLiteral("SalveazaContract"), [r] {
-        r->DataContracte->Database().Execute(
+    return ui::Trap(kForm, QStringLiteral("SalveazaContract"), [this] {
+        m_record.Database().Execute(
             QStringLiteral("UPDATE Contracte Set DataContract=Null WHERE DataContract=#12/31/1899#"));
     });
 }

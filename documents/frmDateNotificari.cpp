@@ -187,7 +187,7 @@ void frmDateNotificari::Form_Load()
         LimitToFieldSizes(r->DataNotificari->Recordset(), {{txtDate[2], QStringLiteral("nr_doc")},
                                                            {txtDate[5], QStringLiteral("OBSERVATII")}});
     m_handed = TakeHandedValues();
-    if (frmNotificari* r = registerForm(); r && m_handed.editMode == 2) m_record.Take(r->DataNotificari);
+    if (frmNotificari* r = registerForm()) m_record.Take(r->DataNotificari, m_handed.editMode == 1);
     OpenByEditMode(this, m_handed.editMode, [this] { fillAddDefaults(); }, [this] { IncarcaNotificare(); });
 }
 
@@ -238,11 +238,6 @@ void frmDateNotificari::IncarcaNotificare()
 bool frmDateNotificari::SalveazaNotificare()
 {
     if (!CheckTypedInput(this)) return false;
-    frmNotificari* r = registerForm();
-    if (!r) {
-        NothingToSaveBox();
-        return false;
-    }
     // The columns are numbers: a typed text they cannot hold is sent back
     // before anything is written.
     const std::optional<double> sum = SumOf(txtDate[3]->text());
@@ -259,7 +254,7 @@ bool frmDateNotificari::SalveazaNotificare()
         txtMaistru->setFocus();
         return false;
     }
-    const bool saved = SaveRow(r->DataNotificari, m_handed.editMode == 1 ? nullptr : &m_record, kForm,
+    const bool saved = SaveRow(m_record, m_handed.editMode == 1, kForm,
                                QStringLiteral("SalveazaNotificare"), QStringLiteral("Notificarea"),
                                [&](db::Recordset& rs) {
         auto set = [&rs](const char* column, const Variant& v) { rs(QString::fromLatin1(column)).SetValue(v); };
@@ -278,8 +273,8 @@ bool frmDateNotificari::SalveazaNotificare()
         set("DATAOPERARE", Variant(Date()));
     });
     if (!saved) return false;
-    return ui::Trap(kForm, QStringLiteral("SalveazaNotificare"), [r] {
-        r->DataNotificari->Database().Execute(
+    return ui::Trap(kForm, QStringLiteral("SalveazaNotificare"), [this] {
+        m_record.Database().Execute(
             QStringLiteral("UPDATE Notificari Set DATA_DOC=Null WHERE DATA_DOC=#12/31/1899#"));
     });
 }

@@ -103,7 +103,7 @@ void frmDatePredariDocumente::Form_Load()
         frmRegistratura* r = registry();
         if (!r || !r->HasDocument()) throw VbError(3021, QStringLiteral("Nu exista nici un document selectat."));
         m_document.Take(r->DataControl);
-        if (m_handed.editMode == 2) m_record.Take(r->Data);
+        m_record.Take(r->Data, m_handed.editMode == 1);
         if (m_handed.editMode == 1) {
             setWindowTitle(QStringLiteral("Adauga o noua inregistrare"));
             GolesteCampuri();
@@ -179,11 +179,6 @@ bool frmDatePredariDocumente::departmentChosen()
 bool frmDatePredariDocumente::SalveazaPredare()
 {
     if (!CheckTypedInput(this)) return false;
-    frmRegistratura* r = registry();
-    if (!r) {
-        NothingToSaveBox();
-        return false;
-    }
     // A hand-over belongs to the document the dialog shows.
     if (!m_document.IsHeld()) {
         MsgBox(QStringLiteral("Nu exista nici un document selectat."), vbInformation, QStringLiteral("Eroare"));
@@ -191,18 +186,19 @@ bool frmDatePredariDocumente::SalveazaPredare()
     }
     if (!departmentChosen()) return false;
     // The registry stands on the document again and lists its hand-overs,
-    // the saved one among them.
+    // the saved one among them; a change to the document itself is no
+    // reason to refuse the hand-over.
     bool elsewhere = false;
     try {
-        elsewhere = m_document.Place() == m_document.Row();
+        elsewhere = m_document.Stand() == m_document.Row();
     } catch (const VbError& e) {
         if (IsStaleWrite(e.number()))
-            StaleWriteBox(QStringLiteral("Documentul"));
+            StaleWriteBox(QStringLiteral("Documentul"), e.number());
         else
             ReportError(kForm, QStringLiteral("SalveazaPredare"), e.number(), e.description());
         return false;
     }
-    const bool saved = SaveRow(r->Data, m_handed.editMode == 1 ? nullptr : &m_record, kForm,
+    const bool saved = SaveRow(m_record, m_handed.editMode == 1, kForm,
                                QStringLiteral("SalveazaPredare"), QStringLiteral("Predarea"), [this](db::Recordset& rs) {
         rs(QStringLiteral("ID")).SetValue(Variant(double(m_handed.documentId)));
         const int day = cmbData->Value();
@@ -212,7 +208,8 @@ bool frmDatePredariDocumente::SalveazaPredare()
     });
     // Listed no longer (the registry read its documents again without it), the
     // document's new hand-over leaves the list the registry shows now.
-    if (saved && elsewhere && m_handed.editMode == 1)
+    frmRegistratura* r = registry();
+    if (r && saved && elsewhere && m_handed.editMode == 1)
         ui::Trap(kForm, QStringLiteral("SalveazaPredare"), [r] { r->Data->Refresh(); });
     return saved;
 }

@@ -103,7 +103,7 @@ void frmDateRegistratura::Form_Load()
 {
     ui::WaitCursor wait;
     m_handed = TakeHandedValues();
-    if (frmRegistratura* r = registry(); r && m_handed.editMode == 2) m_record.Take(r->DataControl);
+    if (frmRegistratura* r = registry()) m_record.Take(r->DataControl, m_handed.editMode == 1);
     // The scanned file's box holds a path the dialog gives: it is not cut.
     if (frmRegistratura* r = registry())
         LimitToFieldSizes(r->DataControl->Recordset(), {{txtDate[1], QStringLiteral("EXPEDITOR")},
@@ -158,7 +158,6 @@ void frmDateRegistratura::cmdFile_Click()
 bool frmDateRegistratura::SalveazaDocument()
 {
     if (!CheckTypedInput(this)) return false;
-    frmRegistratura* r = registry();
     bool ok = false;
     const qint64 number = txtDate[0]->text().trimmed().toLongLong(&ok);
     if (!ok || number < -2147483648LL || number > 2147483647LL) {
@@ -167,7 +166,7 @@ bool frmDateRegistratura::SalveazaDocument()
         txtDate[0]->setFocus();
         return false;
     }
-    return SaveRow(r ? r->DataControl : nullptr, m_handed.editMode == 1 ? nullptr : &m_record, kForm, QStringLiteral("SalveazaDocument"),
+    return SaveRow(m_record, m_handed.editMode == 1, kForm, QStringLiteral("SalveazaDocument"),
                    QStringLiteral("Documentul"), [&](db::Recordset& rs) {
         rs(QStringLiteral("NrInreg")).SetValue(Variant(int(number)));
         rs(QStringLiteral("EXPEDITOR")).SetValue(Variant(txtDate[1]->text()));

@@ -245,7 +245,7 @@ void frmDateRegularizari::Form_Load()
     m_month = handed.month;
     m_year = handed.year;
     try {
-        if (frmRegularizariFacturare* r = registerForm(); r && m_mode == 2) m_record.Take(r->Data);
+        if (frmRegularizariFacturare* r = registerForm()) m_record.Take(r->Data, m_mode == 1);
         if (m_mode == 1) {
             setWindowTitle(QStringLiteral("Adauga inregistrare noua"));
             Goleste();
@@ -423,13 +423,9 @@ QStringList frmDateRegularizari::checkCustomer(bool fill)
 
 bool frmDateRegularizari::Salveaza()
 {
-    frmRegularizariFacturare* r = registerForm();
     const KindColumns* k = ColumnsOf(m_kind);
-    if (!r || !k) {
-        if (r)
-            NothingToSaveBox(QStringLiteral("in registru nu este ales ce se inregistreaza (regularizari sau repartitoare)."));
-        else
-            NothingToSaveBox();
+    if (!k) {
+        NothingToSaveBox(QStringLiteral("in registru nu este ales ce se inregistreaza (regularizari sau repartitoare)."));
         return false;
     }
     // A box never left was never checked: the kind's checks again, the first
@@ -460,11 +456,7 @@ bool frmDateRegularizari::Salveaza()
     }
     db::Recordset rs;
     try {
-        rs = m_mode == 1 ? r->Data->Recordset() : m_record.Place();
-        if (!rs) {
-            NothingToSaveBox();
-            return false;
-        }
+        rs = m_mode == 1 ? m_record.Add() : m_record.Place();
         if (m_mode == 1)
             rs.AddNew();
         else
@@ -502,7 +494,7 @@ bool frmDateRegularizari::Salveaza()
             throw;
         }
     } catch (const VbError& e) {
-        if (IsStaleWrite(e.number())) StaleWriteBox(QStringLiteral("Inregistrarea"));
+        if (IsStaleWrite(e.number())) StaleWriteBox(QStringLiteral("Inregistrarea"), e.number());
         else ReportError(kForm, QStringLiteral("Salvare"), e.number(), e.description());
         return false;
     }

@@ -9,6 +9,7 @@
 #include "app/modReport.h"
 #include "app/modUtil.h"
 #include "masterdata/frmNomenclator.h"
+#include "masterdata/listwindow.h"
 #include "masterdata/rapNomLoca.h"
 #include "platform/db/engine.h"
 #include "platform/sys/msgbox.h"
@@ -622,33 +623,57 @@ bool frmDateNomLoca::SalveazaLocatar()
                    .arg(taken, next),
                vbInformation + vbOKOnly, QStringLiteral("Cod locatar"));
     }
-    QString sql;
-    if (m_mode == 1) {
-        QStringList values;
-        for (int i = 0; i < names.size(); ++i) values << QStringLiteral(":p%1").arg(i);
-        sql = QStringLiteral("INSERT INTO NomLoca (") + names.join(u',') + QStringLiteral(") VALUES (") +
-              values.join(u',') + u')';
-    } else {
-        QStringList sets;
-        for (int i = 0; i < names.size(); ++i) sets << names[i] + QStringLiteral("=:p%1").arg(i);
-        sql = QStringLiteral("UPDATE NomLoca SET ") + sets.join(u',') + QStringLiteral(" WHERE cod=:p6");
-    }
     try {
-        LocalDb.Execute(sql, db::dbFailOnError, params);
+        if (m_mode == 1) {
+            QStringList values;
+            for (int i = 0; i < names.size(); ++i) values << QStringLiteral(":p%1").arg(i);
+            LocalDb.Execute(QStringLiteral("INSERT INTO NomLoca (") + names.join(u',') + QStringLiteral(") VALUES (") +
+                                values.join(u',') + u')',
+                            db::dbFailOnError, params);
+        } else if (!updateTenant(names, params)) {
+            return false;
+        }
     } catch (const VbError& e) {
-        ReportError(kModule, QStringLiteral("SalveazaLocatar"), e.number(), e.description());
-        return false;
-    }
-    if (m_mode == 2 && LocalDb.RecordsAffected() == 0) {
-        // Deleted from another workstation since the window opened: nothing
-        // was written, and the typed data stay in the window.
-        MsgBox(QStringLiteral("Locatarul cu codul %1 a fost sters intre timp de pe alt calculator.\n"
-                              "Datele nu au fost salvate.")
-                   .arg(txtDate[8]->text()),
-               vbCritical + vbOKOnly, QStringLiteral("Eroare"));
+        // Nothing was written, and the typed data stay in the window.
+        if (IsStaleWrite(e.number()))
+            StaleWriteBox(QStringLiteral("Locatarul ") + txtDate[8]->text(), e.number());
+        else
+            ReportError(kModule, QStringLiteral("SalveazaLocatar"), e.number(), e.description());
         return false;
     }
     m_savedCode = code;
+    return true;
+}
+
+bool frmDateNomLoca::updateTenant(const QStringList& names, const db::Params& values)
+{
+    // Written over only as the window showed it: a tenant another
+    // workstation changed or deleted meanwhile is a stale write. After the
+    // box the tenant as it now stands is what a second save writes over.
+    const db::Recordset shown = m_stored ? m_stored : m_record.Row();
+    if (!shown || shown.IsBOF() || shown.IsEOF()) {
+        NothingToSaveBox();
+        return false;
+    }
+    db::Recordset rs = StoredRows(QStringLiteral("NomLoca"), shown);
+    if (rs.IsEOF()) {
+        rs.Close();
+        db::Recordset now = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM NomLoca WHERE cod=:c"),
+                                                  db::dbOpenSnapshot, 0, {{QStringLiteral("c"), values[6].second}});
+        const bool gone = now.IsEOF();
+        if (!gone) m_stored = now;
+        db::RaiseDao(gone ? db::daoerr::RecordDeleted : db::daoerr::DataChanged, QStringLiteral("DAO.Recordset"));
+    }
+    rs.Edit();
+    try {
+        for (int i = 0; i < names.size(); ++i) rs(names[i]).SetValue(values[std::size_t(i)].second);
+        rs.Update();
+    } catch (...) {
+        if (rs.EditMode() != db::dbEditNone) rs.CancelUpdate();
+        throw;
+    }
+    rs.Close();
+    m_stored = {};
     return true;
 }
 

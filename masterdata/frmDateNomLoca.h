@@ -81,10 +81,13 @@ private:
     void toolbarClicked(int button);
     void print();
     void focusFind();
+    bool updateTenant(const QStringList& names, const db::Params& values);
 
     std::int16_t m_mode = 0;
-    // The tenant being changed, as the browser listed it.
+    // The tenant being changed, as the browser listed it, and as a refused
+    // save found it stored since: the values a save expects to write over.
     ui::HeldRecord m_record;
+    db::Recordset m_stored;
     double m_savedCode = 0;
     bool m_closing = false;
     bool m_validating = false; // a code box's check and its focus return run

@@ -7,6 +7,7 @@
 #include "app/modInput.h"
 #include "masterdata/frmDateNomLoca.h"
 #include "masterdata/frmNomenclator.h"
+#include "masterdata/listwindow.h"
 #include "platform/db/engine.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbdate.h"
@@ -272,22 +273,7 @@ bool frmDateNomPret::SalveazaPret()
         // browser listed when the window opened.
         const db::Recordset row = m_record.Row();
         if (!HasRow(row)) return false;
-        QStringList where;
-        db::Params match;
-        for (int i = 0; i < row.Fields().Count(); ++i) {
-            const Variant v = row(i).Value();
-            const QString name = QStringLiteral("[") + row(i).Name() + u']';
-            if (v.isNull() || v.isEmpty()) {
-                where << name + QStringLiteral(" IS NULL");
-            } else {
-                const QString p = QStringLiteral("w%1").arg(i);
-                where << name + QStringLiteral(" = :") + p;
-                match.emplace_back(p, v);
-            }
-        }
-        db::Recordset rs = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM NomPret WHERE ") +
-                                                     where.join(QStringLiteral(" AND ")),
-                                                 db::dbOpenDynaset, 0, match);
+        db::Recordset rs = StoredRows(QStringLiteral("NomPret"), row);
         if (rs.IsEOF()) {
             rs.Close();
             MsgBox(QStringLiteral("Pretul a fost modificat intre timp de pe alt calculator.\n"
@@ -302,7 +288,7 @@ bool frmDateNomPret::SalveazaPret()
         rs.Close();
         return true;
     } catch (const VbError& e) {
-        if (IsStaleWrite(e.number())) StaleWriteBox(QStringLiteral("Pretul"));
+        if (IsStaleWrite(e.number())) StaleWriteBox(QStringLiteral("Pretul"), e.number());
         else ReportError(kModule, QStringLiteral("SalveazaPret"), e.number(), e.description());
         return false;
     }

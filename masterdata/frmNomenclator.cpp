@@ -442,38 +442,22 @@ bool frmNomenclator::deleteFromTable()
             // Gone already: another workstation deleted it meanwhile.
             if (LocalDb.RecordsAffected() == 0) {
                 const Variant cod = row(QStringLiteral("cod")).Value();
-                StaleWriteBox(QStringLiteral("Locatarul ") + (cod.isNull() ? QString() : CStr(cod)));
+                StaleWriteBox(QStringLiteral("Locatarul ") + (cod.isNull() ? QString() : CStr(cod)),
+                              db::daoerr::RecordDeleted);
                 return false;
             }
             return true;
         }
         // Prices have no key: the one record whose stored values are all the row's.
-        QStringList where;
-        db::Params params;
-        const int count = row.Fields().Count();
-        for (int i = 0; i < count; ++i) {
-            const db::Field& f = row(i);
-            const Variant v = f.Value();
-            const QString name = QStringLiteral("[") + f.Name() + u']';
-            if (v.isNull() || v.isEmpty()) {
-                where << name + QStringLiteral(" IS NULL");
-            } else {
-                const QString param = QStringLiteral("p%1").arg(i);
-                where << name + QStringLiteral(" = :") + param;
-                params.emplace_back(param, v);
-            }
-        }
-        db::Recordset rs = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM NomPret WHERE ") +
-                                                     where.join(QStringLiteral(" AND ")),
-                                                 db::dbOpenDynaset, 0, params);
+        db::Recordset rs = StoredRows(QStringLiteral("NomPret"), row);
         const bool found = !rs.IsEOF();
         if (found) rs.Delete();
         rs.Close();
-        if (!found) StaleWriteBox(QStringLiteral("Pretul"));
+        if (!found) StaleWriteBox(QStringLiteral("Pretul"), db::daoerr::DataChanged);
         return found;
     } catch (const VbError& e) {
         if (IsStaleWrite(e.number())) {
-            StaleWriteBox(QStringLiteral("Pretul"));
+            StaleWriteBox(QStringLiteral("Pretul"), e.number());
             return false;
         }
         ReportError(kModule, QStringLiteral("Sterge"), e.number(), ServerFailure(e));

@@ -1,5 +1,6 @@
 #include "masterdata/listwindow.h"
 
+#include "app/modGlobals.h"
 #include "platform/db/engine.h"
 #include "platform/sys/vberror.h"
 #include "platform/ui/datacontrol.h"
@@ -34,6 +35,26 @@ QString ServerFailure(const VbError& e)
         lines << err.Description();
     if (!lines.contains(e.description())) lines << e.description();
     return lines.join(u'\n');
+}
+
+db::Recordset StoredRows(const QString& table, const db::Recordset& listed)
+{
+    QStringList where;
+    db::Params params;
+    for (int i = 0; i < listed.Fields().Count(); ++i) {
+        const Variant v = listed(i).Value();
+        const QString name = QStringLiteral("[") + listed(i).Name() + u']';
+        if (v.isNull() || v.isEmpty()) {
+            where << name + QStringLiteral(" IS NULL");
+        } else {
+            const QString param = QStringLiteral("w%1").arg(i);
+            where << name + QStringLiteral(" = :") + param;
+            params.emplace_back(param, v);
+        }
+    }
+    return LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") +
+                                     where.join(QStringLiteral(" AND ")),
+                                 db::dbOpenDynaset, 0, params);
 }
 
 } // namespace kalvor::masterdata

@@ -1,6 +1,9 @@
 // What the module's list windows share: the find box's state over the list,
-// the row-number column, and the words of a server that failed a list.
+// the row-number column, the words of a server that failed a list, and the
+// stored rows behind a listed one.
 #pragma once
+
+#include "platform/db/recordset.h"
 
 #include <QString>
 
@@ -29,5 +32,11 @@ void LayOutNumberColumn(ui::DataGrid* grid);
 
 // The server's own words first, then the engine's, one a line.
 QString ServerFailure(const VbError& e);
+
+// The rows of the local table whose stored values are all those of `listed`
+// (the current row of a list the server read, which the table's writes
+// cannot go through): a cursor to change or delete them, at their end when
+// another workstation changed or deleted the row since the list read it.
+db::Recordset StoredRows(const QString& table, const db::Recordset& listed);
 
 } // namespace kalvor::masterdata

@@ -143,6 +143,7 @@ void frmDateKet::Form_Load()
                                          {cmbDate[1]->lineEdit(), QStringLiteral("model")}});
         if (m_handed.editMode == 1) {
             setWindowTitle(QStringLiteral("Adauga o noua operatie"));
+            if (frmKet* r = frmKet::Open()) m_record.TakeRows(r->Data);
             GolesteCampuri();
         } else {
             setWindowTitle(QStringLiteral("Modifica o operatie existenta"));
@@ -157,8 +158,7 @@ void frmDateKet::Form_Load()
 
 void frmDateKet::Form_Activate()
 {
-    frmKet* r = frmKet::Open();
-    if (r && r->verificaLOG()) return;
+    if (frmKet::verificaLOG()) return;
     ctToolBar1->SetButtonEnabled(btnSalvare, false);
     setWindowTitle(QStringLiteral("Vizualizare inregistrari"));
     m_loading = true;
@@ -230,9 +230,8 @@ void frmDateKet::kindChosen(int index)
 bool frmDateKet::SalveazaOperatie()
 {
     if (!CheckTypedInput(this)) return false;
-    frmKet* r = frmKet::Open();
-    if (!r || !m_connection.IsHeld()) {
-        NothingToSaveBox(r ? QStringLiteral("nu este ales bransamentul.") : QString());
+    if (!m_connection.IsHeld()) {
+        NothingToSaveBox(frmKet::Open() ? QStringLiteral("nu este ales bransamentul.") : QString());
         return false;
     }
     // The number first: a DN that is no number writes nothing.
@@ -261,22 +260,28 @@ bool frmDateKet::SalveazaOperatie()
         {QStringLiteral("anulat"), chkData[0]->isChecked()},
     };
     const bool adding = m_handed.editMode == 1;
-    // The register stands on the connection again, listing its operations.
+    db::Recordset written;
+    // The register stands on the connection again, listing its operations;
+    // once it closed, the dialog writes through its own cursor.
     const auto target = [&] {
-        m_connection.Place();
-        return adding ? r->Data->Recordset() : m_record.Place();
+        m_connection.Stand();
+        written = adding ? m_record.Add() : m_record.Place();
+        return written;
     };
     if (!WriteRow(target, adding, {std::begin(values), std::end(values)}, QStringLiteral("Operatia"),
                   QStringLiteral("Operatia nu a fost salvata:")))
         return false;
+    m_record.Hold(written);
     // An empty date of another workstation's editor may have come in as a
     // day of 1899: such dates are no dates.
-    ui::Trap(kForm, QStringLiteral("SalveazaOperatie"), [r] {
-        db::Database d = r->Data->Database();
+    ui::Trap(kForm, QStringLiteral("SalveazaOperatie"), [this] {
+        db::Database d = m_record.Database();
         d.Execute(QStringLiteral("UPDATE OperBRANS Set data_montare=Null WHERE year(data_montare)=1899"),
                   db::dbFailOnError);
         d.Execute(QStringLiteral("UPDATE OperBRANS Set bvdata=Null WHERE year(bvdata)=1899"), db::dbFailOnError);
     });
+    frmKet* r = frmKet::Open();
+    if (!r) return true;
     ui::Trap(kForm, QStringLiteral("SalveazaOperatie"), [this, r, adding] {
         if (adding) {
             r->Data->Refresh();
@@ -287,6 +292,8 @@ bool frmDateKet::SalveazaOperatie()
             db::Recordset connections = r->DataControl->Recordset();
             connections.SetBookmark(connections.Bookmark());
         }
+        // The list stands on the saved operation.
+        m_record.Stand();
     });
     return true;
 }

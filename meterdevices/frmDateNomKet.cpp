@@ -166,7 +166,7 @@ void frmDateNomKet::Form_Load()
 {
     ui::WaitCursor wait;
     m_mode = EditMode;
-    if (frmKet* r = frmKet::Open(); r && m_mode == 2) m_record.Take(r->DataControl);
+    if (frmKet* r = frmKet::Open()) m_record.Take(r->DataControl, m_mode == 1);
     try {
         IncarcaListe();
         LimitToFieldSizes(Connections(), {{txtDate[3], QStringLiteral("Denumire")},
@@ -187,8 +187,7 @@ void frmDateNomKet::Form_Load()
 
 void frmDateNomKet::Form_Activate()
 {
-    frmKet* r = frmKet::Open();
-    if (r && r->verificaLOG()) return;
+    if (frmKet::verificaLOG()) return;
     ctToolBar1->SetButtonEnabled(btnSalvare, false);
     setWindowTitle(QStringLiteral("Vizualizare inregistrari"));
     IncarcaBransament();
@@ -272,12 +271,7 @@ void frmDateNomKet::search(int kind)
 bool frmDateNomKet::SalveazaBransament()
 {
     if (!CheckTypedInput(this)) return false;
-    frmKet* r = frmKet::Open();
-    if (!r || (m_mode == 1 && !Connections())) {
-        NothingToSaveBox();
-        return false;
-    }
-    if (!r->ValidateConnection(txtDate[0]->text(), txtDate[3]->text(), cmbDate[0]->Text())) return false;
+    if (!frmKet::ValidateConnection(txtDate[0]->text(), txtDate[3]->text(), cmbDate[0]->Text())) return false;
 
     // Every value is formed before the row is touched: a text that is not a
     // number writes nothing.
@@ -315,15 +309,15 @@ bool frmDateNomKet::SalveazaBransament()
         {QStringLiteral("Ag"), chkData[0]->isChecked() ? Variant(QStringLiteral("A")) : Variant::Null()},
         {QStringLiteral("anulat"), chkData[1]->isChecked()},
     };
-    const auto target = [this] { return m_mode == 1 ? Connections() : m_record.Place(); };
+    const auto target = [this] { return m_mode == 1 ? m_record.Add() : m_record.Place(); };
     if (!WriteRow(target, m_mode == 1, {std::begin(values), std::end(values)}, QStringLiteral("Bransamentul"),
                   QStringLiteral("Bransamentul nu a fost salvat:")))
         return false;
     // An empty date of another workstation's editor may have come in as a
     // day of 1899: such dates are no dates.
-    ui::Trap(kForm, QStringLiteral("SalveazaBransament"), [r] {
-        r->DataControl->Database().Execute(QStringLiteral("UPDATE NomBRANS Set data_pif=Null WHERE year(data_pif)=1899"),
-                                           db::dbFailOnError);
+    ui::Trap(kForm, QStringLiteral("SalveazaBransament"), [this] {
+        m_record.Database().Execute(QStringLiteral("UPDATE NomBRANS Set data_pif=Null WHERE year(data_pif)=1899"),
+                                    db::dbFailOnError);
     });
     return true;
 }

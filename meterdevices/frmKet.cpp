@@ -371,7 +371,7 @@ void frmKet::layoutOperations()
     msDataGrid->SetRedraw(true);
 }
 
-bool frmKet::verificaLOG() const
+bool frmKet::verificaLOG()
 {
     return HasUserRight(9);
 }

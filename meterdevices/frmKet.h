@@ -51,10 +51,12 @@ public:
     void ActiveazaButoane();
     bool relX(const QString& strNumeRel, const QString& strTabela1, const QString& strTabela2,
               const QString& strCamp);
-    bool verificaLOG() const;
+    // The user's right to edit connections and operations: the editors ask
+    // it also once the register closed.
+    static bool verificaLOG();
     // The checks of a connection about to be added or updated, from the
     // editor's PT/CT code, name and type; false (its box shown) refuses it.
-    bool ValidateConnection(const QString& ptct, const QString& name, const QString& type);
+    static bool ValidateConnection(const QString& ptct, const QString& name, const QString& type);
 
     // The register when it is open, and its find box given the focus (the
     // editors' last step).

@@ -100,7 +100,7 @@ bool WriteRow(const std::function<db::Recordset()>& target, bool adding,
             }
         }
         if (IsStaleWrite(e.number()))
-            StaleWriteBox(record);
+            StaleWriteBox(record, e.number());
         else
             MsgBox(notSaved + u'\n' + e.description(), vbCritical + vbOKOnly, QStringLiteral("Eroare"));
         return false;

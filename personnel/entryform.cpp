@@ -65,12 +65,10 @@ void StaffEntryForm::takeHandedValues(ui::DataControl* (frmMembri::*rows))
     }
 }
 
-db::Recordset StaffEntryForm::saveTarget(ui::DataControl* (frmMembri::*rows), bool onEmployee)
+db::Recordset StaffEntryForm::saveTarget(bool onEmployee)
 {
-    frmMembri* reg = Register();
-    if (!reg) return {};
-    if (onEmployee && m_employee.IsHeld()) m_employee.Place();
-    return m_mode == 1 ? (reg->*rows)->Recordset() : m_record.Place();
+    if (onEmployee && m_employee.IsHeld()) m_employee.Stand();
+    return m_mode == 1 ? m_record.Add() : m_record.Place();
 }
 
 void StaffEntryForm::saveFailed(db::Recordset& rs, const VbError& e, const QString& record, const QString& procedure)
@@ -78,7 +76,7 @@ void StaffEntryForm::saveFailed(db::Recordset& rs, const VbError& e, const QStri
     // The row stays as it was and the form keeps what was typed.
     if (rs && rs.EditMode() != 0) rs.CancelUpdate();
     if (IsStaleWrite(e.number()))
-        StaleWriteBox(record);
+        StaleWriteBox(record, e.number());
     else
         ReportError(objectName(), procedure, e.number(), e.description());
 }

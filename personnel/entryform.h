@@ -69,10 +69,11 @@ protected:
     ui::HeldRecord m_record;
 
     // The recordset to save through: the register's list for a new row,
-    // else the held record. With `onEmployee` the register stands on the
-    // held employee again first, listing the employee's records. Raises as
-    // HeldRecord::Place does; Nothing when the register has no list.
-    db::Recordset saveTarget(ui::DataControl* (frmMembri::*rows), bool onEmployee);
+    // else the held record; once the register closed, the form's own
+    // cursor. With `onEmployee` the register stands on the held employee
+    // again first, listing the employee's records. Raises as
+    // HeldRecord::Place does.
+    db::Recordset saveTarget(bool onEmployee);
     // A failed save: the pending row dropped, and the box that says so (the
     // record changed or deleted meanwhile has its own).
     void saveFailed(db::Recordset& rs, const VbError& e, const QString& record, const QString& procedure);

@@ -304,20 +304,11 @@ bool frmDateActAditional::Save()
 {
     if (!CheckTypedInput(this)) return false;
     if (!valideazaActAditional()) return false;
-    frmMembri* reg = Register();
-    if (!reg) {
-        NothingToSaveBox();
-        return false;
-    }
     db::Recordset rs;
     std::int64_t id = 0;
     try {
         // The register stands on the employee again, listing the addenda.
-        rs = saveTarget(&frmMembri::DataAct, true);
-        if (!rs) {
-            NothingToSaveBox();
-            return false;
-        }
+        rs = saveTarget(true);
         if (m_mode == 1)
             rs.AddNew();
         else
@@ -338,7 +329,9 @@ bool frmDateActAditional::Save()
         return false;
     }
     QApplication::processEvents();
-    SweepEmptyDates(reg->DataAct->Database(), SweptTable::ActAditional);
+    SweepEmptyDates(m_record.Database(), SweptTable::ActAditional);
+    frmMembri* reg = Register();
+    if (!reg) return true;
     reg->DataAct->Refresh();
     db::Recordset fresh = reg->DataAct->Recordset();
     if (fresh && !(fresh.IsBOF() && fresh.IsEOF())) fresh.FindFirst(QStringLiteral("ID=") + QString::number(id));

@@ -281,20 +281,11 @@ bool frmDateConcediu::Save()
 {
     if (!CheckTypedInput(this)) return false;
     if (!check()) return false;
-    frmMembri* reg = Register();
-    if (!reg) {
-        NothingToSaveBox();
-        return false;
-    }
     db::Recordset rs;
     std::int64_t id = 0;
     try {
         // The register stands on the employee again, listing the leave.
-        rs = saveTarget(&frmMembri::Data, true);
-        if (!rs) {
-            NothingToSaveBox();
-            return false;
-        }
+        rs = saveTarget(true);
         if (m_mode == 1)
             rs.AddNew();
         else
@@ -316,7 +307,9 @@ bool frmDateConcediu::Save()
         return false;
     }
     QApplication::processEvents();
-    SweepEmptyDates(reg->Data->Database(), SweptTable::Concediu);
+    SweepEmptyDates(m_record.Database(), SweptTable::Concediu);
+    frmMembri* reg = Register();
+    if (!reg) return true;
     reg->Data->Refresh();
     db::Recordset fresh = reg->Data->Recordset();
     if (fresh && !(fresh.IsBOF() && fresh.IsEOF())) fresh.FindFirst(QStringLiteral("ID=") + QString::number(id));

@@ -292,20 +292,11 @@ bool frmDateMembri::Save()
 {
     if (!CheckTypedInput(this)) return false;
     if (!valideazaAngajat()) return false;
-    frmMembri* reg = Register();
-    if (!reg) {
-        NothingToSaveBox();
-        return false;
-    }
     db::Recordset rs;
     std::vector<std::int64_t> neighbours;
     std::int64_t id = 0;
     try {
-        rs = saveTarget(&frmMembri::DataControl, false);
-        if (!rs) {
-            NothingToSaveBox();
-            return false;
-        }
+        rs = saveTarget(false);
         // The rows beside the employee, to stand on when the save takes the
         // employee off the list (a termination date while the staff who left
         // are hidden): the next one, else the one before.
@@ -348,7 +339,9 @@ bool frmDateMembri::Save()
         return false;
     }
     QApplication::processEvents();
-    SweepEmptyDates(reg->DataControl->Database(), SweptTable::Membri);
+    SweepEmptyDates(m_record.Database(), SweptTable::Membri);
+    frmMembri* reg = Register();
+    if (!reg) return true;
     // The register lists the saved employee in its place and stands on it,
     // or on its neighbour when the list no longer holds it.
     reg->DataControl->Refresh();

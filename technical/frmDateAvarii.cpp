@@ -158,7 +158,7 @@ void frmDateAvarii::Form_Load()
 {
     ui::WaitCursor wait;
     m_mode = EditMode;
-    if (frmAvarii* r = RegisterForm(); r && m_mode == 2) m_record.Take(r->DataControl);
+    if (frmAvarii* r = RegisterForm()) m_record.Take(r->DataControl, m_mode == 1);
     if (frmAvarii* r = RegisterForm())
         LimitToFieldSizes(r->DataControl->Recordset(), {{txtBlocuri, QStringLiteral("Blocuri")},
                                                         {txtObservatii, QStringLiteral("OBSERVATII")}});
@@ -227,14 +227,9 @@ void frmDateAvarii::LoadAvarie()
 bool frmDateAvarii::SaveAvarie()
 {
     if (!CheckTypedInput(this)) return false;
-    frmAvarii* r = RegisterForm();
-    if (!r || (m_mode == 1 && !r->DataControl->Recordset())) {
-        NothingToSaveBox();
-        return false;
-    }
     auto time = [](const ui::TimeEdit* t) { return t->Value() == ui::TimeEdit::kEmpty ? Variant(Variant::Null()) : Variant(t->Text()); };
     return GuardedWrite(kForm, QStringLiteral("SaveAvarie"), QStringLiteral("Avaria"), [&]() -> long {
-        db::Recordset rs = m_mode == 1 ? r->DataControl->Recordset() : m_record.Place();
+        db::Recordset rs = m_mode == 1 ? m_record.Add() : m_record.Place();
         if (m_mode == 1)
             rs.AddNew();
         else

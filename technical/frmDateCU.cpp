@@ -118,7 +118,7 @@ void frmDateCU::Form_Load()
 {
     ui::WaitCursor wait;
     m_mode = EditMode;
-    if (frmCU* r = RegisterForm(); r && m_mode == 2) m_record.Take(r->DataControl);
+    if (frmCU* r = RegisterForm()) m_record.Take(r->DataControl, m_mode == 1);
     if (frmCU* r = RegisterForm())
         for (std::size_t i = 0; i < txtDate.size(); ++i)
             LimitToFieldSize(r->DataControl->Recordset(), txtDate[i], QString::fromLatin1(kTexts[i]));
@@ -197,11 +197,6 @@ std::int32_t frmDateCU::NextNrCertificat()
 bool frmDateCU::SaveCertificat()
 {
     if (!CheckTypedInput(this)) return false;
-    frmCU* r = RegisterForm();
-    if (!r || (m_mode == 1 && !r->DataControl->Recordset())) {
-        NothingToSaveBox();
-        return false;
-    }
     bool ok = false;
     const std::int32_t nr = txtDate[0]->text().trimmed().toInt(&ok);
     if (!ok) {
@@ -225,7 +220,7 @@ bool frmDateCU::SaveCertificat()
         return false;
     }
     const bool saved = GuardedWrite(kForm, QStringLiteral("SaveCertificat"), QStringLiteral("Certificatul"), [&]() -> long {
-        db::Recordset rs = m_mode == 1 ? r->DataControl->Recordset() : m_record.Place();
+        db::Recordset rs = m_mode == 1 ? m_record.Add() : m_record.Place();
         if (m_mode == 1)
             rs.AddNew();
         else
@@ -251,15 +246,17 @@ bool frmDateCU::SaveCertificat()
     });
     if (!saved) return false;
     ui::Trap(kForm, QStringLiteral("SaveCertificat"), [&] {
-        db::Database database = r->DataControl->Database();
+        db::Database database = m_record.Database();
         for (const char* column : {"DataPrimire", "DataCU", "DataPredareSE", "DataPrimireSE", "DataTrimisPrimarie"}) {
             const QString c = QString::fromLatin1(column);
             database.Execute(QStringLiteral("UPDATE Certificate Set ") + c + QStringLiteral("=Null WHERE ") + c +
                              QStringLiteral("=#12/31/1899#"));
         }
     });
-    r->ColorRows();
-    r->ShowCurrent();
+    if (frmCU* r = RegisterForm()) {
+        r->ColorRows();
+        r->ShowCurrent();
+    }
     return true;
 }
 

@@ -32,9 +32,7 @@ bool SameValues(const db::Recordset& a, const db::Recordset& b)
 
 void HeldRecord::Take(DataControl* rows)
 {
-    m_rows = rows;
-    m_row = {};
-    m_bookmark.clear();
+    TakeRows(rows);
     if (!rows || !rows->HasCurrentRecord()) return;
     const db::Recordset rs = rows->Recordset();
     m_bookmark = rs.Bookmark();
@@ -42,7 +40,42 @@ void HeldRecord::Take(DataControl* rows)
     m_row.SetBookmark(m_bookmark);
 }
 
+void HeldRecord::TakeRows(DataControl* rows)
+{
+    m_rows = rows;
+    m_row = {};
+    m_cursor = {};
+    m_database = rows ? rows->Database() : db::Database();
+    m_bookmark.clear();
+    if (rows && rows->Recordset()) m_cursor = rows->Recordset().Clone();
+}
+
+void HeldRecord::Hold(const db::Recordset& rs)
+{
+    if (!rs || rs.IsBOF() || rs.IsEOF()) return;
+    m_bookmark = rs.Bookmark();
+    m_row = rs.Clone();
+    m_row.SetBookmark(m_bookmark);
+}
+
+db::Recordset HeldRecord::Add()
+{
+    if (m_rows && m_rows->Recordset()) return m_rows->Recordset();
+    if (!m_cursor) db::RaiseDao(db::daoerr::NoCurrentRecord, kSource);
+    return m_cursor;
+}
+
 db::Recordset HeldRecord::Place()
+{
+    return place(true);
+}
+
+db::Recordset HeldRecord::Stand()
+{
+    return place(false);
+}
+
+db::Recordset HeldRecord::place(bool checkValues)
 {
     if (!m_row) db::RaiseDao(db::daoerr::NoCurrentRecord, kSource);
     db::Recordset rs = m_rows ? m_rows->Recordset() : db::Recordset();
@@ -68,7 +101,7 @@ db::Recordset HeldRecord::Place()
     if (now.isEmpty()) return m_row;
     db::Recordset there = rs.Clone();
     there.SetBookmark(now);
-    const bool changed = !SameValues(there, m_row);
+    const bool changed = checkValues && !SameValues(there, m_row);
     m_row = there;
     m_bookmark = now;
     if (changed) db::RaiseDao(db::daoerr::DataChanged, kSource);

@@ -6,6 +6,7 @@
 // reloads and saves the record it showed all the same.
 #pragma once
 
+#include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
 #include <QByteArray>
@@ -22,7 +23,14 @@ public:
     // Holds the current row of the control's recordset; nothing when it has
     // none.
     void Take(DataControl* rows);
+    // Holds the control's rows to add a record to (Add), and no record.
+    void TakeRows(DataControl* rows);
+    // Take, or TakeRows for a form that adds a record.
+    void Take(DataControl* rows, bool adding) { adding ? TakeRows(rows) : Take(rows); }
     bool IsHeld() const { return bool(m_row); }
+    // The database of the held rows, for what a save runs beside its write;
+    // it stays open after the register closed.
+    db::Database Database() const { return m_database; }
 
     // A cursor of the form's own standing on the record, to read it; Nothing
     // when none is held. The register's moves do not move it.
@@ -39,9 +47,28 @@ public:
     // second save lands; 3021 when none is held.
     db::Recordset Place();
 
+    // Holds the record `rs` stands on: one just written through Add or
+    // Place, for Stand to find again after the register read its rows.
+    void Hold(const db::Recordset& rs);
+
+    // Place for the row the form's record belongs to, which the form does
+    // not write: the register stands on it again, listing what hangs on it,
+    // and a change another workstation made to it meanwhile is no stale
+    // write. Raises 3167 when it was deleted through the register.
+    db::Recordset Stand();
+
+    // The recordset to add a record through: the register's own while it
+    // is open, so that it shows the new record; once it closed, a cursor of
+    // the form's own over the rows it held. Raises 3021 when none are held.
+    db::Recordset Add();
+
 private:
+    db::Recordset place(bool checkValues);
+
     QPointer<DataControl> m_rows;
     db::Recordset m_row;
+    db::Recordset m_cursor; // over the rows, for Add once the register is gone
+    db::Database m_database;
     QByteArray m_bookmark;
 };
 

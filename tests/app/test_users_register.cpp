@@ -517,8 +517,8 @@ TEST(UsersRegister, AUserDeletedOnAnotherWorkstationIsABoxNotASuccess)
     w.boxes.answer(vbYes);
     f->ctToolBar1->Click(frmUtilizatori::btnSterge);
     ASSERT_EQ(w.boxes.boxes().size(), 2);
-    EXPECT_EQ(w.boxes.boxes()[1].title, "Inregistrare modificata");
-    EXPECT_TRUE(w.boxes.boxes()[1].text.startsWith("Utilizatorul " + third + " a fost"));
+    EXPECT_EQ(w.boxes.boxes()[1].title, "Inregistrare stearsa");
+    EXPECT_TRUE(w.boxes.boxes()[1].text.startsWith("Utilizatorul " + third + " a fost sters(a) intre timp."));
     EXPECT_EQ(UsersWindow::count(), 2);
     w.boxes.clear();
 
@@ -534,8 +534,9 @@ TEST(UsersRegister, AUserDeletedOnAnotherWorkstationIsABoxNotASuccess)
     w.settle();
     ASSERT_EQ(UsersWindow::editor(), e);
     ASSERT_EQ(w.boxes.boxes().size(), 1);
-    EXPECT_EQ(w.boxes.boxes()[0].title, "Inregistrare modificata");
-    EXPECT_TRUE(w.boxes.boxes()[0].text.startsWith("Utilizatorul " + e->txtDate[1]->text() + " a fost"));
+    EXPECT_EQ(w.boxes.boxes()[0].title, "Inregistrare stearsa");
+    EXPECT_TRUE(w.boxes.boxes()[0].text.startsWith("Utilizatorul " + e->txtDate[1]->text() +
+                                                   " a fost sters(a) intre timp."));
     EXPECT_EQ(e->txtDate[2]->text(), "noua");
     EXPECT_EQ(UsersWindow::count(), 1);
 }

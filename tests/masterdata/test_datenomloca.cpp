@@ -563,10 +563,10 @@ TEST_F(TenantEditor, SavingATenantDeletedMeanwhileIsAnErrorAndKeepsTheInput)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].text,
-              QStringLiteral("Locatarul cu codul %1 a fost sters intre timp de pe alt calculator.\n"
-                             "Datele nu au fost salvate.")
+              QStringLiteral("Locatarul %1 a fost sters(a) intre timp.\n"
+                             "Operatia nu a avut loc; datele din fereastra au ramas neschimbate.")
                   .arg(t.cod));
-    EXPECT_EQ(boxes.boxes()[0].icon(), vbCritical);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Inregistrare stearsa"));
     ASSERT_EQ(ui::ExistingForm<frmDateNomLoca>(), e);
     EXPECT_TRUE(e->isVisible());
     EXPECT_EQ(box(e, 7), QStringLiteral("NUME NOU"));

@@ -52,6 +52,7 @@
 #include "tests/demo/demofixture.h"
 #include "tests/screens/programwalk.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMdiArea>
@@ -1138,6 +1139,483 @@ TEST_F(EditorHandOver, EachEditorSavesTheRecordItShowedAfterTheUserMovedItsRegis
     RemoveErrorReporter();
 }
 
+// ---- Another workstation, and a register closed or changed meanwhile ----
+
+// Another workstation's write: through a database handle of its own on the
+// program's file, `column` of the rows of `table` whose `key` columns hold
+// what `row` holds becomes `value`; answers how many rows it changed.
+long ChangedElsewhere(const QString& table, const QStringList& key, const Snapshot& row, const QString& column,
+                      const Variant& value)
+{
+    db::Database other = db::DBEngine::OpenDatabase(LocalDb.Name(), false, false, LocalDb.Connect());
+    db::Recordset rs = other.OpenRecordset(QStringLiteral("SELECT * FROM ") + table, db::dbOpenDynaset);
+    long changed = 0;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        bool same = true;
+        for (const QString& k : key) same = same && Cell(rs(k).Value()) == ValueIn(row, k);
+        if (!same) continue;
+        rs.Edit();
+        rs(column).SetValue(value);
+        rs.Update();
+        ++changed;
+    }
+    rs.Close();
+    other.Close();
+    return changed;
+}
+
+// The boxes met since `seen`, as "title: text".
+QStringList Met(const MessageRecorder& boxes, const ui::TaskDialogRecorder& dialogs, qsizetype seen)
+{
+    QStringList out;
+    for (const MessageBoxRequest& m : BoxesShown(boxes, dialogs).mid(seen)) out << m.title + QStringLiteral(": ") + m.text;
+    return out;
+}
+
+// The program's own way out, at the end of a walk.
+void LeaveProgram(frmMDI* main)
+{
+    QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
+    QApplication::exec();
+    Flush();
+    RemoveErrorReporter();
+}
+
+TEST_F(EditorHandOver, EachEditorRefusesToSaveOverItsRecordAnotherWorkstationChanged)
+{
+    FixedClock clock(QDate(2026, 11, 15));
+    MessageRecorder boxes; // every box answered with its default button
+    ui::TaskDialogRecorder dialogs;
+    frmMDI* main = StartAndLogIn("admin", "kalvor");
+    ASSERT_NE(main, nullptr);
+    InstallErrorReporter();
+    for (const MovedEditor& e : MovedEditors()) {
+        SCOPED_TRACE(e.name);
+        const QString all = QStringLiteral("SELECT Count(*) FROM ") + e.table + QStringLiteral(" WHERE ");
+        QWidget* reg = e.open(main);
+        ASSERT_NE(reg, nullptr);
+        const Snapshot a = CurrentRow(e.rows(reg));
+        QWidget* editor = e.modify(reg);
+        ASSERT_NE(editor, nullptr);
+        QPointer<QWidget> open = editor;
+        // Another workstation changes the column the user is about to type.
+        const QString column = e.saved.section(u'=', 0, 0);
+        const bool text = e.saved.contains(u'\'');
+        const QString theirs = column + (text ? QStringLiteral("='~ALTUL'") : QStringLiteral("=7.77"));
+        ASSERT_EQ(ChangedElsewhere(e.table, e.key, a, column, text ? Variant(QStringLiteral("~ALTUL")) : Variant(7.77)),
+                  1);
+
+        qsizetype seen = BoxesShown(boxes, dialogs).size();
+        e.save(editor);
+        QStringList met = Met(boxes, dialogs, seen);
+        ASSERT_EQ(met.size(), 1) << met.join(u'\n').toStdString();
+        EXPECT_TRUE(met[0].contains(QStringLiteral("modificat")) && met[0].contains(QStringLiteral("alt calculator")))
+            << met[0].toStdString();
+        ASSERT_TRUE(open && open->isVisible()) << "the editor keeps what was typed";
+        EXPECT_EQ(Count(all + e.saved), 0);
+        EXPECT_EQ(Count(all + theirs), 1) << "the other workstation's change stays";
+
+        // The second "Salvare", on what the user now knows, writes over it;
+        // the price editor asks for the price to be opened again.
+        seen = BoxesShown(boxes, dialogs).size();
+        e.save(editor);
+        met = Met(boxes, dialogs, seen);
+        if (QByteArray(e.name) == "frmDateNomPret") {
+            EXPECT_EQ(met.size(), 1) << met.join(u'\n').toStdString();
+            EXPECT_EQ(Count(all + e.saved), 0);
+        } else {
+            EXPECT_TRUE(met.isEmpty()) << met.join(u'\n').toStdString();
+            EXPECT_TRUE(!open || !open->isVisible()) << "the save closes the editor";
+            EXPECT_EQ(Count(all + e.saved), 1);
+            EXPECT_EQ(Count(all + theirs), 0);
+        }
+        main->mdiArea()->closeAllSubWindows();
+        Flush();
+    }
+    LeaveProgram(main);
+}
+
+TEST_F(EditorHandOver, EachEditorSavesTheRecordItShowsAfterItsRegisterClosed)
+{
+    FixedClock clock(QDate(2026, 11, 15));
+    MessageRecorder boxes; // every box answered with its default button
+    ui::TaskDialogRecorder dialogs;
+    frmMDI* main = StartAndLogIn("admin", "kalvor");
+    ASSERT_NE(main, nullptr);
+    InstallErrorReporter();
+    for (const MovedEditor& e : MovedEditors()) {
+        SCOPED_TRACE(e.name);
+        const qsizetype seen = BoxesShown(boxes, dialogs).size();
+        QWidget* reg = e.open(main);
+        ASSERT_NE(reg, nullptr);
+        const Snapshot a = CurrentRow(e.rows(reg));
+        QWidget* editor = e.modify(reg);
+        ASSERT_NE(editor, nullptr);
+        QPointer<QWidget> open = editor;
+        const QString showed = e.shows(editor);
+
+        AnotherWindowOpensAndCloses(main, 30013);
+        Leave(reg);
+        ASSERT_TRUE(open && open->isVisible() && open->isEnabled());
+        EXPECT_EQ(e.shows(editor), showed);
+        e.save(editor);
+        const QStringList met = Met(boxes, dialogs, seen);
+        EXPECT_TRUE(met.isEmpty()) << met.join(u'\n').toStdString();
+        EXPECT_TRUE(!open || !open->isVisible()) << "the save closes the editor";
+        db::Recordset marked = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM ") + e.table +
+                                                         QStringLiteral(" WHERE ") + e.saved,
+                                                     db::dbOpenSnapshot);
+        EXPECT_EQ(marked.RecordCount(), 1);
+        if (marked.RecordCount() == 1) for (const QString& k : e.key) EXPECT_EQ(Cell(marked(k).Value()), ValueIn(a, k)) << k.toStdString();
+        marked.Close();
+        main->mdiArea()->closeAllSubWindows();
+        Flush();
+    }
+    LeaveProgram(main);
+}
+
+// An editor whose record hangs on a row of its register's other list (the
+// operation on its connection, the dossier on its association, the leave on
+// its employee, the hand-over on its document): another workstation changes
+// that row, the register reads that list again, and the save still writes
+// the record, with no box.
+struct ChildEditor {
+    const char* name;
+    QString table;   // the record's table
+    QStringList key; // the columns that tell the record apart
+    // The register opened as a user does and stood on a record; answers it.
+    std::function<QWidget*(frmMDI*)> open;
+    // The register's lists: the one the record is in, the one it hangs on.
+    std::function<ui::DataControl*(QWidget*)> rows, parents;
+    QString parentTable;
+    QStringList parentKey;
+    QString parentColumn; // what the other workstation changes
+    std::function<QWidget*(QWidget*)> modify;
+    // The register reads the rows the record hangs on again, as a user
+    // makes it, still listing the record's own.
+    std::function<void(QWidget*, const Snapshot& parent)> reread;
+    std::function<void(QWidget*)> save;
+    QString saved;
+};
+
+// The item of a list whose text is `text`, letter case aside.
+int ItemOf(QComboBox* list, const QString& text)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemText(i).trimmed().compare(text.trimmed(), Qt::CaseInsensitive) == 0) return i;
+    ADD_FAILURE() << "no item " << text.toStdString();
+    return 0;
+}
+
+const std::vector<ChildEditor>& ChildEditors()
+{
+    using namespace disconnections;
+    using namespace documents;
+    using namespace meterdevices;
+    using namespace personnel;
+    const QString mark = QStringLiteral("='") + kMark + u'\'';
+    static const std::vector<ChildEditor> editors = {
+        {"frmDateKet", QStringLiteral("OperBRANS"), {QStringLiteral("ID")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 20022);
+             auto* f = Visible<frmKet>();
+             if (!f) return nullptr;
+             Type(f->txtFind, QStringLiteral("PT 1 CENTRU INC"));
+             ClickRow(f->msDataGrid, 2);
+             return f;
+         },
+         [](QWidget* r) { return Of<frmKet>(r)->Data; }, [](QWidget* r) { return Of<frmKet>(r)->DataControl; },
+         QStringLiteral("NomBRANS"), {QStringLiteral("Cod")}, QStringLiteral("OBSERVATII"),
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmKet>(r)->ctToolBar2, frmKet::btnModifica);
+             return Visible<frmDateKet>();
+         },
+         // The connection's PT/CT picked in the register's list.
+         [](QWidget* r, const Snapshot& parent) {
+             auto* f = Of<frmKet>(r);
+             const int pt = ValueIn(parent, QStringLiteral("cod_pt")).toInt();
+             int item = -1;
+             for (int i = 1; i < f->cmbDate[0]->count(); ++i)
+                 if (f->cmbDate[0]->ItemData(i).toInt() == pt) item = i;
+             ASSERT_GT(item, 0);
+             ChooseItem(f->cmbDate[0], item);
+         },
+         [](QWidget* e) {
+             Type(Of<frmDateKet>(e)->txtDate[3], kMark);
+             Press(Of<frmDateKet>(e)->ctToolBar1, frmDateKet::btnSalvare);
+         },
+         QStringLiteral("OBSERVATII") + mark},
+        // The dossiers of association 5000225; the district's list picked.
+        {"frmDetaliuMicro", QStringLiteral("Microcentrale"),
+         {QStringLiteral("cod"), QStringLiteral("nume"), QStringLiteral("bloc"), QStringLiteral("apart")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 10043);
+             auto* f = Visible<frmDateMicro>();
+             if (!f) return nullptr;
+             Type(f->txtFind, Text(Local(QStringLiteral("SELECT Denumire FROM NomAsoc WHERE Cod=5000225"))));
+             return OnFirstRow(f, f->msDataGrid);
+         },
+         [](QWidget* r) { return Of<frmDateMicro>(r)->Data; },
+         [](QWidget* r) { return Of<frmDateMicro>(r)->DataControl; }, QStringLiteral("NomAsoc"),
+         {QStringLiteral("Cod")}, QStringLiteral("OBS"),
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmDateMicro>(r)->ctToolBar2, frmDateMicro::btnModifica);
+             return Visible<frmDetaliuMicro>();
+         },
+         [](QWidget* r, const Snapshot& parent) {
+             auto* f = Of<frmDateMicro>(r);
+             ChooseItem(f->cmbCartier, ItemOf(f->cmbCartier, ValueIn(parent, QStringLiteral("Cartier"))));
+         },
+         [](QWidget* e) {
+             Type(Of<frmDetaliuMicro>(e)->txtDate[5], kMark);
+             Press(Of<frmDetaliuMicro>(e)->ctToolBar1, frmDetaliuMicro::btnSalvare);
+         },
+         QStringLiteral("strada") + mark},
+        // A leave day of the first employee; the switch of the staff who
+        // left clicked.
+        {"frmDateConcediu", QStringLiteral("CONCEDIU"), {QStringLiteral("ID")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 60011);
+             auto* f = Visible<frmMembri>();
+             if (!f) return nullptr;
+             ClickRow(f->msGrid, 1);
+             return OnFirstRow(f, f->msDataGrid);
+         },
+         [](QWidget* r) { return Of<frmMembri>(r)->Data; }, [](QWidget* r) { return Of<frmMembri>(r)->DataControl; },
+         QStringLiteral("Membri"), {QStringLiteral("ID")}, QStringLiteral("telefon"),
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmMembri>(r)->ctToolBar2, frmMembri::lvModifica);
+             return Visible<frmDateConcediu>();
+         },
+         [](QWidget* r, const Snapshot&) {
+             QCheckBox* left = Of<frmMembri>(r)->chkPlecati;
+             QTest::mouseClick(left, Qt::LeftButton, {}, QPoint(left->height() / 2, left->height() / 2));
+             Flush();
+         },
+         [](QWidget* e) {
+             Type(Of<frmDateConcediu>(e)->txtDate[3], kMark);
+             Press(Of<frmDateConcediu>(e)->ctToolBar1, frmDateConcediu::btnSalvare);
+         },
+         QStringLiteral("NR_CERERE") + mark},
+        // A hand-over of the document with ID 1; the registry's list read
+        // again by its button.
+        {"frmDatePredariDocumente", QStringLiteral("Predari"),
+         {QStringLiteral("ID"), QStringLiteral("DATAPREDARE"), QStringLiteral("COMPARTIMENT")},
+         [](frmMDI* main) -> QWidget* {
+             ClickRibbon(main, 70011);
+             auto* f = Visible<frmRegistratura>();
+             if (!f) return nullptr;
+             Type(f->txtFind, Text(Local(QStringLiteral("SELECT NrInreg FROM Documente WHERE ID=1"))));
+             return OnFirstRow(f, f->msDataGrid);
+         },
+         [](QWidget* r) { return Of<frmRegistratura>(r)->Data; },
+         [](QWidget* r) { return Of<frmRegistratura>(r)->DataControl; }, QStringLiteral("Documente"),
+         {QStringLiteral("ID")}, QStringLiteral("OBSERVATII"),
+         [](QWidget* r) -> QWidget* {
+             Press(Of<frmRegistratura>(r)->ctToolBar2, frmRegistratura::btnModifica);
+             return Visible<frmDatePredariDocumente>();
+         },
+         [](QWidget* r, const Snapshot&) {
+             QTest::mouseClick(Of<frmRegistratura>(r)->cmdRefresh, Qt::LeftButton);
+             Flush();
+         },
+         [](QWidget* e) {
+             Type(Of<frmDatePredariDocumente>(e)->txtDate[2], kMark);
+             Press(Of<frmDatePredariDocumente>(e)->ctToolBar1, frmDatePredariDocumente::btnSalvare);
+         },
+         QStringLiteral("OBSERVATII") + mark},
+    };
+    return editors;
+}
+
+TEST_F(EditorHandOver, AChangeElsewhereToTheRowARecordHangsOnIsNoStaleWrite)
+{
+    FixedClock clock(QDate(2026, 11, 15));
+    MessageRecorder boxes; // every box answered with its default button
+    ui::TaskDialogRecorder dialogs;
+    frmMDI* main = StartAndLogIn("admin", "kalvor");
+    ASSERT_NE(main, nullptr);
+    InstallErrorReporter();
+    for (const ChildEditor& e : ChildEditors()) {
+        SCOPED_TRACE(e.name);
+        const qsizetype seen = BoxesShown(boxes, dialogs).size();
+        QWidget* reg = e.open(main);
+        ASSERT_NE(reg, nullptr);
+        const Snapshot record = CurrentRow(e.rows(reg));
+        const Snapshot parent = CurrentRow(e.parents(reg));
+        ASSERT_FALSE(record.isEmpty());
+        ASSERT_FALSE(parent.isEmpty());
+        QWidget* editor = e.modify(reg);
+        ASSERT_NE(editor, nullptr);
+        QPointer<QWidget> open = editor;
+
+        AnotherWindowOpensAndCloses(main, 30013);
+        ASSERT_EQ(ChangedElsewhere(e.parentTable, e.parentKey, parent, e.parentColumn, QStringLiteral("~ALTUL")), 1);
+        e.reread(reg, parent);
+        ASSERT_TRUE(open && open->isVisible() && open->isEnabled());
+        e.save(editor);
+
+        const QStringList met = Met(boxes, dialogs, seen);
+        EXPECT_TRUE(met.isEmpty()) << met.join(u'\n').toStdString();
+        EXPECT_TRUE(!open || !open->isVisible()) << "the save closes the editor";
+        db::Recordset marked = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM ") + e.table +
+                                                         QStringLiteral(" WHERE ") + e.saved,
+                                                     db::dbOpenSnapshot);
+        EXPECT_EQ(marked.RecordCount(), 1);
+        if (marked.RecordCount() == 1) for (const QString& k : e.key) EXPECT_EQ(Cell(marked(k).Value()), ValueIn(record, k)) << k.toStdString();
+        marked.Close();
+        main->mdiArea()->closeAllSubWindows();
+        Flush();
+    }
+    LeaveProgram(main);
+}
+
+TEST_F(EditorHandOver, TheOperationsListStandsOnTheSavedOperation)
+{
+    using namespace meterdevices;
+    FixedClock clock(QDate(2026, 11, 15));
+    MessageRecorder boxes; // every box answered with its default button
+    ui::TaskDialogRecorder dialogs;
+    frmMDI* main = StartAndLogIn("admin", "kalvor");
+    ASSERT_NE(main, nullptr);
+    InstallErrorReporter();
+    ClickRibbon(main, 20022);
+    frmKet* f = Visible<frmKet>();
+    ASSERT_NE(f, nullptr);
+    Type(f->txtFind, QStringLiteral("PT 1 CENTRU INC"));
+    ASSERT_GT(f->msDataGrid->Rows(), 3);
+    const auto current = [f] { return Text(f->Data->Recordset()(QStringLiteral("ID")).Value()); };
+
+    // A changed operation, the list's second.
+    ClickRow(f->msDataGrid, 2);
+    const QString id = current();
+    Press(f->ctToolBar2, frmKet::btnModifica);
+    frmDateKet* e = Visible<frmDateKet>();
+    ASSERT_NE(e, nullptr);
+    const QString serial = e->txtDate[0]->text();
+    Type(e->txtDate[3], kMark);
+    Press(e->ctToolBar1, frmDateKet::btnSalvare);
+    EXPECT_EQ(current(), id);
+    EXPECT_EQ(f->msDataGrid->Row(), 2);
+    // "Modifica" at once opens it again.
+    Press(f->ctToolBar2, frmKet::btnModifica);
+    e = Visible<frmDateKet>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->txtDate[0]->text(), serial);
+    EXPECT_EQ(e->txtDate[3]->text(), kMark);
+    Leave(e);
+
+    // A new operation.
+    Press(f->ctToolBar2, frmKet::btnAdauga);
+    e = Visible<frmDateKet>();
+    ASSERT_NE(e, nullptr);
+    Type(e->txtDate[0], QStringLiteral("~SERIE NOUA"));
+    Press(e->ctToolBar1, frmDateKet::btnSalvare);
+    EXPECT_EQ(current(), Text(Local(QStringLiteral("SELECT ID FROM OperBRANS WHERE serie='~SERIE NOUA'"))));
+    Press(f->ctToolBar2, frmKet::btnModifica);
+    e = Visible<frmDateKet>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->txtDate[0]->text(), QStringLiteral("~SERIE NOUA"));
+    Leave(e);
+
+    const QStringList met = Met(boxes, dialogs, 0);
+    EXPECT_TRUE(met.isEmpty()) << met.join(u'\n').toStdString();
+    main->mdiArea()->closeAllSubWindows();
+    Flush();
+    LeaveProgram(main);
+}
+
+TEST_F(EditorHandOver, ARecordDeletedInThisProgramIsSaidSoWithoutAnotherComputer)
+{
+    using namespace masterdata;
+    using namespace meterdevices;
+    FixedClock clock(QDate(2026, 11, 15));
+    MessageRecorder boxes;
+    ui::TaskDialogRecorder dialogs;
+    frmMDI* main = StartAndLogIn("admin", "kalvor");
+    ASSERT_NE(main, nullptr);
+    InstallErrorReporter();
+    // The operation open in its editor deleted through the register, and the
+    // tenant through the browser; each save then tells it.
+    struct Deleted {
+        const char* name;
+        std::function<QWidget*()> open;           // the editor, the register usable again
+        std::function<void()> remove;             // the register's "Sterge", answered "DA"
+        std::function<void(QWidget*)> save;       // the user's edit and "Salvare"
+        QString record;                           // how the box names the record
+    };
+    QString tenant;
+    const Deleted cases[] = {
+        {"frmDateKet",
+         [main]() -> QWidget* {
+             ClickRibbon(main, 20022);
+             frmKet* f = Visible<frmKet>();
+             if (!f) return nullptr;
+             Type(f->txtFind, QStringLiteral("PT 1 CENTRU INC"));
+             ClickRow(f->msDataGrid, 2);
+             Press(f->ctToolBar2, frmKet::btnModifica);
+             QWidget* e = Visible<frmDateKet>();
+             AnotherWindowOpensAndCloses(main, 30013);
+             return e;
+         },
+         [&boxes] {
+             boxes.answer(vbYes);
+             Press(Visible<frmKet>()->ctToolBar2, frmKet::btnSterge);
+         },
+         [](QWidget* e) {
+             Type(Of<frmDateKet>(e)->txtDate[3], kMark);
+             Press(Of<frmDateKet>(e)->ctToolBar1, frmDateKet::btnSalvare);
+         },
+         QStringLiteral("Operatia")},
+        {"frmDateNomLoca",
+         [main, &tenant]() -> QWidget* {
+             frmNomenclator* b = Browser(main, nomLocatari);
+             if (!b) return nullptr;
+             ClickRow(b->msGrid, 1);
+             tenant = Text(b->DataControl->Recordset()(QStringLiteral("cod")).Value());
+             Press(b->ctToolBar2, btnModifica);
+             QWidget* e = Visible<frmDateNomLoca>();
+             AnotherWindowOpensAndCloses(main, 30013);
+             return e;
+         },
+         [&boxes] {
+             boxes.answer(vbYes);
+             Press(Visible<frmNomenclator>()->ctToolBar2, btnSterge);
+         },
+         [](QWidget* e) {
+             Type(Of<frmDateNomLoca>(e)->txtDate[17], kMark);
+             Press(Of<frmDateNomLoca>(e)->ctToolBar1, btnSalvare);
+         },
+         QStringLiteral("Locatarul ")},
+    };
+    for (const Deleted& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* editor = c.open();
+        ASSERT_NE(editor, nullptr);
+        QPointer<QWidget> open = editor;
+        qsizetype seen = BoxesShown(boxes, dialogs).size();
+        c.remove();
+        ASSERT_EQ(Met(boxes, dialogs, seen).size(), 1) << "the question";
+        ASSERT_TRUE(open && open->isVisible());
+
+        seen = BoxesShown(boxes, dialogs).size();
+        c.save(editor);
+        const QList<MessageBoxRequest> met = BoxesShown(boxes, dialogs).mid(seen);
+        ASSERT_EQ(met.size(), 1);
+        EXPECT_EQ(met[0].title, QStringLiteral("Inregistrare stearsa"));
+        EXPECT_TRUE(met[0].text.startsWith(c.record + (QByteArray(c.name) == "frmDateNomLoca" ? tenant : QString()) +
+                                           QStringLiteral(" a fost sters(a) intre timp.")))
+            << met[0].text.toStdString();
+        EXPECT_FALSE(met[0].text.contains(QStringLiteral("calculator"))) << met[0].text.toStdString();
+        EXPECT_TRUE(open && open->isVisible()) << "the editor keeps what was typed";
+        // The user's next step: leaving the editor, which writes nothing.
+        Leave(editor);
+        main->mdiArea()->closeAllSubWindows();
+        Flush();
+    }
+    LeaveProgram(main);
+}
+
 // ---- A register's own choice, whatever another window set meanwhile ----
 
 // What this table types, apart from the rows the moved editors marked.
@@ -1232,9 +1710,12 @@ const std::vector<OwnChoice>& OwnChoices()
              Press(f->ctToolBar2, frmRegularizariFacturare::btnExport);
          },
          {QStringLiteral("rgAOct26.dbf")}},
-        // The editor of a new regularisation, the register closed meanwhile.
+        // The editor of a new regularisation, the register closed meanwhile:
+        // it saves what it shows, under its own kind and month.
         {"frmDateRegularizari", regularisations, [](frmMDI*) {},
          [typeRegularisation](frmMDI* main, QWidget* reg) {
+             const QString typed = QStringLiteral(" FROM RegularizariAsoc WHERE luna=10 AND an=2026 AND dif_i=33.17");
+             const long rows = Count(QStringLiteral("SELECT Count(*)") + typed);
              Press(Of<frmRegularizariFacturare>(reg)->ctToolBar2, frmRegularizariFacturare::btnAdauga);
              auto* e = Visible<frmDateRegularizari>();
              ASSERT_NE(e, nullptr);
@@ -1244,11 +1725,10 @@ const std::vector<OwnChoice>& OwnChoices()
              Leave(reg);
              ASSERT_TRUE(open && open->isVisible());
              Press(e->ctToolBar1, frmDateRegularizari::btnSalvare);
-             EXPECT_TRUE(open && open->isVisible()) << "the form keeps what was typed";
-             EXPECT_EQ(e->txtDate[2]->text(), cod);
-             Leave(e);
-         },
-         {QStringLiteral("Inregistrarea nu a fost salvata")}},
+             EXPECT_TRUE(!open || !open->isVisible()) << "the save closes the form";
+             EXPECT_EQ(Count(QStringLiteral("SELECT Count(*)") + typed), rows + 1);
+             EXPECT_EQ(Text(Local(QStringLiteral("SELECT cod") + typed)), cod);
+         }},
         // A new contract of an agent; the notice register moves the shared
         // customer to an association.
         {"frmContracte",
