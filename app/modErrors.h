@@ -34,9 +34,11 @@ void StaleWriteBox(const QString& record, int number);
 // changed (3197) meanwhile.
 bool IsStaleWrite(int number);
 
-// A save asked for with nothing to save under: the register the editor was
-// opened from has closed meanwhile (the default reason), or it handed no kind
-// of record. The box says so; the editor stays open with what was typed.
+// A save asked for with nothing to save under: the editor holds no rows of
+// its register's (the default reason: the register was gone), or the
+// register handed no kind of record. The box says so; the editor stays open
+// with what was typed. An editor that holds its record saves it even after
+// the register closed.
 void NothingToSaveBox(const QString& why = {});
 
 // Runs a write and answers whether it landed. `write` answers the rows it

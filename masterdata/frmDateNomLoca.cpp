@@ -625,11 +625,7 @@ bool frmDateNomLoca::SalveazaLocatar()
     }
     try {
         if (m_mode == 1) {
-            QStringList values;
-            for (int i = 0; i < names.size(); ++i) values << QStringLiteral(":p%1").arg(i);
-            LocalDb.Execute(QStringLiteral("INSERT INTO NomLoca (") + names.join(u',') + QStringLiteral(") VALUES (") +
-                                values.join(u',') + u')',
-                            db::dbFailOnError, params);
+            InsertRow(QStringLiteral("NomLoca"), names, params);
         } else if (!updateTenant(names, params)) {
             return false;
         }

@@ -262,11 +262,7 @@ bool frmDateNomPret::SalveazaPret()
     }
     try {
         if (m_mode == 1) {
-            QStringList values;
-            for (int i = 0; i < names.size(); ++i) values << QStringLiteral(":p%1").arg(i);
-            LocalDb.Execute(QStringLiteral("INSERT INTO NomPret (") + names.join(u',') + QStringLiteral(") VALUES (") +
-                                values.join(u',') + u')',
-                            db::dbFailOnError, params);
+            InsertRow(QStringLiteral("NomPret"), names, params);
             return true;
         }
         // No key: the one record whose stored values are all those the

@@ -57,4 +57,13 @@ db::Recordset StoredRows(const QString& table, const db::Recordset& listed)
                                  db::dbOpenDynaset, 0, params);
 }
 
+void InsertRow(const QString& table, const QStringList& names, const db::Params& values)
+{
+    QStringList marks;
+    for (int i = 0; i < names.size(); ++i) marks << QStringLiteral(":p%1").arg(i);
+    LocalDb.Execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(u',') +
+                        QStringLiteral(") VALUES (") + marks.join(u',') + u')',
+                    db::dbFailOnError, values);
+}
+
 } // namespace kalvor::masterdata

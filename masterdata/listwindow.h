@@ -3,6 +3,7 @@
 // stored rows behind a listed one.
 #pragma once
 
+#include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
 #include <QString>
@@ -38,5 +39,9 @@ QString ServerFailure(const VbError& e);
 // cannot go through): a cursor to change or delete them, at their end when
 // another workstation changed or deleted the row since the list read it.
 db::Recordset StoredRows(const QString& table, const db::Recordset& listed);
+
+// A new row of the local table: its columns `names`, their values bound in
+// the same order (named p0, p1...).
+void InsertRow(const QString& table, const QStringList& names, const db::Params& values);
 
 } // namespace kalvor::masterdata

@@ -51,10 +51,11 @@ public:
     // Place, for Stand to find again after the register read its rows.
     void Hold(const db::Recordset& rs);
 
-    // Place for the row the form's record belongs to, which the form does
-    // not write: the register stands on it again, listing what hangs on it,
-    // and a change another workstation made to it meanwhile is no stale
-    // write. Raises 3167 when it was deleted through the register.
+    // Place without the stale-write check, for a row the form does not
+    // write: the row its record belongs to, which the register stands on
+    // again to list what hangs on it, or the record just saved. A change
+    // another workstation made to it meanwhile is no stale write. Raises
+    // 3167 when it was deleted through the register, 3021 when none is held.
     db::Recordset Stand();
 
     // The recordset to add a record through: the register's own while it

@@ -555,19 +555,51 @@ const std::vector<EntryForm>& EntryForms()
     return forms;
 }
 
-class EditorHandOver : public DemoEnvironment {};
+// The program started on the demo and logged in, its clock fixed; every box
+// is recorded and answered with its default button (or as scripted). The
+// program's own way out ends each test.
+class EditorHandOver : public DemoEnvironment
+{
+protected:
+    void SetUp() override
+    {
+        main = StartAndLogIn("admin", "kalvor");
+        ASSERT_NE(main, nullptr);
+        InstallErrorReporter();
+    }
+    void TearDown() override
+    {
+        if (!main) return;
+        main->mdiArea()->closeAllSubWindows();
+        Flush();
+        QTimer::singleShot(0, main, [this] { main->RibbonBar()->findControl(4001)->trigger(); });
+        QApplication::exec();
+        Flush();
+        RemoveErrorReporter();
+    }
+
+    // The boxes met so far.
+    qsizetype Seen() const { return BoxesShown(boxes, dialogs).size(); }
+    // The boxes met since `seen`, as "title: text".
+    QStringList Met(qsizetype seen) const
+    {
+        QStringList out;
+        for (const MessageBoxRequest& m : BoxesShown(boxes, dialogs).mid(seen))
+            out << m.title + QStringLiteral(": ") + m.text;
+        return out;
+    }
+
+    FixedClock clock{QDate(2026, 11, 15)};
+    MessageRecorder boxes;
+    ui::TaskDialogRecorder dialogs;
+    frmMDI* main = nullptr;
+};
 
 TEST_F(EditorHandOver, EachEntryFormSavesTheRecordItShowedWhateverAnotherWindowSetMeanwhile)
 {
-    FixedClock clock(QDate(2026, 11, 15));
-    MessageRecorder boxes; // every box answered with its default button
-    ui::TaskDialogRecorder dialogs;
-    frmMDI* main = StartAndLogIn("admin", "kalvor");
-    ASSERT_NE(main, nullptr);
-    InstallErrorReporter();
     for (const EntryForm& form : EntryForms()) {
         SCOPED_TRACE(form.name);
-        const qsizetype seen = BoxesShown(boxes, dialogs).size();
+        const qsizetype seen = Seen();
         Shown shown;
         QWidget* editor = form.open(main, shown);
         ASSERT_NE(editor, nullptr);
@@ -585,11 +617,6 @@ TEST_F(EditorHandOver, EachEntryFormSavesTheRecordItShowedWhateverAnotherWindowS
         main->mdiArea()->closeAllSubWindows();
         Flush();
     }
-    // The program's own way out.
-    QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
-    QApplication::exec();
-    Flush();
-    RemoveErrorReporter();
 }
 
 // ---- The register moved to another record while its editor is open ----
@@ -1071,15 +1098,9 @@ const std::vector<MovedEditor>& MovedEditors()
 
 TEST_F(EditorHandOver, EachEditorSavesTheRecordItShowedAfterTheUserMovedItsRegister)
 {
-    FixedClock clock(QDate(2026, 11, 15));
-    MessageRecorder boxes; // every box answered with its default button
-    ui::TaskDialogRecorder dialogs;
-    frmMDI* main = StartAndLogIn("admin", "kalvor");
-    ASSERT_NE(main, nullptr);
-    InstallErrorReporter();
     for (const MovedEditor& e : MovedEditors()) {
         SCOPED_TRACE(e.name);
-        const qsizetype seen = BoxesShown(boxes, dialogs).size();
+        const qsizetype seen = Seen();
         const QString all = QStringLiteral("SELECT * FROM ") + e.table;
         QWidget* reg = e.open(main);
         ASSERT_NE(reg, nullptr);
@@ -1133,10 +1154,6 @@ TEST_F(EditorHandOver, EachEditorSavesTheRecordItShowedAfterTheUserMovedItsRegis
         main->mdiArea()->closeAllSubWindows();
         Flush();
     }
-    QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
-    QApplication::exec();
-    Flush();
-    RemoveErrorReporter();
 }
 
 // ---- Another workstation, and a register closed or changed meanwhile ----
@@ -1164,31 +1181,8 @@ long ChangedElsewhere(const QString& table, const QStringList& key, const Snapsh
     return changed;
 }
 
-// The boxes met since `seen`, as "title: text".
-QStringList Met(const MessageRecorder& boxes, const ui::TaskDialogRecorder& dialogs, qsizetype seen)
-{
-    QStringList out;
-    for (const MessageBoxRequest& m : BoxesShown(boxes, dialogs).mid(seen)) out << m.title + QStringLiteral(": ") + m.text;
-    return out;
-}
-
-// The program's own way out, at the end of a walk.
-void LeaveProgram(frmMDI* main)
-{
-    QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
-    QApplication::exec();
-    Flush();
-    RemoveErrorReporter();
-}
-
 TEST_F(EditorHandOver, EachEditorRefusesToSaveOverItsRecordAnotherWorkstationChanged)
 {
-    FixedClock clock(QDate(2026, 11, 15));
-    MessageRecorder boxes; // every box answered with its default button
-    ui::TaskDialogRecorder dialogs;
-    frmMDI* main = StartAndLogIn("admin", "kalvor");
-    ASSERT_NE(main, nullptr);
-    InstallErrorReporter();
     for (const MovedEditor& e : MovedEditors()) {
         SCOPED_TRACE(e.name);
         const QString all = QStringLiteral("SELECT Count(*) FROM ") + e.table + QStringLiteral(" WHERE ");
@@ -1205,9 +1199,9 @@ TEST_F(EditorHandOver, EachEditorRefusesToSaveOverItsRecordAnotherWorkstationCha
         ASSERT_EQ(ChangedElsewhere(e.table, e.key, a, column, text ? Variant(QStringLiteral("~ALTUL")) : Variant(7.77)),
                   1);
 
-        qsizetype seen = BoxesShown(boxes, dialogs).size();
+        qsizetype seen = Seen();
         e.save(editor);
-        QStringList met = Met(boxes, dialogs, seen);
+        QStringList met = Met(seen);
         ASSERT_EQ(met.size(), 1) << met.join(u'\n').toStdString();
         EXPECT_TRUE(met[0].contains(QStringLiteral("modificat")) && met[0].contains(QStringLiteral("alt calculator")))
             << met[0].toStdString();
@@ -1217,9 +1211,9 @@ TEST_F(EditorHandOver, EachEditorRefusesToSaveOverItsRecordAnotherWorkstationCha
 
         // The second "Salvare", on what the user now knows, writes over it;
         // the price editor asks for the price to be opened again.
-        seen = BoxesShown(boxes, dialogs).size();
+        seen = Seen();
         e.save(editor);
-        met = Met(boxes, dialogs, seen);
+        met = Met(seen);
         if (QByteArray(e.name) == "frmDateNomPret") {
             EXPECT_EQ(met.size(), 1) << met.join(u'\n').toStdString();
             EXPECT_EQ(Count(all + e.saved), 0);
@@ -1232,20 +1226,13 @@ TEST_F(EditorHandOver, EachEditorRefusesToSaveOverItsRecordAnotherWorkstationCha
         main->mdiArea()->closeAllSubWindows();
         Flush();
     }
-    LeaveProgram(main);
 }
 
 TEST_F(EditorHandOver, EachEditorSavesTheRecordItShowsAfterItsRegisterClosed)
 {
-    FixedClock clock(QDate(2026, 11, 15));
-    MessageRecorder boxes; // every box answered with its default button
-    ui::TaskDialogRecorder dialogs;
-    frmMDI* main = StartAndLogIn("admin", "kalvor");
-    ASSERT_NE(main, nullptr);
-    InstallErrorReporter();
     for (const MovedEditor& e : MovedEditors()) {
         SCOPED_TRACE(e.name);
-        const qsizetype seen = BoxesShown(boxes, dialogs).size();
+        const qsizetype seen = Seen();
         QWidget* reg = e.open(main);
         ASSERT_NE(reg, nullptr);
         const Snapshot a = CurrentRow(e.rows(reg));
@@ -1259,19 +1246,20 @@ TEST_F(EditorHandOver, EachEditorSavesTheRecordItShowsAfterItsRegisterClosed)
         ASSERT_TRUE(open && open->isVisible() && open->isEnabled());
         EXPECT_EQ(e.shows(editor), showed);
         e.save(editor);
-        const QStringList met = Met(boxes, dialogs, seen);
+        const QStringList met = Met(seen);
         EXPECT_TRUE(met.isEmpty()) << met.join(u'\n').toStdString();
         EXPECT_TRUE(!open || !open->isVisible()) << "the save closes the editor";
         db::Recordset marked = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM ") + e.table +
                                                          QStringLiteral(" WHERE ") + e.saved,
                                                      db::dbOpenSnapshot);
         EXPECT_EQ(marked.RecordCount(), 1);
-        if (marked.RecordCount() == 1) for (const QString& k : e.key) EXPECT_EQ(Cell(marked(k).Value()), ValueIn(a, k)) << k.toStdString();
+        if (marked.RecordCount() == 1) {
+            for (const QString& k : e.key) EXPECT_EQ(Cell(marked(k).Value()), ValueIn(a, k)) << k.toStdString();
+        }
         marked.Close();
         main->mdiArea()->closeAllSubWindows();
         Flush();
     }
-    LeaveProgram(main);
 }
 
 // An editor whose record hangs on a row of its register's other list (the
@@ -1430,15 +1418,9 @@ const std::vector<ChildEditor>& ChildEditors()
 
 TEST_F(EditorHandOver, AChangeElsewhereToTheRowARecordHangsOnIsNoStaleWrite)
 {
-    FixedClock clock(QDate(2026, 11, 15));
-    MessageRecorder boxes; // every box answered with its default button
-    ui::TaskDialogRecorder dialogs;
-    frmMDI* main = StartAndLogIn("admin", "kalvor");
-    ASSERT_NE(main, nullptr);
-    InstallErrorReporter();
     for (const ChildEditor& e : ChildEditors()) {
         SCOPED_TRACE(e.name);
-        const qsizetype seen = BoxesShown(boxes, dialogs).size();
+        const qsizetype seen = Seen();
         QWidget* reg = e.open(main);
         ASSERT_NE(reg, nullptr);
         const Snapshot record = CurrentRow(e.rows(reg));
@@ -1455,30 +1437,25 @@ TEST_F(EditorHandOver, AChangeElsewhereToTheRowARecordHangsOnIsNoStaleWrite)
         ASSERT_TRUE(open && open->isVisible() && open->isEnabled());
         e.save(editor);
 
-        const QStringList met = Met(boxes, dialogs, seen);
+        const QStringList met = Met(seen);
         EXPECT_TRUE(met.isEmpty()) << met.join(u'\n').toStdString();
         EXPECT_TRUE(!open || !open->isVisible()) << "the save closes the editor";
         db::Recordset marked = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM ") + e.table +
                                                          QStringLiteral(" WHERE ") + e.saved,
                                                      db::dbOpenSnapshot);
         EXPECT_EQ(marked.RecordCount(), 1);
-        if (marked.RecordCount() == 1) for (const QString& k : e.key) EXPECT_EQ(Cell(marked(k).Value()), ValueIn(record, k)) << k.toStdString();
+        if (marked.RecordCount() == 1) {
+            for (const QString& k : e.key) EXPECT_EQ(Cell(marked(k).Value()), ValueIn(record, k)) << k.toStdString();
+        }
         marked.Close();
         main->mdiArea()->closeAllSubWindows();
         Flush();
     }
-    LeaveProgram(main);
 }
 
 TEST_F(EditorHandOver, TheOperationsListStandsOnTheSavedOperation)
 {
     using namespace meterdevices;
-    FixedClock clock(QDate(2026, 11, 15));
-    MessageRecorder boxes; // every box answered with its default button
-    ui::TaskDialogRecorder dialogs;
-    frmMDI* main = StartAndLogIn("admin", "kalvor");
-    ASSERT_NE(main, nullptr);
-    InstallErrorReporter();
     ClickRibbon(main, 20022);
     frmKet* f = Visible<frmKet>();
     ASSERT_NE(f, nullptr);
@@ -1518,23 +1495,14 @@ TEST_F(EditorHandOver, TheOperationsListStandsOnTheSavedOperation)
     EXPECT_EQ(e->txtDate[0]->text(), QStringLiteral("~SERIE NOUA"));
     Leave(e);
 
-    const QStringList met = Met(boxes, dialogs, 0);
+    const QStringList met = Met(0);
     EXPECT_TRUE(met.isEmpty()) << met.join(u'\n').toStdString();
-    main->mdiArea()->closeAllSubWindows();
-    Flush();
-    LeaveProgram(main);
 }
 
 TEST_F(EditorHandOver, ARecordDeletedInThisProgramIsSaidSoWithoutAnotherComputer)
 {
     using namespace masterdata;
     using namespace meterdevices;
-    FixedClock clock(QDate(2026, 11, 15));
-    MessageRecorder boxes;
-    ui::TaskDialogRecorder dialogs;
-    frmMDI* main = StartAndLogIn("admin", "kalvor");
-    ASSERT_NE(main, nullptr);
-    InstallErrorReporter();
     // The operation open in its editor deleted through the register, and the
     // tenant through the browser; each save then tells it.
     struct Deleted {
@@ -1547,7 +1515,7 @@ TEST_F(EditorHandOver, ARecordDeletedInThisProgramIsSaidSoWithoutAnotherComputer
     QString tenant;
     const Deleted cases[] = {
         {"frmDateKet",
-         [main]() -> QWidget* {
+         [this]() -> QWidget* {
              ClickRibbon(main, 20022);
              frmKet* f = Visible<frmKet>();
              if (!f) return nullptr;
@@ -1558,7 +1526,7 @@ TEST_F(EditorHandOver, ARecordDeletedInThisProgramIsSaidSoWithoutAnotherComputer
              AnotherWindowOpensAndCloses(main, 30013);
              return e;
          },
-         [&boxes] {
+         [this] {
              boxes.answer(vbYes);
              Press(Visible<frmKet>()->ctToolBar2, frmKet::btnSterge);
          },
@@ -1568,7 +1536,7 @@ TEST_F(EditorHandOver, ARecordDeletedInThisProgramIsSaidSoWithoutAnotherComputer
          },
          QStringLiteral("Operatia")},
         {"frmDateNomLoca",
-         [main, &tenant]() -> QWidget* {
+         [this, &tenant]() -> QWidget* {
              frmNomenclator* b = Browser(main, nomLocatari);
              if (!b) return nullptr;
              ClickRow(b->msGrid, 1);
@@ -1578,7 +1546,7 @@ TEST_F(EditorHandOver, ARecordDeletedInThisProgramIsSaidSoWithoutAnotherComputer
              AnotherWindowOpensAndCloses(main, 30013);
              return e;
          },
-         [&boxes] {
+         [this] {
              boxes.answer(vbYes);
              Press(Visible<frmNomenclator>()->ctToolBar2, btnSterge);
          },
@@ -1593,12 +1561,12 @@ TEST_F(EditorHandOver, ARecordDeletedInThisProgramIsSaidSoWithoutAnotherComputer
         QWidget* editor = c.open();
         ASSERT_NE(editor, nullptr);
         QPointer<QWidget> open = editor;
-        qsizetype seen = BoxesShown(boxes, dialogs).size();
+        qsizetype seen = Seen();
         c.remove();
-        ASSERT_EQ(Met(boxes, dialogs, seen).size(), 1) << "the question";
+        ASSERT_EQ(Met(seen).size(), 1) << "the question";
         ASSERT_TRUE(open && open->isVisible());
 
-        seen = BoxesShown(boxes, dialogs).size();
+        seen = Seen();
         c.save(editor);
         const QList<MessageBoxRequest> met = BoxesShown(boxes, dialogs).mid(seen);
         ASSERT_EQ(met.size(), 1);
@@ -1613,7 +1581,6 @@ TEST_F(EditorHandOver, ARecordDeletedInThisProgramIsSaidSoWithoutAnotherComputer
         main->mdiArea()->closeAllSubWindows();
         Flush();
     }
-    LeaveProgram(main);
 }
 
 // ---- A register's own choice, whatever another window set meanwhile ----
@@ -1779,15 +1746,9 @@ const std::vector<OwnChoice>& OwnChoices()
 
 TEST_F(EditorHandOver, EachRegisterActsOnItsOwnChoiceWhateverAnotherWindowSetMeanwhile)
 {
-    FixedClock clock(QDate(2026, 11, 15));
-    MessageRecorder boxes; // every box answered with its default button
-    ui::TaskDialogRecorder dialogs;
-    frmMDI* main = StartAndLogIn("admin", "kalvor");
-    ASSERT_NE(main, nullptr);
-    InstallErrorReporter();
     for (const OwnChoice& c : OwnChoices()) {
         SCOPED_TRACE(c.name);
-        const qsizetype seen = BoxesShown(boxes, dialogs).size();
+        const qsizetype seen = Seen();
         QWidget* reg = c.open(main);
         ASSERT_NE(reg, nullptr);
         c.meanwhile(main);
@@ -1802,10 +1763,6 @@ TEST_F(EditorHandOver, EachRegisterActsOnItsOwnChoiceWhateverAnotherWindowSetMea
         main->mdiArea()->closeAllSubWindows();
         Flush();
     }
-    QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
-    QApplication::exec();
-    Flush();
-    RemoveErrorReporter();
 }
 
 } // namespace

@@ -130,3 +130,57 @@ TEST_F(HeldRecordTest, ARegisterClosedMeanwhileLeavesTheFormItsOwnCursor)
     EXPECT_FALSE(none.IsHeld());
     EXPECT_EQ(ErrorOf([&] { none.Place(); }), db::daoerr::NoCurrentRecord);
 }
+
+TEST_F(HeldRecordTest, TheRowARecordHangsOnStandsAgainWhateverAnotherWorkstationChangedInIt)
+{
+    StandOn(7);
+    HeldRecord parent;
+    parent.Take(list.get());
+    HeldRecord record;
+    record.Take(list.get());
+
+    // Another workstation changed it and the register read its rows again.
+    data.db.Execute("UPDATE Persoane SET Nume = 'Altcineva' WHERE Cod = 7");
+    StandOn(2);
+    list->Refresh();
+    db::Recordset rs;
+    EXPECT_EQ(ErrorOf([&] { rs = parent.Stand(); }), 0) << "the form writes nothing to it";
+    EXPECT_EQ(Current(), 7);
+    EXPECT_EQ(rs(QStringLiteral("Nume")).Value().stringValue(), "Altcineva");
+    // The record the form writes is a stale write all the same.
+    StandOn(2);
+    EXPECT_EQ(ErrorOf([&] { record.Place(); }), db::daoerr::DataChanged);
+
+    // Deleted through the register: there is nothing to stand on.
+    StandOn(7);
+    list->Recordset().Delete();
+    EXPECT_EQ(ErrorOf([&] { parent.Stand(); }), db::daoerr::RecordDeleted);
+}
+
+TEST_F(HeldRecordTest, ANewRecordGoesThroughTheRegisterAndOnceItClosedThroughTheFormsOwnCursor)
+{
+    StandOn(3);
+    HeldRecord added;
+    added.TakeRows(list.get());
+    EXPECT_FALSE(added.IsHeld());
+    const auto add = [&](int cod, const char* name) {
+        db::Recordset rs = added.Add();
+        rs.AddNew();
+        rs(QStringLiteral("Cod")).SetValue(Variant(cod));
+        rs(QStringLiteral("Nume")).SetValue(Variant(QString::fromLatin1(name)));
+        rs.Update();
+        rs.SetBookmark(rs.LastModified());
+        return rs;
+    };
+    // The register takes the new record and, read again, stands on it.
+    EXPECT_EQ(add(100, "Nou"), list->Recordset());
+    added.Hold(list->Recordset());
+    list->Refresh();
+    ASSERT_NE(Current(), 100);
+    added.Stand();
+    EXPECT_EQ(Current(), 100);
+
+    list.reset();
+    add(101, "Dupa inchidere");
+    EXPECT_EQ(NameOf(101), "Dupa inchidere");
+}
