@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
@@ -378,6 +379,14 @@ frmIstoricContor::frmIstoricContor() : KalvorForm(13020, 8595)
     connect(txtFind, &QLineEdit::returnPressed, this, &frmIstoricContor::IncarcaIstoric);
     connect(gridKET, &ui::DataGrid::DblClick, this, &frmIstoricContor::IncarcaIstoric);
     gridKET->installEventFilter(this);
+    // The longest meter name makes its column wider than the list. Whatever
+    // cell of a row the user clicks, the row is current at its code and the
+    // list stands at its start: the moves that follow (the find box's keys,
+    // a search) show the row's code and its name, not the name's far end.
+    connect(gridKET, &ui::DataGrid::RowColChange, this, [this] {
+        if (gridKET->Col() != 0) gridKET->SetCol(0);
+        gridKET->horizontalScrollBar()->setValue(0);
+    });
     connect(DataControlDate, &ui::DataControl::Reposition, this, &frmIstoricContor::meterRowChanged);
     connect(DataControlDate, &ui::DataControl::Refreshed, this, &frmIstoricContor::meterRowChanged);
     connect(cmdCaut, &QToolButton::clicked, this, &frmIstoricContor::SearchButton);
