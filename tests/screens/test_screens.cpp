@@ -257,6 +257,7 @@ protected:
     QString picture(const QString& name) const { return gallery() + u'/' + name + QStringLiteral(".png"); }
 
     std::vector<Opened> walk() const;
+    void windowsAndTheirEditors() const;
     void editorsOnRecords(QStringList& misfits) const;
     void tenantEditor(QStringList& misfits) const;
     void masterMeterView(QStringList& misfits) const;
@@ -366,12 +367,13 @@ std::vector<Opened> ProgramScreens::walk() const
 
 } // namespace
 
-// The frame a window opens in is its design's size, whatever its layout asks;
-// every text it shows at that size can be read whole (the designs' own
-// narrow boxes are listed with their reasons); and a ribbon window whose grid
-// is empty on opening is filled by its search before it is checked (below,
-// or in a test of its own).
-TEST_P(ProgramScreens, EveryWindowOpensAtItsSizeWithItsTextsWhole)
+// Each reachable window and the editor it opens with "Modifica": the frame it
+// opens in is its design's size, whatever its layout asks; every text it
+// shows at that size can be read whole (the designs' own narrow boxes are
+// listed with their reasons); and a ribbon window whose grid is empty on
+// opening is filled by its search before it is checked (by the searched
+// windows' walk, or in a test of its own).
+void ProgramScreens::windowsAndTheirEditors() const
 {
     const std::vector<Opened> walked = walk();
     ASSERT_GE(walked.size(), 30u);
@@ -811,11 +813,19 @@ void ProgramScreens::searchedWindows(QStringList& misfits) const
     ui::SetErrorReporter(&ShowErrorReport);
 }
 
-// The windows whose boxes fill only with a record or a search, opened as the
-// user opens them on the demo's records with the longest texts: each shows
-// them whole, with no box on the way.
-TEST_P(ProgramScreens, EveryRecordAndSearchShowsItsTextsWhole)
+// Every window, in the theme the user chose: as it opens, with its editor,
+// and the windows whose boxes fill only with a record or a search, opened as
+// the user opens them on the demo's records with the longest texts; each
+// shows its texts whole, with no box on the way. One walk for each theme,
+// each in a process of its own.
+TEST_P(ProgramScreens, EveryWindowShowsItsTextsWhole)
 {
+    {
+        SCOPED_TRACE("every window and its editor");
+        windowsAndTheirEditors();
+        host().mdiArea()->closeAllSubWindows();
+        test::Flush();
+    }
     const std::pair<const char*, std::function<void(QStringList&)>> parts[] = {
         {"editors on their longest records", [this](QStringList& m) { editorsOnRecords(m); }},
         {"the tenant editor", [this](QStringList& m) { tenantEditor(m); }},
