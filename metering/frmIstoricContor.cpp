@@ -340,6 +340,8 @@ frmIstoricContor::frmIstoricContor() : KalvorForm(13020, 8595)
     g3->addWidget(new QLabel(QStringLiteral("Gcal calculat"), grp3), 5, 0);
     g3->addWidget(lblGcalCalculat, 5, 1);
 
+    // The first group's title is wider than its boxes.
+    grp1->setMinimumWidth(grp1->fontMetrics().horizontalAdvance(grp1->title()) + 16);
     for (QGroupBox* g : {grp1, grp2, grp3}) {
         g->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         // Tight margins: the three groups share the width beside the meter list.
