@@ -397,7 +397,8 @@ void DataGrid::loaded()
         const QScopedValueRollback<bool> laying(m_laying, true);
         Q_EMIT AfterDataRefresh();
     }
-    if (m_model->rowCount() > kSampleRows) fitWidths(); // else measured whole already
+    // Every row now, in the formats and fonts the form gave.
+    fitWidths();
 }
 
 void DataGrid::followRecord()
