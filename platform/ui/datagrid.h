@@ -6,7 +6,9 @@
 //
 // The form lays the columns out by position after each load (the
 // AfterDataRefresh signal): hidden, width in twips, alignment, format
-// pattern. Subtotal and TOTAL rows are the grid's own: they sit between the
+// pattern. A column it gives no width holds its heading and the widest text
+// of all its rows, measured when it is done and again once after writes to
+// the rows (a save, a cell edited); one the user drags keeps that width. Subtotal and TOTAL rows are the grid's own: they sit between the
 // data rows, are removed at every load, and the recordset (and so every
 // report and export of it) never sees them. The current row follows the data
 // control's current record and moves it.
