@@ -26,7 +26,7 @@ using namespace kalvor;
 namespace
 {
 constexpr int kRows = 100000;
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 
 double ms(const QElapsedTimer& t)
 {

@@ -339,23 +339,28 @@ public:
 
     void add(int row, QStringView text)
     {
-        if (text.isEmpty()) return;
-        const qint64 w = sum(text);
-        // The longest few by their sums are kept; of the others, the
-        // longest sum.
-        if (m_kept.size() < kKept) {
-            m_kept.emplace_back(w, row);
-            std::push_heap(m_kept.begin(), m_kept.end(), std::greater<>());
-            return;
+        if (!text.isEmpty()) keep(row, sum(text));
+    }
+
+    // A whole number as CStr spells it, where the font's digits are all of
+    // one width: its sum from its count of digits alone. False otherwise.
+    bool addNumber(int row, qint64 n)
+    {
+        if (m_digit == 0) {
+            const QString digits = QStringLiteral("0123456789-");
+            for (const QChar ch : digits)
+                sum(QStringView(&ch, 1));
+            m_digit = -1;
+            if (std::all_of(m_table.begin() + '1', m_table.begin() + '9' + 1, [&](qint32 a) { return a == m_table['0']; }))
+                m_digit = m_table['0'];
         }
-        if (w <= m_kept.front().first) {
-            m_dropped = std::max(m_dropped, w);
-            return;
-        }
-        m_dropped = std::max(m_dropped, m_kept.front().first);
-        std::pop_heap(m_kept.begin(), m_kept.end(), std::greater<>());
-        m_kept.back() = {w, row};
-        std::push_heap(m_kept.begin(), m_kept.end(), std::greater<>());
+        if (m_digit < 0) return false;
+        quint64 u = n < 0 ? 0 - quint64(n) : quint64(n);
+        qint64 count = 1;
+        for (; u >= 10; u /= 10)
+            ++count;
+        keep(row, count * m_digit + (n < 0 ? m_table['-'] : 0));
+        return true;
     }
 
     // The pixels of the widest text added; textOf gives a row's text again.
@@ -379,6 +384,25 @@ public:
     }
 
 private:
+    void keep(int row, qint64 w)
+    {
+        // The longest few by their sums are kept; of the others, the
+        // longest sum.
+        if (m_kept.size() < kKept) {
+            m_kept.emplace_back(w, row);
+            std::push_heap(m_kept.begin(), m_kept.end(), std::greater<>());
+            return;
+        }
+        if (w <= m_kept.front().first) {
+            m_dropped = std::max(m_dropped, w);
+            return;
+        }
+        m_dropped = std::max(m_dropped, m_kept.front().first);
+        std::pop_heap(m_kept.begin(), m_kept.end(), std::greater<>());
+        m_kept.back() = {w, row};
+        std::push_heap(m_kept.begin(), m_kept.end(), std::greater<>());
+    }
+
     // In 64ths of a pixel: whole numbers add up faster than floats.
     qint64 sum(QStringView text)
     {
@@ -406,6 +430,7 @@ private:
     std::array<qint32, 0x250> m_table; // Latin with its extensions, Romanian letters included
     std::unordered_map<char16_t, qint32> m_others;
     static constexpr size_t kKept = 64;
+    qint32 m_digit = 0; // a digit's advance when all are alike, -1 when not, 0 before asked
     std::vector<std::pair<qint64, int>> m_kept; // sums and rows, the least first
     qint64 m_dropped = -1;
 };
@@ -460,8 +485,9 @@ std::vector<int> DataGridModel::widestTexts(const std::vector<int>& cols, int ro
             case VarType::Long:
             case VarType::Byte:
                 if (c.plain) {
-                    // As CStr spells it, right to left into the buffer.
                     const qint64 n = v.intValue();
+                    if (c.widest.addNumber(r, n)) continue;
+                    // As CStr spells it, right to left into the buffer.
                     quint64 u = n < 0 ? 0 - quint64(n) : quint64(n);
                     size_t at = digits.size();
                     do {
