@@ -240,6 +240,31 @@ TEST_F(ExitWithWindowsOpen, IesireWithEachRibbonWindowAloneEndsQuietly)
         else
             EXPECT_EQ(Leave(main, [main] { Iesire(main); }), QStringList());
     }
+
+    // "Iesire" while the Ping window checks its list: the check stops, the
+    // window goes once the check has returned, and the program ends after it.
+    SCOPED_TRACE("frmPing checking");
+    FakeNetwork net; // nothing answers: the check would run its whole time
+    frmMDI* main = StartAndLogIn("admin", "kalvor");
+    ASSERT_NE(main, nullptr);
+    Open(main, *FindCommand(30034));
+    auto* ping = ui::ExistingForm<technical::frmPing>();
+    ASSERT_NE(ping, nullptr);
+    ASSERT_GT(ping->msDataGrid->Rows(), 1);
+    bool checking = false;
+    EXPECT_EQ(Leave(main,
+                    [main, ping, &checking] {
+                        // "Iesire" as soon as the check lets events run.
+                        QTimer::singleShot(0, main, [main, ping, &checking] {
+                            checking = ping->Checking();
+                            Iesire(main);
+                        });
+                        QTest::mouseClick(ping->btnPingAsync, Qt::LeftButton);
+                    }),
+              QStringList());
+    EXPECT_TRUE(checking);
+    ASSERT_FALSE(net.log.empty());
+    EXPECT_EQ(net.log.back(), "close");
     ui::SetErrorReporter({});
 }
 
@@ -280,34 +305,6 @@ TEST_F(ExitWithWindowsOpen, TheCloseButtonWithWindowsOpenEndsQuietly)
     db::Database local = openLocal();
     EXPECT_EQ(linked(local), QStringList());
     local.Close();
-    ui::SetErrorReporter({});
-}
-
-// "Iesire" while the Ping window checks its list: the check stops, the window
-// goes once the check has returned, and the program ends after it.
-TEST_F(ExitWithWindowsOpen, IesireWhileThePingWindowChecksEndsQuietly)
-{
-    FakeNetwork net; // nothing answers: the check would run its whole time
-    frmMDI* main = StartAndLogIn("admin", "kalvor");
-    ASSERT_NE(main, nullptr);
-    Open(main, *FindCommand(30034));
-    auto* ping = ui::ExistingForm<technical::frmPing>();
-    ASSERT_NE(ping, nullptr);
-    ASSERT_GT(ping->msDataGrid->Rows(), 1);
-    bool checking = false;
-    EXPECT_EQ(Leave(main,
-                    [main, ping, &checking] {
-                        // "Iesire" as soon as the check lets events run.
-                        QTimer::singleShot(0, main, [main, ping, &checking] {
-                            checking = ping->Checking();
-                            Iesire(main);
-                        });
-                        QTest::mouseClick(ping->btnPingAsync, Qt::LeftButton);
-                    }),
-              QStringList());
-    EXPECT_TRUE(checking);
-    EXPECT_FALSE(net.log.empty());
-    EXPECT_EQ(net.log.back(), "close");
     ui::SetErrorReporter({});
 }
 
