@@ -287,13 +287,14 @@ std::vector<Opened> ProgramScreens::walk() const
     ui::SetErrorReporter([&](const QString& m, const QString& p, int n, const QString& d) {
         errors << QStringLiteral("%1.%2 %3 %4").arg(m, p).arg(n).arg(d);
     });
-    for (const auto& [name, factory] : Reachable()) {
+    for (const auto& reachable : Reachable()) {
+        const QString& name = reachable.first;
         errors.clear();
         MessageRecorder boxes;
         Opened o;
         o.name = name;
         try {
-            ui::KalvorForm* form = factory();
+            ui::KalvorForm* form = reachable.second();
             form->Run();
             QApplication::processEvents();
             o.designed = QSize(form->designWidth(), form->designHeight()) / ui::TwipsPerPixel;
