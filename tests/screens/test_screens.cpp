@@ -9,7 +9,7 @@
 // checked on the demo's longest records. Each window's picture goes to the
 // gallery: the start theme's to build/gallery/screens/, another theme's to a
 // folder of its name there (build/gallery/screens/office2007/); an editor as
-// "<editor>-modifica.png".
+// "<editor>-modifica.png", the main window as "frmMDI.png".
 #include "app/frmAbout.h"
 #include "app/frmDateUtilizatori.h"
 #include "app/frmMDI.h"
@@ -814,11 +814,11 @@ void ProgramScreens::searchedWindows(QStringList& misfits) const
     ui::SetErrorReporter(&ShowErrorReport);
 }
 
-// Every window, in the theme the user chose: as it opens, with its editor,
-// and the windows whose boxes fill only with a record or a search, opened as
-// the user opens them on the demo's records with the longest texts; each
-// shows its texts whole, with no box on the way. One walk for each theme,
-// each in a process of its own.
+// Every window, in the theme the user chose: as it opens, with its editor;
+// the main window around them; and the windows whose boxes fill only with a
+// record or a search, opened as the user opens them on the demo's records
+// with the longest texts. Each shows its texts whole, with no box on the
+// way. One walk for each theme, each in a process of its own.
 TEST_P(ProgramScreens, EveryWindowShowsItsTextsWhole)
 {
     {
@@ -828,6 +828,12 @@ TEST_P(ProgramScreens, EveryWindowShowsItsTextsWhole)
         test::Flush();
     }
     const std::pair<const char*, std::function<void(QStringList&)>> parts[] = {
+        // The main window itself, its ribbon, pane and status bar.
+        {"the main window",
+         [this](QStringList& m) {
+             m << check(s_main, QStringLiteral("frmMDI"), QString());
+             s_main->grab().save(picture(QStringLiteral("frmMDI")));
+         }},
         {"editors on their longest records", [this](QStringList& m) { editorsOnRecords(m); }},
         {"the tenant editor", [this](QStringList& m) { tenantEditor(m); }},
         {"the master-meter view", [this](QStringList& m) { masterMeterView(m); }},
