@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 #include <QCalendarWidget>
 #include <QDirIterator>
+#include <QFile>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <functional>
 
 using namespace kalvor;
 
@@ -33,6 +36,26 @@ sample::frmSample* OpenSample(ui::MdiHost& host)
     for (QWidget* f : host.childForms())
         if (auto* s = dynamic_cast<sample::frmSample*>(f)) return s;
     return nullptr;
+}
+
+// Hands every header and source file below the folders of the source tree to
+// read, by its path in the tree and its text; answers how many it read.
+int ReadSources(const QStringList& folders,
+                const std::function<void(const QString& path, const QString& text)>& read)
+{
+    const QDir tree(QStringLiteral(KALVOR_SOURCE_DIR));
+    int files = 0;
+    for (const QString& folder : folders) {
+        QDirIterator it(tree.filePath(folder), {"*.h", "*.cpp"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << it.filePath().toStdString();
+            ++files;
+            read(tree.relativeFilePath(it.filePath()), QString::fromUtf8(f.readAll()));
+        }
+    }
+    return files;
 }
 
 } // namespace
@@ -88,16 +111,11 @@ TEST(Modules, TheShellNamesNoModule)
     int files = 0;
     for (const char* folder : {"app", "platform"}) {
         const QRegularExpression& forbidden = qstrcmp(folder, "app") == 0 ? aboveApp : outsidePlatform;
-        QDirIterator it(QStringLiteral(KALVOR_SOURCE_DIR "/") + folder, {"*.h", "*.cpp"},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            ++files;
-            const QRegularExpressionMatch m = forbidden.match(QString::fromUtf8(f.readAll()));
-            EXPECT_FALSE(m.hasMatch()) << it.filePath().toStdString() << ": "
-                                       << m.captured().toStdString();
-        }
+        files += ReadSources({QString::fromLatin1(folder)}, [&](const QString& path,
+                                                                const QString& text) {
+            const QRegularExpressionMatch m = forbidden.match(text);
+            EXPECT_FALSE(m.hasMatch()) << path.toStdString() << ": " << m.captured().toStdString();
+        });
     }
     EXPECT_GT(files, 50);
 }
@@ -107,19 +125,13 @@ TEST(Modules, TheShellNamesNoModule)
 TEST(Modules, TheProgramNamesNoDemoGenerator)
 {
     const QRegularExpression demo(QStringLiteral("#include\\s+\"demo/"));
-    int files = 0;
-    for (const char* folder : {"app", "platform", "export", "program", "masterdata", "metering", "invoicing",
-                               "collections", "production", "meterdevices", "disconnections", "technical",
-                               "documents", "personnel", "statistics"}) {
-        QDirIterator it(QStringLiteral(KALVOR_SOURCE_DIR "/") + folder, {"*.h", "*.cpp"}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            ++files;
-            EXPECT_FALSE(demo.match(QString::fromUtf8(f.readAll())).hasMatch()) << it.filePath().toStdString();
-        }
-    }
+    const int files =
+        ReadSources({"app", "platform", "export", "program", "masterdata", "metering", "invoicing",
+                     "collections", "production", "meterdevices", "disconnections", "technical",
+                     "documents", "personnel", "statistics"},
+                    [&](const QString& path, const QString& text) {
+                        EXPECT_FALSE(demo.match(text).hasMatch()) << path.toStdString();
+                    });
     EXPECT_GT(files, 300);
 }
 
@@ -265,32 +277,23 @@ TEST(Modules, UnexpectedErrorsGoToTheErrorReport)
     QStringList folders = QString::fromLatin1(KALVOR_MODULE_FOLDERS).split(u',');
     folders << QStringLiteral("app") << QStringLiteral("export") << QStringLiteral("program");
     std::vector<int> told(ToldFailures().size(), 0);
-    int files = 0;
-    for (const QString& folder : folders) {
-        QDirIterator it(QStringLiteral(KALVOR_SOURCE_DIR "/") + folder, {"*.h", "*.cpp"},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            ++files;
-            const QString relative =
-                QDir(QStringLiteral(KALVOR_SOURCE_DIR)).relativeFilePath(it.filePath());
-            for (const ErrorBox& b : CriticalErrorBoxes(QString::fromUtf8(f.readAll()))) {
+    const int files =
+        ReadSources(folders, [&](const QString& path, const QString& text) {
+            for (const ErrorBox& b : CriticalErrorBoxes(text)) {
                 bool expected = false;
                 for (std::size_t i = 0; i < ToldFailures().size(); ++i)
-                    if (relative == ToldFailures()[i].first &&
+                    if (path == ToldFailures()[i].first &&
                         b.statement.contains(ToldFailures()[i].second)) {
                         expected = true;
                         ++told[i];
                     }
                 EXPECT_TRUE(expected)
-                    << relative.toStdString() << ':' << b.line
-                    << ": a critical box of an exception's text; an unexpected error goes to "
-                       "ReportError\n"
+                    << path.toStdString() << ':' << b.line
+                    << ": a critical box of an exception's text; an unexpected error goes "
+                       "to ReportError\n"
                     << b.statement.toStdString();
             }
-        }
-    }
+        });
     EXPECT_GT(files, 300);
     // Each told failure is still there, so that the list names no box that went.
     for (std::size_t i = 0; i < told.size(); ++i)

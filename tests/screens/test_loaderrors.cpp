@@ -139,11 +139,6 @@ Variant Local(const QString& sql)
     return rs.IsEOF() ? Variant::Null() : rs.Fields().Item(0).Value();
 }
 
-template <class F> F* Of(QWidget* w)
-{
-    return static_cast<F*>(w);
-}
-
 masterdata::frmNomenclator* Browser(frmMDI* main, int list)
 {
     QTest::mouseClick(main->paneForm()->btnUtil[0], Qt::LeftButton);
@@ -193,6 +188,17 @@ template <class F> Clicker FromToolbar(const char* bar, int button)
     };
 }
 
+// A click inside the window opened first, which it answers.
+template <class F> Clicker InWindow(std::function<void(F*)> act)
+{
+    return [act](frmMDI*, QWidget* first, const QString& table) -> QWidget* {
+        if (!first) return nullptr;
+        Click(table, [&] { act(static_cast<F*>(first)); });
+        Flush();
+        return first;
+    };
+}
+
 template <class F>
 std::function<QWidget*(frmMDI*)> Opened(int id, std::function<void(F*)> then = {})
 {
@@ -236,27 +242,13 @@ const std::vector<FailingWindow>& FailingWindows()
          FromToolbar<frmDatePredariDocumente>("ctToolBar2", frmRegistratura::btnModifica)},
         // The windows that read when the user runs them.
         {"frmIncasariLunare", "ExecutaSQL", "RulajAsoc", Opened<frmIncasariLunare>(10012),
-         [](frmMDI*, QWidget* first, const QString& table) -> QWidget* {
-             Click(table, [first] {
-                 QTest::mouseClick(Of<frmIncasariLunare>(first)->cmdCod, Qt::LeftButton);
-             });
-             Flush();
-             return first;
-         }},
+         InWindow<frmIncasariLunare>(
+             [](frmIncasariLunare* f) { QTest::mouseClick(f->cmdCod, Qt::LeftButton); })},
         {"frmRapoarteIncasari", "Prelucrare", "RulajAsoc", Opened<frmRapoarteIncasari>(10044),
-         [](frmMDI*, QWidget* first, const QString& table) -> QWidget* {
-             Click(table, [first] {
-                 QTest::mouseClick(Of<frmRapoarteIncasari>(first)->cmdPrelucrare, Qt::LeftButton);
-             });
-             Flush();
-             return first;
-         }},
+         InWindow<frmRapoarteIncasari>(
+             [](frmRapoarteIncasari* f) { QTest::mouseClick(f->cmdPrelucrare, Qt::LeftButton); })},
         {"frmDateMicro", "PrintReport", "Microcentrale", Opened<frmDateMicro>(10043),
-         [](frmMDI*, QWidget* first, const QString& table) -> QWidget* {
-             Click(table, [first] { ClickToolButton(Of<frmDateMicro>(first)->ctToolBar1, 2); });
-             Flush();
-             return first;
-         }},
+         InWindow<frmDateMicro>([](frmDateMicro* f) { ClickToolButton(f->ctToolBar1, 2); })},
         // The editors' saves.
         {"frmDetaliuMicro", "Salvare", "Microcentrale",
          [](frmMDI* main) -> QWidget* {
