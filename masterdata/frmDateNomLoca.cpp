@@ -416,7 +416,7 @@ void frmDateNomLoca::Form_Load()
             IncarcaLocatar();
         }
     } catch (const VbError& e) {
-        MsgBox(e.description(), vbCritical + vbOKOnly, QStringLiteral("Eroare"));
+        ReportError(kModule, QStringLiteral("Form_Load()"), e.number(), e.description());
         ctToolBar1->SetButtonEnabled(btnSalvare, false);
         return;
     }
