@@ -377,7 +377,9 @@ const std::vector<EntryForm>& EntryForms()
              s.rows = Count(QStringLiteral("SELECT Count(*) FROM Notificari WHERE cod=") + s.key);
              Press(f->ctToolBar2, frmNotificari::btnAdauga);
              frmDateNotificari* e = Visible<frmDateNotificari>();
-             if (e) EXPECT_EQ(e->txtDate[0]->text(), s.key);
+             if (e) {
+                 EXPECT_EQ(e->txtDate[0]->text(), s.key);
+             }
              return e;
          },
          [](frmMDI* main, Shown& s) {
@@ -441,7 +443,9 @@ const std::vector<EntryForm>& EntryForms()
              s.rows = Count(QStringLiteral("SELECT Count(*) FROM Predari WHERE ID=") + s.key);
              Press(f->ctToolBar2, frmRegistratura::btnAdauga);
              frmDatePredariDocumente* e = Visible<frmDatePredariDocumente>();
-             if (e) EXPECT_EQ(e->txtDate[0]->text(), QStringLiteral("1497"));
+             if (e) {
+                 EXPECT_EQ(e->txtDate[0]->text(), QStringLiteral("1497"));
+             }
              return e;
          },
          [](frmMDI* main, Shown& s) {
@@ -478,7 +482,9 @@ const std::vector<EntryForm>& EntryForms()
              s.rows = Count(QStringLiteral("SELECT Count(*) FROM CONCEDIU WHERE IDANGAJAT=") + s.key);
              Press(f->ctToolBar2, frmMembri::lvAdauga);
              frmDateConcediu* e = Visible<frmDateConcediu>();
-             if (e) EXPECT_EQ(e->txtDate[0]->text(), s.key);
+             if (e) {
+                 EXPECT_EQ(e->txtDate[0]->text(), s.key);
+             }
              return e;
          },
          [](frmMDI* main, Shown& s) {
@@ -1114,7 +1120,9 @@ TEST_F(EditorHandOver, EachEditorSavesTheRecordItShowedAfterTheUserMovedItsRegis
         ASSERT_EQ(marked.RecordCount(), 1);
         for (const QString& k : e.key) EXPECT_EQ(Text(marked(k).Value()), ValueIn(a, k)) << k.toStdString();
         marked.Close();
-        if (!b.isEmpty()) EXPECT_EQ(Matching(all, b), bRows);
+        if (!b.isEmpty()) {
+            EXPECT_EQ(Matching(all, b), bRows);
+        }
 
         // The next "Modifica" opens the row the user then clicks.
         ui::DataGrid* grid = e.grid(reg);

@@ -69,7 +69,9 @@ TEST_P(ProgramExit, IesireAfterEveryRibbonWindowLeavesNoLockOrLogFileAndNoEnglis
             Flush();
         }
     }
-    if (QByteArray(GetParam().user) == "admin") EXPECT_GE(opened, 80);
+    if (QByteArray(GetParam().user) == "admin") {
+        EXPECT_GE(opened, 80);
+    }
 
     // The request register's yearly list, printed from its selection: the
     // shared report keeps its rows after the register closed.
