@@ -68,6 +68,17 @@ protected:
             }
         QApplication::processEvents();
     }
+    // The register as the personnel user opens it, without the staff who left.
+    static frmMembri* openRegister()
+    {
+        if (!Get_User(QStringLiteral("personal"), QStringLiteral("angajat"))) return nullptr;
+        WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("Plecati"), QStringLiteral("Nu"));
+        frmMembri* f = ui::SharedForm<frmMembri>();
+        f->Run();
+        if (!QTest::qWaitForWindowExposed(f)) return nullptr;
+        QApplication::setActiveWindow(f);
+        return f;
+    }
     static QString galleryPath(const char* name)
     {
         QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
@@ -95,12 +106,8 @@ TEST_F(PersonnelDemo, TheCommandFollowsM10AndOpensTheRegister)
 
 TEST_F(PersonnelDemo, GalleryOfTheRegisterAndTheLeaveEditor)
 {
-    ASSERT_TRUE(Get_User(QStringLiteral("personal"), QStringLiteral("angajat")));
-    WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("Plecati"), QStringLiteral("Nu"));
-    frmMembri* f = ui::SharedForm<frmMembri>();
-    f->Run();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
-    QApplication::setActiveWindow(f);
+    frmMembri* f = openRegister();
+    ASSERT_NE(f, nullptr);
     f->txtFind->setFocus();
     QTest::keyClicks(f->txtFind, QStringLiteral("popa"));
     QApplication::processEvents();
@@ -130,12 +137,8 @@ TEST_F(PersonnelDemo, GalleryOfTheRegisterAndTheLeaveEditor)
 
 TEST_F(PersonnelDemo, TheLeaveNoteShowsItsWholeTextInEachCopy)
 {
-    ASSERT_TRUE(Get_User(QStringLiteral("personal"), QStringLiteral("angajat")));
-    WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("Plecati"), QStringLiteral("Nu"));
-    frmMembri* f = ui::SharedForm<frmMembri>();
-    f->Run();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
-    QApplication::setActiveWindow(f);
+    frmMembri* f = openRegister();
+    ASSERT_NE(f, nullptr);
     // Days taken on a request by an employee of a work team: the text ends
     // with the request's date.
     db::Recordset leave = LocalDb.OpenRecordset(

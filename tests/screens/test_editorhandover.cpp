@@ -86,23 +86,13 @@ long Count(const QString& sql)
 // A command of the ribbon clicked as a user does: its tab, then its button.
 void ClickRibbon(frmMDI* main, int id)
 {
-    ui::Ribbon* ribbon = main->RibbonBar();
-    for (ui::RibbonTab* tab : ribbon->tabs())
-        for (ui::RibbonGroup* group : tab->groups())
-            for (ui::RibbonControl* control : group->controls()) {
-                if (control->id() != id) continue;
-                QTabBar* bar = ribbon->tabBar();
-                for (int i = 0; i < bar->count(); ++i)
-                    if (bar->tabText(i) == tab->caption())
-                        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-                Flush();
-                QToolButton* button = ribbon->buttonOf(control);
-                ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << id;
-                QTest::mouseClick(button, Qt::LeftButton);
-                Flush();
-                return;
-            }
-    ADD_FAILURE() << "no ribbon command " << id;
+    const RibbonPlace place = FindRibbonPlace(main, id);
+    ASSERT_NE(place.button, nullptr) << "no ribbon command " << id;
+    QTest::mouseClick(main->RibbonBar()->tabBar(), Qt::LeftButton, {}, place.tab);
+    Flush();
+    ASSERT_TRUE(place.button->isVisible() && place.button->isEnabled()) << id;
+    QTest::mouseClick(place.button, Qt::LeftButton);
+    Flush();
 }
 
 // Esc in a window, as a user leaves it.

@@ -19,7 +19,6 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/mdihost.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/ribbongroup.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/xsession.h"
 #include "tests/demo/demofixture.h"
@@ -29,9 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTimer>
-#include <QToolButton>
 
 #include <cmath>
 #include <functional>
@@ -66,24 +63,17 @@ void ClickTool(ui::ToolBar* bar, int position)
 // the application menu, which has no button of its own, is chosen there).
 void ClickRibbon(frmMDI* main, int id)
 {
-    ui::Ribbon* ribbon = main->RibbonBar();
-    for (ui::RibbonTab* tab : ribbon->tabs())
-        for (ui::RibbonGroup* group : tab->groups())
-            for (ui::RibbonControl* control : group->controls()) {
-                if (control->id() != id) continue;
-                QTabBar* bar = ribbon->tabBar();
-                for (int i = 0; i < bar->count(); ++i)
-                    if (bar->tabText(i) == tab->caption()) {
-                        XSession::click(bar, bar->tabRect(i).center());
-                        Settle();
-                    }
-                Click(ribbon->buttonOf(control));
-                return;
-            }
-    ui::RibbonControl* control = ribbon->findControl(id);
-    ASSERT_NE(control, nullptr) << id;
-    control->trigger();
+    const RibbonPlace place = FindRibbonPlace(main, id);
+    if (!place.button) {
+        ui::RibbonControl* control = main->RibbonBar()->findControl(id);
+        ASSERT_NE(control, nullptr) << id;
+        control->trigger();
+        Settle();
+        return;
+    }
+    XSession::click(main->RibbonBar()->tabBar(), place.tab);
     Settle();
+    Click(place.button);
 }
 
 // A box clicked and typed into through the X server.
@@ -244,15 +234,27 @@ void Leave(frmMDI* main)
     ui::SetErrorReporter({});
 }
 
+// The program started on the demo and logged in as admin, its window
+// filling the display; null when that failed.
+frmMDI* Start()
+{
+    if (!XSession::current()) {
+        ADD_FAILURE() << "no X session";
+        return nullptr;
+    }
+    frmMDI* main = StartAndLogIn("admin", "kalvor");
+    if (!main) return nullptr;
+    main->showMaximized();
+    Settle();
+    return main;
+}
+
 class NewUser : public DemoEnvironment {};
 
 TEST_F(NewUser, ABoxInAnEditorLeavesItInFrontOfItsRegister)
 {
-    ASSERT_NE(XSession::current(), nullptr);
-    frmMDI* main = StartAndLogIn("admin", "kalvor");
+    frmMDI* main = Start();
     ASSERT_NE(main, nullptr);
-    main->showMaximized();
-    Settle();
     ui::InstallMessageBoxes(); // the boxes the program shows, as its main has them
     for (const EditorCase& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -369,11 +371,8 @@ void LeaveRowReads(frmMDI* main)
 
 TEST_F(NewUser, TheSelectedLeaveRowReadsInEveryTheme)
 {
-    ASSERT_NE(XSession::current(), nullptr);
-    frmMDI* main = StartAndLogIn("admin", "kalvor");
+    frmMDI* main = Start();
     ASSERT_NE(main, nullptr);
-    main->showMaximized();
-    Settle();
     LeaveRowReads(main);
     Leave(main);
 }
