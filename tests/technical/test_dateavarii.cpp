@@ -2,6 +2,7 @@
 // what an immediate save stores, the unit's current name, the empty date,
 // numbers and times that are none refused, the reload of an add, the unit
 // search and its cancel, and a save that fails.
+#include "technical/avarii.h"
 #include "technical/frmAvarii.h"
 #include "technical/frmDateAvarii.h"
 
@@ -293,6 +294,49 @@ TEST_F(DateAvarii, AFailedSaveIsReportedAndTheDialogStaysOpen)
     press(d->ctToolBar1, frmDateAvarii::btnSalvare);
     EXPECT_EQ(topLevel<frmDateAvarii>(), nullptr);
     EXPECT_EQ(f->DataControl->Recordset().RecordCount(), rows + 1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// A breakdown saved with a remark longer than any in the list: the list's
+// "Observatii" column shows it whole, after the add and after a change that
+// makes it longer still.
+TEST_F(DateAvarii, TheListShowsWholeTheLongerRemarkASaveWrote)
+{
+    frmAvarii* f = open();
+    ui::DataGrid* g = f->msGrid;
+    const int col = AvariiGridColumn("OBSERVATII");
+    ASSERT_FALSE(g->ColHidden(col));
+    const QFontMetrics fm(g->font());
+    const auto room = [&](const QString& remark) { return fm.horizontalAdvance(remark) + 2 * ui::DataGrid::CellMargin + 1; };
+    const auto listed = [&](const QString& remark) {
+        for (int r = 1; r < g->Rows(); ++r)
+            if (g->TextMatrix(r, col) == remark) return true;
+        return false;
+    };
+    const QString remark = QStringLiteral("Conducta de tur fisurata pe 3 m in caminul CT 4, inlocuita de echipa");
+    ASSERT_LT(g->columnWidth(col), room(remark));
+
+    frmDateAvarii* d = openDialog(frmAvarii::btnAdauga);
+    ASSERT_NE(d, nullptr);
+    d->txtObservatii->setFocus();
+    QTest::keyClicks(d->txtObservatii, remark);
+    press(d->ctToolBar1, frmDateAvarii::btnSalvare);
+    EXPECT_EQ(topLevel<frmDateAvarii>(), nullptr);
+    EXPECT_TRUE(listed(remark));
+    EXPECT_GE(g->columnWidth(col), room(remark));
+
+    // The list stands on the saved breakdown: its change.
+    d = openDialog(frmAvarii::btnModifica);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->txtObservatii->toPlainText(), remark);
+    d->txtObservatii->setFocus();
+    QTest::keyClick(d->txtObservatii, Qt::Key_End, Qt::ControlModifier);
+    const QString more = QStringLiteral(", apoi verificata la presiunea de lucru");
+    QTest::keyClicks(d->txtObservatii, more);
+    press(d->ctToolBar1, frmDateAvarii::btnSalvare);
+    EXPECT_EQ(topLevel<frmDateAvarii>(), nullptr);
+    EXPECT_TRUE(listed(remark + more));
+    EXPECT_GE(g->columnWidth(col), room(remark + more));
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
