@@ -103,6 +103,16 @@ QString BoxCaption(int box)
     return QStringLiteral("%1, camera %2").arg(QString::fromLatin1(cols[(box - 25) % 6])).arg((box - 25) / 6 + 1);
 }
 
+bool HasValidityFlag()
+{
+    db::Recordset shape = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM NomLoca WHERE 1=0"));
+    bool found = false;
+    for (int i = 0; i < shape.Fields().Count() && !found; ++i)
+        found = shape(i).Name().compare(QStringLiteral("VALABIL"), Qt::CaseInsensitive) == 0;
+    shape.Close();
+    return found;
+}
+
 QString ValueText(const Variant& v)
 {
     return v.isNull() || v.isEmpty() ? QString() : CStr(v);
@@ -626,6 +636,13 @@ bool frmDateNomLoca::SalveazaLocatar()
     if (m_mode == 1) {
         QStringList values;
         for (int i = 0; i < names.size(); ++i) values << QStringLiteral(":p%1").arg(i);
+        // A new tenant is a current one: the list strikes out those whose
+        // flag says they are no longer valid, and an unwritten flag is false.
+        if (HasValidityFlag()) {
+            names << QStringLiteral("VALABIL");
+            values << QStringLiteral(":valid");
+            params.emplace_back(QStringLiteral("valid"), Variant(true));
+        }
         sql = QStringLiteral("INSERT INTO NomLoca (") + names.join(u',') + QStringLiteral(") VALUES (") +
               values.join(u',') + u')';
     } else {
@@ -702,6 +719,13 @@ void frmDateNomLoca::toolbarClicked(int button)
 
 void frmDateNomLoca::print()
 {
+    if (m_mode == 1) {
+        // The sheet shows the tenant as stored, and a new one is not yet.
+        MsgBox(QStringLiteral("Locatarul nou nu este inca salvat.\n"
+                              "Fisa locatarului se poate imprima dupa ce il salvati."),
+               vbInformation + vbOKOnly, QStringLiteral("Imprimare"));
+        return;
+    }
     ui::WaitCursor wait;
     static QPointer<rapNomLoca> report;
     if (!report) report = new rapNomLoca();

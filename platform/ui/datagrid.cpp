@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace kalvor::ui
@@ -42,6 +43,23 @@ void DrawCellText(QPainter* painter, const QRect& cell, Qt::Alignment alignment,
     if (fm.horizontalAdvance(text) > box.width()) text = fm.elidedText(text, Qt::ElideRight, box.width());
     painter->drawText(box, int(alignment) | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
+
+// The contrast of text and ground, 1 to 21 (relative luminance), and
+// whether it is enough for ordinary text.
+double Contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+bool Reads(const QColor& text, const QColor& ground)
+{
+    return Contrast(text, ground) >= 4.5;
+}
 } // namespace
 
 // Paints the fixed columns as the header is painted, and gives the field
@@ -56,10 +74,23 @@ public:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (!m_grid->m_foreColorSel.isValid() || !(option->state & QStyle::State_Selected)) return;
-        const QVariant own = index.data(Qt::ForegroundRole);
-        option->palette.setColor(QPalette::HighlightedText,
-                                 own.canConvert<QBrush>() ? own.value<QBrush>().color() : m_grid->m_foreColorSel);
+        if (!(option->state & QStyle::State_Selected)) return;
+        // The form's own selection colour, whatever the theme says; and text
+        // that reads on the selection: a cell's own colour only where it
+        // does, else the selection's text colour, else black or white.
+        QPalette& p = option->palette;
+        const QPalette::ColorGroup group =
+            (option->state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+        if (m_grid->m_backColorSel.isValid())
+            for (auto g : {QPalette::Active, QPalette::Inactive}) p.setColor(g, QPalette::Highlight, m_grid->m_backColorSel);
+        const QColor ground = p.color(group, QPalette::Highlight);
+        QColor text = m_grid->m_foreColorSel.isValid() ? m_grid->m_foreColorSel : p.color(group, QPalette::HighlightedText);
+        if (const QVariant own = index.data(Qt::ForegroundRole);
+            m_grid->m_foreColorSel.isValid() && own.canConvert<QBrush>() && Reads(own.value<QBrush>().color(), ground))
+            text = own.value<QBrush>().color();
+        if (!Reads(text, ground))
+            text = Contrast(Qt::black, ground) >= Contrast(Qt::white, ground) ? QColor(Qt::black) : QColor(Qt::white);
+        for (auto g : {QPalette::Active, QPalette::Inactive}) p.setColor(g, QPalette::HighlightedText, text);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -810,11 +841,13 @@ void DataGrid::SetBackColorAlternate(const QColor& colour)
 
 QColor DataGrid::BackColorSel() const
 {
-    return palette().color(QPalette::Active, QPalette::Highlight);
+    return m_backColorSel.isValid() ? m_backColorSel : palette().color(QPalette::Active, QPalette::Highlight);
 }
 
 void DataGrid::SetBackColorSel(const QColor& colour)
 {
+    m_backColorSel = colour;
+    viewport()->update();
     QPalette p = palette();
     p.setColor(QPalette::Active, QPalette::Highlight, colour);
     p.setColor(QPalette::Inactive, QPalette::Highlight, colour);

@@ -115,10 +115,14 @@ public:
     // the grid's background.
     QColor BackColorAlternate() const;
     void SetBackColorAlternate(const QColor& colour);
+    // The background of the selected cells, kept under any theme. Invalid
+    // (the default): the style's.
     QColor BackColorSel() const;
     void SetBackColorSel(const QColor& colour);
     // The text colour of the selected cells; a cell with a text colour of its
-    // own keeps it when selected. Invalid (the default): the style's.
+    // own keeps it when selected, where it reads on the selection. Invalid
+    // (the default): the style's. Selected text that would not read on the
+    // selection is drawn black or white.
     QColor ForeColorSel() const { return m_foreColorSel; }
     void SetForeColorSel(const QColor& colour);
 
@@ -251,6 +255,7 @@ private:
     QList<bool> m_widthGiven;    // by the form (SetColWidth) or the user since the last load
     QList<bool> m_widened;       // given, then widened to the texts (WidenColToFit)
     QColor m_foreColorSel;
+    QColor m_backColorSel;
     QString m_editText;
     int m_editRow = -1, m_editCol = -1;
 };

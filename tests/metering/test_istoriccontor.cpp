@@ -415,7 +415,9 @@ TEST_F(IstoricContorWindow, TheHistoryFollowsCircuitAndViewAndTheChartItsChecks)
         EXPECT_EQ(f->TChart1->SeriesCount(), 1);
         f->ToolbarButton(2);
         ASSERT_EQ(f->TChart1->SeriesCount(), c.series);
-        if (c.average > 0) EXPECT_EQ(f->TChart1->Series(c.average).AverageOf(), 0);
+        if (c.average > 0) {
+            EXPECT_EQ(f->TChart1->Series(c.average).AverageOf(), 0);
+        }
         f->chkTemperatura->setChecked(false);
         f->chkMedie->setChecked(false);
         f->ToolbarButton(2);

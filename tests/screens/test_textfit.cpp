@@ -158,7 +158,9 @@ TEST(WindowCheck, ABoxPastTheInsideOfWhatHoldsItIsFoundAndInsideItIsNot)
             if (found.empty()) continue;
             EXPECT_EQ(found[0].what, expected.what);
             EXPECT_GT(found[0].needed, found[0].given);
-            if (expected.overrun) EXPECT_EQ(found[0].needed - found[0].given, expected.overrun);
+            if (expected.overrun) {
+                EXPECT_EQ(found[0].needed - found[0].given, expected.overrun);
+            }
         }
 }
 

@@ -36,7 +36,9 @@ protected:
         press(m_form->ctToolBar1, button);
         frmDateAvarii* d = topLevel<frmDateAvarii>();
         EXPECT_NE(d, nullptr);
-        if (d) EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        if (d) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        }
         return d;
     }
     // The register's current row.
@@ -224,6 +226,52 @@ TEST_F(DateAvarii, TheUnitSearchFillsBothBoxesAndItsCancelEmptiesThem)
     EXPECT_EQ(d->txtDate[1]->text(), QString());
     d->grab().save(GalleryPath("frmDateAvarii.png"));
     d->close();
+}
+
+TEST_F(DateAvarii, ACodeTypedByHandIsSavedWithItsUnitsName)
+{
+    frmAvarii* f = open();
+    auto unit = [](const char* where) {
+        db::Recordset rs = LocalDb.OpenRecordset(
+            QStringLiteral("SELECT Cod, Denumire FROM NomPTCT WHERE ") + QString::fromLatin1(where) +
+                QStringLiteral(" ORDER BY Cod"),
+            db::dbOpenSnapshot);
+        return std::pair{Text(rs(0).Value()), Text(rs(1).Value())};
+    };
+    const auto [plantCode, plantName] = unit("Denumire LIKE 'PT*'");
+    const auto [boilerCode, boilerName] = unit("Denumire LIKE 'CT*'");
+    ASSERT_FALSE(plantName.isEmpty());
+    ASSERT_FALSE(boilerName.isEmpty());
+    auto typeCode = [](frmDateAvarii* d, const QString& code) {
+        d->txtDate[0]->setFocus();
+        d->txtDate[0]->selectAll();
+        QTest::keyClick(d->txtDate[0], Qt::Key_Delete);
+        QTest::keyClicks(d->txtDate[0], code);
+    };
+    // Added: a code no unit has names none; the right one its unit.
+    frmDateAvarii* d = openDialog(frmAvarii::btnAdauga);
+    ASSERT_NE(d, nullptr);
+    typeCode(d, QStringLiteral("99999"));
+    EXPECT_EQ(d->txtDate[1]->text(), QString());
+    typeCode(d, plantCode);
+    EXPECT_EQ(d->txtDate[1]->text(), plantName);
+    QTest::keyClicks(d->txtObservatii, QStringLiteral("COD TASTAT"));
+    press(d->ctToolBar1, frmDateAvarii::btnSalvare);
+    ASSERT_EQ(topLevel<frmDateAvarii>(), nullptr);
+    EXPECT_EQ(Text(current("CodPT")), plantCode);
+    EXPECT_EQ(Text(current("DenPT")), plantName);
+    EXPECT_EQ(f->msGrid->TextMatrix(f->msGrid->Row(), 8), plantName);
+    // Changed to another unit by its code: the name follows it.
+    d = openDialog(frmAvarii::btnModifica);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->txtObservatii->toPlainText(), QStringLiteral("COD TASTAT"));
+    typeCode(d, boilerCode);
+    EXPECT_EQ(d->txtDate[1]->text(), boilerName);
+    press(d->ctToolBar1, frmDateAvarii::btnSalvare);
+    ASSERT_EQ(topLevel<frmDateAvarii>(), nullptr);
+    EXPECT_EQ(Text(current("CodPT")), boilerCode);
+    EXPECT_EQ(Text(current("DenPT")), boilerName);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(DateAvarii, AFailedSaveIsReportedAndTheDialogStaysOpen)
