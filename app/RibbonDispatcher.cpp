@@ -16,8 +16,8 @@ RibbonDispatcher::RibbonDispatcher(ui::MdiHost* host, ui::Ribbon* ribbon)
 {
     m_openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     m_exit = [this] {
-        if (m_host) m_host->close();
-        QCoreApplication::exit(0);
+        // A main window that waits for a busy form ends the program itself once it closes.
+        if (!m_host || m_host->close()) QCoreApplication::exit(0);
     };
     for (const Theme& t : Themes()) {
         const QString caption = QString::fromLatin1(t.caption);

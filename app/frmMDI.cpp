@@ -27,7 +27,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStatusBar>
+#include <QThread>
+#include <QTimer>
 
 namespace kalvor {
 namespace {
@@ -201,15 +204,37 @@ void frmMDI::showEvent(QShowEvent* e)
 
 void frmMDI::closeEvent(QCloseEvent* e)
 {
+    // The other forms go first, while the databases are open: what a form
+    // writes as it unloads is written, and no window paints or looks anything
+    // up over a closed database.
+    if (!UnloadForms()) {
+        // A form busy with a run of its own (a check under way) has stopped
+        // it and goes once the run returns; the closing goes on then.
+        e->ignore();
+        QTimer::singleShot(50, this, [this] { close(); });
+        return;
+    }
+    if (m_dock) m_dock->close();
     CloseProgramDatabases();
-    // Every other form, the most recently opened first.
+    e->accept();
+    // The close button ends the program as "Iesire" does, whichever window
+    // of its own another part of the program left open.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+}
+
+bool frmMDI::UnloadForms()
+{
+    // The most recently opened first; none of the others is activated again
+    // on the way (its activation would read its data anew, boxes included).
+    const QSignalBlocker quiet(mdiArea());
     const QList<QMdiSubWindow*> subs = mdiArea()->subWindowList(QMdiArea::CreationOrder);
     for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
         if (QWidget* w = (*it)->widget()) w->setAttribute(Qt::WA_DeleteOnClose);
         (*it)->close();
     }
-    if (m_dock) m_dock->close();
-    e->accept();
+    for (QMdiSubWindow* s : mdiArea()->subWindowList())
+        if (s->isVisible()) return false;
+    return true;
 }
 
 } // namespace kalvor

@@ -1,7 +1,7 @@
 // The main window: the frame every module form opens in, with the ribbon, the
 // status bar and the docked information pane. Its creation checks the users
-// table and asks for the login; its closing closes the databases and every
-// other form.
+// table and asks for the login; its closing unloads every other form, then
+// closes the databases and ends the program.
 #pragma once
 
 #include "platform/ui/mdihost.h"
@@ -52,6 +52,8 @@ private:
     void SetupStatusBar();
     void SetupInfoPane();
     void updateIndicators();
+    // Unloads every other form; answers false when one of them stays open.
+    bool UnloadForms();
 
     ui::Ribbon* m_ribbon = nullptr;
     RibbonDispatcher* m_commands = nullptr;

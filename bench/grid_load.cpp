@@ -1,7 +1,11 @@
 // Grid speed: a list of 100,000 records is loaded into a data grid through
 // its data control and shown; then the grid is scrolled, searched and given
 // subtotal rows. Prints the time of each step, above all the time until the
-// 100,000 rows are on screen.
+// 100,000 rows are on screen. The refresh is timed twice over, rounds in
+// turn: with the window giving every column a width, and with columns left
+// to hold their widest text, which the grid then measures. Each is the
+// median of its rounds in the time the thread ran (the machine may be
+// shared), the wall clock's beside it.
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
@@ -12,17 +16,29 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 using namespace kalvor;
 
 namespace
 {
 constexpr int kRows = 100000;
+constexpr int kRounds = 15;
 
 double ms(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Milliseconds this thread has run.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 } // namespace
 
@@ -52,14 +68,39 @@ int main(int argc, char** argv)
     grid.SetFixedCols(1);
     grid.SetRowNumbers(true);
     grid.resize(900, 600);
+    // The window lays its columns out after each load, as the module
+    // windows do.
+    bool giveWidths = false;
+    QObject::connect(&grid, &ui::DataGrid::AfterDataRefresh, &grid, [&] {
+        grid.SetColFormat(4, QStringLiteral("# ##0.00"));
+        grid.SetColFormat(5, QStringLiteral("dd.mm.yyyy"));
+        if (!giveWidths) return;
+        for (const auto& [col, twips] : {std::pair{1, 900}, {2, 2400}, {3, 900}, {4, 1500}, {5, 1300}})
+            grid.SetColWidth(col, twips);
+    });
     grid.SetDataSource(&dc);
 
     QElapsedTimer t;
+    dc.Refresh(); // the database opened, its pages read once
+    std::vector<double> without, with, wallWithout, wallWith;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const bool widths : {round % 2 == 0, round % 2 != 0}) {
+            giveWidths = widths;
+            const double ran = cpuMs();
+            t.start();
+            dc.Refresh();
+            (widths ? wallWith : wallWithout).push_back(ms(t));
+            (widths ? with : without).push_back(cpuMs() - ran);
+        }
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    // The rest on columns that hold their texts.
+    giveWidths = false;
     t.start();
     dc.Refresh();
-    const double loaded = ms(t);
-    grid.SetColFormat(4, QStringLiteral("# ##0.00"));
-    grid.SetColFormat(5, QStringLiteral("dd.mm.yyyy"));
     grid.show();
     grid.grab(); // the first screen painted
     const double shown = ms(t);
@@ -105,7 +146,10 @@ int main(int argc, char** argv)
 
     std::printf("grid of %d rows\n", kRows);
     std::printf("  query alone:              %8.1f ms\n", query);
-    std::printf("  refresh (query and load): %8.1f ms\n", loaded);
+    std::printf("  refresh, columns without widths: %.1f ms\n", median(without));
+    std::printf("  refresh, columns with widths: %.1f ms\n", median(with));
+    std::printf("  the same by the wall clock:      %8.1f ms, %.1f ms\n", median(wallWithout),
+                median(wallWith));
     std::printf("  rows on screen:           %8.1f ms\n", shown);
     std::printf("  scroll step and repaint:  %8.2f ms\n", scrollStep);
     std::printf("  walk of the recordset:    %8.1f ms\n", walk);

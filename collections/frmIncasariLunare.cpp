@@ -2,6 +2,7 @@
 
 #include "app/frmLoad.h"
 #include "app/modDateNumber.h"
+#include "app/modErrors.h"
 #include "app/modGlobals.h"
 #include "app/modInput.h"
 #include "app/modReport.h"
@@ -346,7 +347,7 @@ void frmIncasariLunare::ExecutaSQL()
         DataControl->Refresh();
     } catch (const VbError& e) {
         UnloadWaitWindow();
-        MsgBox(e.description(), vbCritical, QStringLiteral("Eroare ") + QString::number(e.number()));
+        ReportError(objectName(), QStringLiteral("ExecutaSQL"), e.number(), e.description());
         return;
     }
     UpdateTotals();

@@ -2,6 +2,7 @@
 
 #include "app/frmLoad.h"
 #include "app/modDateNumber.h"
+#include "app/modErrors.h"
 #include "app/modGlobals.h"
 #include "app/modInput.h"
 #include "app/modReport.h"
@@ -233,7 +234,7 @@ void frmRapoarteIncasari::Prelucrare()
         RunCentraliserQuery();
     } catch (const VbError& e) {
         UnloadWaitWindow();
-        MsgBox(e.description(), vbCritical, QStringLiteral("Eroare ") + QString::number(e.number()));
+        ReportError(objectName(), QStringLiteral("Prelucrare"), e.number(), e.description());
         return;
     }
     UnloadWaitWindow();

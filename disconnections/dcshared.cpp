@@ -1,15 +1,14 @@
 #include "disconnections/dcshared.h"
 
+#include "app/modDateNumber.h"
 #include "app/modDB.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
-#include "platform/sys/msgbox.h"
-#include "platform/ui/messagebox.h"
-#include "app/modDateNumber.h"
 #include "platform/sys/vberror.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QWidget>
 
 #include <cmath>
 
@@ -117,7 +116,8 @@ void SaveFailed(QWidget* form, db::Recordset& rs, bool pending, const VbError& e
     if (IsStaleWrite(e.number()))
         StaleWriteBox(record, e.number());
     else
-        ui::FormMsgBox(form, what + u'\n' + e.description(), vbOKOnly | vbCritical, QStringLiteral("Eroare"));
+        ReportError(form->objectName(), QStringLiteral("Salvare"), e.number(),
+                    what + u'\n' + e.description());
 }
 
 } // namespace kalvor::disconnections

@@ -52,8 +52,8 @@ std::optional<double> BoxNumber(const QString& text, bool whole);
 // row of the table (the database of the list, or the local one).
 void ClearEmptyDates(db::Database database, const QString& table, const QStringList& columns);
 
-// A save that failed: the pending row given up, and the user told, in the
-// form's box, that `what` failed (another workstation's change has its own box).
+// A save that failed: the pending row given up, and the error report says
+// that `what` failed and why (another workstation's change has its own box).
 void SaveFailed(QWidget* form, db::Recordset& rs, bool pending, const VbError& e, const QString& record,
                 const QString& what);
 

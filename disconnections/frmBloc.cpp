@@ -2,6 +2,7 @@
 
 #include "app/frmLoad.h"
 #include "app/modDB.h"
+#include "app/modErrors.h"
 #include "app/modGlobals.h"
 #include "app/modMain.h"
 #include "app/modReport.h"
@@ -205,11 +206,19 @@ void frmBloc::Form_Load()
             c->SetReadOnly(true);
         }
         DataControl->SetRecordsetType(ui::vbRSTypeSnapShot);
+        if (SqlDb.IsNothing()) {
+            // A server out of reach is the user's to know, not an error of the program.
+            QApplication::restoreOverrideCursor();
+            ui::FormMsgBox(this, QStringLiteral("Serverul principal nu este conectat."), vbCritical,
+                           QStringLiteral("Eroare"));
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return;
+        }
         LoadBlocks();
     } catch (const VbError& e) {
         UnloadWaitWindow();
         QApplication::restoreOverrideCursor();
-        ui::FormMsgBox(this, e.description(), vbCritical, QStringLiteral("Eroare"));
+        ReportError(kForm, QStringLiteral("Form_Load()"), e.number(), e.description());
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
 }

@@ -257,7 +257,7 @@ void frmDateMicro::Form_Load()
         for (ui::ComboBox* c : {cmbAnul, cmbANStart, cmbAnStop}) FillNumberList(c, kFirstYear, year);
         for (ui::ComboBox* c : {cmbLuna, cmbAnul, cmbANStart, cmbAnStop}) c->SetListIndex(-1);
     } catch (const VbError& e) {
-        MsgBox(e.description(), vbCritical, QStringLiteral("Eroare"));
+        ReportError(kForm, QStringLiteral("Form_Load()"), e.number(), e.description());
     }
 }
 
@@ -517,8 +517,8 @@ bool frmDateMicro::PrintReport(report::Report& r, const QString& sql,
     try {
         DataRaport->Refresh();
     } catch (const VbError& e) {
-        box(QStringLiteral("Datele raportului nu au putut fi citite.\n") + e.description(), vbCritical,
-            QStringLiteral("Eroare"));
+        ReportError(kForm, QStringLiteral("PrintReport"), e.number(),
+                    QStringLiteral("Datele raportului nu au putut fi citite.\n") + e.description());
         return false;
     }
     if (prepare) prepare(DataRaport->Recordset());

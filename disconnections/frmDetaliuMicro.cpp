@@ -222,7 +222,7 @@ void frmDetaliuMicro::Form_Load()
             LoadDosar();
         }
     } catch (const VbError& e) {
-        MsgBox(e.description(), vbCritical, QStringLiteral("Eroare"));
+        ReportError(kForm, QStringLiteral("Form_Load()"), e.number(), e.description());
     }
 }
 

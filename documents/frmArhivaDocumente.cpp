@@ -1,5 +1,6 @@
 #include "documents/frmArhivaDocumente.h"
 
+#include "app/modErrors.h"
 #include "app/modGlobals.h"
 #include "documents/archive.h"
 #include "platform/report/toolpictures.h"
@@ -106,8 +107,10 @@ void frmArhivaDocumente::Form_Load()
     ui::WaitCursor wait;
     try {
         IncarcaDocumente(QString::number(qint64(CurrentCode)));
+    } catch (const VbError& e) {
+        ReportError(kForm, QStringLiteral("Form_Load()"), e.number(), e.description());
     } catch (const std::exception& e) {
-        ui::FormMsgBox(this, QString::fromLocal8Bit(e.what()), vbCritical, QStringLiteral("Eroare"));
+        ReportError(kForm, QStringLiteral("Form_Load()"), 0, QString::fromLocal8Bit(e.what()));
     }
 }
 

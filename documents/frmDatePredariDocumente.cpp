@@ -101,7 +101,11 @@ void frmDatePredariDocumente::Form_Load()
     try {
         IncarcaCompartimente();
         frmRegistratura* r = registry();
-        if (!r || !r->HasDocument()) throw VbError(3021, QStringLiteral("Nu exista nici un document selectat."));
+        if (!r || !r->HasDocument()) {
+            MsgBox(QStringLiteral("Nu exista nici un document selectat."), vbCritical,
+                   QStringLiteral("Eroare"));
+            return;
+        }
         m_document.Take(r->DataControl);
         m_record.Take(r->Data, m_handed.editMode == 1);
         if (m_handed.editMode == 1) {
@@ -115,7 +119,7 @@ void frmDatePredariDocumente::Form_Load()
             IncarcaPredare();
         }
     } catch (const VbError& e) {
-        MsgBox(e.description(), vbCritical, QStringLiteral("Eroare"));
+        ReportError(kForm, QStringLiteral("Form_Load()"), e.number(), e.description());
     }
 }
 

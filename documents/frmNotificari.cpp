@@ -176,9 +176,9 @@ void frmNotificari::Form_Load()
         loadDates();
         ActiveazaButoane();
     } catch (const VbError& e) {
-        ui::FormMsgBox(this, e.description(), vbCritical, QStringLiteral("Eroare"));
+        ReportError(kForm, QStringLiteral("Form_Load()"), e.number(), e.description());
     } catch (const std::exception& e) {
-        ui::FormMsgBox(this, QString::fromLocal8Bit(e.what()), vbCritical, QStringLiteral("Eroare"));
+        ReportError(kForm, QStringLiteral("Form_Load()"), 0, QString::fromLocal8Bit(e.what()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "invoicing/frmArhivaFacturi.h"
 
 #include "app/modDateNumber.h"
+#include "app/modErrors.h"
 #include "app/modFiles.h"
 #include "app/modIni.h"
 #include "app/modUsers.h"
@@ -252,9 +253,10 @@ void frmArhivaFacturi::Form_Load()
         Viewer->SetZoom(view::ZoomWholePage);
         ActiveazaButoane();
     } catch (const VbError& e) {
-        MsgBox(e.description(), vbCritical, QStringLiteral("Eroare"));
+        ReportError(objectName(), QStringLiteral("Form_Load()"), e.number(), e.description());
     } catch (const std::exception& e) {
-        MsgBox(QString::fromLocal8Bit(e.what()), vbCritical, QStringLiteral("Eroare"));
+        ReportError(objectName(), QStringLiteral("Form_Load()"), 0,
+                    QString::fromLocal8Bit(e.what()));
     }
 }
 

@@ -262,7 +262,7 @@ void frmDateRegularizari::Form_Load()
         }
         applyLayout();
     } catch (const VbError& e) {
-        MsgBox(e.description(), vbCritical + vbOKOnly, QStringLiteral("Eroare"));
+        ReportError(kForm, QStringLiteral("Form_Load()"), e.number(), e.description());
     }
 }
 

@@ -104,6 +104,16 @@ QString BoxCaption(int box)
     return QStringLiteral("%1, camera %2").arg(QString::fromLatin1(cols[(box - 25) % 6])).arg((box - 25) / 6 + 1);
 }
 
+bool HasValidityFlag()
+{
+    db::Recordset shape = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM NomLoca WHERE 1=0"));
+    bool found = false;
+    for (int i = 0; i < shape.Fields().Count() && !found; ++i)
+        found = shape(i).Name().compare(QStringLiteral("VALABIL"), Qt::CaseInsensitive) == 0;
+    shape.Close();
+    return found;
+}
+
 QString ValueText(const Variant& v)
 {
     return v.isNull() || v.isEmpty() ? QString() : CStr(v);
@@ -417,7 +427,7 @@ void frmDateNomLoca::Form_Load()
             IncarcaLocatar();
         }
     } catch (const VbError& e) {
-        MsgBox(e.description(), vbCritical + vbOKOnly, QStringLiteral("Eroare"));
+        ReportError(kModule, QStringLiteral("Form_Load()"), e.number(), e.description());
         ctToolBar1->SetButtonEnabled(btnSalvare, false);
         return;
     }
@@ -623,6 +633,12 @@ bool frmDateNomLoca::SalveazaLocatar()
                    .arg(taken, next),
                vbInformation + vbOKOnly, QStringLiteral("Cod locatar"));
     }
+    // A new tenant is a current one: the list strikes out those whose flag
+    // says they are no longer valid, and an unwritten flag is false.
+    if (m_mode == 1 && HasValidityFlag()) {
+        params.emplace_back(QStringLiteral("p%1").arg(names.size()), Variant(true));
+        names << QStringLiteral("VALABIL");
+    }
     try {
         if (m_mode == 1) {
             InsertRow(QStringLiteral("NomLoca"), names, params);
@@ -723,6 +739,13 @@ void frmDateNomLoca::toolbarClicked(int button)
 
 void frmDateNomLoca::print()
 {
+    if (m_mode == 1) {
+        // The sheet shows the tenant as stored, and a new one is not yet.
+        MsgBox(QStringLiteral("Locatarul nou nu este inca salvat.\n"
+                              "Fisa locatarului se poate imprima dupa ce il salvati."),
+               vbInformation + vbOKOnly, QStringLiteral("Imprimare"));
+        return;
+    }
     ui::WaitCursor wait;
     static QPointer<rapNomLoca> report;
     if (!report) report = new rapNomLoca();

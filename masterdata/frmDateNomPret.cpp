@@ -179,7 +179,7 @@ void frmDateNomPret::Form_Load()
         ActiveazaDrepturi();
         IncarcaTipAbonat();
     } catch (const VbError& e) {
-        MsgBox(e.description(), vbCritical + vbOKOnly, QStringLiteral("Eroare"));
+        ReportError(kModule, QStringLiteral("Form_Load()"), e.number(), e.description());
     }
 }
 

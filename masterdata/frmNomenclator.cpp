@@ -513,10 +513,12 @@ void frmNomenclator::Form_Unload()
     if (rs) rs.Close();
 }
 
-bool frmNomenclator::event(QEvent* e)
+// Only when this window itself becomes the active one: the program coming
+// back to the front (a box closed, another program left) must not pull the
+// list over the editor the user works in.
+void frmNomenclator::Form_Activate()
 {
-    if (e->type() == QEvent::WindowActivate && txtFind->isEnabled()) txtFind->setFocus();
-    return KalvorForm::event(e);
+    if (txtFind->isEnabled()) txtFind->setFocus();
 }
 
 } // namespace kalvor::masterdata

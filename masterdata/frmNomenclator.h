@@ -80,7 +80,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload() override;
-    bool event(QEvent* e) override;
+    void Form_Activate() override;
 
 private:
     void listLoaded();

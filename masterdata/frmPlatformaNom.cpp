@@ -108,6 +108,30 @@ QLabel* Heading(const QString& text, QWidget* parent)
     return l;
 }
 
+// What the box says of a failed call to the platform's server, in the
+// program's words; the driver's own text only where no plainer one fits.
+QString PlatformFailure(const VbError& e)
+{
+    // The driver's numbers: no connection (2002, 2003), an unknown host
+    // (2005), a connection lost (2006, 2013, 2055); a login refused (1045).
+    bool unreachable = false, refused = false;
+    for (const db::Error& err : db::DBEngine::Errors()) {
+        const int n = err.Number();
+        unreachable = unreachable || n == 2002 || n == 2003 || n == 2005 || n == 2006 || n == 2013 || n == 2055;
+        refused = refused || n == 1045;
+    }
+    const QString server = PlatformServerName();
+    if (unreachable)
+        return QStringLiteral("Serverul platformei clienti (%1) nu poate fi contactat.\n"
+                              "Verificati legatura la retea si incercati din nou mai tarziu.")
+            .arg(server);
+    if (refused)
+        return QStringLiteral("Serverul platformei clienti (%1) a refuzat conectarea:\n"
+                              "utilizatorul sau parola platformei nu sunt acceptate.")
+            .arg(server);
+    return QStringLiteral("Serverul platformei clienti (%1) nu raspunde:\n").arg(server) + ServerFailure(e);
+}
+
 } // namespace
 
 QString PlatformServerName()
@@ -269,8 +293,7 @@ void frmPlatformaNom::Form_Load()
         PlatformDb = db::DBEngine::OpenDatabase({}, false, false, PlatformConnectText());
     } catch (const VbError& e) {
         PlatformDb = db::Database();
-        MsgBox(QStringLiteral("Serverul platformei %1 nu raspunde:\n").arg(PlatformServerName()) + ServerFailure(e),
-               vbCritical + vbOKOnly, kError);
+        MsgBox(PlatformFailure(e), vbCritical + vbOKOnly, kError);
         return;
     }
     for (ui::DataControl* c : {DataControl, DataInfo, DataUpload})
@@ -290,8 +313,7 @@ bool frmPlatformaNom::runCall(const QString& call, ui::DataControl* target)
         QApplication::processEvents();
         return true;
     } catch (const VbError& e) {
-        MsgBox(QStringLiteral("Serverul platformei %1:\n").arg(PlatformServerName()) + ServerFailure(e),
-               vbCritical + vbOKOnly, kError);
+        MsgBox(PlatformFailure(e), vbCritical + vbOKOnly, kError);
         return false;
     }
 }

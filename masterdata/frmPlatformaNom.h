@@ -33,10 +33,11 @@ QString PlatformConnectText();
 // "host" or "host:port", as the boxes name the server.
 QString PlatformServerName();
 
-// Where the archive keeps a document: "\\<SQLServer>\facturi\Uploads\<year>\
-// <first part>\<file>", the year being the first four characters of the
-// file name's third part ("_" separates the parts). Empty for a name of
-// fewer than three parts: such a document is not archived.
+// Where the archive keeps a document:
+// "\\<SQLServer>\facturi\Uploads\<year>\<first part>\<file>", the year
+// being the first four characters of the file name's third part ("_"
+// separates the parts). Empty for a name of fewer than three parts: such a
+// document is not archived.
 QString PlatformArchivePath(const QString& sqlServer, const QString& numepdf);
 
 class frmPlatformaNom : public ui::KalvorForm

@@ -151,7 +151,7 @@ void frmDateKet::Form_Load()
             IncarcaOperatie();
         }
     } catch (const VbError& e) {
-        MsgBox(e.description(), vbCritical + vbOKOnly, QStringLiteral("Eroare"));
+        ReportError(kForm, QStringLiteral("Form_Load()"), e.number(), e.description());
     }
     m_loading = false;
 }

@@ -181,7 +181,7 @@ void frmDateNomKet::Form_Load()
             IncarcaBransament();
         }
     } catch (const VbError& e) {
-        MsgBox(e.description(), vbCritical + vbOKOnly, QStringLiteral("Eroare"));
+        ReportError(kForm, QStringLiteral("Form_Load()"), e.number(), e.description());
     }
 }
 

@@ -227,7 +227,7 @@ void frmKet::Form_Load()
         relX(QStringLiteral("relKET"), QStringLiteral("NomBRANS"), QStringLiteral("OperBRANS"), QStringLiteral("COD"));
         IncarcaListaPTCT();
     } catch (const VbError& e) {
-        MsgBox(e.description(), vbCritical + vbOKOnly, QStringLiteral("Eroare"));
+        ReportError(kForm, QStringLiteral("Form_Load()"), e.number(), e.description());
     }
 }
 

@@ -102,7 +102,8 @@ bool WriteRow(const std::function<db::Recordset()>& target, bool adding,
         if (IsStaleWrite(e.number()))
             StaleWriteBox(record, e.number());
         else
-            MsgBox(notSaved + u'\n' + e.description(), vbCritical + vbOKOnly, QStringLiteral("Eroare"));
+            ReportError(QStringLiteral("ketparts"), QStringLiteral("WriteRow"), e.number(),
+                        notSaved + u'\n' + e.description());
         return false;
     }
 }

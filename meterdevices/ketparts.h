@@ -35,9 +35,10 @@ QString PlantName(const QString& code);
 
 // Writes one row through the updatable recordset `target` answers (a new row
 // when adding, else the one it stands on) and makes it current. On a failure,
-// `target`'s own included, the pending row is dropped and a box says what
-// failed ("Bransamentul", "Operatia": the record's name, `notSaved` the
-// sentence); answers whether it was written.
+// `target`'s own included, the pending row is dropped; another workstation's
+// change has the stale-write box ("Bransamentul", "Operatia": the record's
+// name), any other error goes to the error report after `notSaved`, the
+// sentence. Answers whether it was written.
 bool WriteRow(const std::function<db::Recordset()>& target, bool adding,
               const std::vector<std::pair<QString, Variant>>& values, const QString& record, const QString& notSaved);
 

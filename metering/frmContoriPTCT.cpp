@@ -163,6 +163,8 @@ frmContoriPTCT::frmContoriPTCT() : KalvorForm(11325, 8385)
                               QStringLiteral("Centralizator consum"));
     cmdExport = PictureButton(grpListare, QStringLiteral("cmdExport"), QStyle::SP_DialogSaveButton,
                               QStringLiteral("Exporta informatiile afisate"));
+    // The two picture buttons are narrower than the group's title.
+    grpListare->setMinimumWidth(grpListare->fontMetrics().horizontalAdvance(grpListare->title()) + 16);
     auto* listLayout = new QHBoxLayout(grpListare);
     listLayout->addWidget(cmdRaport);
     listLayout->addWidget(cmdExport);

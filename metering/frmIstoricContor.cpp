@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
@@ -339,6 +340,8 @@ frmIstoricContor::frmIstoricContor() : KalvorForm(13020, 8595)
     g3->addWidget(new QLabel(QStringLiteral("Gcal calculat"), grp3), 5, 0);
     g3->addWidget(lblGcalCalculat, 5, 1);
 
+    // The first group's title is wider than its boxes.
+    grp1->setMinimumWidth(grp1->fontMetrics().horizontalAdvance(grp1->title()) + 16);
     for (QGroupBox* g : {grp1, grp2, grp3}) {
         g->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         // Tight margins: the three groups share the width beside the meter list.
@@ -378,6 +381,14 @@ frmIstoricContor::frmIstoricContor() : KalvorForm(13020, 8595)
     connect(txtFind, &QLineEdit::returnPressed, this, &frmIstoricContor::IncarcaIstoric);
     connect(gridKET, &ui::DataGrid::DblClick, this, &frmIstoricContor::IncarcaIstoric);
     gridKET->installEventFilter(this);
+    // The longest meter name makes its column wider than the list. Whatever
+    // cell of a row the user clicks, the row is current at its code and the
+    // list stands at its start: the moves that follow (the find box's keys,
+    // a search) show the row's code and its name, not the name's far end.
+    connect(gridKET, &ui::DataGrid::RowColChange, this, [this] {
+        if (gridKET->Col() != 0) gridKET->SetCol(0);
+        gridKET->horizontalScrollBar()->setValue(0);
+    });
     connect(DataControlDate, &ui::DataControl::Reposition, this, &frmIstoricContor::meterRowChanged);
     connect(DataControlDate, &ui::DataControl::Refreshed, this, &frmIstoricContor::meterRowChanged);
     connect(cmdCaut, &QToolButton::clicked, this, &frmIstoricContor::SearchButton);

@@ -155,7 +155,7 @@ void frmDateConcediu::Form_Load()
             incarcaConcediu();
         }
     } catch (const VbError& e) {
-        MsgBox(e.description(), vbCritical, QStringLiteral("Eroare"));
+        ReportError(kForm, QStringLiteral("Form_Load()"), e.number(), e.description());
     }
 }
 

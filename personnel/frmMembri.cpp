@@ -174,7 +174,8 @@ frmMembri::frmMembri() : KalvorForm(12400, 10110)
     msDataGrid->setGeometry(Px(60), Px(2160), Px(7785), Px(3600));
     msDataGrid->SetDataSource(Data);
     msDataGrid->SetBackColorSel(kSelNoFocus);
-    // Dark on the pale selection colours; the red of the days taken stays red.
+    // Dark on the pale selection colours (the red of the days taken does not
+    // read there).
     msDataGrid->SetForeColorSel(QApplication::palette().color(QPalette::WindowText));
     ctToolBar2 = new ui::ToolBar(detail);
     ctToolBar2->setObjectName(QStringLiteral("ctToolBar2"));

@@ -94,10 +94,12 @@ public:
             put("imgAntet", Pic, 120, 90, 4400, 560, "", "")->picture = letterhead;
             put("txtFormatia", Txt, 4700, 160, 3300, 300, "Arial 8.5 B", "FORMATIA", R);
             put("txtTitlu", Txt, 120, 900, 7900, 420, "Arial 16 B", "TextTitlu", C);
-            Control* text = put("txtNota", Txt, 300, 1500, 7430, 1474, "Arial 11.5", "TextNota");
+            // Eight lines: a long name and function and the request's number
+            // and date still end whole above the signature.
+            Control* text = put("txtNota", Txt, 300, 1500, 7430, 2200, "Arial 11.5", "TextNota");
             text->wordWrap = true;
-            put("lblCoordonator", Lbl, 4800, 3350, 3000, 300, "Arial 11.5 B", "Coordonator RU,", C);
-            put("lblNumeCoordonator", Lbl, 4800, 3700, 3000, 300, "Arial 11.5", "", C);
+            put("lblCoordonator", Lbl, 4800, 3750, 3000, 300, "Arial 11.5 B", "Coordonator RU,", C);
+            put("lblNumeCoordonator", Lbl, 4800, 4050, 3000, 300, "Arial 11.5", "", C);
             put("imgDecor", Pic, 6700, 4350, 1300, 900, "", "")->picture = sprig;
             put("lblName", Lbl, 120, 5200, 3000, 220, "Arial 7", "");
             put("lblNotice", Lbl, 3300, 5200, 4700, 220, "Arial 6", "", R);

@@ -43,6 +43,14 @@ double LeadingValue(const QString& text)
     return std::isfinite(v) ? v : 0.0;
 }
 
+// The unit's name for a code box's text, empty when no unit has that code.
+QString UnitName(const QString& code)
+{
+    if (code.trimmed().isEmpty()) return {};
+    return ValueText(DLookup(QStringLiteral("Denumire"), QStringLiteral("NomPTCT"),
+                             QStringLiteral("Cod=") + QString::number(LeadingValue(code), 'g', 15)));
+}
+
 frmAvarii* RegisterForm()
 {
     return ui::ExistingForm<frmAvarii>();
@@ -152,6 +160,10 @@ frmDateAvarii::frmDateAvarii() : KalvorForm(7500, 7980)
 
     connect(ctToolBar1, &ui::ToolBar::ButtonClick, this, &frmDateAvarii::ToolbarClick);
     connect(cmdSelect, &QPushButton::clicked, this, &frmDateAvarii::cmdSelect_Click);
+    // A code typed by hand brings its unit's name, as a choice in the search does.
+    connect(txtDate[0], &QLineEdit::textEdited, this, [this](const QString& code) {
+        ui::Trap(kForm, QStringLiteral("txtDate_Change"), [&] { txtDate[1]->setText(UnitName(code)); });
+    });
 }
 
 void frmDateAvarii::Form_Load()

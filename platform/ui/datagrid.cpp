@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace kalvor::ui
@@ -42,51 +43,22 @@ void DrawCellText(QPainter* painter, const QRect& cell, Qt::Alignment alignment,
     if (fm.horizontalAdvance(text) > box.width()) text = fm.elidedText(text, Qt::ElideRight, box.width());
     painter->drawText(box, int(alignment) | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
-// The pixels the widest of the texts takes in the font. The advances of a
-// text's characters add up to its width, less its kerning: a text whose sum
-// falls short of the widest one measured cannot be wider, so only the
-// longest few are measured whole, and tens of thousands of texts cost a sum
-// of table look-ups each.
-int WidestText(const QFont& font, const std::vector<QString>& texts)
+
+// The contrast of text and ground, 1 to 21 (relative luminance), and
+// whether it is enough for ordinary text.
+double Contrast(const QColor& a, const QColor& b)
 {
-    const QFontMetricsF fm(font);
-    std::array<float, 256> latin;
-    latin.fill(-1);
-    const auto sum = [&](const QString& t) {
-        float w = 0;
-        for (const QChar ch : t) {
-            const char16_t u = ch.unicode();
-            if (u >= 256) {
-                w += float(fm.horizontalAdvance(ch));
-                continue;
-            }
-            if (latin[u] < 0) latin[u] = float(fm.horizontalAdvance(u == u'\n' ? QChar(u' ') : ch));
-            w += latin[u];
-        }
-        return w;
+    auto luminance = [](const QColor& c) {
+        auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
     };
-    std::vector<std::pair<float, size_t>> sums;
-    sums.reserve(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i)
-        if (!texts[i].isEmpty()) sums.emplace_back(sum(texts[i]), i);
-    if (sums.empty()) return 0;
-    // The longest by their sums first; a text is drawn on one line.
-    constexpr float kSlack = 1.5f; // the advances' rounding
-    constexpr size_t kMeasured = 64;
-    const size_t head = std::min(sums.size(), kMeasured);
-    std::partial_sort(sums.begin(), sums.begin() + std::ptrdiff_t(head), sums.end(), std::greater<>());
-    const QFontMetrics whole(font);
-    int widest = 0;
-    size_t i = 0;
-    for (; i < head && sums[i].first + kSlack > float(widest); ++i) {
-        QString t = texts[sums[i].second];
-        t.replace(u'\n', u' ');
-        widest = std::max(widest, whole.horizontalAdvance(t));
-    }
-    // Many texts of one sum (codes, dates) left unmeasured: their kerning
-    // could differ by the slack at most.
-    if (i == head && head < sums.size() && sums[head].first + kSlack > float(widest)) widest += int(kSlack + 1);
-    return widest;
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+bool Reads(const QColor& text, const QColor& ground)
+{
+    return Contrast(text, ground) >= 4.5;
 }
 } // namespace
 
@@ -102,10 +74,23 @@ public:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (!m_grid->m_foreColorSel.isValid() || !(option->state & QStyle::State_Selected)) return;
-        const QVariant own = index.data(Qt::ForegroundRole);
-        option->palette.setColor(QPalette::HighlightedText,
-                                 own.canConvert<QBrush>() ? own.value<QBrush>().color() : m_grid->m_foreColorSel);
+        if (!(option->state & QStyle::State_Selected)) return;
+        // The form's own selection colour, whatever the theme says; and text
+        // that reads on the selection: a cell's own colour only where it
+        // does, else the selection's text colour, else black or white.
+        QPalette& p = option->palette;
+        const QPalette::ColorGroup group =
+            (option->state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+        if (m_grid->m_backColorSel.isValid())
+            for (auto g : {QPalette::Active, QPalette::Inactive}) p.setColor(g, QPalette::Highlight, m_grid->m_backColorSel);
+        const QColor ground = p.color(group, QPalette::Highlight);
+        QColor text = m_grid->m_foreColorSel.isValid() ? m_grid->m_foreColorSel : p.color(group, QPalette::HighlightedText);
+        if (const QVariant own = index.data(Qt::ForegroundRole);
+            m_grid->m_foreColorSel.isValid() && own.canConvert<QBrush>() && Reads(own.value<QBrush>().color(), ground))
+            text = own.value<QBrush>().color();
+        if (!Reads(text, ground))
+            text = Contrast(Qt::black, ground) >= Contrast(Qt::white, ground) ? QColor(Qt::black) : QColor(Qt::white);
+        for (auto g : {QPalette::Active, QPalette::Inactive}) p.setColor(g, QPalette::HighlightedText, text);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -381,6 +366,12 @@ DataGrid::DataGrid(QWidget* parent)
                 if (roles.isEmpty() || roles.contains(Qt::DisplayRole)) spansChanged();
             });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { followRecord(); });
+    // The widths follow what a save wrote into the rows.
+    connect(m_model, &DataGridModel::recordsChanged, this, &DataGrid::refitLater);
+    // A width the user drags a column to is theirs, as one the form gives.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int) {
+        if (!m_sizing && col < Cols()) widthGiven(col);
+    });
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, &DataGrid::focusMoved);
 }
 
@@ -421,9 +412,10 @@ void DataGrid::loaded()
 {
     m_model->setRecordset(m_control ? m_control->Recordset() : db::Recordset());
     for (int c = 0; c < Cols(); ++c)
-        setColumnHidden(c, false);
+        SetColHidden(c, false);
     // The first rows give the columns a width the form's layout can read;
     // the columns it leaves without one are measured over every row after.
+    m_refitPending = false;
     applyDefaultWidths(kSampleRows);
     if (m_mergeCells != flexMergeNever) updateSpans();
     followRecord();
@@ -436,7 +428,8 @@ void DataGrid::loaded()
         const QScopedValueRollback<bool> laying(m_laying, true);
         Q_EMIT AfterDataRefresh();
     }
-    fitDefaultWidths();
+    // Every row now, in the formats and fonts the form gave.
+    fitWidths();
 }
 
 void DataGrid::followRecord()
@@ -637,7 +630,11 @@ void DataGrid::SetCell(int property, int row1, int col1, int row2, int col2, con
 void DataGrid::SetColHidden(int col, bool hidden)
 {
     if (col < 0 || col >= Cols()) return;
-    setColumnHidden(col, hidden);
+    {
+        // Hiding a column gives it no width of its own.
+        const QScopedValueRollback<bool> sizing(m_sizing, true);
+        setColumnHidden(col, hidden);
+    }
     m_model->setColHidden(col, hidden);
 }
 
@@ -649,9 +646,22 @@ int DataGrid::ColWidth(int col) const
 void DataGrid::SetColWidth(int col, int twips)
 {
     if (col < 0 || col >= Cols()) return;
-    if (m_widthGiven.size() < Cols()) m_widthGiven.resize(Cols(), false);
-    m_widthGiven[col] = true;
     setColumnWidth(col, std::max(0, (twips + kTwipsPerPixel / 2) / kTwipsPerPixel));
+    widthGiven(col); // when the width was the same already
+}
+
+void DataGrid::widthGiven(int col)
+{
+    if (m_widthGiven.size() < Cols()) m_widthGiven.resize(Cols(), false);
+    if (m_widened.size() < Cols()) m_widened.resize(Cols(), false);
+    m_widthGiven[col] = true;
+    m_widened[col] = false;
+}
+
+void DataGrid::fitCol(int col, int width)
+{
+    const QScopedValueRollback<bool> sizing(m_sizing, true);
+    setColumnWidth(col, width);
 }
 
 void DataGrid::SetColFormat(int col, const QString& format)
@@ -659,41 +669,39 @@ void DataGrid::SetColFormat(int col, const QString& format)
     m_model->setColFormat(col, format);
     if (col < FixedCols() || col >= Cols() || m_widthGiven.value(col)) return;
     // While the form lays the columns out after a load, the columns it
-    // leaves without a width are measured once, when it is done.
+    // leaves without a width are measured over every row once, when it is done.
     const int rows = m_laying ? kSampleRows : -1;
-    setColumnWidth(col, std::max(textWidth(col, rows), QFontMetrics(font()).averageCharWidth() * 3));
+    fitCol(col, std::max(textWidth(col, rows), QFontMetrics(font()).averageCharWidth() * 3));
 }
 
 void DataGrid::WidenColToFit(int col)
 {
     if (col < 0 || col >= Cols()) return;
-    const int width = textWidth(col);
-    if (columnWidth(col) < width) setColumnWidth(col, width);
+    if (m_widened.size() < Cols()) m_widened.resize(Cols(), false);
+    m_widened[col] = true;
+    // The same: the first rows while the form lays the columns out.
+    const int width = textWidth(col, m_laying ? kSampleRows : -1);
+    if (columnWidth(col) < width) fitCol(col, width);
 }
 
 int DataGrid::textWidth(int col, int rows) const
 {
-    const QFont base = font();
-    const auto advance = [&](const QVariant& font, const QString& text) {
-        return QFontMetrics(font.isValid() ? font.value<QFont>() : base).horizontalAdvance(text);
-    };
+    return textWidths({col}, rows).front();
+}
+
+std::vector<int> DataGrid::textWidths(const std::vector<int>& cols, int rows) const
+{
+    std::vector<int> widths = m_model->widestTexts(cols, rows);
     // A heading's cell is its section; a data cell leaves a pixel to the grid line.
-    const int w = advance(m_model->headerData(col, Qt::Horizontal, Qt::FontRole), m_model->headerText(col)) +
-                  2 * CellMargin;
     const int margins = 2 * CellMargin + (showGrid() ? 1 : 0);
-    const int count = rows < 0 ? m_model->rowCount() : std::min(m_model->rowCount(), rows);
-    // A column with bold cells is measured cell by cell, each in its font.
-    if (m_model->colHasBold(col)) {
-        int widest = 0;
-        for (int r = 0; r < count; ++r) {
-            QString text = m_model->text(r, col);
-            if (text.isEmpty()) continue;
-            text.replace(u'\n', u' ');
-            widest = std::max(widest, advance(m_model->index(r, col).data(Qt::FontRole), text));
-        }
-        return std::max(w, widest + margins);
+    for (size_t k = 0; k < cols.size(); ++k) {
+        const QVariant font = m_model->headerData(cols[k], Qt::Horizontal, Qt::FontRole);
+        const int heading = QFontMetrics(font.isValid() ? font.value<QFont>() : this->font())
+                                .horizontalAdvance(m_model->headerText(cols[k])) +
+                            2 * CellMargin;
+        widths[k] = std::max(heading, widths[k] > 0 ? widths[k] + margins : 0);
     }
-    return std::max(w, WidestText(base, m_model->columnTexts(col, count)) + margins);
+    return widths;
 }
 
 void DataGrid::AutoSize(int col1, int col2)
@@ -708,27 +716,68 @@ void DataGrid::SetExtendLastCol(bool on)
     horizontalHeader()->setStretchLastSection(on);
 }
 
+int DataGrid::rowNumbersWidth() const
+{
+    if (!RowNumbers()) return 18;
+    const QString widest = QString::number(std::max<long>(m_model->recordCount(), 9));
+    return QFontMetrics(font()).horizontalAdvance(widest) + 2 * CellMargin + 2;
+}
+
 void DataGrid::applyDefaultWidths(int rows)
 {
-    const QFontMetrics fm(font());
     m_widthGiven.fill(false, Cols());
-    for (int c = 0; c < Cols(); ++c) {
-        if (c < FixedCols()) {
-            const QString widest = QString::number(std::max<long>(m_model->recordCount(), 9));
-            setColumnWidth(c, RowNumbers() ? fm.horizontalAdvance(widest) + 2 * CellMargin + 2 : 18);
+    m_widened.fill(false, Cols());
+    std::vector<int> cols;
+    for (int c = 0; c < Cols(); ++c)
+        cols.push_back(c);
+    fitCols(cols, rows);
+}
+
+void DataGrid::fitWidths()
+{
+    // Every column that holds its texts, measured in one pass over the rows.
+    std::vector<int> cols;
+    for (int c = 0; c < Cols(); ++c)
+        if (!isColumnHidden(c) && (!m_widthGiven.value(c) || m_widened.value(c))) cols.push_back(c);
+    fitCols(cols, -1);
+}
+
+void DataGrid::fitCols(const std::vector<int>& cols, int rows)
+{
+    // A fixed column left to the grid numbers the rows.
+    const auto numbers = [this](int c) { return c < FixedCols() && !m_widthGiven.value(c); };
+    std::vector<int> measured;
+    for (const int c : cols)
+        if (!numbers(c)) measured.push_back(c);
+    const std::vector<int> widths = textWidths(measured, rows);
+    const int least = QFontMetrics(font()).averageCharWidth() * 3;
+    size_t k = 0;
+    for (const int c : cols) {
+        if (numbers(c)) {
+            fitCol(c, rowNumbersWidth());
             continue;
         }
-        // A column the form gives no width keeps room for its widest text.
-        setColumnWidth(c, std::max(textWidth(c, rows), fm.averageCharWidth() * 3));
+        const int width = widths[k++];
+        if (!m_widthGiven.value(c))
+            fitCol(c, std::max(width, least)); // a column the form gives no width keeps room for its widest text
+        else if (columnWidth(c) < width)
+            fitCol(c, width);
     }
 }
 
-void DataGrid::fitDefaultWidths()
+void DataGrid::refitLater()
 {
-    if (m_model->rowCount() <= kSampleRows) return; // measured whole already
-    const int least = QFontMetrics(font()).averageCharWidth() * 3;
-    for (int c = FixedCols(); c < Cols(); ++c)
-        if (!m_widthGiven.value(c) && !isColumnHidden(c)) setColumnWidth(c, std::max(textWidth(c), least));
+    if (m_refitPending) return;
+    m_refitPending = true;
+    // Once for a run of writes: a loop that saves many rows measures once.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_refitPending) return;
+            m_refitPending = false;
+            fitWidths();
+        },
+        Qt::QueuedConnection);
 }
 
 void DataGrid::SetRowHeightMin(int twips)
@@ -792,11 +841,13 @@ void DataGrid::SetBackColorAlternate(const QColor& colour)
 
 QColor DataGrid::BackColorSel() const
 {
-    return palette().color(QPalette::Active, QPalette::Highlight);
+    return m_backColorSel.isValid() ? m_backColorSel : palette().color(QPalette::Active, QPalette::Highlight);
 }
 
 void DataGrid::SetBackColorSel(const QColor& colour)
 {
+    m_backColorSel = colour;
+    viewport()->update();
     QPalette p = palette();
     p.setColor(QPalette::Active, QPalette::Highlight, colour);
     p.setColor(QPalette::Inactive, QPalette::Highlight, colour);

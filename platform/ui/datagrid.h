@@ -6,7 +6,9 @@
 //
 // The form lays the columns out by position after each load (the
 // AfterDataRefresh signal): hidden, width in twips, alignment, format
-// pattern. Subtotal and TOTAL rows are the grid's own: they sit between the
+// pattern. A column it gives no width holds its heading and the widest text
+// of all its rows, measured when it is done and again once after writes to
+// the rows (a save, a cell edited); one the user drags keeps that width. Subtotal and TOTAL rows are the grid's own: they sit between the
 // data rows, are removed at every load, and the recordset (and so every
 // report and export of it) never sees them. The current row follows the data
 // control's current record and moves it.
@@ -113,10 +115,14 @@ public:
     // the grid's background.
     QColor BackColorAlternate() const;
     void SetBackColorAlternate(const QColor& colour);
+    // The background of the selected cells, kept under any theme. Invalid
+    // (the default): the style's.
     QColor BackColorSel() const;
     void SetBackColorSel(const QColor& colour);
     // The text colour of the selected cells; a cell with a text colour of its
-    // own keeps it when selected. Invalid (the default): the style's.
+    // own keeps it when selected, where it reads on the selection. Invalid
+    // (the default): the style's. Selected text that would not read on the
+    // selection is drawn black or white.
     QColor ForeColorSel() const { return m_foreColorSel; }
     void SetForeColorSel(const QColor& colour);
 
@@ -207,10 +213,22 @@ private:
     void followRecord();
     void focusMoved(QWidget* from, QWidget* to);
     void updateSpans();
+    // The widths given are forgotten, and every column takes its texts' (the
+    // first `rows` rows', -1: all).
     void applyDefaultWidths(int rows);
-    void fitDefaultWidths();
+    // Over every row: the shown columns without a width given fit their
+    // texts, those widened to fit them widen again.
+    void fitWidths();
+    void refitLater();
+    // The columns fit the texts of the first `rows` rows: those without a
+    // width given take their width, the others only widen.
+    void fitCols(const std::vector<int>& cols, int rows);
+    int rowNumbersWidth() const;
+    void widthGiven(int col);
+    void fitCol(int col, int width);
     // Pixels the heading and the texts of the first `rows` rows (-1: all)
-    // take in the column, margins included.
+    // take in each column, margins included; the columns in one pass.
+    std::vector<int> textWidths(const std::vector<int>& cols, int rows) const;
     int textWidth(int col, int rows = -1) const;
     void updateRowHeight();
     QModelIndex cellIndex(int row, int col) const;
@@ -232,8 +250,12 @@ private:
     bool m_keepEditor = false;  // the text was refused: the editor stays
     bool m_editWritten = false; // the text was written
     int m_rowHeightMin = 0;
-    QList<bool> m_widthGiven; // by the form (SetColWidth) since the last load
+    bool m_sizing = false;       // the grid sets a width of its own choice
+    bool m_refitPending = false; // the rows were written: the widths follow
+    QList<bool> m_widthGiven;    // by the form (SetColWidth) or the user since the last load
+    QList<bool> m_widened;       // given, then widened to the texts (WidenColToFit)
     QColor m_foreColorSel;
+    QColor m_backColorSel;
     QString m_editText;
     int m_editRow = -1, m_editCol = -1;
 };

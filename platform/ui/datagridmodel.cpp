@@ -7,13 +7,13 @@
 #include "platform/sys/vbruntime.h"
 
 #include <QBrush>
-
-#include <QSet>
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 namespace kalvor::ui
 {
@@ -73,9 +73,10 @@ void DataGridModel::recordsWritten()
         // Rows came or went: the subtotal rows are built again over them.
         m_count = count;
         rebuildRows();
-        return;
+    } else if (rowCount() > 0) {
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     }
-    if (rowCount() > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    Q_EMIT recordsChanged();
 }
 
 void DataGridModel::setUnboundSize(int dataRows, int columns)
@@ -265,50 +266,291 @@ QString DataGridModel::text(int row, int col) const
     return {};
 }
 
-std::vector<QString> DataGridModel::columnTexts(int col, int rows) const
+namespace
+{
+// The values of a column seen already, by their type and bits: a number or
+// a date is formatted once however often it repeats. Open addressing over
+// a power-of-two table, since a set of a hundred thousand values is asked
+// once per row.
+class SeenValues
+{
+public:
+    // False when the value was there already.
+    bool insert(int type, quint64 bits)
+    {
+        const quint8 tag = quint8(type + 1);
+        // Sorted lists repeat a value row after row.
+        if (tag == m_lastTag && bits == m_lastBits) return false;
+        m_lastTag = tag;
+        m_lastBits = bits;
+        if ((m_used + 1) * 2 > m_slots.size()) grow();
+        for (size_t i = slot(tag, bits);; i = (i + 1) & (m_slots.size() - 1)) {
+            Slot& s = m_slots[i];
+            if (s.tag == 0) {
+                s = {bits, tag};
+                ++m_used;
+                return true;
+            }
+            if (s.tag == tag && s.bits == bits) return false;
+        }
+    }
+
+private:
+    struct Slot {
+        quint64 bits = 0;
+        quint8 tag = 0; // the type plus one; 0 for a free slot
+    };
+    // The product's high bits, which every bit of the value reaches: a
+    // double's low bits are often all zero.
+    size_t slot(quint8 tag, quint64 bits) const
+    {
+        return size_t(((bits ^ tag) * 0x9E3779B97F4A7C15ULL) >> m_shift);
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+        m_shift = 64 - std::countr_zero(m_slots.size());
+        m_used = 0;
+        for (const Slot& s : old)
+            if (s.tag != 0) {
+                m_lastTag = 0;
+                insert(s.tag - 1, s.bits);
+            }
+        m_lastTag = 0;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+    int m_shift = 64;
+    quint8 m_lastTag = 0;
+    quint64 m_lastBits = 0;
+};
+
+// The widest of many texts in one font, laid out whole only where it can
+// matter. The advances of a text's characters add up to its width, less its
+// kerning: a text whose sum falls short of the widest one measured cannot be
+// wider. So each text costs a sum of table look-ups, and only the longest
+// few by their sums are measured.
+class WidestText
+{
+public:
+    explicit WidestText(const QFont& font) : m_font(font), m_fm(font) { m_table.fill(-1); }
+
+    void add(int row, QStringView text)
+    {
+        if (!text.isEmpty()) keep(row, sum(text));
+    }
+
+    // A whole number as CStr spells it, where the font's digits are all of
+    // one width: its sum from its count of digits alone. False otherwise.
+    bool addNumber(int row, qint64 n)
+    {
+        if (m_digit == 0) {
+            const QString digits = QStringLiteral("0123456789-");
+            for (const QChar ch : digits)
+                sum(QStringView(&ch, 1));
+            m_digit = -1;
+            if (std::all_of(m_table.begin() + '1', m_table.begin() + '9' + 1, [&](qint32 a) { return a == m_table['0']; }))
+                m_digit = m_table['0'];
+        }
+        if (m_digit < 0) return false;
+        quint64 u = n < 0 ? 0 - quint64(n) : quint64(n);
+        qint64 count = 1;
+        for (; u >= 10; u /= 10)
+            ++count;
+        keep(row, count * m_digit + (n < 0 ? m_table['-'] : 0));
+        return true;
+    }
+
+    // The pixels of the widest text added; textOf gives a row's text again.
+    int widest(const std::function<QString(int)>& textOf) const
+    {
+        constexpr qint64 kSlack = 96; // a pixel and a half: the advances' rounding
+        std::vector<std::pair<qint64, int>> kept = m_kept;
+        std::sort(kept.begin(), kept.end(), std::greater<>());
+        const QFontMetrics whole(m_font);
+        int widest = 0;
+        for (const auto& [w, row] : kept) {
+            if (w + kSlack <= qint64(widest) * 64) return widest; // no text left could be wider
+            QString t = textOf(row);
+            t.replace(u'\n', u' '); // drawn on one line
+            widest = std::max(widest, whole.horizontalAdvance(t));
+        }
+        // Many texts of one sum (codes, dates) left unmeasured: their sums
+        // hold them.
+        if (m_dropped + kSlack > qint64(widest) * 64) widest = std::max(widest, int((m_dropped + 63) / 64));
+        return widest;
+    }
+
+private:
+    void keep(int row, qint64 w)
+    {
+        // The longest few by their sums are kept; of the others, the
+        // longest sum.
+        if (m_kept.size() < kKept) {
+            m_kept.emplace_back(w, row);
+            std::push_heap(m_kept.begin(), m_kept.end(), std::greater<>());
+            return;
+        }
+        if (w <= m_kept.front().first) {
+            m_dropped = std::max(m_dropped, w);
+            return;
+        }
+        m_dropped = std::max(m_dropped, m_kept.front().first);
+        std::pop_heap(m_kept.begin(), m_kept.end(), std::greater<>());
+        m_kept.back() = {w, row};
+        std::push_heap(m_kept.begin(), m_kept.end(), std::greater<>());
+    }
+
+    // In 64ths of a pixel: whole numbers add up faster than floats.
+    qint64 sum(QStringView text)
+    {
+        qint64 w = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u < m_table.size()) {
+                qint32& a = m_table[u];
+                if (a < 0) a = units(m_fm.horizontalAdvance(u == u'\n' ? QChar(u' ') : ch));
+                w += a;
+            } else if (ch.isSurrogate()) {
+                w += units(m_fm.maxWidth()); // half of a character: no less than the widest
+            } else {
+                auto [it, fresh] = m_others.try_emplace(u, 0);
+                if (fresh) it->second = units(m_fm.horizontalAdvance(ch));
+                w += it->second;
+            }
+        }
+        return w;
+    }
+    static qint32 units(qreal pixels) { return qint32(std::ceil(pixels * 64)); }
+
+    QFont m_font;
+    QFontMetricsF m_fm;
+    std::array<qint32, 0x250> m_table; // Latin with its extensions, Romanian letters included
+    std::unordered_map<char16_t, qint32> m_others;
+    static constexpr size_t kKept = 64;
+    qint32 m_digit = 0; // a digit's advance when all are alike, -1 when not, 0 before asked
+    std::vector<std::pair<qint64, int>> m_kept; // sums and rows, the least first
+    qint64 m_dropped = -1;
+};
+} // namespace
+
+std::vector<int> DataGridModel::widestTexts(const std::vector<int>& cols, int rows) const
+{
+    std::vector<int> widths(cols.size(), 0);
+    const int count = rows < 0 ? rowCount() : std::min(rowCount(), rows);
+    struct Scanned {
+        size_t which;
+        int col;
+        bool plain;   // no format
+        bool records; // a field's column
+        SeenValues seen;
+        WidestText widest;
+    };
+    std::vector<Scanned> scanned;
+    scanned.reserve(cols.size());
+    for (size_t k = 0; k < cols.size(); ++k) {
+        const int col = cols[k];
+        if (col < 0 || col >= columnCount()) continue;
+        scanned.push_back({k, col, column(col).format.isEmpty(), col >= m_fixedCols && m_reader, {}, WidestText(m_font)});
+    }
+    if (scanned.empty() || count <= 0) return widths;
+    std::array<char16_t, 24> digits;
+    // Row by row, so that a record's values are read together.
+    const bool written = !m_texts.isEmpty();
+    for (int r = 0; r < count; ++r) {
+        const long record = m_map.empty() ? r : recordOf(r);
+        for (Scanned& c : scanned) {
+            if (record < 0 || !c.records || (written && m_texts.contains(cellKey(record, c.col)))) {
+                const QString t = text(r, c.col);
+                c.widest.add(r, t);
+                continue;
+            }
+            const Variant* peeked = m_reader.PeekValue(record, c.col - m_fixedCols);
+            const Variant& v = peeked ? *peeked : recordValue(record, c.col - m_fixedCols);
+            qint64 bits = 0;
+            switch (v.type()) {
+            case VarType::String:
+                if (c.plain) {
+                    c.widest.add(r, v.stringValue());
+                } else {
+                    const QString t = dataText(record, c.col);
+                    c.widest.add(r, t);
+                }
+                continue;
+            case VarType::Binary:
+                continue;
+            case VarType::Integer:
+            case VarType::Long:
+            case VarType::Byte:
+                if (c.plain) {
+                    const qint64 n = v.intValue();
+                    if (c.widest.addNumber(r, n)) continue;
+                    // As CStr spells it, right to left into the buffer.
+                    quint64 u = n < 0 ? 0 - quint64(n) : quint64(n);
+                    size_t at = digits.size();
+                    do {
+                        digits[--at] = char16_t(u'0' + u % 10);
+                        u /= 10;
+                    } while (u != 0);
+                    if (n < 0) digits[--at] = u'-';
+                    c.widest.add(r, QStringView(digits.data() + at, qsizetype(digits.size() - at)));
+                    continue;
+                }
+                bits = v.intValue();
+                break;
+            case VarType::Boolean:
+                bits = v.intValue();
+                break;
+            case VarType::Single:
+            case VarType::Double:
+                bits = std::bit_cast<qint64>(v.doubleValue());
+                break;
+            case VarType::Date:
+                bits = std::bit_cast<qint64>(v.dateValue().serial);
+                break;
+            case VarType::Currency:
+                bits = v.currencyValue().scaled;
+                break;
+            default: // Empty, Null: a format may give them a text
+                break;
+            }
+            if (c.seen.insert(int(v.type()), quint64(bits))) {
+                const QString t = dataText(record, c.col);
+                c.widest.add(r, t);
+            }
+        }
+    }
+    // Bold cells measured again in their font.
+    for (Scanned& c : scanned) {
+        const auto textOf = [this, col = c.col](int r) { return text(r, col); };
+        int widest = c.widest.widest(textOf);
+        if (colHasBold(c.col)) {
+            QFont bold = m_font;
+            bold.setBold(true);
+            WidestText heavy(bold);
+            for (const int r : boldRows(c.col, count))
+                heavy.add(r, textOf(r));
+            widest = std::max(widest, heavy.widest(textOf));
+        }
+        widths[c.which] = widest;
+    }
+    return widths;
+}
+
+std::vector<int> DataGridModel::boldRows(int col, int rows) const
 {
     const int count = rows < 0 ? rowCount() : std::min(rowCount(), rows);
-    std::vector<QString> out;
-    if (col < 0 || col >= columnCount() || count <= 0) return out;
-    out.reserve(size_t(count));
-    // Formatting a number or a date costs more than finding it again.
-    QSet<std::pair<int, qint64>> seen;
-    for (int r = 0; r < count; ++r) {
-        const long record = recordOf(r);
-        if (record < 0 || col < m_fixedCols || !m_reader || m_texts.contains(cellKey(record, col))) {
-            out.push_back(text(r, col));
-            continue;
-        }
-        const Variant& v = recordValue(record, col - m_fixedCols);
-        qint64 bits = 0;
-        switch (v.type()) {
-        case VarType::Single:
-        case VarType::Double:
-            bits = std::bit_cast<qint64>(v.doubleValue());
-            break;
-        case VarType::Date:
-            bits = std::bit_cast<qint64>(v.dateValue().serial);
-            break;
-        case VarType::Integer:
-        case VarType::Long:
-        case VarType::Boolean:
-        case VarType::Byte:
-            bits = v.intValue();
-            break;
-        case VarType::Currency:
-            bits = v.currencyValue().scaled;
-            break;
-        case VarType::Empty:
-        case VarType::Null:
-            break;
-        default:
-            out.push_back(dataText(record, col));
-            continue;
-        }
-        if (!seen.contains({int(v.type()), bits})) {
-            seen.insert({int(v.type()), bits});
-            out.push_back(dataText(record, col));
-        }
+    std::vector<int> out;
+    const auto bold = [&](int r) { return cellProperty(r, col, flexcpFontBold).toBool(); };
+    if (!m_map.empty())
+        for (int r = 0; r < count; ++r)
+            if (m_map[size_t(r)] < 0 && bold(r)) out.push_back(r);
+    for (auto it = m_styles.cbegin(); it != m_styles.cend(); ++it) {
+        if (it.key() >= kSubRowKey) continue; // a subtotal row, counted above
+        const int r = rowOfRecord(long(it.key()));
+        if (r >= 0 && r < count && bold(r)) out.push_back(r);
     }
     return out;
 }
@@ -357,10 +599,12 @@ void DataGridModel::setText(int row, int col, const QString& text)
         }
         dropCache();
         m_texts.remove(cellKey(record, col));
-    } else {
-        m_texts.insert(cellKey(rowKey(row), col), text);
-        if (col == m_findCol) m_findCol = -1;
+        Q_EMIT dataChanged(index(row, col), index(row, col));
+        Q_EMIT recordsChanged();
+        return;
     }
+    m_texts.insert(cellKey(rowKey(row), col), text);
+    if (col == m_findCol) m_findCol = -1;
     Q_EMIT dataChanged(index(row, col), index(row, col));
 }
 

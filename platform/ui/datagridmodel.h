@@ -99,16 +99,17 @@ public:
     int rowOfRecord(long record) const;
     bool isSubtotal(int row) const;
     bool hasSubtotals() const { return !m_subRows.empty(); }
-    // Whether a cell of the column is drawn bold (a property of its own, a
-    // bold subtotal row): its text takes more room than in the grid's font.
+    // Whether a cell of the column may be drawn bold (a property of its
+    // own, a bold subtotal row): its text takes more room than in the grid's
+    // font.
     bool colHasBold(int col) const;
 
     // The cell as the grid shows it; the header row through headerText.
     QString text(int row, int col) const;
-    // The texts of the column's first `rows` rows (-1: all) as shown, a
-    // value that repeats (a number, a date) given once: what the column's
-    // width must hold.
-    std::vector<QString> columnTexts(int col, int rows = -1) const;
+    // The pixels the widest text of each column takes among the first
+    // `rows` rows (-1: all) as shown, a bold cell in bold, margins aside;
+    // the columns measured in one pass over the rows.
+    std::vector<int> widestTexts(const std::vector<int>& cols, int rows) const;
     // The cell's value: the record's field, the subtotal's number, or the
     // text written into it.
     Variant value(int row, int col) const;
@@ -158,6 +159,11 @@ public:
     // Where an edit the record refuses is told; without it a box says why.
     using WriteRefused = std::function<void(const VbError& error)>;
     void setWriteRefused(WriteRefused handler) { m_writeRefused = std::move(handler); }
+
+Q_SIGNALS:
+    // Records were written, through the bound cursor or a cell of the grid:
+    // what the rows show may have changed.
+    void recordsChanged();
 
 private:
     struct Column {
@@ -210,6 +216,8 @@ private:
     void buildMap();
     void resetAll();
     int captionCol(const Level& level) const;
+    // The rows among the first `rows` whose cell of the column is bold.
+    std::vector<int> boldRows(int col, int rows) const;
 
     db::Recordset m_source; // the bound cursor
     mutable db::Recordset m_reader;

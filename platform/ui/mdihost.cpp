@@ -3,6 +3,7 @@
 #include "platform/ui/kalvorform.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -124,6 +125,11 @@ void MdiHost::RunForm(QWidget* form)
     if (!form) return;
     QMdiSubWindow* sub = subWindowOf(form);
     if (!sub) {
+        // A group box without a title is marked so before the frame's style
+        // reaches it: a style sheet that makes room above a group box for its
+        // title gives such a box none ("untitled" in its selectors).
+        for (QGroupBox* g : form->findChildren<QGroupBox*>())
+            if (g->title().isEmpty()) g->setProperty("untitled", true);
         sub = new ChildFrame;
         sub->setWidget(form);
         m_area->addSubWindow(sub);

@@ -219,7 +219,9 @@ TEST(Login, OneAttempt)
         ASSERT_TRUE(main.subWindowOf(login)->isEnabled());
         const Qt::WindowFlags frame = main.subWindowOf(login)->windowFlags();
         EXPECT_FALSE(frame & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-        if (c.ends) ASSERT_TRUE(LockAndLogFiles(f.path()).contains("DB.ldb"));
+        if (c.ends) {
+            ASSERT_TRUE(LockAndLogFiles(f.path()).contains("DB.ldb"));
+        }
         if (c.enterKeys) {
             login->txtUserName->setFocus();
             QTest::keyClicks(login->txtUserName, c.user);

@@ -1,8 +1,13 @@
 // The test programs' exit code, by which CTest tells a skipped run: a suite
 // whose set-up failed prints its tests as skipped and must still fail.
 #include "tests/common/runtests.h"
+#include "tests/common/scratchdir.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -31,9 +36,33 @@ int ExitCodeOf(const QString& filter)
     return child.exitCode();
 }
 
+// CTest run in a scratch folder over every test of the build, so that its log
+// stays apart from the run that started this test.
+struct CTestRun {
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+CTestRun RunCTest(const QString& scratch, const QStringList& args)
+{
+    QFile file(scratch + QStringLiteral("/CTestTestfile.cmake"));
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write("subdirs(\"" KALVOR_TESTS_BINARY_DIR "\")\n");
+    file.close();
+    QProcess ctest;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KALVOR_RUN_PROBE"), QStringLiteral("1"));
+    ctest.setProcessEnvironment(env);
+    ctest.setWorkingDirectory(scratch);
+    ctest.start(QStringLiteral(KALVOR_CTEST_COMMAND), args);
+    if (!ctest.waitForFinished(300000)) return {};
+    return {ctest.exitCode(), ctest.readAllStandardOutput(), ctest.readAllStandardError()};
+}
+
 } // namespace
 
-// Run only by the test below, in a second process.
+// Run only by the tests below, in a second process.
 TEST_F(SetUpFailsProbe, Probe)
 {
     if (!Probing()) GTEST_SKIP() << "helper of TestMain.ASkippedRunIsToldByItsExitCode";
@@ -54,4 +83,33 @@ TEST(TestMain, ASkippedRunIsToldByItsExitCode)
     EXPECT_EQ(ExitCodeOf(QStringLiteral("SetUpFailsProbe.Probe")), 1);
     EXPECT_EQ(ExitCodeOf(QStringLiteral("TestMainProbe.Skips")), kalvor::test::kSkippedExitCode);
     EXPECT_EQ(ExitCodeOf(QStringLiteral("TestMainProbe.*")), 0);
+}
+
+// CTest itself reports the probe whose suite set-up failed as failed, and no
+// case of the build has a text that would make its run a skip.
+TEST(TestMain, CTestCountsASetUpFailureAsAFailure)
+{
+    kalvor::test::ScratchDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+
+    const CTestRun probe = RunCTest(scratch.path(), {QStringLiteral("-R"), QStringLiteral("^SetUpFailsProbe\\.Probe$")});
+    EXPECT_NE(probe.exitCode, 0) << probe.output.toStdString();
+    EXPECT_TRUE(probe.output.contains("0% tests passed, 1 tests failed out of 1")) << probe.output.toStdString();
+    EXPECT_FALSE(probe.output.contains("Skipped")) << probe.output.toStdString();
+
+    const CTestRun listed = RunCTest(scratch.path(), {QStringLiteral("--show-only=json-v1")});
+    ASSERT_EQ(listed.exitCode, 0) << listed.errors.toStdString();
+    const QJsonArray tests = QJsonDocument::fromJson(listed.output).object().value(QStringLiteral("tests")).toArray();
+    QStringList skippedByText;
+    int probeExitCode = 0;
+    for (const QJsonValue& t : tests)
+        for (const QJsonValue& p : t[QStringLiteral("properties")].toArray()) {
+            const QString property = p[QStringLiteral("name")].toString();
+            if (property == QLatin1String("SKIP_REGULAR_EXPRESSION")) skippedByText << t[QStringLiteral("name")].toString();
+            if (property == QLatin1String("SKIP_RETURN_CODE") &&
+                t[QStringLiteral("name")].toString() == QLatin1String("SetUpFailsProbe.Probe"))
+                probeExitCode = p[QStringLiteral("value")].toVariant().toInt();
+        }
+    EXPECT_EQ(skippedByText, QStringList());
+    EXPECT_EQ(probeExitCode, kalvor::test::kSkippedExitCode);
 }

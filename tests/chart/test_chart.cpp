@@ -628,8 +628,9 @@ TEST(ChartGeometry, NumbersScalesAndLabels)
     for (int i = 0; i < apart.size(); ++i) {
         ASSERT_EQ(visible(apart[i]), visible(twins[i])) << i;
         ASSERT_LE(apart[i].size(), twins[i].size() + 6) << i;
-        if (i < 40 || i % 997 == 0)
+        if (i < 40 || i % 997 == 0) {
             EXPECT_DOUBLE_EQ(fm.horizontalAdvance(apart[i]), fm.horizontalAdvance(visible(twins[i]))) << i;
+        }
     }
 
     // Sectors clockwise from twelve o'clock; values not above 0 take none.

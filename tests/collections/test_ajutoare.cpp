@@ -135,7 +135,9 @@ TEST_F(AidFixture, HolderSheetFillsEachGroupFromItsNovember)
         sheet.Holder = open(QStringLiteral("SELECT * FROM Titular"));
         sheet.FillHolderSheet();
         for (int i : always)
-            if (i != 7) EXPECT_FALSE(sheet.txtDate[std::size_t(i)]->text().isEmpty()) << i;
+            if (i != 7) {
+                EXPECT_FALSE(sheet.txtDate[std::size_t(i)]->text().isEmpty()) << i;
+            }
         for (int i : {31, 32, 33})
             EXPECT_EQ(sheet.txtDate[std::size_t(i)]->text().isEmpty(), !c.g2008) << i;
         for (int i : {25, 26, 27, 28, 29, 30, 34, 35})

@@ -135,7 +135,9 @@ TEST_F(SheetOnDemo, ServerPathGivesTheLocalPathsRowsForEveryClassAndKind)
         const QStringList server = rows(form);
         ASSERT_GT(local.size(), 2);
         EXPECT_TRUE(local.first().contains(QStringLiteral("|SOLD|")));
-        if (&c == &cases[3]) EXPECT_TRUE(local.first().endsWith(QStringLiteral("|SOLD|0.00|<null>|<null>|0.00"))) << local.first().toStdString();
+        if (&c == &cases[3]) {
+            EXPECT_TRUE(local.first().endsWith(QStringLiteral("|SOLD|0.00|<null>|<null>|0.00"))) << local.first().toStdString();
+        }
         EXPECT_EQ(server, local);
     }
     EXPECT_TRUE(boxes.boxes().isEmpty());

@@ -288,6 +288,7 @@ TEST_F(DailyReceipts, ChosenAssociationsComeFromTheDialog)
 
 TEST_F(DailyReceipts, AQueryErrorIsShownAndTheWindowGoesOn)
 {
+    const test::ExpectErrorBoxes reported; // the missing table's box
     form->cmdCod->click();
     const QStringList before = grid();
     LocalDb.connection().exec(QStringLiteral("DROP TABLE ChitanteMajorariAsoc"));
@@ -295,6 +296,10 @@ TEST_F(DailyReceipts, AQueryErrorIsShownAndTheWindowGoesOn)
     form->cmdCod->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].icon(), vbCritical);
+    // The error report, under the window and its handler.
+    EXPECT_EQ(boxes.boxes()[0].title, ErrorBoxTitle());
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(
+        QStringLiteral("Procedura: ExecutaSQL\r\nModulul: frmIncasariLunare")));
     EXPECT_FALSE(boxes.boxes()[0].text.isEmpty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     form->optTipFactura[0]->click();

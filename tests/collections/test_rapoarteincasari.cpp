@@ -267,6 +267,7 @@ TEST_F(Centralisers, PeriodTextRunsAndAnEmptyResultHasNoTotal)
 
 TEST_F(Centralisers, AQueryErrorIsShownAndTheWindowGoesOn)
 {
+    const test::ExpectErrorBoxes reported; // the missing table's box
     form->cmdPrelucrare->click();
     const QStringList before = grid();
     LocalDb.connection().exec(QStringLiteral("DROP TABLE ChitanteMajorariAsoc"));
@@ -274,6 +275,10 @@ TEST_F(Centralisers, AQueryErrorIsShownAndTheWindowGoesOn)
     form->cmdPrelucrare->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].icon(), vbCritical);
+    // The error report, under the window and its handler.
+    EXPECT_EQ(boxes.boxes()[0].title, ErrorBoxTitle());
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(
+        QStringLiteral("Procedura: Prelucrare\r\nModulul: frmRapoarteIncasari")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // Nothing of the failed run is printed; the next run works.
     form->ctToolBar1->Click(1);

@@ -2,6 +2,7 @@
 // program runs on its own Xvfb display with openbox, on Qt's xcb platform.
 // When Xvfb cannot start, the tests skip (XSession::current() is null).
 #include "platform/sys/msgbox.h"
+#include "platform/ui/guardedapplication.h"
 #include "tests/common/runtests.h"
 #include "tests/common/xsession.h"
 
@@ -25,7 +26,8 @@ int main(int argc, char** argv)
     }
     int rc = 0;
     {
-        QApplication app(argc, argv);
+        // An error escaping a handler is the error report's box, as in the program.
+        kalvor::ui::GuardedApplication app(argc, argv);
         kalvor::MessageRecorder quiet; // no box may wait for a user
         ::testing::InitGoogleTest(&argc, argv);
         rc = kalvor::test::RunAllTests();

@@ -112,7 +112,9 @@ TEST_F(DemoLedger, ReceiptsCoverTheLookUpWindowsCases)
             bank = bank || p.kind == 'B';
             cash = cash || p.kind == 'C';
         }
-        if (l.clasa != ClasaLoca) EXPECT_TRUE(onLastOld && onFirstNew); // tenants start in 2018
+        if (l.clasa != ClasaLoca) {
+            EXPECT_TRUE(onLastOld && onFirstNew);
+        } // tenants start in 2018
         EXPECT_TRUE(noteInRefMonth);
         EXPECT_TRUE(bank && cash);
 

@@ -250,7 +250,9 @@ TEST_F(Blocks, TheListShowsBlockPlantAndAssociationAndSearchesTheBlock)
         } else {
             EXPECT_EQ(rs.AbsolutePosition(), k.key == Qt::Key_Home || k.key == Qt::Key_Up ? 0 : rs.RecordCount() - 1);
         }
-        if (k.cleared) EXPECT_TRUE(f->txtFind->text().isEmpty());
+        if (k.cleared) {
+            EXPECT_TRUE(f->txtFind->text().isEmpty());
+        }
     }
     key(Qt::Key_PageUp);
     EXPECT_EQ(rs.AbsolutePosition(), rs.RecordCount() - 16);

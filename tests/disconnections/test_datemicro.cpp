@@ -347,7 +347,9 @@ TEST_F(Dossiers, ThreeHundredTypedCharactersInTheSearchBoxesFindNothingQuietly)
         QApplication::processEvents();
         EXPECT_EQ(box->text().size(), 300);
         EXPECT_TRUE(boxes.boxes().isEmpty());
-        if (box == f->txtFindPers) EXPECT_EQ(f->msDataGrid->Rows(), rows);
+        if (box == f->txtFindPers) {
+            EXPECT_EQ(f->msDataGrid->Rows(), rows);
+        }
     }
     // The window goes on: a name typed in the association box finds it.
     goTo(cod);

@@ -402,7 +402,9 @@ TEST_F(DossierReports, TheListingsOnTheDemo)
     for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
         const QString block = Text(rs(QStringLiteral("bloc")).Value()) + u'/' + Text(rs(QStringLiteral("scara")).Value());
         const int n = Text(rs(QStringLiteral("apart")).Value()).remove(u'A').toInt();
-        if (block == previousBlock) EXPECT_GE(n, previous) << block.toStdString();
+        if (block == previousBlock) {
+            EXPECT_GE(n, previous) << block.toStdString();
+        }
         previousBlock = block;
         previous = n;
     }
@@ -459,7 +461,9 @@ TEST_F(DossierReports, TheToolsExportWhatTheWindowHoldsAtTheClick)
     Q_EMIT RapMicrocentrale().toolbarClick(ToolExport);
     QApplication::processEvents();
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<frmDatabaseExport*>(w)) EXPECT_FALSE(d->isVisible());
+        if (auto* d = qobject_cast<frmDatabaseExport*>(w)) {
+            EXPECT_FALSE(d->isVisible());
+        }
 }
 
 } // namespace

@@ -92,7 +92,9 @@ protected:
     {
         frmDateContracte* d = ui::ExistingForm<frmDateContracte>();
         EXPECT_NE(d, nullptr);
-        if (d) EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        if (d) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        }
         return d;
     }
     void doubleClickContract(int row)
@@ -164,7 +166,9 @@ TEST_F(Contracts, OpensOnTheFirstAssociationByNameWithItsContractsOldestFirst)
     for (int r = 1; r <= 3; ++r) {
         const QDate d = QDate::fromString(g->TextMatrix(r, 5), QStringLiteral("dd.MM.yyyy"));
         ASSERT_TRUE(d.isValid()) << g->TextMatrix(r, 5).toStdString();
-        if (previous.isValid()) EXPECT_LE(previous, d);
+        if (previous.isValid()) {
+            EXPECT_LE(previous, d);
+        }
         previous = d;
     }
     f->grab().save(galleryPath("frmContracte.png"));
@@ -215,7 +219,9 @@ TEST_F(Contracts, ThumbnailsFollowTheFirstContractInDateOrder)
     for (const Case& c : cases) {
         pick(asoc(c.customer));
         EXPECT_EQ(f->ImageKitThumb1->isVisible(), c.visible) << c.why;
-        if (c.visible) EXPECT_EQ(f->ImageKitThumb1->Count(), c.thumbnails) << c.why;
+        if (c.visible) {
+            EXPECT_EQ(f->ImageKitThumb1->Count(), c.thumbnails) << c.why;
+        }
     }
     // Choosing another type hides the strip until a customer shows it again.
     pick(asoc(0));
@@ -585,7 +591,9 @@ protected:
     {
         if (!ClickToolButton(f->ctToolBar2, frmContracte::btnScanate)) return nullptr;
         documents::frmArhivaDocumente* v = ui::ExistingForm<documents::frmArhivaDocumente>();
-        if (v) EXPECT_TRUE(QTest::qWaitForWindowExposed(v));
+        if (v) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(v));
+        }
         return v;
     }
     void click(documents::frmArhivaDocumente* v, int button) { ASSERT_TRUE(ClickToolButton(v->ToolBar, button)); }

@@ -336,7 +336,9 @@ protected:
         frmScanare* s = ui::SharedForm<frmScanare>();
         s->Run();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(s));
-        if (waitForList) EXPECT_TRUE(QTest::qWaitFor([s] { return !s->Listing(); }, 30000));
+        if (waitForList) {
+            EXPECT_TRUE(QTest::qWaitFor([s] { return !s->Listing(); }, 30000));
+        }
         return s;
     }
     static QStringList listed(frmScanare* s)

@@ -285,7 +285,9 @@ TEST_F(ExportDialog, OutcomeBoxes)
         }
         EXPECT_EQ(titles, c.titles);
         EXPECT_EQ(texts, c.texts);
-        if (!c.titles.isEmpty()) EXPECT_EQ(m_boxes.boxes()[0].icon(), c.ignore && c.format != 3 ? vbInformation : vbCritical);
+        if (!c.titles.isEmpty()) {
+            EXPECT_EQ(m_boxes.boxes()[0].icon(), c.ignore && c.format != 3 ? vbInformation : vbCritical);
+        }
         EXPECT_EQ(QDir(exported("")).entryList(QDir::Files), c.files);
         m_folder.write("Optiuni.ini", "[Cale]\r\nCaleExport=C:\\Export\\\r\n");
     }

@@ -148,7 +148,9 @@ TEST_F(ExportText, FailingStepStopsUnlessTheErrorIsCleared)
         events.removeDuplicates();
         EXPECT_EQ(events, c.events);
         EXPECT_EQ(readExported("Export.csv"), c.csv);
-        if (QByteArray(c.path).contains("Lipsa")) EXPECT_TRUE(description.contains("C:\\Lipsa\\Export.csv"));
+        if (QByteArray(c.path).contains("Lipsa")) {
+            EXPECT_TRUE(description.contains("C:\\Lipsa\\Export.csv"));
+        }
     }
     EXPECT_EQ(QDir(exported("")).entryList(QDir::Files), QStringList({"Export.csv"})); // no leftovers
 }

@@ -102,7 +102,9 @@ protected:
         m_reg->ToolbarClick(mode == 1 ? Reg::btnAdauga : Reg::btnModifica);
         Entry* e = ui::ExistingForm<Entry>();
         EXPECT_NE(e, nullptr);
-        if (e) EXPECT_TRUE(QTest::qWaitForWindowExposed(e));
+        if (e) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(e));
+        }
         return e;
     }
 
@@ -198,9 +200,12 @@ TEST_F(EntryForm, TheCodeChecksByKindAndInput)
         QTest::keyClick(box, Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(texts(), c.messages);
-        if (QApplication::focusWidget() == box || QApplication::focusWidget() != nullptr)
+        if (QApplication::focusWidget() == box || QApplication::focusWidget() != nullptr) {
             EXPECT_EQ(QApplication::focusWidget() == box, !c.messages.isEmpty());
-        if (!c.filled.isEmpty()) EXPECT_EQ(e->txtDate[c.box == 0 ? 1u : 3u]->text(), c.filled);
+        }
+        if (!c.filled.isEmpty()) {
+            EXPECT_EQ(e->txtDate[c.box == 0 ? 1u : 3u]->text(), c.filled);
+        }
         e->close();
         QApplication::processEvents();
     }
@@ -298,7 +303,9 @@ TEST_F(EntryForm, TheLayoutFollowsTheKind)
         EXPECT_EQ(shown, l.shown);
         EXPECT_EQ(e->Label1[6]->text(), l.customer);
         EXPECT_EQ(vis(e->Label1[1]), !l.apa.isEmpty());
-        if (!l.apa.isEmpty()) EXPECT_EQ(e->Label1[1]->text(), l.apa);
+        if (!l.apa.isEmpty()) {
+            EXPECT_EQ(e->Label1[1]->text(), l.apa);
+        }
         EXPECT_EQ(e->Label1[2]->text(), l.inc);
         EXPECT_TRUE(vis(e->txtDate[2]) && vis(e->txtDate[3]) && vis(e->txtDate[5]));
         EXPECT_EQ(e->windowTitle(), QStringLiteral("Adauga inregistrare noua"));
@@ -371,18 +378,26 @@ TEST_F(EntryForm, AddAndModifyEveryKindReadBackFromTheFile)
         EXPECT_FALSE(r(QStringLiteral("dataoperare")).Value().isNull());
         const QString nameCol = w.kind == 23 ? QStringLiteral("denumire") : QStringLiteral("nume");
         EXPECT_EQ(Text(r(nameCol).Value()), name);
-        if (w.kind != 23) EXPECT_EQ(Text(r(QStringLiteral("pt")).Value()), w.pt);
+        if (w.kind != 23) {
+            EXPECT_EQ(Text(r(QStringLiteral("pt")).Value()), w.pt);
+        }
         if (w.kind != 22) {
             const QString apa = w.kind < 20 ? QStringLiteral("dif_a") : QStringLiteral("consum_apa");
             EXPECT_DOUBLE_EQ(CDbl(r(apa).Value()), 1.5);
         }
-        if (w.kind < 20) EXPECT_EQ(CLng(r(QStringLiteral("lunareg")).Value()), 7);
+        if (w.kind < 20) {
+            EXPECT_EQ(CLng(r(QStringLiteral("lunareg")).Value()), 7);
+        }
         if (w.kind == 11 || w.kind == 12) {
             EXPECT_EQ(Text(r(QStringLiteral("ziv")).Value()), QStringLiteral("*"));
             EXPECT_EQ(Text(r(QStringLiteral("sector")).Value()), sector);
         }
-        if (w.kind == 11) EXPECT_EQ(Text(r(QStringLiteral("ag")).Value()), QString());
-        if (w.kind == 21) EXPECT_FALSE(Text(r(QStringLiteral("codi")).Value()).isEmpty());
+        if (w.kind == 11) {
+            EXPECT_EQ(Text(r(QStringLiteral("ag")).Value()), QString());
+        }
+        if (w.kind == 21) {
+            EXPECT_FALSE(Text(r(QStringLiteral("codi")).Value()).isEmpty());
+        }
 
         // Modify the row just written: the boxes show it, the change lands on it.
         db::Recordset data = m_reg->Data->Recordset();
@@ -393,7 +408,9 @@ TEST_F(EntryForm, AddAndModifyEveryKindReadBackFromTheFile)
         EXPECT_EQ(e->windowTitle(), QStringLiteral("Modifica o inregistrare"));
         EXPECT_EQ(e->txtDate[2]->text(), cod);
         EXPECT_EQ(e->txtDate[3]->text(), name);
-        if (!w.pt.isEmpty()) EXPECT_EQ(e->txtDate[0]->text(), w.pt);
+        if (!w.pt.isEmpty()) {
+            EXPECT_EQ(e->txtDate[0]->text(), w.pt);
+        }
         if (w.kind == 11) {
             e->grab().save(galleryPath("frmDateRegularizari_11.png"));
             EXPECT_TRUE(e->chkZIV->isChecked());
@@ -407,7 +424,9 @@ TEST_F(EntryForm, AddAndModifyEveryKindReadBackFromTheFile)
         r = Fact(QStringLiteral("SELECT * FROM %1 WHERE %2=%3.75").arg(table, QString::fromLatin1(w.inc)).arg(w.kind));
         ASSERT_FALSE(r.IsEOF());
         EXPECT_EQ(Text(r(QStringLiteral("cod")).Value()), cod);
-        if (w.kind == 11) EXPECT_EQ(Text(r(QStringLiteral("ziv")).Value()), QString());
+        if (w.kind == 11) {
+            EXPECT_EQ(Text(r(QStringLiteral("ziv")).Value()), QString());
+        }
         m_reg->close();
         delete m_reg.data();
     }
@@ -601,7 +620,9 @@ TEST_F(EntryForm, ViewOnlyWithoutTheEditingRight)
         EXPECT_TRUE(e->ctToolBar1->ButtonEnabled(Entry::btnReincarc));
         for (int i = 0; i <= 7; ++i)
             EXPECT_TRUE(e->txtDate[i]->isReadOnly());
-        if (mode == 2) EXPECT_FALSE(e->txtDate[2]->text().isEmpty());
+        if (mode == 2) {
+            EXPECT_FALSE(e->txtDate[2]->text().isEmpty());
+        }
         e->close();
         QApplication::processEvents();
     }

@@ -95,8 +95,9 @@ TEST_F(CustomerSearch, EachKindShowsItsColumnsSearchesItsNamesAndLabelsTheRow)
         const QString prefix = grid->TextMatrix(target, k.searchColumn).left(7).toLower();
         QTest::keyClicks(f->txtFind, prefix.left(1)); // the first letter already finds
         EXPECT_TRUE(grid->TextMatrix(grid->Row(), k.searchColumn).startsWith(prefix.left(1), Qt::CaseInsensitive));
-        if (!grid->TextMatrix(1, k.searchColumn).startsWith(prefix.left(1), Qt::CaseInsensitive))
+        if (!grid->TextMatrix(1, k.searchColumn).startsWith(prefix.left(1), Qt::CaseInsensitive)) {
             EXPECT_GT(grid->Row(), 1);
+        }
         QTest::keyClicks(f->txtFind, prefix.mid(1));
         EXPECT_LE(grid->Row(), target);
         EXPECT_TRUE(grid->TextMatrix(grid->Row(), k.searchColumn).startsWith(prefix, Qt::CaseInsensitive));
@@ -155,8 +156,12 @@ TEST_F(CustomerSearch, TheTargetsReceiveEachRowPassedAndOnlyCancelBlanksThem)
             for (int down = 1; down <= 3; ++down) {
                 QTest::keyClick(f->txtFind, Qt::Key_Down);
                 ASSERT_EQ(f->msGrid->Row(), 1 + down);
-                if (t.code) EXPECT_EQ(probe.text(t.code), field(f, "Cod"));
-                if (t.name) EXPECT_EQ(probe.text(t.name), field(f, "Denumire"));
+                if (t.code) {
+                    EXPECT_EQ(probe.text(t.code), field(f, "Cod"));
+                }
+                if (t.name) {
+                    EXPECT_EQ(probe.text(t.name), field(f, "Denumire"));
+                }
                 EXPECT_EQ(probe.written(), boxesOfTarget);
             }
             const QString code = field(f, "Cod"), name = field(f, "Denumire");
@@ -182,8 +187,12 @@ TEST_F(CustomerSearch, TheTargetsReceiveEachRowPassedAndOnlyCancelBlanksThem)
             }
             ASSERT_TRUE(closed(f));
             EXPECT_EQ(probe.written(), boxesOfTarget);
-            if (t.code) EXPECT_EQ(probe.text(t.code), action == Cancel ? QString() : code);
-            if (t.name) EXPECT_EQ(probe.text(t.name), action == Cancel ? QString() : name);
+            if (t.code) {
+                EXPECT_EQ(probe.text(t.code), action == Cancel ? QString() : code);
+            }
+            if (t.name) {
+                EXPECT_EQ(probe.text(t.name), action == Cancel ? QString() : name);
+            }
         }
     }
 }

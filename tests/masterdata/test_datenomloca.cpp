@@ -86,7 +86,9 @@ TEST(TenantCodes, NextCodeLeadingNumberAndCustomerRange)
     for (const auto& c : codes) {
         const auto next = masterdata::NextTenantCode(c.largest);
         EXPECT_EQ(next.has_value(), c.next != nullptr);
-        if (next && c.next) EXPECT_EQ(*next, QString::fromLatin1(c.next));
+        if (next && c.next) {
+            EXPECT_EQ(*next, QString::fromLatin1(c.next));
+        }
     }
 
     const std::pair<const char*, double> leading[] = {
@@ -162,7 +164,9 @@ protected:
         b->ctToolBar2->Click(button);
         frmDateNomLoca* e = ui::ExistingForm<frmDateNomLoca>();
         EXPECT_NE(e, nullptr);
-        if (e) EXPECT_TRUE(QTest::qWaitForWindowExposed(e));
+        if (e) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(e));
+        }
         return e;
     }
     frmDateNomLoca* modify(long cod)
@@ -316,7 +320,9 @@ TEST_F(TenantEditor, ModifyLoadsTheRowWithItsGapsAndSavesItInPlace)
             EXPECT_EQ(box(e, i), QString()) << i;
         EXPECT_EQ(e->txtData[0]->Value() == ui::DateEdit::kEmpty, c.datesEmpty);
         EXPECT_EQ(e->txtData[1]->Value() == ui::DateEdit::kEmpty, c.datesEmpty);
-        if (c.fromEnd == 2) EXPECT_EQ(box(e, 0), QString::number(demo::kUnknownTenantPlant));
+        if (c.fromEnd == 2) {
+            EXPECT_EQ(box(e, 0), QString::number(demo::kUnknownTenantPlant));
+        }
         if (c.fromEnd != 3) {
             EXPECT_FALSE(box(e, 26).isEmpty()); // room figures with the decimal separator
             EXPECT_TRUE(box(e, 26).contains(u'.') || box(e, 26).toInt() > 0);
@@ -625,6 +631,70 @@ TEST_F(TenantEditor, WithoutTheRightSavingIsWithheldAndTheRestWorks)
     EXPECT_EQ(b->focusWidget(), b->txtFind);
 }
 
+TEST_F(TenantEditor, ANewTenantPrintsOnceSavedAndIsSavedAsACurrentOne)
+{
+    // The list stands on its first tenant; the user adds another.
+    browser();
+    const QString standing = CStr(b->DataControl->Recordset()(QStringLiteral("denumire")).Value());
+    frmDateNomLoca* e = editor(masterdata::btnAdauga);
+    ASSERT_NE(e, nullptr);
+    const long code = box(e, 8).toLong();
+    const demo::Tenant& model = s_town.tenants.front();
+    const demo::Block& block = s_town.blocks[std::size_t(model.block)];
+    TypeIntoBox(e->txtDate[0], QString::number(s_town.plants[std::size_t(block.plant)].cod));
+    TypeIntoBox(e->txtDate[2], QString::number(s_town.associations[std::size_t(block.association)].cod));
+    TypeIntoBox(e->txtDate[7], QStringLiteral("REVC PRINT"));
+    QApplication::processEvents();
+    ASSERT_TRUE(boxes.boxes().isEmpty());
+
+    // Not stored yet: no sheet, of another tenant least of all, and a box says why.
+    s_previews.clear();
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, masterdata::btnImprimare));
+    QApplication::processEvents();
+    EXPECT_TRUE(s_previews.isEmpty());
+    for (auto& p : s_previews)
+        if (p && p->report()) {
+            p->report()->finish();
+            EXPECT_FALSE(PageTexts(p->report()->document(), 0).join(u'\n').contains(standing)) << standing.toStdString();
+        }
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Imprimare"));
+    EXPECT_EQ(boxes.boxes()[0].text,
+              QStringLiteral("Locatarul nou nu este inca salvat.\nFisa locatarului se poate imprima dupa ce il salvati."));
+    EXPECT_EQ(boxes.boxes()[0].icon(), vbInformation);
+    ASSERT_EQ(ui::ExistingForm<frmDateNomLoca>(), e);
+    EXPECT_EQ(box(e, 7), QStringLiteral("REVC PRINT"));
+
+    // Saved, it is a current tenant: stored valid, its row not struck out.
+    boxes.clear();
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, masterdata::btnSalvare));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    ASSERT_EQ(ui::ExistingForm<frmDateNomLoca>(), nullptr);
+    ASSERT_EQ(CLng(b->DataControl->Recordset()(QStringLiteral("cod")).Value()), code);
+    db::Recordset stored =
+        LocalDb.OpenRecordset(QStringLiteral("SELECT VALABIL FROM NomLoca WHERE cod=%1").arg(code), db::dbOpenSnapshot);
+    ASSERT_FALSE(stored.IsEOF());
+    EXPECT_TRUE(!stored(0).Value().isNull() && CBool(stored(0).Value()));
+    stored.Close();
+    const int row = b->msGrid->Row();
+    ASSERT_EQ(b->msGrid->TextMatrix(row, 7), QStringLiteral("REVC PRINT"));
+    for (int col : {6, 7})
+        EXPECT_FALSE(b->msGrid->Cell(ui::flexcpFontStrikethru, row, col).toBool()) << col;
+
+    // Opened again from the list, its sheet prints it.
+    e = editor(masterdata::btnModifica);
+    ASSERT_NE(e, nullptr);
+    s_previews.clear();
+    ASSERT_TRUE(ClickToolButton(e->ctToolBar1, masterdata::btnImprimare));
+    QApplication::processEvents();
+    ASSERT_EQ(s_previews.size(), 1);
+    s_previews.first()->report()->finish();
+    const QString sheet = PageTexts(s_previews.first()->report()->document(), 0).join(u'\n');
+    EXPECT_TRUE(sheet.contains(QStringLiteral("REVC PRINT")));
+    EXPECT_FALSE(sheet.contains(standing));
+}
+
 QString Reference(const char* name)
 {
     QFile f(QStringLiteral(KALVOR_MASTERDATA_DATA "/") + QString::fromLatin1(name));
@@ -686,7 +756,9 @@ TEST_F(TenantEditor, TheSheetShowsTheListsTenantOnOnePageAndExportsItsPdf)
     auto& sheet = static_cast<masterdata::rapNomLoca&>(*r);
     for (int i = 1; i <= 56; ++i) {
         const QString shown = sheet.oData(i).displayText();
-        if (i % 6 != 1 && i <= 48) EXPECT_TRUE(shown.isEmpty() || shown.contains(u'.')) << i << shown.toStdString();
+        if (i % 6 != 1 && i <= 48) {
+            EXPECT_TRUE(shown.isEmpty() || shown.contains(u'.')) << i << shown.toStdString();
+        }
         EXPECT_NE(shown, QStringLiteral("0.00")) << i;
     }
 

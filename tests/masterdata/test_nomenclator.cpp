@@ -184,8 +184,12 @@ TEST_F(Nomenclator, EachKindLaysOutItsColumnsAndStrikesOutWhatIsNoLongerValid)
         for (int c = 1; c < std::min(grid->Cols(), 21); ++c)
             if (grid->ColHidden(c)) hidden << c;
         EXPECT_EQ(hidden, k.hidden);
-        if (k.tip <= 1) EXPECT_TRUE(grid->ColHidden(grid->Cols() - 1));
-        if (k.count >= 0) EXPECT_EQ(rows(), k.count);
+        if (k.tip <= 1) {
+            EXPECT_TRUE(grid->ColHidden(grid->Cols() - 1));
+        }
+        if (k.count >= 0) {
+            EXPECT_EQ(rows(), k.count);
+        }
         EXPECT_EQ(f->ColoanaCautare, k.searchColumn);
         EXPECT_EQ(grid->TextMatrix(0, k.searchColumn).toUpper(), QString::fromLatin1(k.searchField));
         EXPECT_EQ(grid->TextMatrix(3, 0), QStringLiteral("3"));

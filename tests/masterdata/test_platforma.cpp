@@ -201,7 +201,9 @@ TEST_F(PlatformViewer, FindBoxKeysMoveThroughTheList)
         SCOPED_TRACE(s.key);
         QTest::keyClick(f->txtFind, s.key);
         EXPECT_EQ(rs.AbsolutePosition(), s.position < 0 ? last : s.position);
-        if (s.key != Qt::Key_Down && s.key != Qt::Key_Up) EXPECT_TRUE(f->txtFind->text().isEmpty());
+        if (s.key != Qt::Key_Down && s.key != Qt::Key_Up) {
+            EXPECT_TRUE(f->txtFind->text().isEmpty());
+        }
     }
     // The boxes follow the row the keys reach.
     EXPECT_EQ(f->txtDate[10]->text(), field(f->DataControl, "user"));
@@ -438,8 +440,9 @@ TEST_F(PlatformViewer, ServerNotAnsweringGivesTheBoxAndAnEmptyWindow)
     const MessageBoxRequest& box = boxes.boxes()[0];
     EXPECT_EQ(box.title, QStringLiteral("Eroare"));
     EXPECT_EQ(box.style, vbCritical + vbOKOnly);
-    EXPECT_TRUE(box.text.contains(QStringLiteral("127.0.0.1:1"))) << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains(QStringLiteral("Can't connect"))) << box.text.toStdString();
+    // In the program's words, not the driver's English.
+    EXPECT_EQ(box.text, QStringLiteral("Serverul platformei clienti (127.0.0.1:1) nu poate fi contactat.\n"
+                                       "Verificati legatura la retea si incercati din nou mai tarziu."));
     EXPECT_FALSE(box.text.contains(QStringLiteral("quorbatel52")));
     EXPECT_TRUE(PlatformDb.IsNothing());
     EXPECT_EQ(f->lblTitlu->text(), QStringLiteral("PAROLA ACCES"));

@@ -129,7 +129,9 @@ protected:
         b->ctToolBar2->Click(button);
         W* w = ui::ExistingForm<W>();
         EXPECT_NE(w, nullptr);
-        if (w) EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
         return w;
     }
     static QString galleryPath(const char* name)
@@ -395,7 +397,9 @@ TEST_F(PriceAndDetails, PlantWindowShowsItsBoxesAndBlocksWithTheirTotal)
     const QString expected[] = {QString::number(p.cod), p.denumire, p.cartier, p.adresa,
                                 QString::number(p.sector), QString(), p.numarCns};
     for (int i = 0; i < 7; ++i)
-        if (i != 5) EXPECT_EQ(w->txtDate[std::size_t(i)]->text(), expected[i]) << i;
+        if (i != 5) {
+            EXPECT_EQ(w->txtDate[std::size_t(i)]->text(), expected[i]) << i;
+        }
     EXPECT_FALSE(w->txtDate[5]->text().isEmpty());
     ExpectTotalRow(w->msGrid, BlockSums("COD_PT", p.cod));
     w->grab().save(galleryPath("frmPTCT.png"));

@@ -29,7 +29,9 @@ TEST_F(KetFixture, DemoLoggerFilesAreAcceptedWhole)
         const LoggerFile file = ReadLoggerFile(make, f.readAll());
         EXPECT_TRUE(file.accepted()) << file.refusal.toStdString();
         ASSERT_GT(file.rows.size(), 100u);
-        if (days) EXPECT_EQ(file.rows.size(), days);
+        if (days) {
+            EXPECT_EQ(file.rows.size(), days);
+        }
         days = file.rows.size();
         for (std::size_t i = 1; i < file.rows.size(); ++i) {
             ASSERT_FALSE(file.rows[i][fVolumZilnic].isNull()) << i;

@@ -159,7 +159,9 @@ TEST(LoggerFile, TabFiles)
         EXPECT_EQ(DateOf(f.rows.front()[fDataCitire]), QDate(2025, 12, 3));
         // Every value field but the registers stays empty.
         for (int i = 2; i < 45; ++i)
-            if (i != fVolumTarif1 && i != fEnergieTarif2) EXPECT_TRUE(f.rows.front()[std::size_t(i)].isNull()) << i;
+            if (i != fVolumTarif1 && i != fEnergieTarif2) {
+                EXPECT_TRUE(f.rows.front()[std::size_t(i)].isNull()) << i;
+            }
     }
     SetRegional(before);
 }

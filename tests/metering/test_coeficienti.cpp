@@ -306,7 +306,9 @@ TEST_F(Coefficients, FindBoxKeysMoveThroughThePlants)
         }
         QApplication::processEvents();
         EXPECT_EQ(g->Row(), s.row < 0 ? last : s.row);
-        if (s.boxEmptied) EXPECT_TRUE(f->txtFind->text().isEmpty());
+        if (s.boxEmptied) {
+            EXPECT_TRUE(f->txtFind->text().isEmpty());
+        }
     }
     // Esc closes the window.
     QTest::keyClick(f->txtFind, Qt::Key_Escape);
@@ -468,8 +470,9 @@ TEST_F(Coefficients, TheReportsPrintTheRowsAndHandTheChartOver)
     CompareWithReference(text, "rapCoeficienti.txt");
     RenderPageImage(r->document(), 0, 110).save(GalleryPath("rapCoeficienti_page1.png"));
     // The headings only once: a second page (if any) starts with rows.
-    if (r->document().pageCount() > 1)
+    if (r->document().pageCount() > 1) {
         EXPECT_FALSE(PageTexts(r->document(), 1).join(u'\n').contains(QStringLiteral("Apa Calda asociatii")));
+    }
 
     // Its PDF tool writes "Raport.pdf" into the export folder and says where.
     Q_EMIT r->toolbarClick(ToolPDF);

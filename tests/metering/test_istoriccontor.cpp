@@ -10,6 +10,7 @@
 #include "app/modIni.h"
 #include "app/modRelink.h"
 #include "app/modReport.h"
+#include "app/themes.h"
 #include "app/modUsers.h"
 #include "app/ribbonCommands.h"
 #include "app/CJetLinkedTables.h"
@@ -46,6 +47,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -413,7 +415,9 @@ TEST_F(IstoricContorWindow, TheHistoryFollowsCircuitAndViewAndTheChartItsChecks)
         EXPECT_EQ(f->TChart1->SeriesCount(), 1);
         f->ToolbarButton(2);
         ASSERT_EQ(f->TChart1->SeriesCount(), c.series);
-        if (c.average > 0) EXPECT_EQ(f->TChart1->Series(c.average).AverageOf(), 0);
+        if (c.average > 0) {
+            EXPECT_EQ(f->TChart1->Series(c.average).AverageOf(), 0);
+        }
         f->chkTemperatura->setChecked(false);
         f->chkMedie->setChecked(false);
         f->ToolbarButton(2);
@@ -838,6 +842,66 @@ TEST_F(EstimatePanel, AtItsSizeInTheMainWindowNothingLiesOverAnotherControl)
     for (const test::Misfit& m : test::Misfits(f))
         if (m.control.startsWith(QStringLiteral("Label4"))) cut << m.line(QStringLiteral("frmIstoricContor"));
     EXPECT_EQ(cut, QStringList());
+    m_form->close();
+    delete m_form.data();
+}
+
+// A click on a meter in the list, in the program's theme and at the window's
+// size in the main window, leaves the meter's code and name in view; so do
+// the keys the user goes on with in the find box, which has the focus after
+// the click, and the next click, on another meter.
+TEST_F(IstoricContorWindow, AClickOnAMeterLeavesItsCodeAndNameInView)
+{
+    ui::MdiHost host;
+    host.resize(1344, 860);
+    ApplyTheme(&host, *FindTheme(2896));
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    m_clock = std::make_unique<FixedClock>(QDate(2026, 11, 15));
+    m_form = new frmIstoricContor;
+    m_form->Run();
+    QApplication::processEvents();
+    ui::DataGrid* list = m_form->gridKET;
+    QWidget* view = list->viewport();
+    ASSERT_GT(list->Rows(), 3);
+    // The meters with the longest names: theirs are wider than the list.
+    std::vector<int> rows;
+    for (int r = 1; r < list->Rows(); ++r) rows.push_back(r);
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        return list->TextMatrix(a, 1).size() > list->TextMatrix(b, 1).size();
+    });
+    ASSERT_GT(list->columnWidth(1), view->width());
+    const auto inView = [&](const char* after) {
+        const int row = list->Row();
+        for (int col : {0, 1}) {
+            const QRect cell = list->visualRect(list->model()->index(row - 1, col));
+            EXPECT_TRUE(cell.left() >= 0 && cell.left() < view->width() && view->rect().intersects(cell))
+                << "after " << after << ", column " << col << " of row " << row << " starts at " << cell.left()
+                << " in a list " << view->width() << " wide";
+        }
+    };
+    for (int row : {rows[0], rows[1]}) {
+        const QString code = list->TextMatrix(row, 0).trimmed();
+        SCOPED_TRACE(code.toStdString());
+        // Scrolled down to it, then clicked on its name where the list shows it.
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + list->rowViewportPosition(row - 1));
+        QApplication::processEvents();
+        const QRect name = list->visualRect(list->model()->index(row - 1, 1)) & view->rect();
+        ASSERT_FALSE(name.isEmpty());
+        QTest::mouseClick(view, Qt::LeftButton, {}, name.center());
+        QApplication::processEvents();
+        ASSERT_EQ(m_form->MeterCode(), code);
+        inView("the click");
+        ASSERT_EQ(QApplication::focusWidget(), m_form->txtFind);
+        QTest::keyClick(m_form->txtFind, Qt::Key_Down);
+        QApplication::processEvents();
+        inView("Down");
+        QTest::keyClick(m_form->txtFind, Qt::Key_Up);
+        QApplication::processEvents();
+        ASSERT_EQ(m_form->MeterCode(), code);
+        inView("Up");
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
     m_form->close();
     delete m_form.data();
 }

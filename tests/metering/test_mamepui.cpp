@@ -277,7 +277,9 @@ TEST_F(MamePui, BothModesShowTheSameAccountsDetailAndMeterLists)
                 const qint64 cod = f->msDataGrid->TextMatrix(r, 0).toLongLong();
                 EXPECT_TRUE(cod >= c.from && cod <= c.to) << cod;
             }
-            if (server) EXPECT_EQ(f->LinkedServerName(), QStringLiteral("Oct2026"));
+            if (server) {
+                EXPECT_EQ(f->LinkedServerName(), QStringLiteral("Oct2026"));
+            }
             shown[mode] << f->lblInfo->text() << GridTexts(f->msDataGrid);
             if (c.from == c.to) select(asocCod);
             else f->msDataGrid->SetRow(rows / 2);

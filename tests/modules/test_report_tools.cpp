@@ -317,8 +317,9 @@ TEST_F(ReportTools, NoReportCutsATextOnItsFirstPage)
         // that print the report on the demo.
         const report::Page& page = doc.pages()[0];
         if (std::any_of(page.items.begin(), page.items.end(),
-                        [&](const report::PageItem& it) { return !doc.resolveText(page, it).isEmpty(); }))
+                        [&](const report::PageItem& it) { return !doc.resolveText(page, it).isEmpty(); })) {
             EXPECT_TRUE(report::RenderPageImage(doc, 0, 96).save(gallery + u'/' + QLatin1String(c.name) + ".png"));
+        }
         r->closePreview();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

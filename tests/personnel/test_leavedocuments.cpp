@@ -179,7 +179,9 @@ TEST_F(LeaveDocuments, NothingToPrintSaysLipsaDate)
         QTest::keyClicks(f->txtFind, QString::fromLatin1(c.find));
         for (int i = 0; i < c.downs; ++i)
             QTest::keyClick(f->txtFind, Qt::Key_Down);
-        if (QLatin1String(c.find) == QLatin1String("stan")) EXPECT_EQ(personnel::CurrentLeaveId, 0);
+        if (QLatin1String(c.find) == QLatin1String("stan")) {
+            EXPECT_EQ(personnel::CurrentLeaveId, 0);
+        }
         boxes.clear();
         EXPECT_EQ(press(f, c.button), nullptr);
         ASSERT_EQ(boxes.boxes().size(), 1);

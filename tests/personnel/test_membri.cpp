@@ -280,8 +280,9 @@ TEST_F(Register, AnEmptyListLeavesNobodyToAddLeaveOrAddendaFor)
     EXPECT_TRUE(f->ctToolBar3->ButtonEnabled(frmMembri::acAdauga));
 }
 
-// The current leave row reads dark on its pale selection colours, its days
-// taken red; never white.
+// The current leave row reads dark on its pale selection colours: never white,
+// nor in the red of the days taken (which does not read there); the row of
+// days taken not selected shows its red.
 TEST_F(Register, TheCurrentLeaveRowIsReadable)
 {
     frmMembri* f = open();
@@ -321,7 +322,8 @@ TEST_F(Register, TheCurrentLeaveRowIsReadable)
             const Ink ink = inkOf(row);
             EXPECT_EQ(ink.white, 0);
             EXPECT_GT(ink.dark, 0);
-            EXPECT_EQ(ink.red > 0, row == 1);
+            EXPECT_EQ(ink.red, 0);
+            EXPECT_EQ(inkOf(1 - row).red > 0, row == 0);
             if (!focused) g->setFocus();
         }
     }

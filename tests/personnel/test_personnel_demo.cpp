@@ -5,6 +5,7 @@
 #include "personnel/frmDateMembri.h"
 #include "personnel/frmMembri.h"
 #include "personnel/frmSelectPersonal.h"
+#include "personnel/staffstore.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "platform/report/reportpreview.h"
@@ -67,6 +68,17 @@ protected:
             }
         QApplication::processEvents();
     }
+    // The register as the personnel user opens it, without the staff who left.
+    static frmMembri* openRegister()
+    {
+        if (!Get_User(QStringLiteral("personal"), QStringLiteral("angajat"))) return nullptr;
+        WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("Plecati"), QStringLiteral("Nu"));
+        frmMembri* f = ui::SharedForm<frmMembri>();
+        f->Run();
+        if (!QTest::qWaitForWindowExposed(f)) return nullptr;
+        QApplication::setActiveWindow(f);
+        return f;
+    }
     static QString galleryPath(const char* name)
     {
         QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR));
@@ -94,12 +106,8 @@ TEST_F(PersonnelDemo, TheCommandFollowsM10AndOpensTheRegister)
 
 TEST_F(PersonnelDemo, GalleryOfTheRegisterAndTheLeaveEditor)
 {
-    ASSERT_TRUE(Get_User(QStringLiteral("personal"), QStringLiteral("angajat")));
-    WriteIniValue(QStringLiteral("Optiuni"), QStringLiteral("Plecati"), QStringLiteral("Nu"));
-    frmMembri* f = ui::SharedForm<frmMembri>();
-    f->Run();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
-    QApplication::setActiveWindow(f);
+    frmMembri* f = openRegister();
+    ASSERT_NE(f, nullptr);
     f->txtFind->setFocus();
     QTest::keyClicks(f->txtFind, QStringLiteral("popa"));
     QApplication::processEvents();
@@ -125,6 +133,58 @@ TEST_F(PersonnelDemo, GalleryOfTheRegisterAndTheLeaveEditor)
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Vizualizare inregistrari"));
     EXPECT_TRUE(e->grab().save(galleryPath("frmDateConcediu_view.png")));
     LocalDb.Execute(QStringLiteral("UPDATE Utilizatori SET M14=True WHERE denumire='personal'"));
+}
+
+TEST_F(PersonnelDemo, TheLeaveNoteShowsItsWholeTextInEachCopy)
+{
+    frmMembri* f = openRegister();
+    ASSERT_NE(f, nullptr);
+    // Days taken on a request by an employee of a work team: the text ends
+    // with the request's date.
+    db::Recordset leave = LocalDb.OpenRecordset(
+        QStringLiteral("SELECT Membri.ID, Membri.NUME, Concediu.ID FROM (Concediu INNER JOIN Membri ON "
+                       "Concediu.IDANGAJAT = Membri.ID) INNER JOIN NomForm ON NomForm.COD = Membri.FORMATIE "
+                       "WHERE Concediu.NR_CERERE IS NOT NULL AND Concediu.DATA_CERERE IS NOT NULL "
+                       "AND Concediu.DATA_INCEPUT IS NOT NULL AND Membri.DATA_INCETARE IS NULL"),
+        db::dbOpenSnapshot);
+    ASSERT_FALSE(leave.IsEOF());
+    const long employee = CLng(leave(0).Value()), leaveId = CLng(leave(2).Value());
+    const QString surname = CStr(leave(1).Value());
+    leave.Close();
+    f->txtFind->setFocus();
+    QTest::keyClicks(f->txtFind, surname);
+    for (int i = 0; i < 50 && personnel::CurrentEmployeeId != employee; ++i)
+        QTest::keyClick(f->txtFind, Qt::Key_Down);
+    QApplication::processEvents();
+    ASSERT_EQ(personnel::CurrentEmployeeId, employee);
+    ui::DataGrid* g = f->msDataGrid;
+    int row = 0;
+    for (int r = 1; r < g->Rows() && !row; ++r)
+        if (CLng(g->ValueMatrix(r, 0)) == leaveId) row = r;
+    ASSERT_GT(row, 0);
+    const QString requested = g->TextMatrix(row, 6);
+    ASSERT_EQ(requested.size(), 10);
+    ClickGridRow(g, row);
+    QList<QPointer<report::ReportPreview>> previews;
+    report::SetPreviewHost([&previews](report::ReportPreview* p) { previews << p; });
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar2, frmMembri::lvNota));
+    QApplication::processEvents();
+    report::SetPreviewHost({});
+    ASSERT_EQ(previews.size(), 1);
+    report::Report* r = previews.first()->report();
+    r->finish();
+    report::RenderPageImage(r->document(), 0, 80).save(galleryPath("rapNotaConcediu_request.png"));
+    // Each copy whole, its last line the request's date.
+    for (const report::CutText& cut : report::CutTexts(r->document(), 0))
+        ADD_FAILURE() << cut.control.toStdString() << " cuts \"" << cut.text.toStdString() << "\": needs " << cut.needed
+                      << " twips, has " << cut.given;
+    const QStringList page = PageTexts(r->document(), 0);
+    int whole = 0;
+    for (const QString& t : page)
+        whole += t.endsWith(QStringLiteral(" din data de ") + requested);
+    EXPECT_EQ(whole, 4) << page.join(u'|').toStdString();
+    for (auto& p : previews)
+        delete p.data();
 }
 
 TEST_F(PersonnelDemo, GalleryOfTheEmployeeAndAddendumEditors)

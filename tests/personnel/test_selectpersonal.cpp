@@ -180,12 +180,16 @@ TEST_F(StaffReports, EachOptionListsItsRowsUnderItsTitle)
         boxes.clear();
         report::Report* r = print();
         ExpectNothingToPrintBox(c.report == nullptr);
-        if (c.title) EXPECT_EQ(ReportTitle, QString::fromLatin1(c.title));
+        if (c.title) {
+            EXPECT_EQ(ReportTitle, QString::fromLatin1(c.title));
+        }
         ASSERT_EQ(r != nullptr, c.report != nullptr);
         if (!r) continue;
         EXPECT_EQ(r->objectName(), QString::fromLatin1(c.report));
         EXPECT_EQ(m_reg->DataRaport->Recordset().RecordCount(), c.rows.size());
-        if (c.option != 10) EXPECT_EQ(names(r), c.rows);
+        if (c.option != 10) {
+            EXPECT_EQ(names(r), c.rows);
+        }
     }
     EXPECT_TRUE(m_dlg->isVisible()) << "the dialog stays open";
 }
@@ -219,8 +223,12 @@ TEST_F(StaffReports, TheListsPrintTheirOwnSizes)
                 break;
             }
         ASSERT_NE(found, nullptr);
-        if (c.points > 0) EXPECT_DOUBLE_EQ(found->font.pointSizeF(), c.points);
-        if (c.height > 0) EXPECT_EQ(found->rect.height(), c.height);
+        if (c.points > 0) {
+            EXPECT_DOUBLE_EQ(found->font.pointSizeF(), c.points);
+        }
+        if (c.height > 0) {
+            EXPECT_EQ(found->rect.height(), c.height);
+        }
     }
 }
 
@@ -645,9 +653,10 @@ TEST_F(EmployerDocuments, EachDocumentPrintsTheEmployerOfTheOptionsFile)
             const QString page = PageTexts(r->document(), 0).join(u'\n');
             for (const QString& text : QString::fromUtf8(d.expected[f]).split(u'|'))
                 EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
-            if (firm.stranger)
+            if (firm.stranger) {
                 for (const char* text : laidOut)
                     EXPECT_FALSE(page.contains(QString::fromLatin1(text))) << text << "\n" << page.toStdString();
+            }
             if (f == 0)
                 report::RenderPageImage(r->document(), 0, 80)
                     .save(galleryPath(("AltaFirma_" + QString::fromLatin1(d.name).replace(u' ', u'_') + ".png").toLatin1().constData()));

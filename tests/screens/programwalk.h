@@ -16,13 +16,16 @@
 #include "platform/sys/vbformat.h"
 #include "platform/ui/kalvorform.h"
 #include "platform/ui/ribbon.h"
+#include "platform/ui/ribbongroup.h"
 #include "platform/ui/taskdialog.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,30 @@ inline QList<MessageBoxRequest> BoxesShown(const MessageRecorder& boxes, const u
         shown.append(b);
     }
     return shown;
+}
+
+// Where a user clicks for a command of the ribbon: its tab on the tab bar,
+// then its button; no button for a command the ribbon shows none for.
+struct RibbonPlace {
+    QPoint tab;
+    QToolButton* button = nullptr;
+};
+
+inline RibbonPlace FindRibbonPlace(frmMDI* main, int id)
+{
+    ui::Ribbon* ribbon = main->RibbonBar();
+    for (ui::RibbonTab* tab : ribbon->tabs())
+        for (ui::RibbonGroup* group : tab->groups())
+            for (ui::RibbonControl* control : group->controls()) {
+                if (control->id() != id) continue;
+                RibbonPlace place;
+                QTabBar* bar = ribbon->tabBar();
+                for (int i = 0; i < bar->count(); ++i)
+                    if (bar->tabText(i) == tab->caption()) place.tab = bar->tabRect(i).center();
+                place.button = ribbon->buttonOf(control);
+                return place;
+            }
+    return {};
 }
 
 // Sets the program up as its main does (a trapped error is the error report's

@@ -79,7 +79,9 @@ void Press(ui::KalvorForm* f, const char* button)
 
 void Tool(ui::KalvorForm* f, const char* toolbar, int position)
 {
-    if (auto* bar = Child<ui::ToolBar>(f, toolbar)) EXPECT_TRUE(ClickToolButton(bar, position)) << toolbar;
+    if (auto* bar = Child<ui::ToolBar>(f, toolbar)) {
+        EXPECT_TRUE(ClickToolButton(bar, position)) << toolbar;
+    }
     Settle();
 }
 

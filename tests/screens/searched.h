@@ -33,7 +33,7 @@ struct SearchedWindow {
 const std::vector<SearchedWindow>& SearchedWindows();
 
 // Windows empty on opening whose searches other tests check on the demo:
-// the master-meter view (LoadedScreens) and the web platform's viewer, which
+// the master-meter view (test_screens) and the web platform's viewer, which
 // needs its own database server (test_platforma).
 const QStringList& SearchedElsewhere();
 

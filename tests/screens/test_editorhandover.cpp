@@ -87,23 +87,13 @@ long Count(const QString& sql)
 // A command of the ribbon clicked as a user does: its tab, then its button.
 void ClickRibbon(frmMDI* main, int id)
 {
-    ui::Ribbon* ribbon = main->RibbonBar();
-    for (ui::RibbonTab* tab : ribbon->tabs())
-        for (ui::RibbonGroup* group : tab->groups())
-            for (ui::RibbonControl* control : group->controls()) {
-                if (control->id() != id) continue;
-                QTabBar* bar = ribbon->tabBar();
-                for (int i = 0; i < bar->count(); ++i)
-                    if (bar->tabText(i) == tab->caption())
-                        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-                Flush();
-                QToolButton* button = ribbon->buttonOf(control);
-                ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << id;
-                QTest::mouseClick(button, Qt::LeftButton);
-                Flush();
-                return;
-            }
-    ADD_FAILURE() << "no ribbon command " << id;
+    const RibbonPlace place = FindRibbonPlace(main, id);
+    ASSERT_NE(place.button, nullptr) << "no ribbon command " << id;
+    QTest::mouseClick(main->RibbonBar()->tabBar(), Qt::LeftButton, {}, place.tab);
+    Flush();
+    ASSERT_TRUE(place.button->isVisible() && place.button->isEnabled()) << id;
+    QTest::mouseClick(place.button, Qt::LeftButton);
+    Flush();
 }
 
 // Esc in a window, as a user leaves it.
@@ -378,7 +368,9 @@ const std::vector<EntryForm>& EntryForms()
              s.rows = Count(QStringLiteral("SELECT Count(*) FROM Notificari WHERE cod=") + s.key);
              Press(f->ctToolBar2, frmNotificari::btnAdauga);
              frmDateNotificari* e = Visible<frmDateNotificari>();
-             if (e) EXPECT_EQ(e->txtDate[0]->text(), s.key);
+             if (e) {
+                 EXPECT_EQ(e->txtDate[0]->text(), s.key);
+             }
              return e;
          },
          [](frmMDI* main, Shown& s) {
@@ -442,7 +434,9 @@ const std::vector<EntryForm>& EntryForms()
              s.rows = Count(QStringLiteral("SELECT Count(*) FROM Predari WHERE ID=") + s.key);
              Press(f->ctToolBar2, frmRegistratura::btnAdauga);
              frmDatePredariDocumente* e = Visible<frmDatePredariDocumente>();
-             if (e) EXPECT_EQ(e->txtDate[0]->text(), QStringLiteral("1497"));
+             if (e) {
+                 EXPECT_EQ(e->txtDate[0]->text(), QStringLiteral("1497"));
+             }
              return e;
          },
          [](frmMDI* main, Shown& s) {
@@ -479,7 +473,9 @@ const std::vector<EntryForm>& EntryForms()
              s.rows = Count(QStringLiteral("SELECT Count(*) FROM CONCEDIU WHERE IDANGAJAT=") + s.key);
              Press(f->ctToolBar2, frmMembri::lvAdauga);
              frmDateConcediu* e = Visible<frmDateConcediu>();
-             if (e) EXPECT_EQ(e->txtDate[0]->text(), s.key);
+             if (e) {
+                 EXPECT_EQ(e->txtDate[0]->text(), s.key);
+             }
              return e;
          },
          [](frmMDI* main, Shown& s) {
@@ -1136,7 +1132,9 @@ TEST_F(EditorHandOver, EachEditorSavesTheRecordItShowedAfterTheUserMovedItsRegis
         ASSERT_EQ(marked.RecordCount(), 1);
         for (const QString& k : e.key) EXPECT_EQ(Text(marked(k).Value()), ValueIn(a, k)) << k.toStdString();
         marked.Close();
-        if (!b.isEmpty()) EXPECT_EQ(Matching(all, b), bRows);
+        if (!b.isEmpty()) {
+            EXPECT_EQ(Matching(all, b), bRows);
+        }
 
         // The next "Modifica" opens the row the user then clicks.
         ui::DataGrid* grid = e.grid(reg);

@@ -1,19 +1,24 @@
-// Every window the ribbon, the pane and the modules open, on the demo and at
-// its designed size, as the user sees it after its load (grids filled, the
-// first row current; a window with pages chosen from its list, on each page),
-// and the editor each opens with "Modifica" on that row:
-// it opens at its size in twips and every text it shows fits its box
-// (tests/screens/textfit.h). Each window's picture goes to the gallery
-// (build/gallery/screens/, an editor as "<editor>-modifica.png"). The
-// editors other windows open, the tenant editor and the master-meter view are
-// checked on the demo's longest records.
+// Every window the ribbon, the pane and the modules open, on the demo, in the
+// program's own main window (its ribbon, pane and status bar) and under each
+// theme a user can choose, as the user sees it after its load (grids filled,
+// the first row current; a window with pages chosen from its list, on each
+// page), and the editor each opens with "Modifica" on that row: it opens at
+// its size in twips and every text it shows fits its box
+// (tests/screens/textfit.h). The editors other windows open, the tenant
+// editor, the master-meter view and the windows that fill after a search are
+// checked on the demo's longest records. Each window's picture goes to the
+// gallery: the start theme's to build/gallery/screens/, another theme's to a
+// folder of its name there (build/gallery/screens/office2007/); an editor as
+// "<editor>-modifica.png", the main window as "frmMDI.png".
 #include "app/frmAbout.h"
 #include "app/frmDateUtilizatori.h"
+#include "app/frmMDI.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
 #include "app/modMain.h"
 #include "app/modUsers.h"
 #include "app/modules.h"
+#include "app/themes.h"
 #include "collections/frmAjutoare.h"
 #include "collections/frmTitularAjutor.h"
 #include "demo/town.h"
@@ -52,12 +57,15 @@
 #include "platform/sys/vbruntime.h"
 #include "tests/common/userinput.h"
 #include "tests/demo/demofixture.h"
+#include "tests/screens/programwalk.h"
 #include "tests/screens/searched.h"
 #include "tests/screens/textfit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QPointer>
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QListWidget>
@@ -68,11 +76,13 @@
 #include <QSet>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
+
 
 using namespace kalvor;
 
@@ -194,147 +204,189 @@ QString FormName(const QWidget* form)
     return QString::fromLatin1(form->metaObject()->className()).section(QStringLiteral("::"), -1);
 }
 
-class Screens : public test::DemoEnvironment
+// The theme's name: its style sheet's ("office2010").
+QString ThemeName(int command)
+{
+    const Theme* t = FindTheme(command);
+    return t ? QFileInfo(QString::fromLatin1(t->styleSheet)).baseName() : QString::number(command);
+}
+
+// The program started on the demo as its main starts it, logged in, and the
+// theme of the test chosen on its ribbon as a user chooses it. One main
+// window serves every test of the run.
+class ProgramScreens : public test::DemoEnvironment, public ::testing::WithParamInterface<int>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        DemoEnvironment::SetUpTestSuite();
-        OptionsFilePath = folder().path() + QStringLiteral("\\Optiuni.ini");
-        BuildConnectStrings();
-        ASSERT_TRUE(OpenLocalDatabase());
-        ConnectServers();
-        RelinkLocalDatabase();
-        ASSERT_TRUE(Get_User(QStringLiteral("admin"), QStringLiteral("kalvor")));
-        RegisterModules();
-        report::SetPreviewHost([](report::ReportPreview* p) { p->deleteLater(); });
-    }
     static void TearDownTestSuite()
     {
-        LinkedTables.reset();
-        for (db::Database* d : {&SqlDb, &DbfServerDb, &LocalDb}) {
-            if (*d) d->Close();
-            *d = db::Database();
+        if (!s_main) return;
+        frmMDI* main = s_main;
+        QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
+        QApplication::exec();
+        test::Flush();
+    }
+    void SetUp() override
+    {
+        if (!s_main) {
+            s_main = test::StartAndLogIn("admin", "kalvor");
+            ASSERT_NE(s_main.data(), nullptr);
+            report::SetPreviewHost([](report::ReportPreview* p) { p->deleteLater(); });
         }
+        ui::RibbonControl* theme = s_main->RibbonBar()->findControl(GetParam());
+        ASSERT_NE(theme, nullptr);
+        theme->trigger();
+        test::Flush();
+        ASSERT_EQ(s_main->styleSheet(), ThemeStyleSheet(*FindTheme(GetParam())));
+        QDir().mkpath(gallery());
+    }
+    void TearDown() override
+    {
+        if (!s_main) return;
+        s_main->mdiArea()->closeAllSubWindows();
+        test::Flush();
     }
 
-    // Opens each reachable window once, alone in a main window large enough
-    // for the largest of them, and keeps what it showed.
-    static const std::vector<Opened>& Walk()
+    static ui::MdiHost& host() { return *s_main; }
+    // The start theme's pictures at the gallery's root, another theme's in a
+    // folder of its own.
+    QString gallery() const
     {
-        static std::vector<Opened> walked;
-        if (!walked.empty()) return walked;
-        ui::MdiHost host;
-        host.resize(1400, 1000);
-        host.show();
-        QStringList errors;
-        ui::SetErrorReporter([&](const QString& m, const QString& p, int n, const QString& d) {
-            errors << QStringLiteral("%1.%2 %3 %4").arg(m, p).arg(n).arg(d);
-        });
-        const QString gallery = QStringLiteral(KALVOR_GALLERY_DIR "/screens");
-        QDir().mkpath(gallery);
-        for (const auto& [name, factory] : Reachable()) {
-            errors.clear();
-            MessageRecorder boxes;
-            Opened o;
-            o.name = name;
-            try {
-                ui::KalvorForm* form = factory();
-                form->Run();
-                QApplication::processEvents();
-                o.designed = QSize(form->designWidth(), form->designHeight()) / ui::TwipsPerPixel;
-                QMdiSubWindow* frame = host.subWindowOf(form);
-                o.size = frame ? frame->size() : form->size();
-                if (form->isVisible()) {
-                    for (const ui::DataGrid* g : form->findChildren<ui::DataGrid*>())
-                        if (g->isVisible() && g->Rows() <= 1) o.emptyGrids << g->objectName();
-                    o.misfits = test::Misfits(form);
-                    (frame ? static_cast<QWidget*>(frame) : form)
-                        ->grab()
-                        .save(gallery + u'/' + name + QStringLiteral(".png"));
-                    // A window whose pages are chosen from its section list
-                    // (the options) is checked on each page the user chooses.
-                    if (HasPages(form))
-                        for (ui::ListControl* list : form->findChildren<ui::ListControl*>())
-                            for (int i = 1; i < list->topLevelItemCount(); ++i) {
-                                const QRect item = list->visualItemRect(list->topLevelItem(i));
-                                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-                                QApplication::processEvents();
-                                (frame ? static_cast<QWidget*>(frame) : form)
-                                    ->grab()
-                                    .save(gallery + u'/' + name + QStringLiteral("-%1.png").arg(i));
-                                for (test::Misfit& m : test::Misfits(form))
-                                    if (std::none_of(o.misfits.begin(), o.misfits.end(), [&](const test::Misfit& k) {
-                                            return k.line(name) == m.line(name);
-                                        }))
-                                        o.misfits.push_back(std::move(m));
-                            }
-                    // Its editor, opened on the current record (the first
-                    // row) as the user opens it: what is cut only with a
-                    // record's data shows there.
-                    if (QWidget* modify = ModifyControl(form)) {
-                        const QList<QWidget*> before = host.childForms();
-                        QTest::mouseClick(modify, Qt::LeftButton);
-                        QApplication::processEvents();
-                        for (QWidget* editor : host.childForms()) {
-                            if (before.contains(editor)) continue;
-                            Opened e;
-                            e.name = FormName(editor) + QStringLiteral(" (Modifica)");
-                            e.editor = true;
-                            e.misfits = test::Misfits(editor);
-                            QMdiSubWindow* f = host.subWindowOf(editor);
-                            if (auto* k = qobject_cast<ui::KalvorForm*>(editor))
-                                e.designed = QSize(k->designWidth(), k->designHeight()) / ui::TwipsPerPixel;
-                            e.size = f ? f->size() : editor->size();
-                            (f ? static_cast<QWidget*>(f) : editor)
-                                ->grab()
-                                .save(gallery + u'/' + FormName(editor) + QStringLiteral("-modifica.png"));
-                            e.errors << errors;
-                            errors.clear();
-                            walked.push_back(std::move(e));
-                        }
-                    }
-                } else {
-                    o.errors << QStringLiteral("did not open");
-                }
-                form->close();
-                host.mdiArea()->closeAllSubWindows();
-                QApplication::processEvents();
-            } catch (const std::exception& e) {
-                // An error a window lets through is a fault of its own, listed
-                // with the texts that do not fit.
-                o.errors << QString::fromLocal8Bit(e.what());
-                host.mdiArea()->closeAllSubWindows();
-            }
-            o.errors << errors;
-            walked.push_back(std::move(o));
-        }
-        ui::SetErrorReporter(&ShowErrorReport);
-        return walked;
+        const QString root = QStringLiteral(KALVOR_GALLERY_DIR "/screens");
+        return GetParam() == kStartTheme ? root : root + u'/' + ThemeName(GetParam());
     }
+    QString picture(const QString& name) const { return gallery() + u'/' + name + QStringLiteral(".png"); }
+
+    std::vector<Opened> walk() const;
+    void windowsAndTheirEditors() const;
+    void editorsOnRecords(QStringList& misfits) const;
+    void tenantEditor(QStringList& misfits) const;
+    void masterMeterView(QStringList& misfits) const;
+    void searchedWindows(QStringList& misfits) const;
+
+    // The misfits of a window as lines, its frame saved to the gallery.
+    QStringList check(QWidget* form, const QString& name, const QString& picture) const
+    {
+        QStringList out;
+        for (const test::Misfit& m : test::Misfits(form)) out << m.line(name);
+        if (!picture.isEmpty())
+            if (QMdiSubWindow* frame = host().subWindowOf(form)) frame->grab().save(this->picture(picture));
+        return out;
+    }
+
+    static constexpr int kStartTheme = 2896;
+    static inline QPointer<frmMDI> s_main;
 };
+
+// Opens each reachable window once, alone in the main window, and keeps what
+// it showed.
+std::vector<Opened> ProgramScreens::walk() const
+{
+    std::vector<Opened> walked;
+    ui::MdiHost& host = ProgramScreens::host();
+    QStringList errors;
+    ui::SetErrorReporter([&](const QString& m, const QString& p, int n, const QString& d) {
+        errors << QStringLiteral("%1.%2 %3 %4").arg(m, p).arg(n).arg(d);
+    });
+    for (const auto& reachable : Reachable()) {
+        const QString& name = reachable.first;
+        errors.clear();
+        MessageRecorder boxes;
+        Opened o;
+        o.name = name;
+        try {
+            ui::KalvorForm* form = reachable.second();
+            form->Run();
+            QApplication::processEvents();
+            o.designed = QSize(form->designWidth(), form->designHeight()) / ui::TwipsPerPixel;
+            QMdiSubWindow* frame = host.subWindowOf(form);
+            o.size = frame ? frame->size() : form->size();
+            if (form->isVisible()) {
+                for (const ui::DataGrid* g : form->findChildren<ui::DataGrid*>())
+                    if (g->isVisible() && g->Rows() <= 1) o.emptyGrids << g->objectName();
+                o.misfits = test::Misfits(form);
+                (frame ? static_cast<QWidget*>(frame) : form)->grab().save(picture(name));
+                // A window whose pages are chosen from its section list
+                // (the options) is checked on each page the user chooses.
+                if (HasPages(form))
+                    for (ui::ListControl* list : form->findChildren<ui::ListControl*>())
+                        for (int i = 1; i < list->topLevelItemCount(); ++i) {
+                            const QRect item = list->visualItemRect(list->topLevelItem(i));
+                            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+                            QApplication::processEvents();
+                            (frame ? static_cast<QWidget*>(frame) : form)
+                                ->grab()
+                                .save(picture(name + QStringLiteral("-%1").arg(i)));
+                            for (test::Misfit& m : test::Misfits(form))
+                                if (std::none_of(o.misfits.begin(), o.misfits.end(), [&](const test::Misfit& k) {
+                                        return k.line(name) == m.line(name);
+                                    }))
+                                    o.misfits.push_back(std::move(m));
+                        }
+                // Its editor, opened on the current record (the first row)
+                // as the user opens it: what is cut only with a record's
+                // data shows there.
+                if (QWidget* modify = ModifyControl(form)) {
+                    const QList<QWidget*> before = host.childForms();
+                    QTest::mouseClick(modify, Qt::LeftButton);
+                    QApplication::processEvents();
+                    for (QWidget* editor : host.childForms()) {
+                        if (before.contains(editor)) continue;
+                        Opened e;
+                        e.name = FormName(editor) + QStringLiteral(" (Modifica)");
+                        e.editor = true;
+                        e.misfits = test::Misfits(editor);
+                        QMdiSubWindow* f = host.subWindowOf(editor);
+                        if (auto* k = qobject_cast<ui::KalvorForm*>(editor))
+                            e.designed = QSize(k->designWidth(), k->designHeight()) / ui::TwipsPerPixel;
+                        e.size = f ? f->size() : editor->size();
+                        (f ? static_cast<QWidget*>(f) : editor)
+                            ->grab()
+                            .save(picture(FormName(editor) + QStringLiteral("-modifica")));
+                        e.errors << errors;
+                        errors.clear();
+                        walked.push_back(std::move(e));
+                    }
+                }
+            } else {
+                o.errors << QStringLiteral("did not open");
+            }
+            form->close();
+            host.mdiArea()->closeAllSubWindows();
+            QApplication::processEvents();
+        } catch (const std::exception& e) {
+            // An error a window lets through is a fault of its own, listed
+            // with the texts that do not fit.
+            o.errors << QString::fromLocal8Bit(e.what());
+            host.mdiArea()->closeAllSubWindows();
+        }
+        o.errors << errors;
+        walked.push_back(std::move(o));
+    }
+    ui::SetErrorReporter(&ShowErrorReport);
+    return walked;
+}
 
 } // namespace
 
-// The frame a window opens in is its design's size, whatever its layout asks.
-TEST_F(Screens, EveryWindowOpensAtItsDesignedSize)
+// Each reachable window and the editor it opens with "Modifica": the frame it
+// opens in is its design's size, whatever its layout asks; every text it
+// shows at that size can be read whole (the designs' own narrow boxes are
+// listed with their reasons); and a ribbon window whose grid is empty on
+// opening is filled by its search before it is checked (by the searched
+// windows' walk, or in a test of its own).
+void ProgramScreens::windowsAndTheirEditors() const
 {
-    const std::vector<Opened>& walked = Walk();
+    const std::vector<Opened> walked = walk();
     ASSERT_GE(walked.size(), 30u);
     for (const Opened& o : walked) {
         SCOPED_TRACE(o.name.toStdString());
         EXPECT_NEAR(o.size.width(), o.designed.width(), 2);
         EXPECT_NEAR(o.size.height(), o.designed.height(), 2);
     }
-}
 
-// Every text a window shows at its designed size can be read whole; the
-// designs' own narrow boxes are listed with their reasons.
-TEST_F(Screens, EveryTextFitsItsBox)
-{
     QStringList misfits, stale;
     std::set<std::pair<QString, QString>> used;
-    for (const Opened& o : Walk()) {
+    for (const Opened& o : walked) {
         for (const QString& e : o.errors) misfits << o.name + QStringLiteral(" error: ") + e;
         for (const test::Misfit& m : o.misfits) {
             const auto key = std::make_pair(o.name, m.control);
@@ -350,19 +402,14 @@ TEST_F(Screens, EveryTextFitsItsBox)
     EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " texts do not fit:\n"
                                    << misfits.join(u'\n').toStdString();
     EXPECT_TRUE(stale.isEmpty()) << "known misfits that fit now: " << stale.join(QStringLiteral(", ")).toStdString();
-}
 
-// A ribbon window whose grid is empty on opening is filled by its search
-// before it is checked (below), here or in a test of its own.
-TEST_F(Screens, EveryWindowEmptyOnOpeningIsCheckedAfterItsSearch)
-{
     QSet<QString> ribbon, searched;
     for (const CommandEntry& c : CommandTable())
         if (c.action == CommandAction::OpenForm && c.form) ribbon.insert(QString::fromLatin1(c.formName));
     for (const test::SearchedWindow& w : test::SearchedWindows()) searched.insert(QString::fromLatin1(w.name));
     for (const QString& w : test::SearchedElsewhere()) searched.insert(w);
     QStringList unchecked;
-    for (const Opened& o : Walk())
+    for (const Opened& o : walked)
         if (ribbon.contains(o.name) && !o.emptyGrids.isEmpty() && !searched.contains(o.name))
             unchecked << o.name + QStringLiteral(" (") + o.emptyGrids.join(QStringLiteral(", ")) + u')';
     EXPECT_TRUE(unchecked.isEmpty()) << "empty on opening and never searched: "
@@ -581,17 +628,13 @@ const std::vector<EditorOnRecord>& EditorsOnRecords()
 } // namespace
 
 // Each editor opened on a long record: at its designed size, every text whole.
-TEST_F(Screens, EveryEditorShowsALongRecordWhole)
+void ProgramScreens::editorsOnRecords(QStringList& misfits) const
 {
-    ui::MdiHost host;
-    host.resize(1400, 1000);
-    host.show();
-    QStringList errors, misfits;
+    ui::MdiHost& host = ProgramScreens::host();
+    QStringList errors;
     ui::SetErrorReporter([&](const QString& m, const QString& p, int n, const QString& d) {
         errors << QStringLiteral("%1.%2 %3 %4").arg(m, p).arg(n).arg(d);
     });
-    const QString gallery = QStringLiteral(KALVOR_GALLERY_DIR "/screens");
-    QDir().mkpath(gallery);
     const auto forms = Reachable();
     for (const EditorOnRecord& e : EditorsOnRecords()) {
         const QString name = QString::fromLatin1(e.picture);
@@ -613,7 +656,7 @@ TEST_F(Screens, EveryEditorShowsALongRecordWhole)
                 EXPECT_NEAR(frame->width(), k->designWidth() / ui::TwipsPerPixel, 2);
                 EXPECT_NEAR(frame->height(), k->designHeight() / ui::TwipsPerPixel, 2);
             }
-            (frame ? static_cast<QWidget*>(frame) : editor)->grab().save(gallery + u'/' + name + QStringLiteral(".png"));
+            (frame ? static_cast<QWidget*>(frame) : editor)->grab().save(picture(name));
         }
         for (const MessageBoxRequest& b : boxes.boxes()) misfits << name + QStringLiteral(" box: ") + b.text;
         for (const QString& m : errors) misfits << name + QStringLiteral(" error: ") + m;
@@ -621,54 +664,26 @@ TEST_F(Screens, EveryEditorShowsALongRecordWhole)
         Settle();
     }
     ui::SetErrorReporter(&ShowErrorReport);
-    EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " faults:\n" << misfits.join(u'\n').toStdString();
 }
 
-// The windows whose boxes fill only with a record, opened as the user opens
-// them on the demo's records with the longest texts; each shows them whole.
-class LoadedScreens : public Screens
-{
-protected:
-    void SetUp() override
-    {
-        m_host.resize(1400, 1000);
-        m_host.show();
-        QDir().mkpath(QStringLiteral(KALVOR_GALLERY_DIR "/screens"));
-    }
-    void TearDown() override
-    {
-        m_host.mdiArea()->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(m_boxes.boxes().isEmpty()) << m_boxes.boxes().value(0).text.toStdString();
-    }
-    // The misfits of a window as lines, its frame saved to the gallery.
-    QStringList check(QWidget* form, const QString& name, const QString& picture)
-    {
-        QStringList out;
-        for (const test::Misfit& m : test::Misfits(form)) out << m.line(name);
-        if (!picture.isEmpty())
-            if (QMdiSubWindow* frame = m_host.subWindowOf(form))
-                frame->grab().save(QStringLiteral(KALVOR_GALLERY_DIR "/screens/") + picture + QStringLiteral(".png"));
-        return out;
-    }
+namespace {
 
-    // The town the demo was built from: its records with the longest texts.
-    static const demo::Town& town()
-    {
-        static const demo::Town t = demo::Town::Build(1, demo::DemoOptions().month);
-        return t;
-    }
-    ui::MdiHost m_host;
-    MessageRecorder m_boxes;
-};
+// The town the demo was built from: its records with the longest texts.
+const demo::Town& DemoTown()
+{
+    static const demo::Town t = demo::Town::Build(1, demo::DemoOptions().month);
+    return t;
+}
+
+} // namespace
 
 // The tenant editor on the tenants with the longest street (and the most
-// rooms) and with the longest name: each through the list's
-// "Cod" search and "Modifica", left with "&Iesire" before the next.
-TEST_F(LoadedScreens, TheTenantEditorShowsLongStreetsAndEveryRoomWhole)
+// rooms) and with the longest name: each through the list's "Cod" search and
+// "Modifica", left with "&Iesire" before the next.
+void ProgramScreens::tenantEditor(QStringList& misfits) const
 {
     // The last three tenants are the register's gaps (no rooms, no plant).
-    const demo::Town& t = town();
+    const demo::Town& t = DemoTown();
     const std::vector<demo::Tenant> tenants(t.tenants.begin(), t.tenants.end() - 3);
     auto street = [&](const demo::Tenant& n) { return t.blocks[std::size_t(n.block)].strada; };
     const std::function<qsizetype(const demo::Tenant&)> lengths[] = {
@@ -680,7 +695,6 @@ TEST_F(LoadedScreens, TheTenantEditorShowsLongStreetsAndEveryRoomWhole)
     ASSERT_TRUE(test::ClickToolButton(b->ctToolBar1, masterdata::nomLocatari + 1));
     QTest::mouseClick(b->Option2[1], Qt::LeftButton, {}, QPoint(8, b->Option2[1]->height() / 2));
     ASSERT_TRUE(b->Option2[1]->isChecked());
-    QStringList misfits;
     bool first = true;
     for (const auto& length : lengths) {
         const demo::Tenant& n = *std::max_element(tenants.begin(), tenants.end(),
@@ -702,8 +716,6 @@ TEST_F(LoadedScreens, TheTenantEditorShowsLongStreetsAndEveryRoomWhole)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(ui::ExistingForm<masterdata::frmDateNomLoca>(), nullptr);
     }
-    EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " texts do not fit:\n"
-                                   << misfits.join(u'\n').toStdString();
     b->close();
 }
 
@@ -711,10 +723,10 @@ TEST_F(LoadedScreens, TheTenantEditorShowsLongStreetsAndEveryRoomWhole)
 // names (its own and its plant's) and on the private customer with the
 // longest name, each typed into the code box and run with Enter, the
 // meter's customers listed with its button.
-TEST_F(LoadedScreens, TheMasterMeterViewShowsTheLongestMeterNamesWhole)
+void ProgramScreens::masterMeterView(QStringList& misfits) const
 {
     FixedClock clock(QDate(2026, 11, 15)); // the view opens on October
-    const demo::Town& t = town();
+    const demo::Town& t = DemoTown();
     const auto plant = [&](int i) { return t.plants[std::size_t(i)].denumire; };
     const demo::Association& a = *std::max_element(
         t.associations.begin(), t.associations.end(), [&](const auto& x, const auto& y) {
@@ -729,7 +741,6 @@ TEST_F(LoadedScreens, TheMasterMeterViewShowsTheLongestMeterNamesWhole)
     auto* f = new metering::frmMamePui;
     f->Run();
     QApplication::processEvents();
-    QStringList misfits;
     const struct {
         int cls;
         int cod;
@@ -751,18 +762,17 @@ TEST_F(LoadedScreens, TheMasterMeterViewShowsTheLongestMeterNamesWhole)
         ASSERT_GT(f->msGridInfo->Rows(), 1);
         misfits << check(f, QStringLiteral("frmMamePui %1").arg(r.cod), QString::fromLatin1(r.picture));
     }
-    EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " texts do not fit:\n"
-                                   << misfits.join(u'\n').toStdString();
     f->close();
 }
 
 // Each window that fills only after a search, searched as a user searches it
 // on the demo: after each search its grid holds rows and every text it
 // shows, rows and headings included, fits.
-TEST_F(LoadedScreens, EveryWindowShowsWhatItsSearchFoundWhole)
+void ProgramScreens::searchedWindows(QStringList& misfits) const
 {
     FixedClock clock(QDate(2026, 11, 15)); // the month windows open on the demo's last months
-    QStringList misfits, errors;
+    MessageRecorder boxes;
+    QStringList errors;
     ui::SetErrorReporter([&](const QString& m, const QString& p, int n, const QString& d) {
         errors << QStringLiteral("%1.%2 %3 %4").arg(m, p).arg(n).arg(d);
     });
@@ -778,11 +788,11 @@ TEST_F(LoadedScreens, EveryWindowShowsWhatItsSearchFoundWhole)
         QApplication::processEvents();
         test::SearchSteps steps;
         steps.expectBox = [&](const QString& text) {
-            QList<MessageBoxRequest> shown = m_boxes.boxes();
+            QList<MessageBoxRequest> shown = boxes.boxes();
             const auto it = std::find_if(shown.begin(), shown.end(), [&](const auto& b) { return b.text == text; });
             if (it == shown.end()) misfits << name + QStringLiteral(" showed no box ") + text;
             else shown.erase(it);
-            m_boxes.clear();
+            boxes.clear();
             for (const MessageBoxRequest& b : shown) misfits << name + QStringLiteral(" box: ") + b.text;
         };
         steps.shown = [&](const QString& state) {
@@ -792,15 +802,54 @@ TEST_F(LoadedScreens, EveryWindowShowsWhatItsSearchFoundWhole)
                 rows = rows || (g->isVisible() && g->Rows() > 1);
             if (!rows) misfits << state + QStringLiteral(" shows no row");
             misfits << check(form, state, state);
-            for (const MessageBoxRequest& b : m_boxes.boxes()) misfits << state + QStringLiteral(" box: ") + b.text;
+            for (const MessageBoxRequest& b : boxes.boxes()) misfits << state + QStringLiteral(" box: ") + b.text;
             for (const QString& e : errors) misfits << state + QStringLiteral(" error: ") + e;
-            m_boxes.clear();
+            boxes.clear();
             errors.clear();
         };
         w.search(form, steps);
-        m_host.mdiArea()->closeAllSubWindows();
+        host().mdiArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     ui::SetErrorReporter(&ShowErrorReport);
-    EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " faults:\n" << misfits.join(u'\n').toStdString();
 }
+
+// Every window, in the theme the user chose: as it opens, with its editor;
+// the main window around them; and the windows whose boxes fill only with a
+// record or a search, opened as the user opens them on the demo's records
+// with the longest texts. Each shows its texts whole, with no box on the
+// way. One walk for each theme, each in a process of its own.
+TEST_P(ProgramScreens, EveryWindowShowsItsTextsWhole)
+{
+    {
+        SCOPED_TRACE("every window and its editor");
+        windowsAndTheirEditors();
+        host().mdiArea()->closeAllSubWindows();
+        test::Flush();
+    }
+    const std::pair<const char*, std::function<void(QStringList&)>> parts[] = {
+        // The main window itself, its ribbon, pane and status bar.
+        {"the main window",
+         [this](QStringList& m) {
+             m << check(s_main, QStringLiteral("frmMDI"), QString());
+             s_main->grab().save(picture(QStringLiteral("frmMDI")));
+         }},
+        {"editors on their longest records", [this](QStringList& m) { editorsOnRecords(m); }},
+        {"the tenant editor", [this](QStringList& m) { tenantEditor(m); }},
+        {"the master-meter view", [this](QStringList& m) { masterMeterView(m); }},
+        {"the searched windows", [this](QStringList& m) { searchedWindows(m); }},
+    };
+    for (const auto& [what, part] : parts) {
+        SCOPED_TRACE(what);
+        MessageRecorder boxes;
+        QStringList misfits;
+        part(misfits);
+        host().mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " faults:\n" << misfits.join(u'\n').toStdString();
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ProgramScreens, ::testing::Values(2896, 2890, 2894),
+                         [](const ::testing::TestParamInfo<int>& p) { return ThemeName(p.param).toStdString(); });

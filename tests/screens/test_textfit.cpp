@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -157,7 +158,9 @@ TEST(WindowCheck, ABoxPastTheInsideOfWhatHoldsItIsFoundAndInsideItIsNot)
             if (found.empty()) continue;
             EXPECT_EQ(found[0].what, expected.what);
             EXPECT_GT(found[0].needed, found[0].given);
-            if (expected.overrun) EXPECT_EQ(found[0].needed - found[0].given, expected.overrun);
+            if (expected.overrun) {
+                EXPECT_EQ(found[0].needed - found[0].given, expected.overrun);
+            }
         }
 }
 
@@ -257,6 +260,32 @@ TEST(WindowCheck, AGroupGivenLessThanItsLeastWidthIsFound)
         EXPECT_EQ(squeezed[0].control, QStringLiteral("QGroupBox"));
         EXPECT_TRUE(squeezed[0].text.endsWith(QStringLiteral("Selectati pe cati ani")));
         EXPECT_GT(squeezed[0].needed, squeezed[0].given);
+    }
+}
+
+// A tab past the end of a bar too narrow for its tabs is found; a tab the
+// bar hides (a page the user has no right to) is shown nowhere, and so cut
+// nowhere.
+TEST(WindowCheck, ATabIsMeasuredWhileItIsShown)
+{
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        auto window = std::make_unique<QWidget>();
+        window->setObjectName(QStringLiteral("frmProba"));
+        window->resize(300, 60);
+        auto* bar = new QTabBar(window.get());
+        bar->setObjectName(QStringLiteral("tabPagini"));
+        bar->addTab(QStringLiteral("Facturare"));
+        bar->addTab(QStringLiteral("Juridic"));
+        bar->setUsesScrollButtons(false);
+        bar->setElideMode(Qt::ElideNone);
+        bar->setTabVisible(1, shown);
+        bar->setGeometry(0, 0, bar->tabRect(0).width() + 4, 30);
+        Show(window.get());
+        std::vector<Misfit> cut;
+        for (const Misfit& m : Misfits(window.get()))
+            if (m.text == QLatin1String("Juridic")) cut.push_back(m);
+        EXPECT_EQ(cut.size(), shown ? 1u : 0u);
     }
 }
 

@@ -212,6 +212,7 @@ struct Collector {
     {
         const int padding = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
         for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i)) continue; // a page the user is not shown
             const QRect r = bar->tabRect(i);
             const QString text = Shown(bar->tabText(i));
             int needed = bar->fontMetrics().horizontalAdvance(text) + padding;

@@ -148,7 +148,9 @@ TEST_F(EvolutionCharts, NoRowsBoxOnlyForTheDailyAndMonthlyCharts)
         c.period(*this);
         click(1, c.item);
         ASSERT_EQ(boxes.boxes().size(), c.box ? 1 : 0);
-        if (c.box) EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Nu exista date pentru perioada selectata."));
+        if (c.box) {
+            EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Nu exista date pentru perioada selectata."));
+        }
         EXPECT_EQ(form->TChart1->SeriesCount(), 0);
     }
 }

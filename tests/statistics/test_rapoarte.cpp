@@ -258,8 +258,9 @@ TEST_F(ChartReports, NamesStandAtTheLeftOfTheirColumn)
                 ++names;
                 EXPECT_EQ(it.align, report::Align::Left) << it.text.toStdString();
             }
-            if (c.codeColumn && it.name == QLatin1String(c.codeColumn))
+            if (c.codeColumn && it.name == QLatin1String(c.codeColumn)) {
                 EXPECT_EQ(it.align, report::Align::Center) << it.text.toStdString();
+            }
         }
         EXPECT_GT(names, 1) << c.nameColumn;
     }

@@ -221,7 +221,9 @@ TEST_F(DashboardWindow, OpensOnTheCurrentYearWithEveryChartDrawn)
         for (int s = 0; s < chart->SeriesCount(); ++s) {
             const chart::ChartSeries& one = chart->Series(s);
             EXPECT_EQ(one.PointerVisible(), one.Kind() == chart::SeriesKind::Line);
-            if (one.Kind() != chart::SeriesKind::Line) EXPECT_FALSE(one.BorderVisible());
+            if (one.Kind() != chart::SeriesKind::Line) {
+                EXPECT_FALSE(one.BorderVisible());
+            }
         }
     }
     EXPECT_EQ(form->TChart[2]->Series(0).Kind(), chart::SeriesKind::Ring);

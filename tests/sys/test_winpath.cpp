@@ -58,6 +58,8 @@ TEST(WindowsPath, SharesAndDrivesBackToTheirWindowsNames)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sys::WindowsPath(c.local), QString::fromUtf8(c.windows)) << c.local.toStdString();
-        if (c.local.startsWith(home)) EXPECT_EQ(sys::MapPath(sys::WindowsPath(c.local)), c.local);
+        if (c.local.startsWith(home)) {
+            EXPECT_EQ(sys::MapPath(sys::WindowsPath(c.local)), c.local);
+        }
     }
 }

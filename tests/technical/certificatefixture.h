@@ -72,7 +72,9 @@ protected:
         press(m_form->ctToolBar1, button);
         technical::frmDateCU* d = topLevel<technical::frmDateCU>();
         EXPECT_NE(d, nullptr);
-        if (d) EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        if (d) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        }
         return d;
     }
 };

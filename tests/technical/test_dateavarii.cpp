@@ -2,6 +2,7 @@
 // what an immediate save stores, the unit's current name, the empty date,
 // numbers and times that are none refused, the reload of an add, the unit
 // search and its cancel, and a save that fails.
+#include "technical/avarii.h"
 #include "technical/frmAvarii.h"
 #include "technical/frmDateAvarii.h"
 
@@ -35,7 +36,9 @@ protected:
         press(m_form->ctToolBar1, button);
         frmDateAvarii* d = topLevel<frmDateAvarii>();
         EXPECT_NE(d, nullptr);
-        if (d) EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        if (d) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        }
         return d;
     }
     // The register's current row.
@@ -225,6 +228,52 @@ TEST_F(DateAvarii, TheUnitSearchFillsBothBoxesAndItsCancelEmptiesThem)
     d->close();
 }
 
+TEST_F(DateAvarii, ACodeTypedByHandIsSavedWithItsUnitsName)
+{
+    frmAvarii* f = open();
+    auto unit = [](const char* where) {
+        db::Recordset rs = LocalDb.OpenRecordset(
+            QStringLiteral("SELECT Cod, Denumire FROM NomPTCT WHERE ") + QString::fromLatin1(where) +
+                QStringLiteral(" ORDER BY Cod"),
+            db::dbOpenSnapshot);
+        return std::pair{Text(rs(0).Value()), Text(rs(1).Value())};
+    };
+    const auto [plantCode, plantName] = unit("Denumire LIKE 'PT*'");
+    const auto [boilerCode, boilerName] = unit("Denumire LIKE 'CT*'");
+    ASSERT_FALSE(plantName.isEmpty());
+    ASSERT_FALSE(boilerName.isEmpty());
+    auto typeCode = [](frmDateAvarii* d, const QString& code) {
+        d->txtDate[0]->setFocus();
+        d->txtDate[0]->selectAll();
+        QTest::keyClick(d->txtDate[0], Qt::Key_Delete);
+        QTest::keyClicks(d->txtDate[0], code);
+    };
+    // Added: a code no unit has names none; the right one its unit.
+    frmDateAvarii* d = openDialog(frmAvarii::btnAdauga);
+    ASSERT_NE(d, nullptr);
+    typeCode(d, QStringLiteral("99999"));
+    EXPECT_EQ(d->txtDate[1]->text(), QString());
+    typeCode(d, plantCode);
+    EXPECT_EQ(d->txtDate[1]->text(), plantName);
+    QTest::keyClicks(d->txtObservatii, QStringLiteral("COD TASTAT"));
+    press(d->ctToolBar1, frmDateAvarii::btnSalvare);
+    ASSERT_EQ(topLevel<frmDateAvarii>(), nullptr);
+    EXPECT_EQ(Text(current("CodPT")), plantCode);
+    EXPECT_EQ(Text(current("DenPT")), plantName);
+    EXPECT_EQ(f->msGrid->TextMatrix(f->msGrid->Row(), 8), plantName);
+    // Changed to another unit by its code: the name follows it.
+    d = openDialog(frmAvarii::btnModifica);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->txtObservatii->toPlainText(), QStringLiteral("COD TASTAT"));
+    typeCode(d, boilerCode);
+    EXPECT_EQ(d->txtDate[1]->text(), boilerName);
+    press(d->ctToolBar1, frmDateAvarii::btnSalvare);
+    ASSERT_EQ(topLevel<frmDateAvarii>(), nullptr);
+    EXPECT_EQ(Text(current("CodPT")), boilerCode);
+    EXPECT_EQ(Text(current("DenPT")), boilerName);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
 TEST_F(DateAvarii, AFailedSaveIsReportedAndTheDialogStaysOpen)
 {
     const test::ExpectErrorBoxes reported; // the failed save's box
@@ -245,6 +294,49 @@ TEST_F(DateAvarii, AFailedSaveIsReportedAndTheDialogStaysOpen)
     press(d->ctToolBar1, frmDateAvarii::btnSalvare);
     EXPECT_EQ(topLevel<frmDateAvarii>(), nullptr);
     EXPECT_EQ(f->DataControl->Recordset().RecordCount(), rows + 1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// A breakdown saved with a remark longer than any in the list: the list's
+// "Observatii" column shows it whole, after the add and after a change that
+// makes it longer still.
+TEST_F(DateAvarii, TheListShowsWholeTheLongerRemarkASaveWrote)
+{
+    frmAvarii* f = open();
+    ui::DataGrid* g = f->msGrid;
+    const int col = AvariiGridColumn("OBSERVATII");
+    ASSERT_FALSE(g->ColHidden(col));
+    const QFontMetrics fm(g->font());
+    const auto room = [&](const QString& remark) { return fm.horizontalAdvance(remark) + 2 * ui::DataGrid::CellMargin + 1; };
+    const auto listed = [&](const QString& remark) {
+        for (int r = 1; r < g->Rows(); ++r)
+            if (g->TextMatrix(r, col) == remark) return true;
+        return false;
+    };
+    const QString remark = QStringLiteral("Conducta de tur fisurata pe 3 m in caminul CT 4, inlocuita de echipa");
+    ASSERT_LT(g->columnWidth(col), room(remark));
+
+    frmDateAvarii* d = openDialog(frmAvarii::btnAdauga);
+    ASSERT_NE(d, nullptr);
+    d->txtObservatii->setFocus();
+    QTest::keyClicks(d->txtObservatii, remark);
+    press(d->ctToolBar1, frmDateAvarii::btnSalvare);
+    EXPECT_EQ(topLevel<frmDateAvarii>(), nullptr);
+    EXPECT_TRUE(listed(remark));
+    EXPECT_GE(g->columnWidth(col), room(remark));
+
+    // The list stands on the saved breakdown: its change.
+    d = openDialog(frmAvarii::btnModifica);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->txtObservatii->toPlainText(), remark);
+    d->txtObservatii->setFocus();
+    QTest::keyClick(d->txtObservatii, Qt::Key_End, Qt::ControlModifier);
+    const QString more = QStringLiteral(", apoi verificata la presiunea de lucru");
+    QTest::keyClicks(d->txtObservatii, more);
+    press(d->ctToolBar1, frmDateAvarii::btnSalvare);
+    EXPECT_EQ(topLevel<frmDateAvarii>(), nullptr);
+    EXPECT_TRUE(listed(remark + more));
+    EXPECT_GE(g->columnWidth(col), room(remark + more));
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 

@@ -518,31 +518,49 @@ TEST(DataGrid, ColumnsWidenToTheirTextsWithoutNarrowing)
     EXPECT_EQ(g.ColWidth(3), 300);
 }
 
+// The texts of a column as drawn, each in its cell's font: the room it needs.
+int WidestDrawn(const DataGrid& g, int col)
+{
+    int widest = 0;
+    for (int r = 1; r < g.Rows(); ++r) {
+        const QVariant font = g.model()->index(r - 1, col).data(Qt::FontRole);
+        widest = std::max(widest, QFontMetrics(font.isValid() ? font.value<QFont>() : g.font())
+                                      .horizontalAdvance(g.TextMatrix(r, col)));
+    }
+    return widest;
+}
+
 // A column the window gives no width holds its widest text, heading and
-// every row alike, wherever that row stands and however wide it is; one the
-// window gives a width keeps it. Formats set while the window lays the
-// columns out count.
+// every row alike, wherever that row stands and however wide it is, and no
+// more than a pixel wider; one the window gives a width keeps it. Formats
+// and bold cells set while the window lays the columns out count. A text of
+// few wide letters outgrows one of many narrow ones.
 TEST(DataGrid, AColumnWithoutAWidthHoldsItsWidestTextInAnyRow)
 {
     const QString longName = QStringLiteral("ASOCIATIA DE PROPRIETARI BLOC M14 SCARA B STRADA VICTORIEI NR 21");
     const struct {
         const char* name;
         int rows;
-        int at; // the row (from 0) that holds the long name and the largest amount
+        int at; // the row (from 0) that holds the long name, the largest amount and the wide letters
+        int bold; // the row whose Bloc cell is bold
     } cases[] = {
-        {"among the first rows", 300, 120},
-        {"past the first two hundred", 3000, 2999},
-        {"the only row", 1, 0},
+        {"among the first rows", 300, 120, 7},
+        {"past the first two hundred", 3000, 2999, 2500},
+        {"the only row", 1, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GridDb data;
         data.db.connection().exec("CREATE TABLE Lista (Nume TEXT(80), Suma DOUBLE, Scurt TEXT(80), "
-                                  "DenumireFoarteLungaAColoanei TEXT(2))");
+                                  "DenumireFoarteLungaAColoanei TEXT(2), Litere TEXT(40), Bloc TEXT(20), "
+                                  "Cod INTEGER, Zi DATE)");
         data.db.connection().exec(
             QStringLiteral("INSERT INTO Lista WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s "
                            "WHERE n < %1) SELECT CASE WHEN n = %2 THEN '%3' ELSE 'Nume ' || n END, "
-                           "CASE WHEN n = %2 THEN 98765432.5 ELSE n % 90 END, 'Text ' || n, 'x' FROM s")
+                           "CASE WHEN n = %2 THEN 98765432.5 ELSE n % 90 END, 'Text ' || n, 'x', "
+                           "CASE WHEN n = %2 THEN 'WWWWWWWWWW' ELSE 'iiiiiiiiiiiiiiiiiiiiiiii' END, "
+                           "'Bloc M14 Scara B', CASE WHEN n = %2 THEN -1048576 ELSE n END, "
+                           "date('2026-01-01', '+' || (n % 365) || ' days') FROM s")
                 .arg(c.rows - 1)
                 .arg(c.at)
                 .arg(longName));
@@ -551,9 +569,11 @@ TEST(DataGrid, AColumnWithoutAWidthHoldsItsWidestTextInAnyRow)
         dc.SetRecordsetType(vbRSTypeSnapShot);
         dc.SetRecordSource(QStringLiteral("SELECT * FROM Lista"));
         DataGrid g;
-        QObject::connect(&g, &DataGrid::AfterDataRefresh, &g, [&g] {
+        QObject::connect(&g, &DataGrid::AfterDataRefresh, &g, [&g, &c] {
             g.SetColFormat(1, QStringLiteral("# ##0.00"));
             g.SetColWidth(2, 600);
+            g.SetColFormat(7, QStringLiteral("dddd, d mmmm yyyy"));
+            g.SetCell(flexcpFontBold, c.bold + 1, 5, true);
         });
         g.SetDataSource(&dc);
         dc.Refresh();
@@ -563,11 +583,82 @@ TEST(DataGrid, AColumnWithoutAWidthHoldsItsWidestTextInAnyRow)
         EXPECT_GE(g.columnWidth(0), fm.horizontalAdvance(longName) + margins);
         EXPECT_GT(fm.horizontalAdvance(longName) + margins, 320);
         EXPECT_EQ(g.TextMatrix(c.at + 1, 1), QStringLiteral("98 765 432.50"));
-        EXPECT_GE(g.columnWidth(1), fm.horizontalAdvance(g.TextMatrix(c.at + 1, 1)) + margins);
         EXPECT_EQ(g.ColWidth(2), 600);
         EXPECT_GE(g.columnWidth(3), fm.horizontalAdvance(QStringLiteral("DenumireFoarteLungaAColoanei")) +
                                         2 * DataGrid::CellMargin);
+        // Ten W are wider than the 24 i of every other row.
+        EXPECT_GT(fm.horizontalAdvance(QStringLiteral("WWWWWWWWWW")),
+                  fm.horizontalAdvance(QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiii")));
+        for (const int col : {0, 1, 4, 5, 6, 7}) {
+            SCOPED_TRACE(col);
+            const int needed = std::max(WidestDrawn(g, col) + margins,
+                                        fm.horizontalAdvance(g.TextMatrix(0, col)) + 2 * DataGrid::CellMargin);
+            EXPECT_GE(g.columnWidth(col), needed);
+            EXPECT_LE(g.columnWidth(col), needed + 1);
+        }
+        QFont bold = g.font();
+        bold.setBold(true);
+        EXPECT_GT(QFontMetrics(bold).horizontalAdvance(QStringLiteral("Bloc M14 Scara B")),
+                  fm.horizontalAdvance(QStringLiteral("Bloc M14 Scara B")));
     }
+}
+
+// A save through the bound recordset (a change, a new row) or an edit in a
+// cell puts a longer text in a column the window gave no width: once the
+// program is back to its events the column holds it, as after a load. A
+// width the window or the user gave stays; a column widened to its texts
+// widens again.
+TEST(DataGrid, TheWidthsFollowTheRowsASaveWrote)
+{
+    GridDb data;
+    DataControl dc;
+    dc.SetDatabaseName(data.file());
+    dc.SetRecordSource(QStringLiteral("SELECT Cod, Nume, Nume AS Copie, Nume AS Alta FROM Persoane ORDER BY Cod"));
+    DataGrid g;
+    g.SetFixedCols(1);
+    g.SetEditable(flexEDKbd);
+    QObject::connect(&g, &DataGrid::AfterDataRefresh, &g, [&g] {
+        g.SetColWidth(3, 300);
+        g.SetColWidth(4, 300);
+        g.WidenColToFit(4);
+    });
+    g.SetDataSource(&dc);
+    dc.Refresh();
+    g.horizontalHeader()->resizeSection(1, 33); // the user drags the codes' column narrower
+    const QFontMetrics fm(g.font());
+    const int margins = 2 * DataGrid::CellMargin + 1;
+    const auto holds = [&](int col, const QString& text) {
+        return g.columnWidth(col) >= fm.horizontalAdvance(text) + margins;
+    };
+    db::Recordset rs = dc.Recordset();
+    const QString changed = QStringLiteral("Popescu Maria Magdalena");
+    const QString added = QStringLiteral("Asociatia Proprietari Nr 21");
+    const QString edited = QStringLiteral("Ionescu Alexandru Constantin M");
+    ASSERT_FALSE(holds(2, changed));
+
+    rs.MoveFirst();
+    rs.Edit();
+    rs("Nume").SetValue(Variant(changed));
+    rs.Update();
+    QApplication::processEvents();
+    EXPECT_TRUE(holds(2, changed));
+
+    rs.AddNew();
+    rs("Cod").SetValue(Variant(41));
+    rs("Nume").SetValue(Variant(added));
+    rs.Update();
+    QApplication::processEvents();
+    ASSERT_EQ(g.Rows(), 42);
+    EXPECT_TRUE(holds(2, added));
+
+    g.SetTextMatrix(2, 2, edited); // written into the record
+    QApplication::processEvents();
+    EXPECT_TRUE(holds(2, edited));
+
+    EXPECT_EQ(g.columnWidth(1), 33);
+    EXPECT_EQ(g.ColWidth(3), 300);
+    EXPECT_GE(g.columnWidth(4), WidestDrawn(g, 4) + margins);
+    EXPECT_TRUE(holds(4, added));
 }
 
 // A cell's picture stands centred in it over the cell's background, made
