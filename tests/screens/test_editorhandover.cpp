@@ -64,6 +64,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <stdexcept>
 
 namespace kalvor::test {
 namespace {
@@ -1226,6 +1227,24 @@ TEST_F(EditorHandOver, EachEditorRefusesToSaveOverItsRecordAnotherWorkstationCha
     }
 }
 
+// A save that met no box (`met`), closed its editor and wrote what was typed
+// (`saved`) into the one record of `table` that `row` shows, told apart by
+// its `key` columns.
+void SavedWithoutABox(const QStringList& met, const QPointer<QWidget>& open, const QString& table,
+                      const QString& saved, const QStringList& key, const Snapshot& row)
+{
+    EXPECT_TRUE(met.isEmpty()) << met.join(u'\n').toStdString();
+    EXPECT_TRUE(!open || !open->isVisible()) << "the save closes the editor";
+    db::Recordset marked = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM ") + table +
+                                                     QStringLiteral(" WHERE ") + saved,
+                                                 db::dbOpenSnapshot);
+    EXPECT_EQ(marked.RecordCount(), 1);
+    if (marked.RecordCount() == 1) {
+        for (const QString& k : key) EXPECT_EQ(Cell(marked(k).Value()), ValueIn(row, k)) << k.toStdString();
+    }
+    marked.Close();
+}
+
 TEST_F(EditorHandOver, EachEditorSavesTheRecordItShowsAfterItsRegisterClosed)
 {
     for (const MovedEditor& e : MovedEditors()) {
@@ -1244,17 +1263,7 @@ TEST_F(EditorHandOver, EachEditorSavesTheRecordItShowsAfterItsRegisterClosed)
         ASSERT_TRUE(open && open->isVisible() && open->isEnabled());
         EXPECT_EQ(e.shows(editor), showed);
         e.save(editor);
-        const QStringList met = Met(seen);
-        EXPECT_TRUE(met.isEmpty()) << met.join(u'\n').toStdString();
-        EXPECT_TRUE(!open || !open->isVisible()) << "the save closes the editor";
-        db::Recordset marked = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM ") + e.table +
-                                                         QStringLiteral(" WHERE ") + e.saved,
-                                                     db::dbOpenSnapshot);
-        EXPECT_EQ(marked.RecordCount(), 1);
-        if (marked.RecordCount() == 1) {
-            for (const QString& k : e.key) EXPECT_EQ(Cell(marked(k).Value()), ValueIn(a, k)) << k.toStdString();
-        }
-        marked.Close();
+        SavedWithoutABox(Met(seen), open, e.table, e.saved, e.key, a);
         main->mdiArea()->closeAllSubWindows();
         Flush();
     }
@@ -1266,22 +1275,18 @@ TEST_F(EditorHandOver, EachEditorSavesTheRecordItShowsAfterItsRegisterClosed)
 // that row, the register reads that list again, and the save still writes
 // the record, with no box.
 struct ChildEditor {
-    const char* name;
-    QString table;   // the record's table
-    QStringList key; // the columns that tell the record apart
-    // The register opened as a user does and stood on a record; answers it.
-    std::function<QWidget*(frmMDI*)> open;
-    // The register's lists: the one the record is in, the one it hangs on.
-    std::function<ui::DataControl*(QWidget*)> rows, parents;
+    const char* name; // the editor of MovedEditors, opened and saved as there
+    // The register's list the record hangs on.
+    std::function<ui::DataControl*(QWidget*)> parents;
     QString parentTable;
     QStringList parentKey;
     QString parentColumn; // what the other workstation changes
-    std::function<QWidget*(QWidget*)> modify;
     // The register reads the rows the record hangs on again, as a user
     // makes it, still listing the record's own.
     std::function<void(QWidget*, const Snapshot& parent)> reread;
-    std::function<void(QWidget*)> save;
-    QString saved;
+    // Where the register stands before "Modifica", when not as in
+    // MovedEditors.
+    std::function<QWidget*(frmMDI*)> open = {};
 };
 
 // The item of a list whose text is `text`, letter case aside.
@@ -1293,30 +1298,24 @@ int ItemOf(QComboBox* list, const QString& text)
     return 0;
 }
 
+const MovedEditor& MovedEditorNamed(const char* name)
+{
+    for (const MovedEditor& e : MovedEditors())
+        if (QByteArray(e.name) == name) return e;
+    throw std::out_of_range(name);
+}
+
 const std::vector<ChildEditor>& ChildEditors()
 {
     using namespace disconnections;
     using namespace documents;
     using namespace meterdevices;
     using namespace personnel;
-    const QString mark = QStringLiteral("='") + kMark + u'\'';
     static const std::vector<ChildEditor> editors = {
-        {"frmDateKet", QStringLiteral("OperBRANS"), {QStringLiteral("ID")},
-         [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 20022);
-             auto* f = Visible<frmKet>();
-             if (!f) return nullptr;
-             Type(f->txtFind, QStringLiteral("PT 1 CENTRU INC"));
-             ClickRow(f->msDataGrid, 2);
-             return f;
-         },
-         [](QWidget* r) { return Of<frmKet>(r)->Data; }, [](QWidget* r) { return Of<frmKet>(r)->DataControl; },
-         QStringLiteral("NomBRANS"), {QStringLiteral("Cod")}, QStringLiteral("OBSERVATII"),
-         [](QWidget* r) -> QWidget* {
-             Press(Of<frmKet>(r)->ctToolBar2, frmKet::btnModifica);
-             return Visible<frmDateKet>();
-         },
-         // The connection's PT/CT picked in the register's list.
+        // The connection's PT/CT picked in the register's list; an operation
+        // of a connection that has a PT/CT.
+        {"frmDateKet", [](QWidget* r) { return Of<frmKet>(r)->DataControl; }, QStringLiteral("NomBRANS"),
+         {QStringLiteral("Cod")}, QStringLiteral("OBSERVATII"),
          [](QWidget* r, const Snapshot& parent) {
              auto* f = Of<frmKet>(r);
              const int pt = ValueIn(parent, QStringLiteral("cod_pt")).toInt();
@@ -1326,103 +1325,50 @@ const std::vector<ChildEditor>& ChildEditors()
              ASSERT_GT(item, 0);
              ChooseItem(f->cmbDate[0], item);
          },
-         [](QWidget* e) {
-             Type(Of<frmDateKet>(e)->txtDate[3], kMark);
-             Press(Of<frmDateKet>(e)->ctToolBar1, frmDateKet::btnSalvare);
-         },
-         QStringLiteral("OBSERVATII") + mark},
-        // The dossiers of association 5000225; the district's list picked.
-        {"frmDetaliuMicro", QStringLiteral("Microcentrale"),
-         {QStringLiteral("cod"), QStringLiteral("nume"), QStringLiteral("bloc"), QStringLiteral("apart")},
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 10043);
-             auto* f = Visible<frmDateMicro>();
+             ClickRibbon(main, 20022);
+             auto* f = Visible<frmKet>();
              if (!f) return nullptr;
-             Type(f->txtFind, Text(Local(QStringLiteral("SELECT Denumire FROM NomAsoc WHERE Cod=5000225"))));
-             return OnFirstRow(f, f->msDataGrid);
-         },
-         [](QWidget* r) { return Of<frmDateMicro>(r)->Data; },
-         [](QWidget* r) { return Of<frmDateMicro>(r)->DataControl; }, QStringLiteral("NomAsoc"),
+             Type(f->txtFind, QStringLiteral("PT 1 CENTRU INC"));
+             ClickRow(f->msDataGrid, 2);
+             return f;
+         }},
+        // The district's list picked.
+        {"frmDetaliuMicro", [](QWidget* r) { return Of<frmDateMicro>(r)->DataControl; }, QStringLiteral("NomAsoc"),
          {QStringLiteral("Cod")}, QStringLiteral("OBS"),
-         [](QWidget* r) -> QWidget* {
-             Press(Of<frmDateMicro>(r)->ctToolBar2, frmDateMicro::btnModifica);
-             return Visible<frmDetaliuMicro>();
-         },
          [](QWidget* r, const Snapshot& parent) {
              auto* f = Of<frmDateMicro>(r);
              ChooseItem(f->cmbCartier, ItemOf(f->cmbCartier, ValueIn(parent, QStringLiteral("Cartier"))));
-         },
-         [](QWidget* e) {
-             Type(Of<frmDetaliuMicro>(e)->txtDate[5], kMark);
-             Press(Of<frmDetaliuMicro>(e)->ctToolBar1, frmDetaliuMicro::btnSalvare);
-         },
-         QStringLiteral("strada") + mark},
-        // A leave day of the first employee; the switch of the staff who
-        // left clicked.
-        {"frmDateConcediu", QStringLiteral("CONCEDIU"), {QStringLiteral("ID")},
-         [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 60011);
-             auto* f = Visible<frmMembri>();
-             if (!f) return nullptr;
-             ClickRow(f->msGrid, 1);
-             return OnFirstRow(f, f->msDataGrid);
-         },
-         [](QWidget* r) { return Of<frmMembri>(r)->Data; }, [](QWidget* r) { return Of<frmMembri>(r)->DataControl; },
-         QStringLiteral("Membri"), {QStringLiteral("ID")}, QStringLiteral("telefon"),
-         [](QWidget* r) -> QWidget* {
-             Press(Of<frmMembri>(r)->ctToolBar2, frmMembri::lvModifica);
-             return Visible<frmDateConcediu>();
-         },
+         }},
+        // The switch of the staff who left clicked.
+        {"frmDateConcediu", [](QWidget* r) { return Of<frmMembri>(r)->DataControl; }, QStringLiteral("Membri"),
+         {QStringLiteral("ID")}, QStringLiteral("telefon"),
          [](QWidget* r, const Snapshot&) {
              QCheckBox* left = Of<frmMembri>(r)->chkPlecati;
              QTest::mouseClick(left, Qt::LeftButton, {}, QPoint(left->height() / 2, left->height() / 2));
              Flush();
-         },
-         [](QWidget* e) {
-             Type(Of<frmDateConcediu>(e)->txtDate[3], kMark);
-             Press(Of<frmDateConcediu>(e)->ctToolBar1, frmDateConcediu::btnSalvare);
-         },
-         QStringLiteral("NR_CERERE") + mark},
-        // A hand-over of the document with ID 1; the registry's list read
-        // again by its button.
-        {"frmDatePredariDocumente", QStringLiteral("Predari"),
-         {QStringLiteral("ID"), QStringLiteral("DATAPREDARE"), QStringLiteral("COMPARTIMENT")},
-         [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 70011);
-             auto* f = Visible<frmRegistratura>();
-             if (!f) return nullptr;
-             Type(f->txtFind, Text(Local(QStringLiteral("SELECT NrInreg FROM Documente WHERE ID=1"))));
-             return OnFirstRow(f, f->msDataGrid);
-         },
-         [](QWidget* r) { return Of<frmRegistratura>(r)->Data; },
-         [](QWidget* r) { return Of<frmRegistratura>(r)->DataControl; }, QStringLiteral("Documente"),
-         {QStringLiteral("ID")}, QStringLiteral("OBSERVATII"),
-         [](QWidget* r) -> QWidget* {
-             Press(Of<frmRegistratura>(r)->ctToolBar2, frmRegistratura::btnModifica);
-             return Visible<frmDatePredariDocumente>();
-         },
+         }},
+        // The registry's list read again by its button.
+        {"frmDatePredariDocumente", [](QWidget* r) { return Of<frmRegistratura>(r)->DataControl; },
+         QStringLiteral("Documente"), {QStringLiteral("ID")}, QStringLiteral("OBSERVATII"),
          [](QWidget* r, const Snapshot&) {
              QTest::mouseClick(Of<frmRegistratura>(r)->cmdRefresh, Qt::LeftButton);
              Flush();
-         },
-         [](QWidget* e) {
-             Type(Of<frmDatePredariDocumente>(e)->txtDate[2], kMark);
-             Press(Of<frmDatePredariDocumente>(e)->ctToolBar1, frmDatePredariDocumente::btnSalvare);
-         },
-         QStringLiteral("OBSERVATII") + mark},
+         }},
     };
     return editors;
 }
 
 TEST_F(EditorHandOver, AChangeElsewhereToTheRowARecordHangsOnIsNoStaleWrite)
 {
-    for (const ChildEditor& e : ChildEditors()) {
-        SCOPED_TRACE(e.name);
+    for (const ChildEditor& c : ChildEditors()) {
+        SCOPED_TRACE(c.name);
+        const MovedEditor& e = MovedEditorNamed(c.name);
         const qsizetype seen = Seen();
-        QWidget* reg = e.open(main);
+        QWidget* reg = c.open ? c.open(main) : e.open(main);
         ASSERT_NE(reg, nullptr);
         const Snapshot record = CurrentRow(e.rows(reg));
-        const Snapshot parent = CurrentRow(e.parents(reg));
+        const Snapshot parent = CurrentRow(c.parents(reg));
         ASSERT_FALSE(record.isEmpty());
         ASSERT_FALSE(parent.isEmpty());
         QWidget* editor = e.modify(reg);
@@ -1430,22 +1376,12 @@ TEST_F(EditorHandOver, AChangeElsewhereToTheRowARecordHangsOnIsNoStaleWrite)
         QPointer<QWidget> open = editor;
 
         AnotherWindowOpensAndCloses(main, 30013);
-        ASSERT_EQ(ChangedElsewhere(e.parentTable, e.parentKey, parent, e.parentColumn, QStringLiteral("~ALTUL")), 1);
-        e.reread(reg, parent);
+        ASSERT_EQ(ChangedElsewhere(c.parentTable, c.parentKey, parent, c.parentColumn, QStringLiteral("~ALTUL")), 1);
+        c.reread(reg, parent);
         ASSERT_TRUE(open && open->isVisible() && open->isEnabled());
         e.save(editor);
 
-        const QStringList met = Met(seen);
-        EXPECT_TRUE(met.isEmpty()) << met.join(u'\n').toStdString();
-        EXPECT_TRUE(!open || !open->isVisible()) << "the save closes the editor";
-        db::Recordset marked = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM ") + e.table +
-                                                         QStringLiteral(" WHERE ") + e.saved,
-                                                     db::dbOpenSnapshot);
-        EXPECT_EQ(marked.RecordCount(), 1);
-        if (marked.RecordCount() == 1) {
-            for (const QString& k : e.key) EXPECT_EQ(Cell(marked(k).Value()), ValueIn(record, k)) << k.toStdString();
-        }
-        marked.Close();
+        SavedWithoutABox(Met(seen), open, e.table, e.saved, e.key, record);
         main->mdiArea()->closeAllSubWindows();
         Flush();
     }
