@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,26 @@ inline void Flush()
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Leaves the program by "Iesire" from its own event loop, as a user does
+// after a day's work; returns once the loop ended.
+inline void LeaveByIesire(frmMDI* main)
+{
+    QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
+    QApplication::exec();
+    Flush();
+}
+
+// The form of that class the user sees (a shared one, or one made for each
+// opening), or none.
+template <class F> F* Visible()
+{
+    F* f = ui::ExistingForm<F>();
+    if ((!f || !f->isVisible()) && MainWindow())
+        for (QWidget* w : MainWindow()->childForms())
+            if (auto* c = qobject_cast<F*>(w); c && c->isVisible()) f = c;
+    return f && f->isVisible() ? f : nullptr;
 }
 
 // What a box must not show: the error report's box (a trapped error) or the

@@ -248,9 +248,7 @@ TEST_F(BadInputWalk, EverySearchBoxOfTheRibbonTakesBadInputWithoutAnEnglishBox)
     watchdog.stop();
 
     // The program's own way out, as after any day's work.
-    QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
-    QApplication::exec();
-    Flush();
+    LeaveByIesire(main);
     ui::SetFilePicker({});
     ui::SetFolderPicker({});
     ui::SetErrorReporter({});
@@ -357,9 +355,7 @@ TEST_F(BadInputWalk, AnImpossibleDateInAPeriodIsNamedAndNothingRuns)
         EXPECT_EQ(EnglishBoxes(BoxesShown(boxes, dialogs)), QStringList());
         CloseOthers(main, nullptr);
     }
-    QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
-    QApplication::exec();
-    Flush();
+    LeaveByIesire(main);
     ui::SetFilePicker({});
     ui::SetErrorReporter({});
 }
@@ -437,9 +433,7 @@ TEST_F(BadInputWalk, ANameWithAnApostropheIsFound)
         CloseOthers(main, nullptr);
     }
     EXPECT_EQ(EnglishBoxes(BoxesShown(boxes, dialogs)), QStringList());
-    QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
-    QApplication::exec();
-    Flush();
+    LeaveByIesire(main);
     ui::SetErrorReporter({});
 }
 

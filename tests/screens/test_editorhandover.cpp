@@ -135,16 +135,12 @@ void ClickRow(ui::DataGrid* g, int row)
     Flush();
 }
 
-// The form of that class the user sees (a shared one, or one made for each
-// opening).
-template <class F> F* Visible()
+// The form of that class the user sees, which must be there.
+template <class F> F* Present()
 {
-    F* f = ui::ExistingForm<F>();
-    if ((!f || !f->isVisible()) && MainWindow())
-        for (QWidget* w : MainWindow()->childForms())
-            if (auto* c = qobject_cast<F*>(w); c && c->isVisible()) f = c;
-    EXPECT_TRUE(f && f->isVisible());
-    return f && f->isVisible() ? f : nullptr;
+    F* f = Visible<F>();
+    EXPECT_NE(f, nullptr);
+    return f;
 }
 
 // The child window a click opened: the newest one that was not there before.
@@ -215,12 +211,12 @@ const std::vector<EntryForm>& EntryForms()
         {"frmDetaliuMicro",
          [](frmMDI* main, Shown& s) -> QWidget* {
              ClickRibbon(main, 10043);
-             frmDateMicro* f = Visible<frmDateMicro>();
+             frmDateMicro* f = Present<frmDateMicro>();
              if (!f) return nullptr;
              Type(f->txtFind, Text(Local(QStringLiteral("SELECT Denumire FROM NomAsoc WHERE Cod=5000225"))));
              Type(f->txtFindPers, QStringLiteral("BRATU ILEANA"));
              Press(f->ctToolBar2, frmDateMicro::btnModifica);
-             frmDetaliuMicro* e = Visible<frmDetaliuMicro>();
+             frmDetaliuMicro* e = Present<frmDetaliuMicro>();
              if (!e) return nullptr;
              EXPECT_EQ(e->txtDate[0]->text(), QStringLiteral("5000225"));
              EXPECT_EQ(e->txtDate[4]->text(), QStringLiteral("BRATU ILEANA"));
@@ -230,7 +226,7 @@ const std::vector<EntryForm>& EntryForms()
          },
          [](frmMDI* main, Shown& s) {
              ClickRibbon(main, 30013);
-             frmBloc* b = Visible<frmBloc>();
+             frmBloc* b = Present<frmBloc>();
              ASSERT_NE(b, nullptr);
              Type(b->txtFind, QStringLiteral("A13"));
              ASSERT_EQ(CurrentCode, 5000125);
@@ -251,7 +247,7 @@ const std::vector<EntryForm>& EntryForms()
          // The list still shows the association's dossiers, the saved one
          // among them, and "Modifica" opens the row the user clicks.
          [](const Shown& s) {
-             frmDateMicro* f = Visible<frmDateMicro>();
+             frmDateMicro* f = Present<frmDateMicro>();
              ASSERT_NE(f, nullptr);
              ASSERT_EQ(f->msDataGrid->Rows() - 1, s.rows);
              QStringList names;
@@ -260,7 +256,7 @@ const std::vector<EntryForm>& EntryForms()
              const int row = names.indexOf(QStringLiteral("BRATU ILEANA")) == 0 ? 2 : 1;
              ClickRow(f->msDataGrid, row);
              Press(f->ctToolBar2, frmDateMicro::btnModifica);
-             frmDetaliuMicro* e = Visible<frmDetaliuMicro>();
+             frmDetaliuMicro* e = Present<frmDetaliuMicro>();
              ASSERT_NE(e, nullptr);
              EXPECT_EQ(e->txtDate[0]->text(), s.key);
              EXPECT_EQ(e->txtDate[4]->text(), names[row - 1]);
@@ -271,7 +267,7 @@ const std::vector<EntryForm>& EntryForms()
         {"frmDateRegularizari",
          [](frmMDI* main, Shown& s) -> QWidget* {
              ClickRibbon(main, 10032);
-             frmRegularizariFacturare* f = Visible<frmRegularizariFacturare>();
+             frmRegularizariFacturare* f = Present<frmRegularizariFacturare>();
              if (!f) return nullptr;
              QListWidget* kinds = f->lstMeniu->groupList(1);
              QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, kinds->visualItemRect(kinds->item(0)).center());
@@ -281,7 +277,7 @@ const std::vector<EntryForm>& EntryForms()
              s.key = Text(f->Data->Recordset()(QStringLiteral("cod")).Value());
              s.rows = Count(QStringLiteral("SELECT Count(*) FROM RegularizariAsoc WHERE luna=10 AND an=2026"));
              Press(f->ctToolBar2, frmRegularizariFacturare::btnModifica);
-             return Visible<frmDateRegularizari>();
+             return Present<frmDateRegularizari>();
          },
          [](frmMDI* main, Shown&) {
              const QList<QWidget*> before = main->childForms();
@@ -307,7 +303,7 @@ const std::vector<EntryForm>& EntryForms()
         {"frmDateKet",
          [](frmMDI* main, Shown& s) -> QWidget* {
              ClickRibbon(main, 20022);
-             frmKet* f = Visible<frmKet>();
+             frmKet* f = Present<frmKet>();
              if (!f) return nullptr;
              Type(f->txtFind, QStringLiteral("PT 1 CENTRU INC"));
              ClickRow(f->msDataGrid, 2);
@@ -315,7 +311,7 @@ const std::vector<EntryForm>& EntryForms()
              s.rows = Count(QStringLiteral("SELECT Count(*) FROM OperBRANS WHERE cod=%1").arg(f->CurrentCode()));
              s.other = QString::number(f->CurrentCode());
              Press(f->ctToolBar2, frmKet::btnModifica);
-             return Visible<frmDateKet>();
+             return Present<frmDateKet>();
          },
          [](frmMDI* main, Shown&) { AnotherRegisterAdds(main); },
          [](QWidget* w) {
@@ -333,14 +329,14 @@ const std::vector<EntryForm>& EntryForms()
         {"frmDateContracte",
          [](frmMDI* main, Shown& s) -> QWidget* {
              ClickRibbon(main, 10041);
-             frmContracte* f = Visible<frmContracte>();
+             frmContracte* f = Present<frmContracte>();
              if (!f || !f->DataContracte->HasCurrentRecord()) return nullptr;
              db::Recordset rs = f->DataContracte->Recordset();
              s.key = Text(rs(QStringLiteral("NrContract")).Value());
              s.other = Text(rs(QStringLiteral("cod")).Value());
              s.rows = Count(QStringLiteral("SELECT Count(*) FROM Contracte WHERE cod=") + s.other);
              Press(f->ctToolBar2, frmContracte::btnModifica);
-             return Visible<frmDateContracte>();
+             return Present<frmDateContracte>();
          },
          [](frmMDI* main, Shown&) { AnotherRegisterAdds(main); },
          [](QWidget* w) {
@@ -361,14 +357,14 @@ const std::vector<EntryForm>& EntryForms()
         {"frmDateNotificari",
          [](frmMDI* main, Shown& s) -> QWidget* {
              ClickRibbon(main, 10046);
-             frmNotificari* f = Visible<frmNotificari>();
+             frmNotificari* f = Present<frmNotificari>();
              if (!f) return nullptr;
              double code = 0;
              if (!f->Abonati->Current(&code, nullptr)) return nullptr;
              s.key = QString::number(qint64(code));
              s.rows = Count(QStringLiteral("SELECT Count(*) FROM Notificari WHERE cod=") + s.key);
              Press(f->ctToolBar2, frmNotificari::btnAdauga);
-             frmDateNotificari* e = Visible<frmDateNotificari>();
+             frmDateNotificari* e = Present<frmDateNotificari>();
              if (e) {
                  EXPECT_EQ(e->txtDate[0]->text(), s.key);
              }
@@ -376,7 +372,7 @@ const std::vector<EntryForm>& EntryForms()
          },
          [](frmMDI* main, Shown& s) {
              ClickRibbon(main, 10043);
-             frmDateMicro* f = Visible<frmDateMicro>();
+             frmDateMicro* f = Present<frmDateMicro>();
              ASSERT_NE(f, nullptr);
              Type(f->txtFind, Text(Local(QStringLiteral("SELECT Denumire FROM NomAsoc WHERE Cod=5000125"))));
              ASSERT_EQ(CurrentCode, 5000125);
@@ -403,14 +399,14 @@ const std::vector<EntryForm>& EntryForms()
         {"frmDateRegistratura",
          [](frmMDI* main, Shown& s) -> QWidget* {
              ClickRibbon(main, 70011);
-             frmRegistratura* f = Visible<frmRegistratura>();
+             frmRegistratura* f = Present<frmRegistratura>();
              if (!f) return nullptr;
              Type(f->txtFind, QStringLiteral("1499"));
              s.key = Text(f->DataControl->Recordset()(QStringLiteral("NrInreg")).Value());
              EXPECT_EQ(s.key, QStringLiteral("1499"));
              s.rows = Count(QStringLiteral("SELECT Count(*) FROM Documente"));
              Press(f->ctToolBar1, frmRegistratura::btnModifica);
-             return Visible<frmDateRegistratura>();
+             return Present<frmDateRegistratura>();
          },
          [](frmMDI* main, Shown&) { AnotherRegisterAdds(main); },
          [](QWidget* w) {
@@ -428,13 +424,13 @@ const std::vector<EntryForm>& EntryForms()
         {"frmDatePredariDocumente",
          [](frmMDI* main, Shown& s) -> QWidget* {
              ClickRibbon(main, 70011);
-             frmRegistratura* f = Visible<frmRegistratura>();
+             frmRegistratura* f = Present<frmRegistratura>();
              if (!f) return nullptr;
              Type(f->txtFind, QStringLiteral("1497"));
              s.key = Text(f->DataControl->Recordset()(QStringLiteral("ID")).Value());
              s.rows = Count(QStringLiteral("SELECT Count(*) FROM Predari WHERE ID=") + s.key);
              Press(f->ctToolBar2, frmRegistratura::btnAdauga);
-             frmDatePredariDocumente* e = Visible<frmDatePredariDocumente>();
+             frmDatePredariDocumente* e = Present<frmDatePredariDocumente>();
              if (e) {
                  EXPECT_EQ(e->txtDate[0]->text(), QStringLiteral("1497"));
              }
@@ -442,7 +438,7 @@ const std::vector<EntryForm>& EntryForms()
          },
          [](frmMDI* main, Shown& s) {
              AnotherWindowOpensAndCloses(main);
-             frmRegistratura* f = Visible<frmRegistratura>();
+             frmRegistratura* f = Present<frmRegistratura>();
              ASSERT_NE(f, nullptr);
              ASSERT_TRUE(f->isEnabled() && f->window()->isEnabled());
              Type(f->txtFind, QStringLiteral("1496"));
@@ -467,13 +463,13 @@ const std::vector<EntryForm>& EntryForms()
         {"frmDateConcediu",
          [](frmMDI* main, Shown& s) -> QWidget* {
              ClickRibbon(main, 60011);
-             frmMembri* f = Visible<frmMembri>();
+             frmMembri* f = Present<frmMembri>();
              if (!f) return nullptr;
              Type(f->txtFind, QStringLiteral("SANDU"));
              s.key = QString::number(CurrentEmployeeId);
              s.rows = Count(QStringLiteral("SELECT Count(*) FROM CONCEDIU WHERE IDANGAJAT=") + s.key);
              Press(f->ctToolBar2, frmMembri::lvAdauga);
-             frmDateConcediu* e = Visible<frmDateConcediu>();
+             frmDateConcediu* e = Present<frmDateConcediu>();
              if (e) {
                  EXPECT_EQ(e->txtDate[0]->text(), s.key);
              }
@@ -481,7 +477,7 @@ const std::vector<EntryForm>& EntryForms()
          },
          [](frmMDI* main, Shown& s) {
              AnotherWindowOpensAndCloses(main);
-             frmMembri* f = Visible<frmMembri>();
+             frmMembri* f = Present<frmMembri>();
              ASSERT_NE(f, nullptr);
              Type(f->txtFind, QStringLiteral("MUNTEANU"));
              s.other = QString::number(CurrentEmployeeId);
@@ -504,7 +500,7 @@ const std::vector<EntryForm>& EntryForms()
         {"frmDateActAditional",
          [](frmMDI* main, Shown& s) -> QWidget* {
              ClickRibbon(main, 60011);
-             frmMembri* f = Visible<frmMembri>();
+             frmMembri* f = Present<frmMembri>();
              if (!f) return nullptr;
              Type(f->txtFind, QStringLiteral("MUNTEANU"));
              if (!f->DataAct->HasCurrentRecord()) return nullptr;
@@ -512,7 +508,7 @@ const std::vector<EntryForm>& EntryForms()
              s.other = QString::number(CurrentEmployeeId);
              s.rows = Count(QStringLiteral("SELECT Count(*) FROM ACT_ADITIONAL"));
              Press(f->ctToolBar3, frmMembri::acModifica);
-             return Visible<frmDateActAditional>();
+             return Present<frmDateActAditional>();
          },
          [](frmMDI* main, Shown&) { AnotherRegisterAdds(main); },
          [](QWidget* w) {
@@ -530,13 +526,13 @@ const std::vector<EntryForm>& EntryForms()
         {"frmDateMembri",
          [](frmMDI* main, Shown& s) -> QWidget* {
              ClickRibbon(main, 60011);
-             frmMembri* f = Visible<frmMembri>();
+             frmMembri* f = Present<frmMembri>();
              if (!f) return nullptr;
              Type(f->txtFind, QStringLiteral("DAVID"));
              s.key = QString::number(CurrentEmployeeId);
              s.rows = Count(QStringLiteral("SELECT Count(*) FROM Membri"));
              Press(f->ctToolBar1, 2);
-             return Visible<frmDateMembri>();
+             return Present<frmDateMembri>();
          },
          [](frmMDI* main, Shown&) { AnotherRegisterAdds(main); },
          [](QWidget* w) {
@@ -569,9 +565,7 @@ protected:
         if (!main) return;
         main->mdiArea()->closeAllSubWindows();
         Flush();
-        QTimer::singleShot(0, main, [this] { main->RibbonBar()->findControl(4001)->trigger(); });
-        QApplication::exec();
-        Flush();
+        LeaveByIesire(main);
         RemoveErrorReporter();
     }
 
@@ -747,7 +741,7 @@ masterdata::frmNomenclator* Browser(frmMDI* main, int list)
 {
     QTest::mouseClick(main->paneForm()->btnUtil[0], Qt::LeftButton);
     Flush();
-    auto* b = Visible<masterdata::frmNomenclator>();
+    auto* b = Present<masterdata::frmNomenclator>();
     if (b) Press(b->ctToolBar1, list + 1);
     return b;
 }
@@ -773,7 +767,7 @@ const std::vector<MovedEditor>& MovedEditors()
         {"frmDateUtilizatori", QStringLiteral("Utilizatori"), {QStringLiteral("cod")},
          [](frmMDI* main) -> QWidget* {
              ClickRibbon(main, 80022);
-             auto* f = Visible<frmUtilizatori>();
+             auto* f = Present<frmUtilizatori>();
              if (f) ClickRow(f->msGrid, 2); // not the one logged in
              return f;
          },
@@ -781,7 +775,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* r) { return Of<frmUtilizatori>(r)->Data1; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmUtilizatori>(r)->ctToolBar1, frmUtilizatori::btnModifica);
-             return Visible<frmDateUtilizatori>();
+             return Present<frmDateUtilizatori>();
          },
          typed([](QWidget* e) { return Of<frmDateUtilizatori>(e)->txtDate[2]; }, kMoved,
                frmDateUtilizatori::btnSalvare),
@@ -792,7 +786,7 @@ const std::vector<MovedEditor>& MovedEditors()
          {QStringLiteral("luna"), QStringLiteral("an"), QStringLiteral("pt"), QStringLiteral("cod")},
          [](frmMDI* main) -> QWidget* {
              ClickRibbon(main, 10032);
-             auto* f = Visible<frmRegularizariFacturare>();
+             auto* f = Present<frmRegularizariFacturare>();
              if (!f) return nullptr;
              QListWidget* kinds = f->lstMeniu->groupList(1);
              QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, kinds->visualItemRect(kinds->item(0)).center());
@@ -803,7 +797,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* r) { return Of<frmRegularizariFacturare>(r)->Data; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmRegularizariFacturare>(r)->ctToolBar2, frmRegularizariFacturare::btnModifica);
-             return Visible<frmDateRegularizari>();
+             return Present<frmDateRegularizari>();
          },
          typed([](QWidget* e) { return Of<frmDateRegularizari>(e)->txtDate[5]; }, QStringLiteral("22,41"),
                frmDateRegularizari::btnSalvare),
@@ -812,14 +806,14 @@ const std::vector<MovedEditor>& MovedEditors()
         {"frmDateDebransari", QStringLiteral("CereriDebransare"), {QStringLiteral("cod")},
          [](frmMDI* main) -> QWidget* {
              ClickRibbon(main, 30042);
-             auto* f = Visible<frmDebransari>();
+             auto* f = Present<frmDebransari>();
              return f ? OnFirstRow(f, f->msGrid) : nullptr;
          },
          [](QWidget* r) { return Of<frmDebransari>(r)->msGrid; },
          [](QWidget* r) { return Of<frmDebransari>(r)->DataControl; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmDebransari>(r)->ctToolBar1, 2);
-             return Visible<frmDateDebransari>();
+             return Present<frmDateDebransari>();
          },
          typed([](QWidget* e) { return Of<frmDateDebransari>(e)->txtDate[11]; }, kMoved, 1),
          QStringLiteral("OBSERVATII") + mark,
@@ -829,7 +823,7 @@ const std::vector<MovedEditor>& MovedEditors()
          {QStringLiteral("cod"), QStringLiteral("nume"), QStringLiteral("bloc"), QStringLiteral("apart")},
          [](frmMDI* main) -> QWidget* {
              ClickRibbon(main, 10043);
-             auto* f = Visible<frmDateMicro>();
+             auto* f = Present<frmDateMicro>();
              if (!f) return nullptr;
              Type(f->txtFind, Text(Local(QStringLiteral("SELECT Denumire FROM NomAsoc WHERE Cod=5000225"))));
              return OnFirstRow(f, f->msDataGrid);
@@ -838,7 +832,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* r) { return Of<frmDateMicro>(r)->Data; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmDateMicro>(r)->ctToolBar2, frmDateMicro::btnModifica);
-             return Visible<frmDetaliuMicro>();
+             return Present<frmDetaliuMicro>();
          },
          typed([](QWidget* e) { return Of<frmDetaliuMicro>(e)->txtDate[5]; }, kMoved, frmDetaliuMicro::btnSalvare),
          QStringLiteral("strada") + mark,
@@ -846,14 +840,14 @@ const std::vector<MovedEditor>& MovedEditors()
         {"frmDateCU", QStringLiteral("Certificate"), {QStringLiteral("ID")},
          [](frmMDI* main) -> QWidget* {
              ClickRibbon(main, 30041);
-             auto* f = Visible<frmCU>();
+             auto* f = Present<frmCU>();
              return f ? OnFirstRow(f, f->msGrid) : nullptr;
          },
          [](QWidget* r) { return Of<frmCU>(r)->msGrid; },
          [](QWidget* r) { return Of<frmCU>(r)->DataControl; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmCU>(r)->ctToolBar1, frmCU::btnModifica);
-             return Visible<frmDateCU>();
+             return Present<frmDateCU>();
          },
          typed([](QWidget* e) { return Of<frmDateCU>(e)->txtDate[4]; }, kMoved, frmDateCU::btnSalvare),
          QStringLiteral("OBSERVATII") + mark,
@@ -863,14 +857,14 @@ const std::vector<MovedEditor>& MovedEditors()
           QStringLiteral("Blocuri")},
          [](frmMDI* main) -> QWidget* {
              ClickRibbon(main, 30014);
-             auto* f = Visible<frmAvarii>();
+             auto* f = Present<frmAvarii>();
              return f ? OnFirstRow(f, f->msGrid) : nullptr;
          },
          [](QWidget* r) { return Of<frmAvarii>(r)->msGrid; },
          [](QWidget* r) { return Of<frmAvarii>(r)->DataControl; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmAvarii>(r)->ctToolBar1, frmAvarii::btnModifica);
-             return Visible<frmDateAvarii>();
+             return Present<frmDateAvarii>();
          },
          typed([](QWidget* e) { return Of<frmDateAvarii>(e)->txtObservatii; }, kMoved, frmDateAvarii::btnSalvare),
          QStringLiteral("OBSERVATII") + mark,
@@ -884,7 +878,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* r) { return Of<frmNomenclator>(r)->DataControl; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmNomenclator>(r)->ctToolBar2, btnModifica);
-             return Visible<frmDateNomLoca>();
+             return Present<frmDateNomLoca>();
          },
          // "Reincarc" first: the tenant is saved by the code the form shows.
          [](QWidget* e) {
@@ -908,7 +902,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* r) { return Of<frmNomenclator>(r)->DataControl; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmNomenclator>(r)->ctToolBar2, btnModifica);
-             return Visible<frmDateNomPret>();
+             return Present<frmDateNomPret>();
          },
          typed([](QWidget* e) { return Of<frmDateNomPret>(e)->txtDate[1]; }, kMoved, btnSalvare),
          QStringLiteral("nr_doc") + mark,
@@ -917,14 +911,14 @@ const std::vector<MovedEditor>& MovedEditors()
         {"frmDateNomKet", QStringLiteral("NomBRANS"), {QStringLiteral("Cod")},
          [](frmMDI* main) -> QWidget* {
              ClickRibbon(main, 20022);
-             auto* f = Visible<frmKet>();
+             auto* f = Present<frmKet>();
              return f ? OnFirstRow(f, f->grid) : nullptr;
          },
          [](QWidget* r) { return Of<frmKet>(r)->grid; },
          [](QWidget* r) { return Of<frmKet>(r)->DataControl; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmKet>(r)->ctToolBar1, frmKet::btnModifica);
-             return Visible<frmDateNomKet>();
+             return Present<frmDateNomKet>();
          },
          typed([](QWidget* e) { return Of<frmDateNomKet>(e)->txtDate[7]; }, kMoved, frmDateNomKet::btnSalvare),
          QStringLiteral("OBSERVATII") + mark,
@@ -934,7 +928,7 @@ const std::vector<MovedEditor>& MovedEditors()
         {"frmDateKet", QStringLiteral("OperBRANS"), {QStringLiteral("ID")},
          [](frmMDI* main) -> QWidget* {
              ClickRibbon(main, 20022);
-             auto* f = Visible<frmKet>();
+             auto* f = Present<frmKet>();
              if (!f) return nullptr;
              ClickRow(f->grid, 1);
              return OnFirstRow(f, f->msDataGrid);
@@ -943,7 +937,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* r) { return Of<frmKet>(r)->Data; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmKet>(r)->ctToolBar2, frmKet::btnModifica);
-             return Visible<frmDateKet>();
+             return Present<frmDateKet>();
          },
          typed([](QWidget* e) { return Of<frmDateKet>(e)->txtDate[3]; }, kMoved, frmDateKet::btnSalvare),
          QStringLiteral("OBSERVATII") + mark,
@@ -952,14 +946,14 @@ const std::vector<MovedEditor>& MovedEditors()
         {"frmDateMembri", QStringLiteral("Membri"), {QStringLiteral("ID")},
          [](frmMDI* main) -> QWidget* {
              ClickRibbon(main, 60011);
-             auto* f = Visible<frmMembri>();
+             auto* f = Present<frmMembri>();
              return f ? OnFirstRow(f, f->msGrid) : nullptr;
          },
          [](QWidget* r) { return Of<frmMembri>(r)->msGrid; },
          [](QWidget* r) { return Of<frmMembri>(r)->DataControl; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmMembri>(r)->ctToolBar1, 2);
-             return Visible<frmDateMembri>();
+             return Present<frmDateMembri>();
          },
          typed([](QWidget* e) { return Of<frmDateMembri>(e)->txtDate[5]; }, kMoved, frmDateMembri::btnSalvare),
          QStringLiteral("telefon") + mark,
@@ -969,7 +963,7 @@ const std::vector<MovedEditor>& MovedEditors()
         {"frmDateConcediu", QStringLiteral("CONCEDIU"), {QStringLiteral("ID")},
          [](frmMDI* main) -> QWidget* {
              ClickRibbon(main, 60011);
-             auto* f = Visible<frmMembri>();
+             auto* f = Present<frmMembri>();
              if (!f) return nullptr;
              ClickRow(f->msGrid, 1);
              return OnFirstRow(f, f->msDataGrid);
@@ -978,7 +972,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* r) { return Of<frmMembri>(r)->Data; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmMembri>(r)->ctToolBar2, frmMembri::lvModifica);
-             return Visible<frmDateConcediu>();
+             return Present<frmDateConcediu>();
          },
          typed([](QWidget* e) { return Of<frmDateConcediu>(e)->txtDate[3]; }, kMoved, frmDateConcediu::btnSalvare),
          QStringLiteral("NR_CERERE") + mark,
@@ -987,7 +981,7 @@ const std::vector<MovedEditor>& MovedEditors()
         {"frmDateActAditional", QStringLiteral("ACT_ADITIONAL"), {QStringLiteral("ID")},
          [](frmMDI* main) -> QWidget* {
              ClickRibbon(main, 60011);
-             auto* f = Visible<frmMembri>();
+             auto* f = Present<frmMembri>();
              if (!f) return nullptr;
              // An employee with two addenda.
              Type(f->txtFind, Text(Local(QStringLiteral("SELECT NUME FROM Membri WHERE ID=3"))));
@@ -997,7 +991,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* r) { return Of<frmMembri>(r)->DataAct; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmMembri>(r)->ctToolBar3, frmMembri::acModifica);
-             return Visible<frmDateActAditional>();
+             return Present<frmDateActAditional>();
          },
          typed([](QWidget* e) { return Of<frmDateActAditional>(e)->txtDate[4]; }, kMoved,
                frmDateActAditional::btnSalvare),
@@ -1008,7 +1002,7 @@ const std::vector<MovedEditor>& MovedEditors()
         {"frmDateContracte", QStringLiteral("Contracte"), {QStringLiteral("cod"), QStringLiteral("NrContract")},
          [](frmMDI* main) -> QWidget* {
              ClickRibbon(main, 10041);
-             auto* f = Visible<frmContracte>();
+             auto* f = Present<frmContracte>();
              if (!f) return nullptr;
              ClickOption(f->Abonati->optTip[1]);
              Flush();
@@ -1019,7 +1013,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* r) { return Of<frmContracte>(r)->DataContracte; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmContracte>(r)->ctToolBar2, frmContracte::btnModifica);
-             return Visible<frmDateContracte>();
+             return Present<frmDateContracte>();
          },
          typed([](QWidget* e) { return Of<frmDateContracte>(e)->txtDate[4]; }, kMoved, frmDateContracte::btnSalvare),
          QStringLiteral("OBSERVATII") + mark,
@@ -1032,7 +1026,7 @@ const std::vector<MovedEditor>& MovedEditors()
          {QStringLiteral("cod"), QStringLiteral("DATA_DOC"), QStringLiteral("Sold")},
          [](frmMDI* main) -> QWidget* {
              ClickRibbon(main, 10046);
-             auto* f = Visible<frmNotificari>();
+             auto* f = Present<frmNotificari>();
              if (!f) return nullptr;
              ClickOption(f->Abonati->optTip[1]);
              Flush();
@@ -1043,7 +1037,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* r) { return Of<frmNotificari>(r)->DataNotificari; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmNotificari>(r)->ctToolBar2, frmNotificari::btnModifica);
-             return Visible<frmDateNotificari>();
+             return Present<frmDateNotificari>();
          },
          typed([](QWidget* e) { return Of<frmDateNotificari>(e)->txtDate[5]; }, kMoved, frmDateNotificari::btnSalvare),
          QStringLiteral("OBSERVATII") + mark,
@@ -1051,14 +1045,14 @@ const std::vector<MovedEditor>& MovedEditors()
         {"frmDateRegistratura", QStringLiteral("Documente"), {QStringLiteral("ID")},
          [](frmMDI* main) -> QWidget* {
              ClickRibbon(main, 70011);
-             auto* f = Visible<frmRegistratura>();
+             auto* f = Present<frmRegistratura>();
              return f ? OnFirstRow(f, f->msGrid) : nullptr;
          },
          [](QWidget* r) { return Of<frmRegistratura>(r)->msGrid; },
          [](QWidget* r) { return Of<frmRegistratura>(r)->DataControl; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmRegistratura>(r)->ctToolBar1, frmRegistratura::btnModifica);
-             return Visible<frmDateRegistratura>();
+             return Present<frmDateRegistratura>();
          },
          typed([](QWidget* e) { return Of<frmDateRegistratura>(e)->txtDate[1]; }, kMoved,
                frmDateRegistratura::btnSalvare),
@@ -1070,7 +1064,7 @@ const std::vector<MovedEditor>& MovedEditors()
          {QStringLiteral("ID"), QStringLiteral("DATAPREDARE"), QStringLiteral("COMPARTIMENT")},
          [](frmMDI* main) -> QWidget* {
              ClickRibbon(main, 70011);
-             auto* f = Visible<frmRegistratura>();
+             auto* f = Present<frmRegistratura>();
              if (!f) return nullptr;
              Type(f->txtFind, Text(Local(QStringLiteral("SELECT NrInreg FROM Documente WHERE ID=1"))));
              return OnFirstRow(f, f->msDataGrid);
@@ -1079,7 +1073,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* r) { return Of<frmRegistratura>(r)->Data; },
          [](QWidget* r) -> QWidget* {
              Press(Of<frmRegistratura>(r)->ctToolBar2, frmRegistratura::btnModifica);
-             return Visible<frmDatePredariDocumente>();
+             return Present<frmDatePredariDocumente>();
          },
          typed([](QWidget* e) { return Of<frmDatePredariDocumente>(e)->txtDate[2]; }, kMoved,
                frmDatePredariDocumente::btnSalvare),
@@ -1327,7 +1321,7 @@ const std::vector<ChildEditor>& ChildEditors()
          },
          [](frmMDI* main) -> QWidget* {
              ClickRibbon(main, 20022);
-             auto* f = Visible<frmKet>();
+             auto* f = Present<frmKet>();
              if (!f) return nullptr;
              Type(f->txtFind, QStringLiteral("PT 1 CENTRU INC"));
              ClickRow(f->msDataGrid, 2);
@@ -1391,7 +1385,7 @@ TEST_F(EditorHandOver, TheOperationsListStandsOnTheSavedOperation)
 {
     using namespace meterdevices;
     ClickRibbon(main, 20022);
-    frmKet* f = Visible<frmKet>();
+    frmKet* f = Present<frmKet>();
     ASSERT_NE(f, nullptr);
     Type(f->txtFind, QStringLiteral("PT 1 CENTRU INC"));
     ASSERT_GT(f->msDataGrid->Rows(), 3);
@@ -1401,7 +1395,7 @@ TEST_F(EditorHandOver, TheOperationsListStandsOnTheSavedOperation)
     ClickRow(f->msDataGrid, 2);
     const QString id = current();
     Press(f->ctToolBar2, frmKet::btnModifica);
-    frmDateKet* e = Visible<frmDateKet>();
+    frmDateKet* e = Present<frmDateKet>();
     ASSERT_NE(e, nullptr);
     const QString serial = e->txtDate[0]->text();
     Type(e->txtDate[3], kMark);
@@ -1410,7 +1404,7 @@ TEST_F(EditorHandOver, TheOperationsListStandsOnTheSavedOperation)
     EXPECT_EQ(f->msDataGrid->Row(), 2);
     // "Modifica" at once opens it again.
     Press(f->ctToolBar2, frmKet::btnModifica);
-    e = Visible<frmDateKet>();
+    e = Present<frmDateKet>();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->txtDate[0]->text(), serial);
     EXPECT_EQ(e->txtDate[3]->text(), kMark);
@@ -1418,13 +1412,13 @@ TEST_F(EditorHandOver, TheOperationsListStandsOnTheSavedOperation)
 
     // A new operation.
     Press(f->ctToolBar2, frmKet::btnAdauga);
-    e = Visible<frmDateKet>();
+    e = Present<frmDateKet>();
     ASSERT_NE(e, nullptr);
     Type(e->txtDate[0], QStringLiteral("~SERIE NOUA"));
     Press(e->ctToolBar1, frmDateKet::btnSalvare);
     EXPECT_EQ(current(), Text(Local(QStringLiteral("SELECT ID FROM OperBRANS WHERE serie='~SERIE NOUA'"))));
     Press(f->ctToolBar2, frmKet::btnModifica);
-    e = Visible<frmDateKet>();
+    e = Present<frmDateKet>();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->txtDate[0]->text(), QStringLiteral("~SERIE NOUA"));
     Leave(e);
@@ -1451,18 +1445,18 @@ TEST_F(EditorHandOver, ARecordDeletedInThisProgramIsSaidSoWithoutAnotherComputer
         {"frmDateKet",
          [this]() -> QWidget* {
              ClickRibbon(main, 20022);
-             frmKet* f = Visible<frmKet>();
+             frmKet* f = Present<frmKet>();
              if (!f) return nullptr;
              Type(f->txtFind, QStringLiteral("PT 1 CENTRU INC"));
              ClickRow(f->msDataGrid, 2);
              Press(f->ctToolBar2, frmKet::btnModifica);
-             QWidget* e = Visible<frmDateKet>();
+             QWidget* e = Present<frmDateKet>();
              AnotherWindowOpensAndCloses(main, 30013);
              return e;
          },
          [this] {
              boxes.answer(vbYes);
-             Press(Visible<frmKet>()->ctToolBar2, frmKet::btnSterge);
+             Press(Present<frmKet>()->ctToolBar2, frmKet::btnSterge);
          },
          [](QWidget* e) {
              Type(Of<frmDateKet>(e)->txtDate[3], kMark);
@@ -1476,13 +1470,13 @@ TEST_F(EditorHandOver, ARecordDeletedInThisProgramIsSaidSoWithoutAnotherComputer
              ClickRow(b->msGrid, 1);
              tenant = Text(b->DataControl->Recordset()(QStringLiteral("cod")).Value());
              Press(b->ctToolBar2, btnModifica);
-             QWidget* e = Visible<frmDateNomLoca>();
+             QWidget* e = Present<frmDateNomLoca>();
              AnotherWindowOpensAndCloses(main, 30013);
              return e;
          },
          [this] {
              boxes.answer(vbYes);
-             Press(Visible<frmNomenclator>()->ctToolBar2, btnSterge);
+             Press(Present<frmNomenclator>()->ctToolBar2, btnSterge);
          },
          [](QWidget* e) {
              Type(Of<frmDateNomLoca>(e)->txtDate[17], kMark);
@@ -1541,7 +1535,7 @@ struct OwnChoice {
 template <class F> F* OnAgent(frmMDI* main, int command, const QString& name)
 {
     ClickRibbon(main, command);
-    F* f = Visible<F>();
+    F* f = Present<F>();
     if (!f) return nullptr;
     ClickOption(f->Abonati->optTip[1]);
     Flush();
@@ -1571,7 +1565,7 @@ const std::vector<OwnChoice>& OwnChoices()
     };
     auto regularisations = [](frmMDI* main) -> QWidget* {
         ClickRibbon(main, 10032);
-        auto* f = Visible<frmRegularizariFacturare>();
+        auto* f = Present<frmRegularizariFacturare>();
         if (!f) return nullptr;
         QListWidget* kinds = f->lstMeniu->groupList(1);
         QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, kinds->visualItemRect(kinds->item(0)).center());
@@ -1599,7 +1593,7 @@ const std::vector<OwnChoice>& OwnChoices()
              const QString month = QStringLiteral(" FROM RegularizariAsoc WHERE luna=10 AND an=2026");
              const long rows = Count(QStringLiteral("SELECT Count(*)") + month);
              Press(f->ctToolBar2, frmRegularizariFacturare::btnAdauga);
-             auto* e = Visible<frmDateRegularizari>();
+             auto* e = Present<frmDateRegularizari>();
              ASSERT_NE(e, nullptr);
              QPointer<QWidget> open = e;
              const QString cod = typeRegularisation(e);
@@ -1618,7 +1612,7 @@ const std::vector<OwnChoice>& OwnChoices()
              const QString typed = QStringLiteral(" FROM RegularizariAsoc WHERE luna=10 AND an=2026 AND dif_i=33.17");
              const long rows = Count(QStringLiteral("SELECT Count(*)") + typed);
              Press(Of<frmRegularizariFacturare>(reg)->ctToolBar2, frmRegularizariFacturare::btnAdauga);
-             auto* e = Visible<frmDateRegularizari>();
+             auto* e = Present<frmDateRegularizari>();
              ASSERT_NE(e, nullptr);
              QPointer<QWidget> open = e;
              AnotherWindowOpensAndCloses(main, 30013);
@@ -1641,7 +1635,7 @@ const std::vector<OwnChoice>& OwnChoices()
              auto* f = Of<frmContracte>(reg);
              const QString code = QString::number(qint64(CustomerCode(f->Abonati)));
              Press(f->ctToolBar2, frmContracte::btnAdauga);
-             auto* e = Visible<frmDateContracte>();
+             auto* e = Present<frmDateContracte>();
              ASSERT_NE(e, nullptr);
              EXPECT_EQ(e->txtDate[0]->text(), code);
              Type(e->txtDate[4], kOwn);
@@ -1665,7 +1659,7 @@ const std::vector<OwnChoice>& OwnChoices()
              const QString code = QString::number(qint64(CustomerCode(f->Abonati)));
              const QString name = Text(Local(QStringLiteral("SELECT Denumire FROM NomPriv WHERE Cod=") + code));
              Press(f->ctToolBar2, frmNotificari::btnModifica);
-             auto* e = Visible<frmDateNotificari>();
+             auto* e = Present<frmDateNotificari>();
              ASSERT_NE(e, nullptr);
              EXPECT_EQ(e->txtDate[1]->text(), name);
              Type(e->txtDate[5], kOwn);

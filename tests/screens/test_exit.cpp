@@ -105,9 +105,7 @@ TEST_P(ProgramExit, IesireAfterEveryRibbonWindowLeavesNoLockOrLogFileAndNoEnglis
     EXPECT_FALSE(LockAndLogFiles(folder().path()).isEmpty()); // the start-up's own, while running
 
     // "Iesire" ends the program's event loop; the program then returns from main.
-    QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
-    QApplication::exec();
-    Flush();
+    LeaveByIesire(main);
     EXPECT_EQ(MainWindow(), nullptr);
     EXPECT_EQ(LockAndLogFiles(folder().path()), QStringList());
     EXPECT_TRUE(db::DBEngine::Databases().isEmpty());

@@ -109,16 +109,6 @@ void ClickRibbon(frmMDI* main, int id)
     Flush();
 }
 
-// The form of that class the user sees.
-template <class F> F* Visible()
-{
-    F* f = ui::ExistingForm<F>();
-    if ((!f || !f->isVisible()) && MainWindow())
-        for (QWidget* w : MainWindow()->childForms())
-            if (auto* c = qobject_cast<F*>(w); c && c->isVisible()) f = c;
-    return f && f->isVisible() ? f : nullptr;
-}
-
 void Leave(QWidget* form)
 {
     if (!form) return;
@@ -353,9 +343,7 @@ TEST_F(LoadErrors, AWindowThatCannotReadTellsTheErrorReportAndGoesOn)
         main->mdiArea()->closeAllSubWindows();
         Flush();
     }
-    QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
-    QApplication::exec();
-    Flush();
+    LeaveByIesire(main);
     ui::SetErrorReporter({});
 }
 

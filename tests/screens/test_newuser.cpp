@@ -228,9 +228,7 @@ void Leave(frmMDI* main)
 {
     main->mdiArea()->closeAllSubWindows();
     Settle();
-    QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
-    QApplication::exec();
-    Flush();
+    LeaveByIesire(main);
     ui::SetErrorReporter({});
 }
 

@@ -221,9 +221,7 @@ protected:
     {
         if (!s_main) return;
         frmMDI* main = s_main;
-        QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
-        QApplication::exec();
-        test::Flush();
+        test::LeaveByIesire(main);
     }
     void SetUp() override
     {
