@@ -1,5 +1,6 @@
 #include "app/modReport.h"
 
+#include "app/modErrors.h"
 #include "app/modFiles.h"
 #include "app/modIni.h"
 #include "platform/chart/chart.h"
@@ -53,14 +54,17 @@ void failed(const QString& reason, const QString& where)
            vbCritical, kTitle);
 }
 
-// The report laid out to its end; false (the user told) when it has no page
-// or its layout failed.
-bool hasPages(report::Report& r)
+// The report laid out to its end; false when it has no page (the user told)
+// or its layout failed (an error of the report's code: the error report).
+bool hasPages(report::Report& r, const QString& procedure)
 {
     try {
         r.finish();
     } catch (const VbError& e) {
-        failed(QStringLiteral("Eroare la generarea raportului:"), e.description());
+        ReportError(r.caption(), procedure, e.number(), e.description());
+        return false;
+    } catch (const std::exception& e) {
+        ReportError(r.caption(), procedure, 0, QString::fromLocal8Bit(e.what()));
         return false;
     }
     if (r.document().pageCount() > 0) return true;
@@ -130,7 +134,7 @@ void SetupReportToolbar(report::Report& report, int zoom)
 bool ExportReport(report::Report& report, const QString& kind)
 {
     if (kind != u"PDF") return false;
-    if (!hasPages(report)) return false;
+    if (!hasPages(report, QStringLiteral("ExportReport"))) return false;
     const QString folder = exportFolder();
     if (folder.isEmpty() || !DirExists(folder)) {
         failed(QStringLiteral("Dosarul de export nu exista:"), folder);
@@ -144,7 +148,7 @@ bool ExportReportAs(report::Report& report, const QString& kind, const QString& 
 {
     const bool pdf = kind == u"PDF";
     if (!pdf && kind != u"XLS") return false;
-    if (!hasPages(report)) return false;
+    if (!hasPages(report, QStringLiteral("ExportReportAs"))) return false;
     QString folder = exportFolder();
     if (!subFolder.isEmpty()) folder += subFolder;
     if (folder.isEmpty()) {

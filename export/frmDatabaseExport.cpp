@@ -1,6 +1,7 @@
 #include "export/frmDatabaseExport.h"
 
 #include "app/cMsgBox.h"
+#include "app/modErrors.h"
 #include "app/modIni.h"
 #include "export/clsDatabaseExport.h"
 #include "export/exportfile.h"
@@ -184,8 +185,9 @@ void frmDatabaseExport::cmdExportNow_Click()
             ExportErrorObject error{e.number(), e.description(), e.source()};
             ex_ExportError(error, 3);
         } catch (const std::exception& e) {
-            ExportErrorObject error{5, QString::fromLocal8Bit(e.what()), {}};
-            ex_ExportError(error, 3);
+            // Not a file that could not be written: the program's own fault.
+            ReportError(objectName(), QStringLiteral("cmdExportNow_Click"), 0,
+                        QString::fromLocal8Bit(e.what()));
         }
         break;
     }

@@ -4,8 +4,6 @@
 #include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "platform/report/toolpictures.h"
-#include "platform/sys/msgbox.h"
-#include "platform/sys/vberror.h"
 #include "platform/ui/kalvorform.h"
 #include "platform/ui/mdihost.h"
 
@@ -69,22 +67,6 @@ QIcon viewerIcon(int id)
     case ToolForward: return ViewerToolPicture(ToolPicture::NextPage);
     default: return {};
     }
-}
-
-// Runs a layout step; an error of the report's code is told to the user
-// (the layout then ends with the pages made so far) and answers false.
-template <typename F> bool tellFailure(Report& r, F f)
-{
-    QString why;
-    try {
-        return f();
-    } catch (const VbError& e) {
-        why = e.description();
-    } catch (const std::exception& e) {
-        why = QString::fromLocal8Bit(e.what());
-    }
-    MsgBox(QStringLiteral("Raportul nu a putut fi generat:") + u'\n' + why, vbCritical, r.caption());
-    return false;
 }
 
 } // namespace
@@ -289,7 +271,10 @@ void ReportPreview::toolClicked(int id)
 void ReportPreview::layOutSome()
 {
     bool more = false;
-    if (m_report) more = tellFailure(*m_report, [this] { return m_report->step(SliceMs); });
+    // An error of the report's code ends the layout with the pages made so
+    // far and goes to the error report.
+    if (m_report)
+        ui::Trap(m_report->caption(), QStringLiteral("Layout"), [&] { more = m_report->step(SliceMs); });
     if (!more) {
         m_pump->stop();
         refresh();
@@ -363,11 +348,7 @@ void ReportPreview::print()
     if (!m_report) return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    const bool complete = tellFailure(*m_report, [this] {
-        m_report->finish();
-        return true;
-    });
-    if (!complete) return;
+    if (!ui::Trap(m_report->caption(), QStringLiteral("Print"), [this] { m_report->finish(); })) return;
     dialog.setMinMax(1, m_report->document().pageCount());
     if (dialog.exec() != QDialog::Accepted) return;
     ui::WaitCursor wait; // restored however printing ends

@@ -13,9 +13,11 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <functional>
+#include <set>
 
 using namespace kalvor;
 
@@ -138,127 +140,476 @@ TEST(Modules, TheProgramNamesNoDemoGenerator)
 namespace
 {
 
-// A box that shows an exception's own text (e.description(), e.what()) with
-// the critical icon: an unexpected error shown past the one error report.
+// A critical box whose text is taken from a caught exception: an unexpected
+// error shown past the one error report.
 struct ErrorBox {
-    int line = 0;      // the line of the exception's text
-    QString statement; // the whole statement, as written
+    int line = 0;      // the line where the exception's text enters the box
+    QString statement; // the box's call, as written
 };
 
-// The statements of a C++ text that name both the critical icon and an
-// exception's text. A statement ends at a ";" or a brace outside brackets,
-// strings and character literals; comments are not read.
+// The code of a C++ text, position for position: comments blanked, the
+// insides of string and character literals (raw ones too) masked, so that
+// brackets and names can be matched on it and positions read in the text.
+QString MaskedCode(const QString& source)
+{
+    static const QString hexDigits = QStringLiteral("0123456789abcdefABCDEF");
+    QString code = source;
+    const qsizetype n = source.size();
+    const auto blank = [&](qsizetype from, qsizetype to, QChar with) {
+        for (qsizetype k = from; k < to && k < n; ++k)
+            if (code[k] != u'\n') code[k] = with;
+    };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = source[i];
+        if (source.mid(i, 2) == u"//") {
+            qsizetype end = source.indexOf(u'\n', i);
+            if (end < 0) end = n;
+            blank(i, end, u' ');
+            i = end;
+        } else if (source.mid(i, 2) == u"/*") {
+            const qsizetype close = source.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype past = close < 0 ? n : close + 2;
+            blank(i, past, u' ');
+            i = past;
+        } else if (c == u'"' && i > 0 && source[i - 1] == u'R' &&
+                   (i < 2 || !(source[i - 2].isLetterOrNumber() || source[i - 2] == u'_') ||
+                    source.mid(i - 3, 2) == u"u8" || source[i - 2] == u'u' || source[i - 2] == u'U' ||
+                    source[i - 2] == u'L')) {
+            const qsizetype open = source.indexOf(u'(', i);
+            const QString close = u')' + source.mid(i + 1, open - i - 1) + u'"';
+            const qsizetype end = open < 0 ? -1 : source.indexOf(close, open);
+            const qsizetype past = end < 0 ? n : end + close.size();
+            blank(i + 1, past - 1, u'_');
+            i = past;
+        } else if ((c == u'"' || c == u'\'') &&
+                   // A quote between two digits separates them (1'000).
+                   !(c == u'\'' && i > 0 && i + 1 < n && hexDigits.contains(source[i - 1]) &&
+                     hexDigits.contains(source[i + 1]))) {
+            qsizetype j = i + 1;
+            while (j < n && source[j] != c && source[j] != u'\n')
+                j += source[j] == u'\\' ? 2 : 1;
+            blank(i + 1, j, u'_');
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+    return code;
+}
+
+int LineAt(const QString& code, qsizetype pos) { return 1 + int(code.left(pos).count(u'\n')); }
+
+// The word of the code that ends right before `pos`, blanks skipped.
+QString WordBefore(const QString& code, qsizetype pos)
+{
+    qsizetype end = pos;
+    while (end > 0 && code[end - 1].isSpace()) --end;
+    qsizetype start = end;
+    while (start > 0 && (code[start - 1].isLetterOrNumber() || code[start - 1] == u'_')) --start;
+    return code.mid(start, end - start);
+}
+
+// Whether a text of code uses one of the names (not as a member or a scope).
+bool Uses(const QString& text, const QSet<QString>& names)
+{
+    for (const QString& name : names) {
+        const QRegularExpression use(QStringLiteral("(?<!\\.)(?<!->)(?<!::)\\b%1\\b(?!\\s*::)")
+                                         .arg(QRegularExpression::escape(name)));
+        if (use.match(text).hasMatch()) return true;
+    }
+    return false;
+}
+
+// The first position in `text` where one of the names is used, or -1.
+qsizetype FirstUse(const QString& text, const QSet<QString>& names)
+{
+    qsizetype first = -1;
+    for (const QString& name : names) {
+        const QRegularExpression use(QStringLiteral("(?<!\\.)(?<!->)(?<!::)\\b%1\\b(?!\\s*::)")
+                                         .arg(QRegularExpression::escape(name)));
+        const QRegularExpressionMatch m = use.match(text);
+        if (m.hasMatch() && (first < 0 || m.capturedStart() < first)) first = m.capturedStart();
+    }
+    return first;
+}
+
+// The statements of a stretch of masked code, each as its text: a statement
+// ends at a ";" outside brackets or at a brace of a block (a brace that opens
+// an initialiser, after "=" or a name, belongs to the statement).
+QStringList Statements(const QString& code)
+{
+    static const QSet<QString> blockWords = {"else", "try", "do"};
+    QStringList statements;
+    QString statement;
+    int depth = 0;
+    std::vector<bool> braces; // per open brace: whether it is an initialiser's
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == u'(' || c == u'[') ++depth;
+        if ((c == u')' || c == u']') && depth > 0) --depth;
+        if (c == u'{' && depth == 0) {
+            const QString word = WordBefore(code, i);
+            qsizetype k = i;
+            while (k > 0 && code[k - 1].isSpace()) --k;
+            const bool initialiser = (k > 0 && code[k - 1] == u'=') ||
+                                     (!word.isEmpty() && !blockWords.contains(word));
+            braces.push_back(initialiser);
+            if (initialiser) {
+                statement += c;
+                continue;
+            }
+        } else if (c == u'}' && depth == 0) {
+            const bool initialiser = !braces.empty() && braces.back();
+            if (!braces.empty()) braces.pop_back();
+            if (initialiser) {
+                statement += c;
+                continue;
+            }
+        }
+        if (depth == 0 && (c == u';' || c == u'{' || c == u'}')) {
+            if (!statement.trimmed().isEmpty()) statements << statement;
+            statement.clear();
+        } else {
+            statement += c;
+        }
+    }
+    if (!statement.trimmed().isEmpty()) statements << statement;
+    return statements;
+}
+
+// The names that hold a text derived from the given ones: each statement that
+// declares or assigns a name from an expression using one of them adds that
+// name, until no statement adds one.
+QSet<QString> Derived(const QStringList& statements, QSet<QString> names)
+{
+    static const QRegularExpression assignment(QStringLiteral(
+        "^\\s*(?:(?:const|static|constexpr)\\s+)*"
+        "(?:([A-Za-z_][\\w:]*(?:\\s*<[^;]*>)?(?:\\s*(?:const\\b|[&*]))*)\\s+)?"
+        "([A-Za-z_]\\w*)\\s*(=(?!=)|\\+=|<<|\\(|\\{)"));
+    static const QSet<QString> notTypes = {"return", "throw", "else", "case", "goto", "delete",
+                                           "new", "co_return", "co_yield", "if", "while"};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const QString& s : statements) {
+            const QRegularExpressionMatch m = assignment.match(s);
+            if (!m.hasMatch() || names.contains(m.captured(2))) continue;
+            const QString type = m.captured(1).trimmed();
+            const bool declared = !type.isEmpty() && !notTypes.contains(type);
+            const QString op = m.captured(3);
+            if ((op == u"(" || op == u"{") && !declared) continue; // a call, not a declaration
+            if (Uses(s.mid(m.capturedEnd(3)), names)) {
+                names.insert(m.captured(2));
+                grew = true;
+            }
+        }
+    }
+    return names;
+}
+
+// The position of the bracket that closes each opening one, and back.
+std::vector<qsizetype> MatchingBrackets(const QString& code)
+{
+    std::vector<qsizetype> match(code.size(), -1);
+    std::vector<qsizetype> open;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == u'(' || c == u'[' || c == u'{') {
+            open.push_back(i);
+        } else if (c == u')' || c == u']' || c == u'}') {
+            if (open.empty()) continue;
+            match[open.back()] = i;
+            match[i] = open.back();
+            open.pop_back();
+        }
+    }
+    return match;
+}
+
+// A stretch of code where names hold an exception's text: a catch handler's
+// body (its exception in it, what it derives to the end of the enclosing
+// block, as a text kept for after the handler), or the body of a function or
+// lambda that takes an exception (a helper of handlers).
+struct Tainted {
+    qsizetype bodyOpen = 0, bodyClose = 0, regionClose = 0;
+    QSet<QString> inBody, after;
+};
+
+std::vector<Tainted> ExceptionScopes(const QString& code, const std::vector<qsizetype>& match)
+{
+    static const QRegularExpression body(QStringLiteral(
+        "\\G\\s*(?:(?:const|noexcept|override|final|mutable)\\b\\s*)*(?:->\\s*[\\w:<>,&*\\s]+?)?\\{"));
+    static const QRegularExpression caught(QStringLiteral("(\\w+)\\s*$"));
+    static const QRegularExpression parameter(QStringLiteral(
+        "\\b(?:\\w+::)*\\w*(?:Error|Exception|exception)\\s*(?:const\\s*)?&\\s*(\\w+)\\s*(?=,|=|$)"));
+    static const QSet<QString> notFunctions = {"if", "for", "while", "switch", "return", "sizeof",
+                                               "decltype", "alignof", "static_assert", "catch"};
+    std::vector<Tainted> scopes;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        if (code[i] != u'(' || match[i] < 0) continue;
+        const qsizetype close = match[i];
+        const QRegularExpressionMatch b = body.match(code, close + 1);
+        if (!b.hasMatch()) continue;
+        const qsizetype open = b.capturedEnd() - 1;
+        if (match[open] < 0) continue;
+        const QString params = code.mid(i + 1, close - i - 1).trimmed();
+        const QString word = WordBefore(code, i);
+        QString name;
+        bool handler = false;
+        if (word == u"catch") {
+            handler = true;
+            if (const QRegularExpressionMatch m = caught.match(params); m.hasMatch() && params.contains(u'&'))
+                name = m.captured(1);
+            else if (const QRegularExpressionMatch m2 = caught.match(params); m2.hasMatch() &&
+                                                                            params.contains(u' '))
+                name = m2.captured(1); // caught by value
+        } else {
+            qsizetype k = i;
+            while (k > 0 && code[k - 1].isSpace()) --k;
+            const bool lambda = k > 0 && code[k - 1] == u']';
+            if (!lambda && (word.isEmpty() || notFunctions.contains(word))) continue;
+            if (const QRegularExpressionMatch m = parameter.match(params); m.hasMatch())
+                name = m.captured(1);
+        }
+        if (name.isEmpty()) continue;
+        Tainted t;
+        t.bodyOpen = open;
+        t.bodyClose = match[open];
+        t.regionClose = t.bodyClose;
+        t.inBody = Derived(Statements(code.mid(open + 1, t.bodyClose - open - 1)), {name});
+        if (handler) {
+            // The block that holds the try: its derived texts may be shown after it.
+            int depth = 0;
+            for (qsizetype k = i - 1; k >= 0; --k) {
+                if (code[k] == u'}') ++depth;
+                if (code[k] == u'{' && depth-- == 0) {
+                    if (match[k] > t.bodyClose) t.regionClose = match[k];
+                    break;
+                }
+            }
+            QSet<QString> derived = t.inBody;
+            derived.remove(name);
+            if (!derived.isEmpty())
+                t.after = Derived(Statements(code.mid(open + 1, t.regionClose - open - 1)), derived);
+        }
+        scopes.push_back(t);
+    }
+    return scopes;
+}
+
+// The critical boxes of a C++ text that show an exception's text: the call of
+// a box with the critical icon whose arguments read an exception's text
+// (".description()", ".what()", ".Description") or, in a catch handler or a
+// function taking an exception, a name that holds a text derived from it
+// (the exception itself, a variable assigned from it, a helper's result).
+// Comments are not read.
 std::vector<ErrorBox> CriticalErrorBoxes(const QString& source)
 {
     static const QRegularExpression critical(
-        QStringLiteral("\\bvbCritical\\b|QMessageBox::[Cc]ritical\\b"));
+        QStringLiteral("\\bvbCritical\\b|QMessageBox\\s*::\\s*([Cc]ritical)\\b"));
     static const QRegularExpression exceptionText(
-        QStringLiteral("(\\.|->)\\s*(description|what)\\s*\\(\\s*\\)"));
-    static const QString hexDigits = QStringLiteral("0123456789abcdefABCDEF");
-    std::vector<ErrorBox> found;
-    QString statement;
-    int line = 1, first = 1, depth = 0;
-    const auto end = [&] {
-        if (const QRegularExpressionMatch m = exceptionText.match(statement);
-            m.hasMatch() && critical.match(statement).hasMatch())
-            found.push_back(
-                {first + int(statement.left(m.capturedStart()).count(u'\n')), statement.trimmed()});
-        statement.clear();
-    };
-    const QStringView text(source);
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = source[i];
-        if (statement.isEmpty()) first = line;
-        if (text.mid(i, 2) == u"//") {
-            i = source.indexOf(u'\n', i);
-            if (i < 0) break;
+        QStringLiteral("(?:\\.|->)\\s*(?:(?:description|what)\\s*\\(\\s*\\)|Description\\b)"));
+    static const QRegularExpression lastName(QStringLiteral("(\\w+)\\s*(?:\\[[^\\]]*\\])?\\s*$"));
+    static const QRegularExpression body(QStringLiteral(
+        "\\G\\s*(?:(?:const|noexcept|override|final)\\b\\s*)*\\{"));
+    static const QSet<QString> notCalls = {"if", "while", "for", "switch", "return", "catch"};
+    const QString code = MaskedCode(source);
+    const std::vector<qsizetype> match = MatchingBrackets(code);
+    const std::vector<Tainted> scopes = ExceptionScopes(code, match);
+
+    // The calls of a box with the critical icon, by their opening bracket.
+    std::set<qsizetype> boxes;
+    QRegularExpressionMatchIterator it = critical.globalMatch(code);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1) == u"critical") {
+            const qsizetype open = code.indexOf(u'(', m.capturedEnd());
+            if (open >= 0 && match[open] >= 0) boxes.insert(open);
             continue;
         }
-        if (text.mid(i, 2) == u"/*") {
-            const qsizetype close = source.indexOf(QLatin1String("*/"), i + 2);
-            const qsizetype past = close < 0 ? n : close + 2;
-            line += int(source.mid(i, past - i).count(u'\n'));
-            statement += u' ';
-            i = past;
-            continue;
+        // The innermost call around the icon.
+        int depth = 0;
+        for (qsizetype k = m.capturedStart() - 1; k >= 0; --k) {
+            const QChar c = code[k];
+            if (c == u')' || c == u']') {
+                ++depth;
+            } else if (c == u'[' && depth > 0) {
+                --depth;
+            } else if (c == u'(') {
+                if (depth > 0) {
+                    --depth;
+                    continue;
+                }
+                const QString word = WordBefore(code, k);
+                if (!word.isEmpty() && !notCalls.contains(word) && match[k] >= 0) {
+                    boxes.insert(k);
+                    break;
+                }
+            } else if (depth == 0 && (c == u';' || c == u'{' || c == u'}')) {
+                break;
+            }
         }
-        // A quote between two digits separates them (1'000); any other opens a literal.
-        const bool separator = c == u'\'' && i > 0 && i + 1 < n &&
-                               hexDigits.contains(source[i - 1]) &&
-                               hexDigits.contains(source[i + 1]);
-        if ((c == u'"' || c == u'\'') && !separator) {
-            qsizetype j = i + 1;
-            while (j < n && source[j] != c)
-                j += source[j] == u'\\' ? 2 : 1;
-            const QString literal = source.mid(i, j + 1 - i);
-            line += int(literal.count(u'\n'));
-            statement += literal;
-            i = j + 1;
-            continue;
-        }
-        if (c == u'\n') ++line;
-        if (c == u'(' || c == u'[') ++depth;
-        if ((c == u')' || c == u']') && depth > 0) --depth;
-        if (depth == 0 && (c == u';' || c == u'{' || c == u'}'))
-            end();
-        else
-            statement += c;
-        ++i;
     }
-    end();
+    // A function of the file that shows such a box of a text it is handed is
+    // a box too, wherever it is called.
+    QSet<QString> helpers;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        if (code[i] != u'(' || match[i] < 0) continue;
+        const QString word = WordBefore(code, i);
+        if (word.isEmpty() || notCalls.contains(word)) continue;
+        const QRegularExpressionMatch b = body.match(code, match[i] + 1);
+        if (!b.hasMatch() || match[b.capturedEnd() - 1] < 0) continue;
+        const qsizetype open = b.capturedEnd() - 1, close = match[open];
+        QSet<QString> params;
+        for (const QString& p : code.mid(i + 1, match[i] - i - 1).split(u','))
+            if (const QRegularExpressionMatch n = lastName.match(p.section(u'=', 0, 0)); n.hasMatch())
+                params.insert(n.captured(1));
+        for (qsizetype box : boxes)
+            if (box > open && box < close && Uses(code.mid(box + 1, match[box] - box - 1), params))
+                helpers.insert(word);
+    }
+    for (const QString& helper : helpers) {
+        const QRegularExpression call(QStringLiteral("(?<![\\w.])%1\\s*\\(").arg(helper));
+        QRegularExpressionMatchIterator calls = call.globalMatch(code);
+        while (calls.hasNext()) {
+            const qsizetype open = calls.next().capturedEnd() - 1;
+            if (match[open] >= 0 && !body.match(code, match[open] + 1).hasMatch()) boxes.insert(open);
+        }
+    }
+
+    std::vector<ErrorBox> found;
+    for (qsizetype open : boxes) {
+        const qsizetype close = match[open];
+        const QString args = code.mid(open + 1, close - open - 1);
+        qsizetype use = -1;
+        if (const QRegularExpressionMatch t = exceptionText.match(args); t.hasMatch())
+            use = t.capturedStart();
+        for (const Tainted& s : scopes) {
+            QSet<QString> names;
+            if (open > s.bodyOpen && close < s.bodyClose) names = s.inBody;
+            if (open > s.bodyOpen && close < s.regionClose) names.unite(s.after);
+            if (const qsizetype u = FirstUse(args, names); u >= 0 && (use < 0 || u < use)) use = u;
+        }
+        if (use < 0) continue;
+        qsizetype start = open;
+        while (start > 0 && (code[start - 1].isLetterOrNumber() || code[start - 1] == u'_' ||
+                             code[start - 1] == u':' || code[start - 1] == u'.' ||
+                             code[start - 1] == u'>' || code[start - 1] == u'-'))
+            --start;
+        found.push_back({LineAt(code, open + 1 + use), source.mid(start, close + 1 - start)});
+    }
     return found;
 }
 
-// The boxes that tell the user, in their own words, something that happens
-// in a working day (a server that does not answer, a file that cannot be
-// written) and add the engine's reason: a file and a text of each.
-const std::vector<std::pair<QString, QString>>& ToldFailures()
+// The boxes that tell the user, in their own words, a condition of a working
+// day and add the engine's reason: a file, a text of the box, how many such
+// boxes it holds, and why the condition is the user's to know rather than an
+// error of the program for the administrator.
+struct ToldFailure {
+    QString file, text;
+    int boxes;
+    const char* reason;
+};
+
+const std::vector<ToldFailure>& ToldFailures()
 {
-    static const std::vector<std::pair<QString, QString>> told = {
+    static const std::vector<ToldFailure> told = {
         {QStringLiteral("disconnections/frmDateMicro.cpp"),
-         QStringLiteral("Datele raportului nu au putut fi citite de pe server")},
+         QStringLiteral("Datele raportului nu au putut fi citite de pe server"), 1,
+         "the statistics server out of reach"},
         {QStringLiteral("disconnections/frmDetaliuMicro.cpp"),
-         QStringLiteral("Lista blocurilor nu a putut fi citita de pe server")},
-        {QStringLiteral("production/frmOre.cpp"), QStringLiteral("nu a putut fi scris")},
+         QStringLiteral("Lista blocurilor nu a putut fi citita de pe server"), 1,
+         "the statistics server out of reach"},
+        {QStringLiteral("production/frmOre.cpp"), QStringLiteral("nu a putut fi scris"), 1,
+         "a file the user chose that cannot be written"},
+        {QStringLiteral("masterdata/frmPlatformaNom.cpp"), QStringLiteral("PlatformFailure(e)"), 2,
+         "the customer platform's server out of reach, refusing the login, or refusing a call"},
+        {QStringLiteral("export/frmDatabaseExport.cpp"), QStringLiteral("error.Description"), 1,
+         "an export step that fails (a file locked or not writable), which the user may ignore"},
+        {QStringLiteral("export/frmDatabaseExport.cpp"), QStringLiteral("ex_ExportError(error, 3)"), 1,
+         "the DBF file that cannot be written, told as the other formats' failed steps"},
     };
     return told;
 }
 
+// The source folders of the program, every one but the tests and builds.
+QStringList SourceFolders()
+{
+    QStringList folders;
+    const QDir tree(QStringLiteral(KALVOR_SOURCE_DIR));
+    for (const QString& folder : tree.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (folder != u"tests" && !folder.startsWith(u"build")) folders << folder;
+    return folders;
+}
+
 } // namespace
 
-// The check below finds a critical box of an exception's text wherever the
-// statement spreads, and nothing else.
+// The check below finds a critical box of an exception's text in every shape
+// a handler writes it, and leaves a sound handler alone.
 TEST(Modules, TheErrorBoxCheckFindsABoxOfAnExceptionsText)
 {
     const struct {
         const char* source;
         std::vector<int> lines;
     } cases[] = {
-        {"MsgBox(e.description(), vbCritical, QStringLiteral(\"Eroare\"));", {1}},
+        {"try { f(); } catch (const std::exception& e) { MsgBox(QString::fromLocal8Bit(e.what()), "
+         "vbCritical, kTitle); }",
+         {1}},
+        {"} catch (const std::exception& ex) {\n    const QString why = QString::fromStdString(ex.what());\n"
+         "    MsgBox(why, vbCritical, kTitle);\n}",
+         {3}},
+        {"} catch (const VbError& err) {\n    QString why;\n    why = err.description();\n"
+         "    const QString text = QStringLiteral(\"Nu merge: \") + why;\n"
+         "    ui::FormMsgBox(this, text, vbOKOnly | vbCritical, kTitle);\n}",
+         {5}},
+        {"} catch (const VbError& e) {\n    MsgBox(ErrorText(e), vbCritical, kTitle);\n}", {2}},
+        {"} catch (const VbError& e) {\n    if (MsgBox(QStringLiteral(\"x\") + PlatformFailure(e), "
+         "vbCritical | vbRetryCancel) == vbRetry) again();\n}",
+         {2}},
         {"try {\n    load();\n} catch (const std::exception& e) {\n    ui::FormMsgBox(this,\n"
          "        QString::fromLocal8Bit(e.what()),\n        vbCritical, kTitle);\n}",
          {5}},
-        {"if (bad) box(what + u'\\n' + err->description(), vbOKOnly | vbCritical);", {1}},
-        {"QMessageBox::critical(this, title, QString::fromLocal8Bit(e.what()));", {1}},
+        // platform-style: the text kept in the handlers, the box after them.
+        {"template <typename F> bool run(Report& r, F f)\n{\n    QString why;\n    try {\n"
+         "        return f();\n    } catch (const VbError& e) {\n        why = e.description();\n"
+         "    } catch (const std::exception& e) {\n        why = QString::fromLocal8Bit(e.what());\n"
+         "    }\n    MsgBox(QStringLiteral(\"Raportul nu a putut fi generat:\") + u'\\n' + why, "
+         "vbCritical, r.caption());\n    return false;\n}",
+         {11}},
+        {"catch (const VbError& e) { QString why{e.description()}; QMessageBox::critical(this, t, why); }",
+         {1}},
+        {"void Failed(QWidget* w, const VbError& e)\n{\n    ui::FormMsgBox(w, e.Description, vbCritical, t);\n}",
+         {3}},
         {"MsgBox(QStringLiteral(\"a; b {\") + e.description(), vbCritical);", {1}},
-        {"MsgBox(QString(u';') + e.description(), vbCritical);\nMsgBox(e.description(), "
-         "vbCritical);",
-         {1, 2}},
-        // The error report, a notice of a refusal, a box of the program's own
-        // words, and the same words in comments: none is such a box.
-        {"ReportError(kForm, QStringLiteral(\"Form_Load()\"), e.number(), e.description());", {}},
-        {"MsgBox(e.description(), vbExclamation);", {}},
-        {"MsgBox(QStringLiteral(\"Nu ati introdus codul abonatului\"), vbCritical, "
-         "QStringLiteral(\"Eroare\"));",
+        {"void failed(const QString& reason, const QString& where)\n{\n"
+         "    MsgBox(reason + u'\\n' + where, vbCritical, kTitle);\n}\n"
+         "bool hasPages(Report& r)\n{\n    try {\n        r.finish();\n"
+         "    } catch (const VbError& e) {\n        failed(QStringLiteral(\"x\"), e.description());\n"
+         "        return false;\n    }\n    failed(QStringLiteral(\"y\"), r.caption());\n}",
+         {10}},
+        // The error report, a condition named in the program's own words, a
+        // notice, the exception's number in a test, and comments: none is such a box.
+        {"} catch (const VbError& e) {\n    ReportError(kForm, QStringLiteral(\"Form_Load()\"), "
+         "e.number(), e.description());\n}",
          {}},
-        {"ReportError(m, p, e.number(), e.description());\nMsgBox(QStringLiteral(\"Gata\"), "
-         "vbCritical);",
+        {"} catch (const VbError& e) {\n    if (IsStaleWrite(e.number()))\n"
+         "        MsgBox(QStringLiteral(\"Inregistrarea a fost modificata\"), vbCritical, t);\n"
+         "    else\n        ReportError(m, p, e.number(), e.description());\n}",
+         {}},
+        {"} catch (const VbError& e) {\n    const QString why = e.description();\n"
+         "    MsgBox(why, vbExclamation);\n    MsgBox(QStringLiteral(\"Serverul nu raspunde\"), "
+         "vbCritical);\n}",
+         {}},
+        {"} catch (...) {\n    MsgBox(QStringLiteral(\"Fisierul e deschis\"), vbCritical, t);\n}", {}},
+        {"} catch (const VbError& e) {\n    ReportError(m, p, e.number(), e.description());\n}\n"
+         "for (const auto& e : rows) MsgBox(e.name, vbCritical);",
          {}},
         {"// MsgBox(e.description(), vbCritical);\n/* vbCritical */ ReportError(m, p, 0, "
          "e.what());",
          {}},
         {"const int k = 1'000; MsgBox(e.description(), vbInformation); box(t, vbCritical);", {}},
+        {"catch (const VbError& e) { const QString sql = R\"(x(e) \"y\")\"; "
+         "MsgBox(QStringLiteral(\"e\"), vbCritical); }",
+         {}},
     };
     for (const auto& c : cases) {
         std::vector<int> lines;
@@ -269,21 +620,22 @@ TEST(Modules, TheErrorBoxCheckFindsABoxOfAnExceptionsText)
 }
 
 // An unexpected error reaches the one error report, which logs it and asks
-// the user to tell the administrator; no module or shell code shows an
-// exception's text in a critical box of its own, but for the failures that
+// the user to tell the administrator; no code of the program shows an
+// exception's text in a critical box of its own, but for the conditions that
 // it tells in its own words.
 TEST(Modules, UnexpectedErrorsGoToTheErrorReport)
 {
-    QStringList folders = QString::fromLatin1(KALVOR_MODULE_FOLDERS).split(u',');
-    folders << QStringLiteral("app") << QStringLiteral("export") << QStringLiteral("program");
+    const QStringList folders = SourceFolders();
+    for (const char* folder : {"app", "platform", "program", "export", "masterdata"})
+        EXPECT_TRUE(folders.contains(QString::fromLatin1(folder))) << folder;
     std::vector<int> told(ToldFailures().size(), 0);
     const int files =
         ReadSources(folders, [&](const QString& path, const QString& text) {
             for (const ErrorBox& b : CriticalErrorBoxes(text)) {
                 bool expected = false;
                 for (std::size_t i = 0; i < ToldFailures().size(); ++i)
-                    if (path == ToldFailures()[i].first &&
-                        b.statement.contains(ToldFailures()[i].second)) {
+                    if (path == ToldFailures()[i].file &&
+                        b.statement.contains(ToldFailures()[i].text)) {
                         expected = true;
                         ++told[i];
                     }
@@ -294,9 +646,9 @@ TEST(Modules, UnexpectedErrorsGoToTheErrorReport)
                     << b.statement.toStdString();
             }
         });
-    EXPECT_GT(files, 300);
+    EXPECT_GT(files, 500);
     // Each told failure is still there, so that the list names no box that went.
     for (std::size_t i = 0; i < told.size(); ++i)
-        EXPECT_EQ(told[i], 1) << ToldFailures()[i].first.toStdString() << ": "
-                              << ToldFailures()[i].second.toStdString();
+        EXPECT_EQ(told[i], ToldFailures()[i].boxes)
+            << ToldFailures()[i].file.toStdString() << ": " << ToldFailures()[i].text.toStdString();
 }

@@ -6,6 +6,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vberror.h"
+#include "platform/ui/kalvorform.h"
 #include "tests/common/testutil.h"
 #include "tests/common/userinput.h"
 #include "tests/report/reporttestutil.h"
@@ -353,23 +354,32 @@ TEST(ReportExport, AnXlsExportWithoutPagesWritesNothing)
     EXPECT_EQ(boxes.boxes().size(), 1);
 }
 
-TEST(ReportExport, AnErrorInTheReportsCodeIsToldNotFatal)
+// An error of the report's code, in the preview's layout, its printing or an
+// export, goes to the error report under the report's title; no box of its own.
+TEST(ReportExport, AnErrorInTheReportsCodeGoesToTheErrorReport)
 {
     ExportFixture pf(QStringLiteral("C:\\Export"));
     QDir().mkpath(pf.file(QStringLiteral("unitati/C/Export")));
     auto r = smallReport();
+    r->setCaption(QStringLiteral("Lista asociatii"));
     int rows = 0;
     r->detail().onBeforePrint = [&](Section&) {
         if (++rows == 3) throw VbError(11, QStringLiteral("Division by zero"), QStringLiteral("Detail"));
     };
+    QStringList reports;
+    ui::SetErrorReporter([&](const QString& module, const QString& procedure, int number,
+                             const QString& description) {
+        reports << module + u'|' + procedure + u'|' + QString::number(number) + u'|' + description;
+    });
+    struct Reset {
+        ~Reset() { ui::SetErrorReporter({}); }
+    } reset;
     MessageRecorder boxes;
     ReportPreview preview(*r);
     QElapsedTimer t;
     t.start();
     while (r->isRunning() && t.elapsed() < 10000) QApplication::processEvents();
-    ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_EQ(boxes.boxes()[0].text, "Raportul nu a putut fi generat:\nDivision by zero");
-    EXPECT_EQ(boxes.boxes()[0].icon(), vbCritical);
+    EXPECT_EQ(reports, QStringList{"Lista asociatii|Layout|11|Division by zero"});
 
     rows = 0;
     r->start(); // not caught here: the caller gets the error
@@ -379,8 +389,8 @@ TEST(ReportExport, AnErrorInTheReportsCodeIsToldNotFatal)
     rows = 0;
     r->start();
     EXPECT_FALSE(ExportReport(*r, QStringLiteral("PDF")));
-    EXPECT_EQ(boxes.boxes().last().text, "Raportul nu a putut fi exportat.\n"
-                                         "Eroare la generarea raportului:\nDivision by zero");
+    EXPECT_EQ(reports.value(1), "Lista asociatii|ExportReport|11|Division by zero");
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes()[0].text.toStdString();
 }
 
 // The report hears the keys pressed in its preview first: Esc closes the
