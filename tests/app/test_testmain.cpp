@@ -8,7 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -85,31 +87,40 @@ TEST(TestMain, ASkippedRunIsToldByItsExitCode)
     EXPECT_EQ(ExitCodeOf(QStringLiteral("TestMainProbe.*")), 0);
 }
 
-// CTest itself reports the probe whose suite set-up failed as failed, and no
-// case of the build has a text that would make its run a skip.
+// CTest itself reports a probe whose suite set-up failed as failed, however
+// its program's cases were discovered (the folder's function, a plain call
+// with the defaults, after the build), and no case of the build has a text
+// that would make its run a skip.
 TEST(TestMain, CTestCountsASetUpFailureAsAFailure)
 {
     kalvor::test::ScratchDir scratch;
     ASSERT_TRUE(scratch.isValid());
 
-    const CTestRun probe = RunCTest(scratch.path(), {QStringLiteral("-R"), QStringLiteral("^SetUpFailsProbe\\.Probe$")});
-    EXPECT_NE(probe.exitCode, 0) << probe.output.toStdString();
-    EXPECT_TRUE(probe.output.contains("0% tests passed, 1 tests failed out of 1")) << probe.output.toStdString();
-    EXPECT_FALSE(probe.output.contains("Skipped")) << probe.output.toStdString();
+    const QStringList probes = {QStringLiteral("SetUpFailsProbe.Probe"), QStringLiteral("DiscoveryProbe.SetUpFails"),
+                                QStringLiteral("PostBuild.DiscoveryProbe.SetUpFails")};
+    for (const QString& name : probes) {
+        const CTestRun probe =
+            RunCTest(scratch.path(), {QStringLiteral("-R"), u'^' + QRegularExpression::escape(name) + u'$'});
+        EXPECT_NE(probe.exitCode, 0) << name.toStdString() << '\n' << probe.output.toStdString();
+        EXPECT_TRUE(probe.output.contains("0% tests passed, 1 tests failed out of 1"))
+            << name.toStdString() << '\n' << probe.output.toStdString();
+        EXPECT_FALSE(probe.output.contains("Skipped")) << name.toStdString() << '\n' << probe.output.toStdString();
+    }
 
     const CTestRun listed = RunCTest(scratch.path(), {QStringLiteral("--show-only=json-v1")});
     ASSERT_EQ(listed.exitCode, 0) << listed.errors.toStdString();
     const QJsonArray tests = QJsonDocument::fromJson(listed.output).object().value(QStringLiteral("tests")).toArray();
     QStringList skippedByText;
-    int probeExitCode = 0;
+    QMap<QString, int> probeExitCodes;
     for (const QJsonValue& t : tests)
         for (const QJsonValue& p : t[QStringLiteral("properties")].toArray()) {
             const QString property = p[QStringLiteral("name")].toString();
-            if (property == QLatin1String("SKIP_REGULAR_EXPRESSION")) skippedByText << t[QStringLiteral("name")].toString();
-            if (property == QLatin1String("SKIP_RETURN_CODE") &&
-                t[QStringLiteral("name")].toString() == QLatin1String("SetUpFailsProbe.Probe"))
-                probeExitCode = p[QStringLiteral("value")].toVariant().toInt();
+            const QString test = t[QStringLiteral("name")].toString();
+            if (property == QLatin1String("SKIP_REGULAR_EXPRESSION")) skippedByText << test;
+            if (property == QLatin1String("SKIP_RETURN_CODE") && probes.contains(test))
+                probeExitCodes[test] = p[QStringLiteral("value")].toVariant().toInt();
         }
     EXPECT_EQ(skippedByText, QStringList());
-    EXPECT_EQ(probeExitCode, kalvor::test::kSkippedExitCode);
+    for (const QString& name : probes)
+        EXPECT_EQ(probeExitCodes.value(name), kalvor::test::kSkippedExitCode) << name.toStdString();
 }
