@@ -997,6 +997,22 @@ void ClickCommand(frmMDI* main, int id)
     test::Flush();
 }
 
+// The main window maximised, as the user on a small screen leaves it; back
+// to its normal size at the end.
+struct MainMaximised {
+    explicit MainMaximised(QWidget* main) : main(main)
+    {
+        main->showMaximized();
+        test::Flush();
+    }
+    ~MainMaximised()
+    {
+        main->showNormal();
+        test::Flush();
+    }
+    QWidget* main;
+};
+
 } // namespace
 
 // The whole window, frame included, inside the screen's free area; at its
@@ -1019,6 +1035,7 @@ TEST_P(SmallScreens, MainWindowKeepsInsideTheFreeArea)
 // and each button of the addenda's bar comes into view by its scroll bar.
 TEST_P(SmallScreens, MaximisedPersonnelScrollsToItsAddendaButtons)
 {
+    const MainMaximised whole(s_main);
     ClickCommand(s_main, 60011);
     auto* reg = test::Visible<personnel::frmMembri>();
     ASSERT_NE(reg, nullptr);
@@ -1063,6 +1080,7 @@ TEST_P(SmallScreens, MaximisedPersonnelScrollsToItsAddendaButtons)
 // opens at its left: the work area unscrolled, its left labels in view.
 TEST_P(SmallScreens, RegularisationsOpenWithTheirLeftInView)
 {
+    const MainMaximised whole(s_main);
     ClickCommand(s_main, 10032);
     auto* reg = test::Visible<invoicing::frmRegularizariFacturare>();
     ASSERT_NE(reg, nullptr);
