@@ -27,14 +27,23 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kalvor {
 namespace {
 QPointer<frmMDI> g_main;
+
+// Beside the pane and under the ribbon, the work area at this size holds the
+// program's largest child windows whole (the widest, the balances, is 16995
+// twips; the tallest, the coefficients, 9825). On a smaller screen the work
+// area scrolls to them.
+constexpr QSize kDesignedSize(1344, 860);
 
 QString localDbPath() { return sys::ProgramFolder() + QStringLiteral("\\BazeDate\\DB.mdb"); }
 } // namespace
@@ -46,11 +55,8 @@ frmMDI::frmMDI()
     g_main = this;
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("Kalvor"));
-    // Sized before the login centres itself in it. Beside the pane and under
-    // the ribbon, the work area holds the program's largest child windows
-    // whole (the widest, the balances, is 16995 twips; the tallest, the
-    // coefficients, 9825).
-    resize(1344, 860);
+    // Sized before the login centres itself in it.
+    fitToScreen();
     // The users check and the login belong to the window's creation: the
     // user meets them before the window appears, not after.
     CheckUsers();
@@ -190,11 +196,44 @@ void frmMDI::CheckUsers()
     QApplication::processEvents();
 }
 
+void frmMDI::fitToScreen()
+{
+    const QScreen* s = screen();
+    if (!s || isMaximized() || isFullScreen()) return;
+    const QRect free = s->availableGeometry();
+    // The frame's margins are known once the windowing system framed the
+    // window; until then they count as none.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                           outer.bottom() - inner.bottom());
+    resize(kDesignedSize.boundedTo(free.size().shrunkBy(margins)));
+    if (!isVisible()) return; // the window system places it as it shows
+    // A frame that reaches beyond the free area is moved inside it.
+    const QSize whole = size().grownBy(margins);
+    const QPoint at(std::max(free.left(), std::min(outer.left(), free.right() + 1 - whole.width())),
+                    std::max(free.top(), std::min(outer.top(), free.bottom() + 1 - whole.height())));
+    if (at != outer.topLeft()) move(at);
+}
+
+void frmMDI::moveEvent(QMoveEvent* e)
+{
+    ui::MdiHost::moveEvent(e);
+    // A window manager frames the window after it showed: the first time
+    // the frame has a size, the window is fitted again with it.
+    if (m_shown && !m_frameKnown && frameGeometry() != geometry()) {
+        m_frameKnown = true;
+        fitToScreen();
+    }
+}
+
 void frmMDI::showEvent(QShowEvent* e)
 {
     ui::MdiHost::showEvent(e);
     if (m_shown) return;
     m_shown = true;
+    m_frameKnown = frameGeometry() != geometry();
+    fitToScreen();
     // A form loaded during creation (the login) was centred before the work
     // area had its size.
     for (QWidget* w : childForms())

@@ -41,6 +41,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -52,6 +53,9 @@ private:
     void SetupStatusBar();
     void SetupInfoPane();
     void updateIndicators();
+    // Holds the window, frame included, inside the screen's free area: its
+    // designed size where that fits, the free area's otherwise.
+    void fitToScreen();
     // Unloads every other form; answers false when one of them stays open.
     bool UnloadForms();
 
@@ -67,6 +71,7 @@ private:
     bool m_numOn = true;
     bool m_scrollOn = false;
     bool m_shown = false;
+    bool m_frameKnown = false;
     std::unique_ptr<HTMLHelp> m_help;
 };
 

@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 
+#include <algorithm>
+
 namespace kalvor::ui {
 namespace {
 QPointer<MdiHost> g_instance;
@@ -165,10 +167,15 @@ void SizeAndCenterForm(int widthTwips, int heightTwips, QWidget* form, MdiHost* 
     }
     const int w = KalvorForm::Px(widthTwips);
     const int h = KalvorForm::Px(heightTwips);
+    // The forms place their controls by the design and do not lay them out
+    // again: a frame smaller than that (squeezed by hand, or maximised in a
+    // smaller area) would cut controls off with no scroll bar to reach them.
+    // Held at its size, the frame overflows the area and the area scrolls.
+    if (frame != form) frame->setMinimumSize(w, h);
     frame->resize(w, h);
     const int top = int(float(client.height()) / 2.0f - float(frame->height()) / 2.0f);
     const int left = int(float(client.width()) / 2.0f - float(frame->width()) / 2.0f);
-    frame->move(left, top);
+    frame->move(std::max(left, 0), std::max(top, 0));
 }
 
 } // namespace kalvor::ui

@@ -54,7 +54,9 @@ private:
 };
 
 // Sizes a child form in twips (15 per pixel) and centres it in the main
-// window's client area; a form larger than the area gets a negative offset.
+// window's client area. A form larger than the area opens at the area's top
+// left, where its first controls are in view and the area's scroll bars
+// reach the rest; inside the main window its frame keeps at least that size.
 void SizeAndCenterForm(int widthTwips, int heightTwips, QWidget* form, MdiHost* main);
 
 inline constexpr int TwipsPerPixel = 15;

@@ -10,6 +10,13 @@
 // gallery: the start theme's to build/gallery/screens/, another theme's to a
 // folder of its name there (build/gallery/screens/office2007/); an editor as
 // "<editor>-modifica.png", the main window as "frmMDI.png".
+//
+// The same walk on the small screens users have (1024x768, 1366x768), in the
+// start theme: the main window keeps inside the screen's free area, and every
+// control of every child window can be brought into view (inside its frame,
+// and within what the work area's scroll bars reach), the window opening at
+// its top left. Those pictures show the whole main window, under
+// build/gallery/screens-1024x768/ and screens-1366x768/.
 #include "app/frmAbout.h"
 #include "app/frmDateUtilizatori.h"
 #include "app/frmMDI.h"
@@ -65,6 +72,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -77,6 +91,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <qpa/qplatformnativeinterface.h>
 
 #include <algorithm>
 #include <functional>
@@ -211,10 +226,96 @@ QString ThemeName(int command)
     return t ? QFileInfo(QString::fromLatin1(t->styleSheet)).baseName() : QString::number(command);
 }
 
-// The program started on the demo as its main starts it, logged in, and the
-// theme of the test chosen on its ribbon as a user chooses it. One main
-// window serves every test of the run.
-class ProgramScreens : public test::DemoEnvironment, public ::testing::WithParamInterface<int>
+// The screen a walk runs on and the theme it chooses. The themes are walked
+// on a screen that holds the main window at its designed size.
+struct ScreenRun {
+    int theme;
+    QSize screen;
+};
+const QSize kWideScreen(1920, 1080);
+
+QString SizeName(QSize s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
+
+// Gives the offscreen platform's screen that size, its free area the whole
+// of it, as a display of that size gives the program.
+bool SetScreenSize(QSize size)
+{
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (!native) return false;
+    using Get = QJsonObject (*)(QPlatformNativeInterface*);
+    using Set = void (*)(const QJsonObject&, QPlatformNativeInterface*);
+    const auto get = reinterpret_cast<Get>(native->nativeResourceForIntegration("configuration"));
+    const auto set = reinterpret_cast<Set>(native->nativeResourceForIntegration("setConfiguration"));
+    if (!get || !set) return false;
+    QJsonObject config = get(native);
+    QJsonArray screens = config.value(QStringLiteral("screens")).toArray();
+    if (screens.isEmpty()) return false;
+    QJsonObject first = screens.at(0).toObject();
+    first.insert(QStringLiteral("width"), size.width());
+    first.insert(QStringLiteral("height"), size.height());
+    screens.replace(0, first);
+    config.insert(QStringLiteral("screens"), screens);
+    set(config, native);
+    QApplication::processEvents();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && screen->size() == size && screen->availableGeometry().size() == size;
+}
+
+// What of a child window a user cannot bring into view in the main window:
+// a window whose top left opens out of view or with the work area scrolled,
+// and each named control cut off by its frame (or a box around it) or lying
+// beyond what the work area's scroll bars reach.
+QStringList Unreachable(const ui::MdiHost& host, QWidget* form, const QString& name)
+{
+    QStringList out;
+    QMdiSubWindow* frame = host.subWindowOf(form);
+    if (!frame) return out;
+    const QMdiArea* area = host.mdiArea();
+    const QScrollBar* h = area->horizontalScrollBar();
+    const QScrollBar* v = area->verticalScrollBar();
+    const QRect at = frame->geometry(); // in the work area's viewport
+    if (!frame->isMaximized() && (at.left() < 0 || at.top() < 0 || (h->isVisible() && h->value() != h->minimum()) ||
+                                  (v->isVisible() && v->value() != v->minimum())))
+        out << QStringLiteral("%1 opens at %2,%3 with the work area scrolled to %4,%5")
+                   .arg(name)
+                   .arg(at.left())
+                   .arg(at.top())
+                   .arg(h->isVisible() ? h->value() - h->minimum() : 0)
+                   .arg(v->isVisible() ? v->value() - v->minimum() : 0);
+    // The part of the viewport's plane the scroll bars can bring into view.
+    const QSize seen = area->viewport()->size();
+    const int left = h->isVisible() ? h->minimum() - h->value() : 0;
+    const int top = v->isVisible() ? v->minimum() - v->value() : 0;
+    const int right = seen.width() + (h->isVisible() ? h->maximum() - h->value() : 0);
+    const int bottom = seen.height() + (v->isVisible() ? v->maximum() - v->value() : 0);
+    const QRect reach(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    constexpr int slack = 2; // a design's control may touch its box's border
+    for (QWidget* c : form->findChildren<QWidget*>()) {
+        if (c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")) || !c->isVisible())
+            continue;
+        QRect clip = frame->rect();
+        bool scrolled = false;
+        for (QWidget* p = c->parentWidget(); p && p != frame; p = p->parentWidget()) {
+            // Inside a list or a scroll box of its own: that box scrolls it.
+            if (qobject_cast<QAbstractScrollArea*>(p->parentWidget()) &&
+                static_cast<QAbstractScrollArea*>(p->parentWidget())->viewport() == p)
+                scrolled = true;
+            clip &= QRect(p->mapTo(frame, QPoint(0, 0)), p->size());
+        }
+        if (scrolled) continue;
+        const QRect r(c->mapTo(frame, QPoint(0, 0)), c->size());
+        if (!clip.adjusted(-slack, -slack, slack, slack).contains(r))
+            out << QStringLiteral("%1 %2 is cut off by its window").arg(name, c->objectName());
+        else if (!reach.adjusted(-slack, -slack, slack, slack).contains(r.translated(at.topLeft())))
+            out << QStringLiteral("%1 %2 lies beyond the work area's scroll bars").arg(name, c->objectName());
+    }
+    return out;
+}
+
+// The program started on the demo as its main starts it, on the screen of the
+// test, logged in, and the theme of the test chosen on its ribbon as a user
+// chooses it. One main window serves every test of the run on one screen.
+class ProgramScreens : public test::DemoEnvironment, public ::testing::WithParamInterface<ScreenRun>
 {
 protected:
     static void TearDownTestSuite()
@@ -225,16 +326,23 @@ protected:
     }
     void SetUp() override
     {
+        if (s_main && s_screen != GetParam().screen) {
+            // The program starts again on the other screen.
+            test::LeaveByIesire(s_main);
+            s_main = nullptr;
+        }
         if (!s_main) {
+            ASSERT_TRUE(SetScreenSize(GetParam().screen)) << "the screen cannot be made " << SizeName(GetParam().screen).toStdString();
+            s_screen = GetParam().screen;
             s_main = test::StartAndLogIn("admin", "kalvor");
             ASSERT_NE(s_main.data(), nullptr);
             report::SetPreviewHost([](report::ReportPreview* p) { p->deleteLater(); });
         }
-        ui::RibbonControl* theme = s_main->RibbonBar()->findControl(GetParam());
+        ui::RibbonControl* theme = s_main->RibbonBar()->findControl(GetParam().theme);
         ASSERT_NE(theme, nullptr);
         theme->trigger();
         test::Flush();
-        ASSERT_EQ(s_main->styleSheet(), ThemeStyleSheet(*FindTheme(GetParam())));
+        ASSERT_EQ(s_main->styleSheet(), ThemeStyleSheet(*FindTheme(GetParam().theme)));
         QDir().mkpath(gallery());
     }
     void TearDown() override
@@ -250,8 +358,13 @@ protected:
     QString gallery() const
     {
         const QString root = QStringLiteral(KALVOR_GALLERY_DIR "/screens");
-        return GetParam() == kStartTheme ? root : root + u'/' + ThemeName(GetParam());
+        if (smallScreen()) return root + u'-' + SizeName(GetParam().screen);
+        return GetParam().theme == kStartTheme ? root : root + u'/' + ThemeName(GetParam().theme);
     }
+    bool smallScreen() const { return GetParam().screen != kWideScreen; }
+    // What a window's picture shows: on a small screen the main window around
+    // it (its scroll bars, what is out of view), otherwise its frame.
+    QWidget* shown(QWidget* frame) const { return smallScreen() ? static_cast<QWidget*>(s_main) : frame; }
     QString picture(const QString& name) const { return gallery() + u'/' + name + QStringLiteral(".png"); }
 
     std::vector<Opened> walk() const;
@@ -266,13 +379,15 @@ protected:
     {
         QStringList out;
         for (const test::Misfit& m : test::Misfits(form)) out << m.line(name);
+        if (smallScreen()) out << Unreachable(host(), form, name);
         if (!picture.isEmpty())
-            if (QMdiSubWindow* frame = host().subWindowOf(form)) frame->grab().save(this->picture(picture));
+            if (QMdiSubWindow* frame = host().subWindowOf(form)) shown(frame)->grab().save(this->picture(picture));
         return out;
     }
 
     static constexpr int kStartTheme = 2896;
     static inline QPointer<frmMDI> s_main;
+    static inline QSize s_screen;
 };
 
 // Opens each reachable window once, alone in the main window, and keeps what
@@ -302,7 +417,8 @@ std::vector<Opened> ProgramScreens::walk() const
                 for (const ui::DataGrid* g : form->findChildren<ui::DataGrid*>())
                     if (g->isVisible() && g->Rows() <= 1) o.emptyGrids << g->objectName();
                 o.misfits = test::Misfits(form);
-                (frame ? static_cast<QWidget*>(frame) : form)->grab().save(picture(name));
+                if (smallScreen()) o.errors << Unreachable(host, form, name);
+                shown(frame ? static_cast<QWidget*>(frame) : form)->grab().save(picture(name));
                 // A window whose pages are chosen from its section list
                 // (the options) is checked on each page the user chooses.
                 if (HasPages(form))
@@ -311,7 +427,7 @@ std::vector<Opened> ProgramScreens::walk() const
                             const QRect item = list->visualItemRect(list->topLevelItem(i));
                             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
                             QApplication::processEvents();
-                            (frame ? static_cast<QWidget*>(frame) : form)
+                            shown(frame ? static_cast<QWidget*>(frame) : form)
                                 ->grab()
                                 .save(picture(name + QStringLiteral("-%1").arg(i)));
                             for (test::Misfit& m : test::Misfits(form))
@@ -337,7 +453,8 @@ std::vector<Opened> ProgramScreens::walk() const
                         if (auto* k = qobject_cast<ui::KalvorForm*>(editor))
                             e.designed = QSize(k->designWidth(), k->designHeight()) / ui::TwipsPerPixel;
                         e.size = f ? f->size() : editor->size();
-                        (f ? static_cast<QWidget*>(f) : editor)
+                        if (smallScreen()) e.errors << Unreachable(host, editor, e.name);
+                        shown(f ? static_cast<QWidget*>(f) : editor)
                             ->grab()
                             .save(picture(FormName(editor) + QStringLiteral("-modifica")));
                         e.errors << errors;
@@ -654,7 +771,8 @@ void ProgramScreens::editorsOnRecords(QStringList& misfits) const
                 EXPECT_NEAR(frame->width(), k->designWidth() / ui::TwipsPerPixel, 2);
                 EXPECT_NEAR(frame->height(), k->designHeight() / ui::TwipsPerPixel, 2);
             }
-            (frame ? static_cast<QWidget*>(frame) : editor)->grab().save(picture(name));
+            if (smallScreen()) misfits << Unreachable(host, editor, name);
+            shown(frame ? static_cast<QWidget*>(frame) : editor)->grab().save(picture(name));
         }
         for (const MessageBoxRequest& b : boxes.boxes()) misfits << name + QStringLiteral(" box: ") + b.text;
         for (const QString& m : errors) misfits << name + QStringLiteral(" error: ") + m;
@@ -849,5 +967,143 @@ TEST_P(ProgramScreens, EveryWindowShowsItsTextsWhole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ProgramScreens, ::testing::Values(2896, 2890, 2894),
-                         [](const ::testing::TestParamInfo<int>& p) { return ThemeName(p.param).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Themes, ProgramScreens,
+                         ::testing::Values(ScreenRun{2896, kWideScreen}, ScreenRun{2890, kWideScreen},
+                                           ScreenRun{2894, kWideScreen}),
+                         [](const ::testing::TestParamInfo<ScreenRun>& p) {
+                             return ThemeName(p.param.theme).toStdString();
+                         });
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, ProgramScreens,
+                         ::testing::Values(ScreenRun{2896, QSize(1024, 768)}, ScreenRun{2896, QSize(1366, 768)}),
+                         [](const ::testing::TestParamInfo<ScreenRun>& p) {
+                             return SizeName(p.param.screen).toStdString();
+                         });
+
+// The main window, the personnel register maximised and the regularisation
+// register on the small screens, as a user meets them there.
+class SmallScreens : public ProgramScreens {};
+
+namespace {
+
+// A ribbon command clicked as a user clicks it: its tab, then its button.
+void ClickCommand(frmMDI* main, int id)
+{
+    const test::RibbonPlace place = test::FindRibbonPlace(main, id);
+    ASSERT_NE(place.button, nullptr) << "no ribbon button for " << id;
+    QTest::mouseClick(main->RibbonBar()->tabBar(), Qt::LeftButton, {}, place.tab);
+    test::Flush();
+    ASSERT_TRUE(place.button->isVisible() && place.button->isEnabled()) << id;
+    QTest::mouseClick(place.button, Qt::LeftButton);
+    test::Flush();
+}
+
+// The main window maximised, as the user on a small screen leaves it; back
+// to its normal size at the end.
+struct MainMaximised {
+    explicit MainMaximised(QWidget* main) : main(main)
+    {
+        main->showMaximized();
+        test::Flush();
+    }
+    ~MainMaximised()
+    {
+        main->showNormal();
+        test::Flush();
+    }
+    QWidget* main;
+};
+
+} // namespace
+
+// The whole window, frame included, inside the screen's free area; at its
+// designed size where that fits.
+TEST_P(SmallScreens, MainWindowKeepsInsideTheFreeArea)
+{
+    const QRect free = s_main->screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(s_main->frameGeometry()))
+        << "frame " << s_main->frameGeometry().x() << ',' << s_main->frameGeometry().y() << ' '
+        << s_main->frameGeometry().width() << 'x' << s_main->frameGeometry().height() << " on a free area of "
+        << free.width() << 'x' << free.height();
+    const QMargins frame(s_main->geometry().left() - s_main->frameGeometry().left(),
+                         s_main->geometry().top() - s_main->frameGeometry().top(), 0, 0);
+    EXPECT_EQ(s_main->width(), std::min(1344, free.width() - 2 * frame.left()));
+    EXPECT_EQ(s_main->height(), std::min(860, free.height() - frame.top() - frame.left()));
+    s_main->grab().save(picture(QStringLiteral("frmMDI")));
+}
+
+// "Personal" maximised by its title bar's button: the work area scrolls,
+// and each button of the addenda's bar comes into view by its scroll bar.
+TEST_P(SmallScreens, MaximisedPersonnelScrollsToItsAddendaButtons)
+{
+    const MainMaximised whole(s_main);
+    ClickCommand(s_main, 60011);
+    auto* reg = test::Visible<personnel::frmMembri>();
+    ASSERT_NE(reg, nullptr);
+    QMdiSubWindow* frame = host().subWindowOf(reg);
+    ASSERT_NE(frame, nullptr);
+    // Its title bar's maximise button, clicked.
+    QStyleOptionTitleBar bar;
+    bar.initFrom(frame);
+    bar.subControls = QStyle::SC_All;
+    bar.titleBarFlags = frame->windowFlags();
+    bar.titleBarState = frame->windowState();
+    bar.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, frame));
+    const QRect maximise = frame->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarMaxButton, frame);
+    ASSERT_TRUE(maximise.isValid());
+    QTest::mouseClick(frame, Qt::LeftButton, {}, maximise.center());
+    test::Flush();
+    ASSERT_TRUE(frame->isMaximized()) << "flags " << std::hex << int(frame->windowFlags());
+    QMdiArea* area = host().mdiArea();
+    QWidget* seen = area->viewport();
+    QList<QWidget*> buttons;
+    for (QAction* a : reg->ctToolBar3->actions())
+        if (QWidget* b = reg->ctToolBar3->widgetForAction(a); b && b->isVisible() && !a->text().isEmpty()) buttons << b;
+    ASSERT_FALSE(buttons.isEmpty());
+    const bool taller = frame->minimumHeight() > seen->height() || reg->height() > seen->height();
+    if (taller) EXPECT_TRUE(area->verticalScrollBar()->isVisible()) << "no scroll bar";
+    area->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    area->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    test::Flush();
+    shown(frame)->grab().save(picture(QStringLiteral("frmMembri-maximizat")));
+    for (QWidget* b : buttons) {
+        const QRect r(b->mapTo(seen, QPoint(0, 0)), b->size());
+        // Within the viewport, and not cut off by the window around it.
+        const QRect inFrame(b->mapTo(frame, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(seen->rect().contains(r) && frame->rect().contains(inFrame))
+            << b->property("text").toString().toStdString() << " at " << r.y() << " in a work area " << seen->height() << " high";
+    }
+    frame->showNormal();
+    reg->close();
+}
+
+// "Repartitoare Regularizari", wider than the work area of a small screen,
+// opens at its left: the work area unscrolled, its left labels in view.
+TEST_P(SmallScreens, RegularisationsOpenWithTheirLeftInView)
+{
+    const MainMaximised whole(s_main);
+    ClickCommand(s_main, 10032);
+    auto* reg = test::Visible<invoicing::frmRegularizariFacturare>();
+    ASSERT_NE(reg, nullptr);
+    QMdiSubWindow* frame = host().subWindowOf(reg);
+    ASSERT_NE(frame, nullptr);
+    const QScrollBar* h = host().mdiArea()->horizontalScrollBar();
+    QWidget* seen = host().mdiArea()->viewport();
+    EXPECT_TRUE(!h->isVisible() || h->value() == h->minimum()) << "scrolled sideways by " << h->value() - h->minimum();
+    EXPECT_GE(frame->x(), 0);
+    int labels = 0;
+    for (QLabel* l : reg->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty() || l->mapTo(reg, QPoint(0, 0)).x() > reg->width() / 4) continue;
+        ++labels;
+        const QRect r(l->mapTo(seen, QPoint(0, 0)), l->size());
+        EXPECT_GE(r.left(), 0) << l->text().toStdString();
+    }
+    EXPECT_GT(labels, 0);
+    shown(frame)->grab().save(picture(QStringLiteral("frmRegularizariFacturare-deschis")));
+    reg->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, SmallScreens,
+                         ::testing::Values(ScreenRun{2896, QSize(1024, 768)}, ScreenRun{2896, QSize(1366, 768)}),
+                         [](const ::testing::TestParamInfo<ScreenRun>& p) {
+                             return SizeName(p.param.screen).toStdString();
+                         });

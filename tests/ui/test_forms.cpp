@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -108,11 +109,56 @@ TEST(Forms, SizeAndCenterInTwips)
     EXPECT_EQ(s->size(), QSize(867, 507));
     const QSize client = host.mdiArea()->viewport()->size();
     EXPECT_EQ(s->pos().x(), int(client.width() / 2.0f - 867 / 2.0f));
-    // Taller than the client area: a negative top.
-    auto* tall = new Probe("T", 3000, 15 * (client.height() + 200));
-    tall->Run();
-    EXPECT_EQ(host.subWindowOf(tall)->pos().y(), -100);
     host.mdiArea()->closeAllSubWindows();
+}
+
+// A form larger than the work area opens at its top left, the area not
+// scrolled, and its frame keeps its size: maximised in the smaller area it
+// overflows it, and the area's scroll bar reaches its bottom.
+TEST(Forms, LargerThanTheWorkAreaOpensAtItsTopLeftAndScrolls)
+{
+    MdiHost host;
+    host.resize(700, 500);
+    host.show();
+    QApplication::processEvents();
+    QMdiArea* area = host.mdiArea();
+    const QSize client = area->viewport()->size();
+    const struct {
+        const char* name;
+        QSize twips;
+        QPoint at;
+    } cases[] = {
+        {"tall", QSize(3000, 15 * (client.height() + 200)), QPoint(int(client.width() / 2.0f - 100), 0)},
+        {"wide", QSize(15 * (client.width() + 200), 3000), QPoint(0, int(client.height() / 2.0f - 100))},
+        {"both", QSize(15 * (client.width() + 200), 15 * (client.height() + 200)), QPoint(0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* f = new Probe(QString::fromLatin1(c.name), c.twips.width(), c.twips.height());
+        auto* edge = new QLineEdit(f); // the design's last control, at its bottom right
+        edge->setGeometry(c.twips.width() / 15 - 70, c.twips.height() / 15 - 60, 50, 20);
+        f->Run();
+        QApplication::processEvents();
+        QMdiSubWindow* s = host.subWindowOf(f);
+        EXPECT_EQ(s->pos(), c.at);
+        EXPECT_EQ(area->horizontalScrollBar()->value(), area->horizontalScrollBar()->minimum());
+        EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->minimum());
+
+        s->showMaximized();
+        QApplication::processEvents();
+        EXPECT_GE(s->width(), c.twips.width() / 15);
+        EXPECT_GE(s->height(), c.twips.height() / 15);
+        QScrollBar* v = area->verticalScrollBar();
+        QScrollBar* h = area->horizontalScrollBar();
+        v->triggerAction(QAbstractSlider::SliderToMaximum);
+        h->triggerAction(QAbstractSlider::SliderToMaximum);
+        QApplication::processEvents();
+        const QRect seen(edge->mapTo(area->viewport(), QPoint(0, 0)), edge->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(seen))
+            << seen.x() << ',' << seen.y() << " in " << client.width() << 'x' << client.height();
+        area->closeAllSubWindows();
+        QApplication::processEvents();
+    }
 }
 
 TEST(Forms, SharedFormIsMadeOnceAndGoneAfterClose)
