@@ -34,7 +34,7 @@ void DrawCellText(QPainter* painter, const QRect& cell, Qt::Alignment alignment,
                   const QColor& ink)
 {
     if (text.isEmpty()) return;
-    text.replace(u'\n', u' ');
+    text = CellLine(std::move(text));
     const QRect box = cell.adjusted(DataGrid::CellMargin, 0, -DataGrid::CellMargin, 0);
     painter->setPen(ink);
     // Whole pixels, as a column's width is measured: a text that fits them
@@ -158,7 +158,7 @@ public:
             text.isValid()) {
             const QVariant font = index.data(Qt::FontRole);
             const QFontMetrics fm(font.isValid() ? font.value<QFont>() : option.font);
-            size.setWidth(fm.horizontalAdvance(text.toString()) + 2 * DataGrid::CellMargin);
+            size.setWidth(fm.horizontalAdvance(CellLine(text.toString())) + 2 * DataGrid::CellMargin);
         }
         return size;
     }
@@ -697,7 +697,7 @@ std::vector<int> DataGrid::textWidths(const std::vector<int>& cols, int rows) co
     for (size_t k = 0; k < cols.size(); ++k) {
         const QVariant font = m_model->headerData(cols[k], Qt::Horizontal, Qt::FontRole);
         const int heading = QFontMetrics(font.isValid() ? font.value<QFont>() : this->font())
-                                .horizontalAdvance(m_model->headerText(cols[k])) +
+                                .horizontalAdvance(CellLine(m_model->headerText(cols[k]))) +
                             2 * CellMargin;
         widths[k] = std::max(heading, widths[k] > 0 ? widths[k] + margins : 0);
     }

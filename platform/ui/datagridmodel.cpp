@@ -8,12 +8,12 @@
 
 #include <QBrush>
 #include <QFontMetrics>
+#include <QHash>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <optional>
-#include <unordered_map>
 
 namespace kalvor::ui
 {
@@ -39,12 +39,26 @@ bool numberOf(const Variant& v, double& out)
     return false;
 }
 
+// Characters a cell draws as a space.
+bool BreaksLine(char16_t u)
+{
+    return u == u'\t' || u == u'\n' || u == u'\r' || u == QChar::LineSeparator || u == QChar::ParagraphSeparator;
+}
+
 bool isBlank(const Variant& v)
 {
     return v.isNull() || v.isEmpty() || (v.type() == VarType::String && v.stringValue().isEmpty());
 }
 
 } // namespace
+
+QString CellLine(QString text)
+{
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return BreaksLine(ch.unicode()); }))
+        for (QChar& ch : text)
+            if (BreaksLine(ch.unicode())) ch = u' ';
+    return text;
+}
 
 DataGridModel::DataGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -71,8 +85,7 @@ void DataGridModel::recordsWritten()
     const long count = m_reader.RecordCount();
     if (count != m_count) {
         // Rows came or went: the subtotal rows are built again over them.
-        m_count = count;
-        rebuildRows();
+        rebuildRows(count);
     } else if (rowCount() > 0) {
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     }
@@ -327,19 +340,75 @@ private:
     quint64 m_lastBits = 0;
 };
 
+// The letters whose laid-out width the advances of their characters bound:
+// printable ASCII and the Romanian letters. Anything else (control and
+// format characters, combining marks, right-to-left scripts, characters
+// another font draws, surrogates) is laid out whole.
+bool Bounded(char16_t u)
+{
+    if (u >= 0x20 && u < 0x7F) return true;
+    switch (u) {
+    case 0x00C2: case 0x00E2: case 0x00CE: case 0x00EE: case 0x0102: case 0x0103:
+    case 0x015E: case 0x015F: case 0x0162: case 0x0163:
+    case 0x0218: case 0x0219: case 0x021A: case 0x021B:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Pixels in 64ths: whole numbers add up faster than floats.
+qint32 Units(qreal pixels)
+{
+    return qint32(std::ceil(pixels * 64));
+}
+
+// The most a pair of bounded letters lays out wider than its two advances
+// (a font's positive kerning), in 64ths; once for each font.
+qint32 PairExcess(const QFont& font)
+{
+    static QHash<QString, qint32> known;
+    const QString key = font.key();
+    if (const auto it = known.constFind(key); it != known.constEnd()) return *it;
+    QString letters;
+    for (char16_t u = 0x20; u < 0x250; ++u)
+        if (Bounded(u)) letters += QChar(u);
+    const QFontMetricsF fm(font);
+    std::vector<qreal> advances;
+    for (const QChar ch : letters)
+        advances.push_back(fm.horizontalAdvance(ch));
+    qint32 excess = 0;
+    QString pair(2, u' ');
+    for (qsizetype a = 0; a < letters.size(); ++a) {
+        pair[0] = letters[a];
+        for (qsizetype b = 0; b < letters.size(); ++b) {
+            pair[1] = letters[b];
+            excess = std::max(excess, Units(fm.horizontalAdvance(pair) - advances[size_t(a)] - advances[size_t(b)]));
+        }
+    }
+    known.insert(key, excess);
+    return excess;
+}
+
 // The widest of many texts in one font, laid out whole only where it can
-// matter. The advances of a text's characters add up to its width, less its
-// kerning: a text whose sum falls short of the widest one measured cannot be
-// wider. So each text costs a sum of table look-ups, and only the longest
-// few by their sums are measured.
+// matter. The advances of a text's bounded letters add up to its width, give
+// or take the kerning of each pair, which PairExcess bounds: a text whose
+// bound falls short of the widest one measured cannot be wider. So each text
+// costs a sum of table look-ups, and only the longest few by their bounds are
+// measured. A text with any other character is measured as it comes.
 class WidestText
 {
 public:
-    explicit WidestText(const QFont& font) : m_font(font), m_fm(font) { m_table.fill(-1); }
+    explicit WidestText(const QFont& font) : m_font(font), m_fm(font), m_whole(font) { m_table.fill(-1); }
 
     void add(int row, QStringView text)
     {
-        if (!text.isEmpty()) keep(row, sum(text));
+        if (text.isEmpty()) return;
+        const qint64 w = sum(text);
+        if (w >= 0)
+            keep(row, w + qint64(text.size()) * excess());
+        else
+            m_measured = std::max(m_measured, m_whole.horizontalAdvance(CellLine(text.toString())));
     }
 
     // A whole number as CStr spells it, where the font's digits are all of
@@ -348,8 +417,7 @@ public:
     {
         if (m_digit == 0) {
             const QString digits = QStringLiteral("0123456789-");
-            for (const QChar ch : digits)
-                sum(QStringView(&ch, 1));
+            sum(digits);
             m_digit = -1;
             if (std::all_of(m_table.begin() + '1', m_table.begin() + '9' + 1, [&](qint32 a) { return a == m_table['0']; }))
                 m_digit = m_table['0'];
@@ -359,7 +427,8 @@ public:
         qint64 count = 1;
         for (; u >= 10; u /= 10)
             ++count;
-        keep(row, count * m_digit + (n < 0 ? m_table['-'] : 0));
+        const qint64 chars = count + (n < 0 ? 1 : 0);
+        keep(row, count * m_digit + (n < 0 ? m_table['-'] : 0) + chars * excess());
         return true;
     }
 
@@ -369,15 +438,12 @@ public:
         constexpr qint64 kSlack = 96; // a pixel and a half: the advances' rounding
         std::vector<std::pair<qint64, int>> kept = m_kept;
         std::sort(kept.begin(), kept.end(), std::greater<>());
-        const QFontMetrics whole(m_font);
-        int widest = 0;
+        int widest = m_measured;
         for (const auto& [w, row] : kept) {
             if (w + kSlack <= qint64(widest) * 64) return widest; // no text left could be wider
-            QString t = textOf(row);
-            t.replace(u'\n', u' '); // drawn on one line
-            widest = std::max(widest, whole.horizontalAdvance(t));
+            widest = std::max(widest, m_whole.horizontalAdvance(CellLine(textOf(row))));
         }
-        // Many texts of one sum (codes, dates) left unmeasured: their sums
+        // Many texts of one sum (codes, dates) left unmeasured: their bounds
         // hold them.
         if (m_dropped + kSlack > qint64(widest) * 64) widest = std::max(widest, int((m_dropped + 63) / 64));
         return widest;
@@ -386,8 +452,8 @@ public:
 private:
     void keep(int row, qint64 w)
     {
-        // The longest few by their sums are kept; of the others, the
-        // longest sum.
+        // The longest few by their bounds are kept; of the others, the
+        // longest bound.
         if (m_kept.size() < kKept) {
             m_kept.emplace_back(w, row);
             std::push_heap(m_kept.begin(), m_kept.end(), std::greater<>());
@@ -403,35 +469,41 @@ private:
         std::push_heap(m_kept.begin(), m_kept.end(), std::greater<>());
     }
 
-    // In 64ths of a pixel: whole numbers add up faster than floats.
+    // The advances of the text's characters as drawn, in 64ths; -1 when
+    // the text has a character they do not bound.
     qint64 sum(QStringView text)
     {
         qint64 w = 0;
         for (const QChar ch : text) {
             const char16_t u = ch.unicode();
-            if (u < m_table.size()) {
-                qint32& a = m_table[u];
-                if (a < 0) a = units(m_fm.horizontalAdvance(u == u'\n' ? QChar(u' ') : ch));
-                w += a;
-            } else if (ch.isSurrogate()) {
-                w += units(m_fm.maxWidth()); // half of a character: no less than the widest
-            } else {
-                auto [it, fresh] = m_others.try_emplace(u, 0);
-                if (fresh) it->second = units(m_fm.horizontalAdvance(ch));
-                w += it->second;
+            if (u >= m_table.size()) return -1;
+            qint32& a = m_table[u];
+            if (a == -1) {
+                const QChar drawn = BreaksLine(u) ? QChar(u' ') : ch;
+                a = Bounded(drawn.unicode()) && m_fm.inFont(drawn) ? Units(m_fm.horizontalAdvance(drawn)) : -2;
             }
+            if (a < 0) return -1;
+            w += a;
         }
         return w;
     }
-    static qint32 units(qreal pixels) { return qint32(std::ceil(pixels * 64)); }
+    qint64 excess()
+    {
+        if (m_excess < 0) m_excess = PairExcess(m_font);
+        return m_excess;
+    }
 
     QFont m_font;
     QFontMetricsF m_fm;
-    std::array<qint32, 0x250> m_table; // Latin with its extensions, Romanian letters included
-    std::unordered_map<char16_t, qint32> m_others;
+    QFontMetrics m_whole;
+    // By character below U+0250: its advance; -1 before asked, -2 for one
+    // the advances do not bound.
+    std::array<qint32, 0x250> m_table;
     static constexpr size_t kKept = 64;
     qint32 m_digit = 0; // a digit's advance when all are alike, -1 when not, 0 before asked
-    std::vector<std::pair<qint64, int>> m_kept; // sums and rows, the least first
+    qint32 m_excess = -1;
+    int m_measured = 0; // the widest of the texts laid out as they came
+    std::vector<std::pair<qint64, int>> m_kept; // bounds and rows, the least first
     qint64 m_dropped = -1;
 };
 } // namespace
@@ -792,14 +864,16 @@ void DataGridModel::subtotals(int function, int groupOn, const std::vector<int>&
 
 // The rows go and come back rather than the model being reset, so that the
 // view keeps its column widths and hidden columns.
-void DataGridModel::rebuildRows()
+void DataGridModel::rebuildRows(long records)
 {
+    // The rows the view knows go first, counted before anything changes.
     if (const int old = rowCount(); old > 0) {
         beginRemoveRows({}, 0, old - 1);
         m_rowsHidden = true;
         endRemoveRows();
     }
     m_rowsHidden = true;
+    if (records >= 0) m_count = records;
     buildMap();
     const int now = m_map.empty() ? int(m_count) : int(m_map.size());
     if (now > 0) beginInsertRows({}, 0, now - 1);

@@ -64,6 +64,11 @@ enum CellPropertySettings : int {
     flexcpFontStrikethru = 16,
 };
 
+// A cell's text as the grid draws it, on one line: a tab or a line break
+// is drawn as a space (Qt would lay a tab out to its next stop, a line
+// break as a second line).
+QString CellLine(QString text);
+
 class DataGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -212,7 +217,9 @@ private:
     QString dataText(long record, int col) const;
     qint64 rowKey(int row) const;
     static qint64 cellKey(qint64 rowKey, int col) { return (rowKey << 12) | col; }
-    void rebuildRows();
+    // Removes every row and inserts them again, over `records` records
+    // (-1: as many as before).
+    void rebuildRows(long records = -1);
     void buildMap();
     void resetAll();
     int captionCol(const Level& level) const;

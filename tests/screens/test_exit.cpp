@@ -45,6 +45,34 @@ QStringList LockAndLogFiles(const QString& folder)
     return out;
 }
 
+// The warnings Qt prints while a model tells its views of a change it made
+// wrongly (rows removed outside its rows, a count changed before the change
+// began), recorded while the object lives; other messages pass on.
+class ModelWarnings
+{
+public:
+    ModelWarnings()
+    {
+        s_texts.clear();
+        s_previous = qInstallMessageHandler(&record);
+    }
+    ~ModelWarnings() { qInstallMessageHandler(s_previous); }
+    ModelWarnings(const ModelWarnings&) = delete;
+    ModelWarnings& operator=(const ModelWarnings&) = delete;
+    QStringList texts() const { return s_texts; }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        for (const char* from : {"QAbstractItemModel::", "QSortFilterProxyModel", "QAbstractItemView::",
+                                 "QPersistentModelIndex", "QHeaderView::"})
+            if (type == QtWarningMsg && text.startsWith(QLatin1String(from))) s_texts << text;
+        if (s_previous) s_previous(type, context, text);
+    }
+    static inline QStringList s_texts;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 struct Account {
     const char* user;
     const char* password;
@@ -62,6 +90,7 @@ TEST_P(ProgramExit, IesireAfterEveryRibbonWindowLeavesNoLockOrLogFileAndNoEnglis
 {
     MessageRecorder boxes; // every box answered with its default button
     ui::TaskDialogRecorder dialogs;
+    ModelWarnings warnings;
     frmMDI* main = StartAndLogIn(GetParam().user, GetParam().password);
     ASSERT_NE(main, nullptr);
 
@@ -110,6 +139,7 @@ TEST_P(ProgramExit, IesireAfterEveryRibbonWindowLeavesNoLockOrLogFileAndNoEnglis
     EXPECT_EQ(LockAndLogFiles(folder().path()), QStringList());
     EXPECT_TRUE(db::DBEngine::Databases().isEmpty());
     EXPECT_EQ(EnglishBoxes(BoxesShown(boxes, dialogs)), QStringList());
+    EXPECT_EQ(warnings.texts(), QStringList());
     ui::SetErrorReporter({});
 }
 
@@ -142,6 +172,7 @@ protected:
     {
         MessageRecorder boxes;
         ui::TaskDialogRecorder dialogs;
+        ModelWarnings warnings;
         QPointer<frmMDI> window(main);
         bool hung = false;
         QTimer::singleShot(0, main, leave);
@@ -165,6 +196,7 @@ protected:
         EXPECT_EQ(open, QStringList()) << "windows left open";
         EXPECT_EQ(LockAndLogFiles(folder().path()), QStringList());
         EXPECT_TRUE(db::DBEngine::Databases().isEmpty());
+        EXPECT_EQ(warnings.texts(), QStringList()) << "a model told its views of a change wrongly";
         QStringList shown;
         for (const MessageBoxRequest& b : BoxesShown(boxes, dialogs)) shown << b.title + QStringLiteral(": ") + b.text;
         return shown;

@@ -13,9 +13,11 @@
 #include "platform/ui/dropdate.h"
 #include "platform/ui/timeedit.h"
 #include "platform/ui/toolbar.h"
+#include "tests/common/cellshot.h"
 #include "tests/technical/technicalfixture.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -295,6 +297,39 @@ TEST_F(DateAvarii, AFailedSaveIsReportedAndTheDialogStaysOpen)
     EXPECT_EQ(topLevel<frmDateAvarii>(), nullptr);
     EXPECT_EQ(f->DataControl->Recordset().RecordCount(), rows + 1);
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// A remark pasted with tabs: the list shows it whole, each tab a space, in
+// a column no wider than the widest remark as drawn needs.
+TEST_F(DateAvarii, TheListShowsWholeARemarkWithTabs)
+{
+    frmAvarii* f = open();
+    ui::DataGrid* g = f->msGrid;
+    const int col = AvariiGridColumn("OBSERVATII");
+    const QString remark = QStringLiteral("CT 4\tvana\ttur\tinchisa\tazi\tremediata");
+    frmDateAvarii* d = openDialog(frmAvarii::btnAdauga);
+    ASSERT_NE(d, nullptr);
+    QApplication::clipboard()->setText(remark);
+    d->txtObservatii->setFocus();
+    QTest::keyClick(d->txtObservatii, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(d->txtObservatii->toPlainText(), remark);
+    press(d->ctToolBar1, frmDateAvarii::btnSalvare);
+    EXPECT_EQ(topLevel<frmDateAvarii>(), nullptr);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+
+    int row = 0;
+    const QFontMetrics fm(g->font());
+    int needed = fm.horizontalAdvance(g->TextMatrix(0, col)) + 2 * ui::DataGrid::CellMargin;
+    for (int r = 1; r < g->Rows(); ++r) {
+        if (g->TextMatrix(r, col) == remark) row = r;
+        needed = std::max(needed, fm.horizontalAdvance(DrawnText(g->TextMatrix(r, col))) +
+                                      2 * ui::DataGrid::CellMargin + 1);
+    }
+    ASSERT_GT(row, 0);
+    EXPECT_GE(g->columnWidth(col), fm.horizontalAdvance(DrawnText(remark)) + 2 * ui::DataGrid::CellMargin + 1);
+    EXPECT_GE(g->columnWidth(col), needed);
+    EXPECT_LE(g->columnWidth(col), needed + 1);
+    EXPECT_TRUE(ShowsWhole(*g, g->model()->index(row - 1, col)));
 }
 
 // A breakdown saved with a remark longer than any in the list: the list's

@@ -9,6 +9,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/findbox.h"
+#include "tests/common/cellshot.h"
 #include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@
 
 using namespace kalvor;
 using namespace kalvor::ui;
+using kalvor::test::DrawnText;
+using kalvor::test::ShowsWhole;
 using kalvor::ui::test::GridDb;
 
 namespace
@@ -387,6 +390,73 @@ TEST(DataGrid, FollowsAndMovesTheCurrentRecord)
     EXPECT_EQ(g.TextMatrix(1, 4), "60");
 }
 
+// Rows written through the bound recordset: the model takes away exactly
+// the rows its views hold and gives back the rows there are now, with no
+// warning from Qt, whether the current last row was deleted, a row added or
+// every row deleted.
+TEST(DataGrid, RowsWrittenAreRemovedAsTheViewsHeldThem)
+{
+    const struct {
+        const char* name;
+        void (*write)(db::Recordset& rs);
+        int rows;
+    } cases[] = {
+        {"the last row deleted", [](db::Recordset& rs) { rs.MoveLast(); rs.Delete(); }, 39},
+        {"a row added",
+         [](db::Recordset& rs) {
+             rs.AddNew();
+             rs("Cod").SetValue(Variant(41));
+             rs("Nume").SetValue(Variant("Nume41"));
+             rs.Update();
+         },
+         41},
+        {"every row deleted",
+         [](db::Recordset& rs) {
+             while (rs.RecordCount() > 0) {
+                 rs.MoveFirst();
+                 rs.Delete();
+             }
+         },
+         0},
+    };
+    static QStringList warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg && text.startsWith(QLatin1String("QAbstractItem"))) warnings << text;
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        GridDb data;
+        DataControl dc;
+        dc.SetDatabaseName(data.file());
+        dc.SetRecordSource(QStringLiteral("SELECT Cod, Nume FROM Persoane ORDER BY Cod"));
+        DataGrid g;
+        g.SetDataSource(&dc);
+        dc.Refresh();
+        g.SetRow(40); // the view holds an index on the last row
+        // The rows the views hold, as the model's signals tell them.
+        QAbstractItemModel* m = g.model();
+        int held = m->rowCount();
+        ASSERT_EQ(held, 40);
+        QStringList wrong;
+        QObject::connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, &g, [&](const QModelIndex&, int first, int last) {
+            if (first < 0 || last >= held || first > last) wrong << QStringLiteral("%1-%2 of %3").arg(first).arg(last).arg(held);
+        });
+        QObject::connect(m, &QAbstractItemModel::rowsRemoved, &g,
+                         [&](const QModelIndex&, int first, int last) { held -= last - first + 1; });
+        QObject::connect(m, &QAbstractItemModel::rowsInserted, &g,
+                         [&](const QModelIndex&, int first, int last) { held += last - first + 1; });
+        db::Recordset rs = dc.Recordset();
+        c.write(rs);
+        EXPECT_EQ(wrong.join(QStringLiteral("; ")).toStdString(), "");
+        EXPECT_EQ(held, c.rows);
+        EXPECT_EQ(m->rowCount(), c.rows);
+        EXPECT_EQ(g.Rows(), c.rows + 1);
+        EXPECT_EQ(warnings.join(u'\n').toStdString(), "");
+    }
+    qInstallMessageHandler(previous);
+}
+
 TEST(DataGrid, ReadsRowsInBlocksAcrossDeletedRecords)
 {
     GridDb data;
@@ -525,7 +595,7 @@ int WidestDrawn(const DataGrid& g, int col)
     for (int r = 1; r < g.Rows(); ++r) {
         const QVariant font = g.model()->index(r - 1, col).data(Qt::FontRole);
         widest = std::max(widest, QFontMetrics(font.isValid() ? font.value<QFont>() : g.font())
-                                      .horizontalAdvance(g.TextMatrix(r, col)));
+                                      .horizontalAdvance(DrawnText(g.TextMatrix(r, col))));
     }
     return widest;
 }
@@ -534,7 +604,9 @@ int WidestDrawn(const DataGrid& g, int col)
 // every row alike, wherever that row stands and however wide it is, and no
 // more than a pixel wider; one the window gives a width keeps it. Formats
 // and bold cells set while the window lays the columns out count. A text of
-// few wide letters outgrows one of many narrow ones.
+// few wide letters outgrows one of many narrow ones. A text with tabs or a
+// line's end (drawn as spaces) shows whole, whether it is its column's
+// widest or one among many longer ones.
 TEST(DataGrid, AColumnWithoutAWidthHoldsItsWidestTextInAnyRow)
 {
     const QString longName = QStringLiteral("ASOCIATIA DE PROPRIETARI BLOC M14 SCARA B STRADA VICTORIEI NR 21");
@@ -553,17 +625,23 @@ TEST(DataGrid, AColumnWithoutAWidthHoldsItsWidestTextInAnyRow)
         GridDb data;
         data.db.connection().exec("CREATE TABLE Lista (Nume TEXT(80), Suma DOUBLE, Scurt TEXT(80), "
                                   "DenumireFoarteLungaAColoanei TEXT(2), Litere TEXT(40), Bloc TEXT(20), "
-                                  "Cod INTEGER, Zi DATE)");
+                                  "Cod INTEGER, Zi DATE, Nota TEXT(80), Obs TEXT(80), Semn TEXT(80))");
         data.db.connection().exec(
             QStringLiteral("INSERT INTO Lista WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s "
                            "WHERE n < %1) SELECT CASE WHEN n = %2 THEN '%3' ELSE 'Nume ' || n END, "
                            "CASE WHEN n = %2 THEN 98765432.5 ELSE n % 90 END, 'Text ' || n, 'x', "
                            "CASE WHEN n = %2 THEN 'WWWWWWWWWW' ELSE 'iiiiiiiiiiiiiiiiiiiiiiii' END, "
                            "'Bloc M14 Scara B', CASE WHEN n = %2 THEN -1048576 ELSE n END, "
-                           "date('2026-01-01', '+' || (n % 365) || ' days') FROM s")
+                           "date('2026-01-01', '+' || (n % 365) || ' days'), "
+                           "CASE WHEN n = %2 THEN '%4' ELSE 'Nota ' || n END, "
+                           "CASE WHEN n = %2 THEN '%4' ELSE 'Observatie lunga pentru abonatul nr ' || n END, "
+                           "CASE WHEN n = %2 THEN 'Vana PT 12 inchisa' || char(13) || char(10) || 'reparata' "
+                           "ELSE 'Vana ' || (n % 50) END FROM s")
                 .arg(c.rows - 1)
                 .arg(c.at)
-                .arg(longName));
+                .arg(longName)
+                .arg(QStringLiteral("Camin CT 4' || char(9) || 'vana' || char(9) || 'tur' || char(9) || 'retur' || "
+                                    "char(9) || 'inchise' || char(9) || 'azi")));
         DataControl dc;
         dc.SetDatabaseName(data.file());
         dc.SetRecordsetType(vbRSTypeSnapShot);
@@ -589,7 +667,7 @@ TEST(DataGrid, AColumnWithoutAWidthHoldsItsWidestTextInAnyRow)
         // Ten W are wider than the 24 i of every other row.
         EXPECT_GT(fm.horizontalAdvance(QStringLiteral("WWWWWWWWWW")),
                   fm.horizontalAdvance(QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiii")));
-        for (const int col : {0, 1, 4, 5, 6, 7}) {
+        for (const int col : {0, 1, 4, 5, 6, 7, 8, 9, 10}) {
             SCOPED_TRACE(col);
             const int needed = std::max(WidestDrawn(g, col) + margins,
                                         fm.horizontalAdvance(g.TextMatrix(0, col)) + 2 * DataGrid::CellMargin);
@@ -600,6 +678,20 @@ TEST(DataGrid, AColumnWithoutAWidthHoldsItsWidestTextInAnyRow)
         bold.setBold(true);
         EXPECT_GT(QFontMetrics(bold).horizontalAdvance(QStringLiteral("Bloc M14 Scara B")),
                   fm.horizontalAdvance(QStringLiteral("Bloc M14 Scara B")));
+        // Tabs laid out to their stops would take several times the room.
+        const QString tabbed = g.TextMatrix(c.at + 1, 8);
+        ASSERT_TRUE(tabbed.contains(u'\t'));
+        EXPECT_GT(fm.horizontalAdvance(tabbed), fm.horizontalAdvance(DrawnText(tabbed)) + 40);
+        if (c.rows > 1) {
+            EXPECT_GT(WidestDrawn(g, 9), fm.horizontalAdvance(DrawnText(tabbed)));
+        }
+        g.resize(1800, 300);
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        for (const int col : {8, 9, 10}) {
+            SCOPED_TRACE(col);
+            EXPECT_TRUE(ShowsWhole(g, g.model()->index(c.at, col)));
+        }
     }
 }
 
