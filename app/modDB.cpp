@@ -48,6 +48,12 @@ Variant DLookup(const QString& expression, const QString& domain, const QString&
     }
 }
 
+QString CodeName(const QString& table, double code)
+{
+    const Variant name = DLookup(QStringLiteral("Denumire"), table, QStringLiteral("Cod=") + QString::number(code, 'g', 15));
+    return name.isNull() || name.isEmpty() ? QString() : CStr(name);
+}
+
 void GetMonthRange(const QString& column, const QString& table, const QString& criteria)
 {
     QString sql = QStringLiteral("SELECT DISTINCT [") + column + QStringLiteral("] ") +

@@ -30,6 +30,12 @@ using db::LikeMatch;
 Variant DLookup(const QString& expression, const QString& domain, const QString& criteria,
                 const Variant& showStatement = false, const db::Params& params = {});
 
+// The Denumire of the row of a nomenclature table (NomPTCT, NomAsoc, ...)
+// whose numeric Cod is `code`: the name a code typed by hand brings into
+// the box beside it, as a choice in a search dialog does. Empty when no row
+// has that code, or when the look-up failed (and said so).
+QString CodeName(const QString& table, double code);
+
 // Sets FirstMonth and LastMonth (modGlobals.h) to the smallest and the largest
 // month `luna` among the distinct values of the column in the table's rows
 // that meet the criteria; leaves them as they were when no row does. An error

@@ -1,5 +1,6 @@
 #include "disconnections/frmDateDebransari.h"
 
+#include "app/modDB.h"
 #include "app/modErrors.h"
 #include "app/modGlobals.h"
 #include "app/modInput.h"
@@ -50,6 +51,16 @@ const std::pair<int, const char*> kNumbers[] = {{0, "Nr.inreg"}, {10, "Nr.raspun
 QString Text(const Variant& v)
 {
     return v.isNull() || v.isEmpty() ? QString() : CStr(v);
+}
+
+// The association's name for the code box's text: the stored code is the
+// text as typed, so only a whole number can be an association's code; any
+// other text, or a code no association has, names none.
+QString AssociationName(const QString& typed)
+{
+    bool whole = false;
+    const qlonglong code = typed.trimmed().toLongLong(&whole);
+    return whole ? CodeName(QStringLiteral("NomAsoc"), double(code)) : QString();
 }
 
 } // namespace
@@ -139,6 +150,13 @@ frmDateDebransari::frmDateDebransari() : KalvorForm(7470, 6405)
     layout->setContentsMargins(4, 2, 4, 4);
     layout->addWidget(ctToolBar1);
     layout->addWidget(frame, 1);
+
+    // A code typed by hand brings its association's name, as a choice in the
+    // search does; a code of no association leaves the name box empty, to be
+    // typed if wanted.
+    connect(txtDate[1], &QLineEdit::textEdited, this, [this](const QString& code) {
+        ui::Trap(kForm, QStringLiteral("txtDate_Change"), [&] { txtDate[2]->setText(AssociationName(code)); });
+    });
 
     QWidget* order[] = {txtDate[0], txtData[0], txtDate[1], txtDate[2],  txtDate[8],  txtDate[3], txtDate[4],
                         txtDate[5], txtDate[6], txtDate[7], txtDate[9],  txtData[1],  txtDate[10], txtData[2],

@@ -205,12 +205,15 @@ QString frmSelectPersonal::QueryOf(int option) const
     case 1:
         return QStringLiteral("SELECT * FROM membri WHERE YEAR(Data_incetare)=") + m_year +
                QStringLiteral(" ORDER BY Data_incetare");
+    // Staff without a work team (FORMATIE -1, Null or a team no longer in the
+    // table) are listed too, together, under an empty team name: the work
+    // team is joined, never required, here and in options 7, 8 and 10.
     case 2:
-        return QStringLiteral("SELECT membri.*,nomform.denumire FROM membri,nomform WHERE membri.formatie=nomform.cod ") +
-               QStringLiteral("AND membri.Data_incetare IS NULL ORDER BY nomform.cod,membri.Nume");
+        return QStringLiteral("SELECT membri.*,nomform.denumire FROM membri LEFT JOIN nomform ON membri.formatie=nomform.cod ") +
+               QStringLiteral("WHERE membri.Data_incetare IS NULL ORDER BY nomform.cod,membri.Nume");
     case 3:
-        return QStringLiteral("SELECT membri.*,nomform.* FROM membri,nomform WHERE membri.formatie=nomform.cod ") +
-               QStringLiteral("AND membri.Data_incetare IS NULL ORDER BY nomform.cod,membri.Nume");
+        return QStringLiteral("SELECT membri.*,nomform.* FROM membri LEFT JOIN nomform ON membri.formatie=nomform.cod ") +
+               QStringLiteral("WHERE membri.Data_incetare IS NULL ORDER BY nomform.cod,membri.Nume");
     case 4:
         return QStringLiteral("SELECT * FROM membri WHERE YEAR(Data_angajare)<=") + m_year + u' ' + filter +
                QStringLiteral("ORDER BY Data_angajare");
@@ -234,8 +237,9 @@ QString frmSelectPersonal::QueryOf(int option) const
         const QString id = CStr(reg->DataControl->Recordset()(QStringLiteral("ID")).Value());
         return (option == 7 ? QStringLiteral("SELECT MEMBRI.*,NOMFORM.denumire,MID(MEMBRI.CNP, 8, 2) as CodJudet, ")
                             : QStringLiteral("SELECT MEMBRI.*,NOMFORM.denumire, ")) +
-               QStringLiteral("FORMAT(NOW(),'dd.mm.yyyy') AS Data_emit ") + QStringLiteral("FROM MEMBRI,NOMFORM ") +
-               QStringLiteral("WHERE MEMBRI.Formatie=NOMFORM.cod ") + QStringLiteral("AND MEMBRI.Data_incetare IS NULL ") +
+               QStringLiteral("FORMAT(NOW(),'dd.mm.yyyy') AS Data_emit ") +
+               QStringLiteral("FROM MEMBRI LEFT JOIN NOMFORM ON MEMBRI.Formatie=NOMFORM.cod ") +
+               QStringLiteral("WHERE MEMBRI.Data_incetare IS NULL ") +
                QStringLiteral("AND MEMBRI.ID=") + id + u' ' + QStringLiteral("ORDER BY NOMFORM.cod,MEMBRI.Nume");
     }
     case 9:
@@ -246,7 +250,7 @@ QString frmSelectPersonal::QueryOf(int option) const
                QStringLiteral("Membri.FUNCTIE, ") + QStringLiteral("Concediu.[DATA_INCEPUT], ") +
                QStringLiteral("Abs(Concediu.[NR_ZILE]) As Zile, ") + QStringLiteral("NomForm.DENUMIRE AS Formatie ") +
                QStringLiteral("From ") + QStringLiteral("(Concediu Inner Join ") +
-               QStringLiteral("Membri On Concediu.IDANGAJAT = Membri.ID) Inner Join ") +
+               QStringLiteral("Membri On Concediu.IDANGAJAT = Membri.ID) Left Join ") +
                QStringLiteral("NomForm On NomForm.COD = Membri.FORMATIE ") + QStringLiteral("Where ") +
                QStringLiteral("Not IsNull(Concediu.[DATA_INCEPUT]) ") + QStringLiteral("And ") +
                QStringLiteral("Month(Concediu.[DATA_INCEPUT]) = ") + month + u' ' + QStringLiteral("And ") +

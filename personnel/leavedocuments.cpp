@@ -292,6 +292,8 @@ void PrintLeaveSheet(frmMembri& reg)
     if (rs) Show(Shared<rapFisaPersoana>(), rs);
 }
 
+// An employee without a work team (FORMATIE -1, Null or a team no longer
+// in the table) still has a note, with an empty team.
 void PrintLeaveNote(frmMembri& reg)
 {
     ui::WaitCursor wait;
@@ -301,7 +303,7 @@ void PrintLeaveNote(frmMembri& reg)
                  QStringLiteral("Concediu.[NR_ZILE], ") + QStringLiteral("Concediu.[DATA_INCEPUT], ") +
                  QStringLiteral("Concediu.[NR_CERERE], ") + QStringLiteral("Concediu.[DATA_CERERE], ") +
                  QStringLiteral("NomForm.DENUMIRE AS FORMATIA ") + QStringLiteral("From ") +
-                 QStringLiteral("(Concediu Inner Join ") + QStringLiteral("Membri On Concediu.IDANGAJAT = Membri.ID) Inner Join ") +
+                 QStringLiteral("(Concediu Inner Join ") + QStringLiteral("Membri On Concediu.IDANGAJAT = Membri.ID) Left Join ") +
                  QStringLiteral("NomForm On NomForm.COD = Membri.FORMATIE ") + QStringLiteral("Where ") +
                  QStringLiteral("Concediu.ID=") + QString::number(CurrentLeaveId));
     if (rs) Show(Shared<rapNotaConcediu>(), rs);

@@ -130,9 +130,12 @@ public:
         const bool byTeam = l.head != Head::DateAndTitle;
 
         // The header band, repeated atop every page; the two work-team lists
-        // start it again for each team.
+        // start it again for each team. Staff without a team (no team row
+        // joined, whatever their FORMATIE holds) are one group.
         Group& g = addGroup(QStringLiteral("GroupHeader1"), [byTeam](const Fields& f) {
-            return byTeam ? f.value(QStringLiteral("Formatie")) : Variant(0);
+            if (!byTeam) return Variant(0);
+            if (f.value(QStringLiteral("denumire")).isNull()) return Variant::Null();
+            return f.value(QStringLiteral("Formatie"));
         });
         g.repeat = true;
         if (l.list == StaffList::ProgramareConcediu) g.header.newPage = NewPageBefore;

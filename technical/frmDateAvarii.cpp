@@ -47,8 +47,7 @@ double LeadingValue(const QString& text)
 QString UnitName(const QString& code)
 {
     if (code.trimmed().isEmpty()) return {};
-    return ValueText(DLookup(QStringLiteral("Denumire"), QStringLiteral("NomPTCT"),
-                             QStringLiteral("Cod=") + QString::number(LeadingValue(code), 'g', 15)));
+    return CodeName(QStringLiteral("NomPTCT"), LeadingValue(code));
 }
 
 frmAvarii* RegisterForm()
@@ -217,8 +216,7 @@ void frmDateAvarii::LoadAvarie()
     if (!cod.isNull()) {
         // The unit's current name, not the one stored with the event.
         txtDate[0]->setText(ValueText(cod));
-        txtDate[1]->setText(ValueText(DLookup(QStringLiteral("Denumire"), QStringLiteral("NomPTCT"),
-                                              QStringLiteral("Cod=") + QString::number(CLng(cod)))));
+        txtDate[1]->setText(CodeName(QStringLiteral("NomPTCT"), CLng(cod)));
     } else {
         txtDate[0]->clear();
         txtDate[1]->setText(ValueText(field("DenPT")));

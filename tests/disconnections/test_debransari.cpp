@@ -358,6 +358,100 @@ TEST_F(Requests, TheEditorWritesWhatIsTypedAndRefusesTextInNumbers)
     EXPECT_EQ(Text(rs(QStringLiteral("Solicitant")).Value()), QStringLiteral("POPA ION"));
 }
 
+// The association's code typed in its box brings the association's name,
+// which the save stores and the list shows; a code of no association names
+// none and leaves a name typed by hand to be saved; the next "Modifica"
+// opens the row the list stands on.
+TEST_F(Requests, ATypedAssociationCodeBringsItsName)
+{
+    frmDebransari* f = openRegister();
+    db::Recordset nom = LocalDb.OpenRecordset(
+        QStringLiteral("SELECT Cod, Denumire FROM NomAsoc WHERE Denumire<>'' ORDER BY Cod"), db::dbOpenSnapshot);
+    const QString code1 = Text(nom(0).Value()), name1 = Text(nom(1).Value());
+    nom.MoveNext();
+    const QString code2 = Text(nom(0).Value()), name2 = Text(nom(1).Value());
+    ASSERT_FALSE(name1.isEmpty() || name2.isEmpty() || name1 == name2);
+    int nameColumn = -1;
+    for (int c = 0; c < f->msGrid->Cols(); ++c)
+        if (f->msGrid->TextMatrix(0, c).compare(QStringLiteral("DenAsoc"), Qt::CaseInsensitive) == 0) nameColumn = c;
+    ASSERT_GE(nameColumn, 0);
+    const auto type = [](QWidget* box, const QString& text) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    };
+    const auto save = [&](frmDateDebransari* e) {
+        boxes.clear();
+        ClickToolButton(e->ctToolBar1, 1);
+        QApplication::processEvents();
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        EXPECT_EQ(ui::ExistingForm<frmDateDebransari>(), nullptr) << "saved and closed";
+    };
+    const auto stored = [](const char* field) {
+        return Text(Local(QStringLiteral("SELECT %1 FROM CereriDebransare WHERE Solicitant='COD TASTAT'")
+                              .arg(QString::fromLatin1(field))));
+    };
+
+    ClickToolButton(f->ctToolBar1, 1);
+    frmDateDebransari* e = editorShown();
+    ASSERT_NE(e, nullptr);
+    type(e->txtDate[0], QStringLiteral("9201"));
+    e->txtData[0]->setFocus();
+    QTest::keyClick(e->txtData[0], Qt::Key_Home);
+    QTest::keyClicks(e->txtData[0], QStringLiteral("05112026"));
+    type(e->txtDate[7], QStringLiteral("COD TASTAT"));
+    // Text that is no code, a code no association has, then the right one.
+    for (const QString& none : {QStringLiteral("50A"), QStringLiteral("9999999")}) {
+        type(e->txtDate[1], none);
+        EXPECT_EQ(e->txtDate[2]->text(), QString()) << none.toStdString();
+    }
+    type(e->txtDate[1], code1);
+    EXPECT_EQ(e->txtDate[2]->text(), name1);
+    save(e);
+    EXPECT_EQ(stored("CodAsoc"), code1);
+    EXPECT_EQ(stored("DenAsoc"), name1);
+    EXPECT_EQ(current("Solicitant"), QStringLiteral("COD TASTAT"));
+    EXPECT_EQ(f->msGrid->TextMatrix(f->msGrid->Row(), nameColumn), name1);
+
+    // "Modifica" on the row shown; its code typed anew names the other association.
+    ClickToolButton(f->ctToolBar1, 2);
+    e = editorShown();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->txtDate[7]->text(), QStringLiteral("COD TASTAT"));
+    EXPECT_EQ(e->txtDate[2]->text(), name1);
+    type(e->txtDate[1], code2);
+    EXPECT_EQ(e->txtDate[2]->text(), name2);
+    save(e);
+    EXPECT_EQ(stored("CodAsoc"), code2);
+    EXPECT_EQ(stored("DenAsoc"), name2);
+    EXPECT_EQ(f->msGrid->TextMatrix(f->msGrid->Row(), nameColumn), name2);
+
+    // Again: a code of no association, with a name typed by hand, is saved as typed.
+    ClickToolButton(f->ctToolBar1, 2);
+    e = editorShown();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->txtDate[2]->text(), name2);
+    type(e->txtDate[1], QStringLiteral("9999999"));
+    EXPECT_EQ(e->txtDate[2]->text(), QString());
+    type(e->txtDate[2], QStringLiteral("ASOCIATIA NOUA"));
+    save(e);
+    EXPECT_EQ(stored("CodAsoc"), QStringLiteral("9999999"));
+    EXPECT_EQ(stored("DenAsoc"), QStringLiteral("ASOCIATIA NOUA"));
+    EXPECT_EQ(f->msGrid->TextMatrix(f->msGrid->Row(), nameColumn), QStringLiteral("ASOCIATIA NOUA"));
+
+    // The list moved on by a row: "Modifica" opens that one.
+    f->txtFind->setFocus();
+    QTest::keyClick(f->txtFind, Qt::Key_Up);
+    ASSERT_NE(current("Solicitant"), QStringLiteral("COD TASTAT"));
+    const QString shown = current("Solicitant"), shownName = current("DenAsoc");
+    ClickToolButton(f->ctToolBar1, 2);
+    e = editorShown();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->txtDate[7]->text(), shown);
+    EXPECT_EQ(e->txtDate[2]->text(), shownName);
+}
+
 TEST_F(Requests, ADateThatDoesNotExistIsNamedAndNothingIsSaved)
 {
     frmDebransari* f = openRegister();

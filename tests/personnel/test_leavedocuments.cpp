@@ -160,36 +160,68 @@ TEST_F(LeaveDocuments, TheNotePrintsFourIdenticalCopies)
 
 TEST_F(LeaveDocuments, NothingToPrintSaysLipsaDate)
 {
-    struct Case {
+    // No leave row: CurrentLeaveId 0.
+    frmMembri* f = openOn(QStringLiteral("stan"));
+    EXPECT_EQ(personnel::CurrentLeaveId, 0);
+    boxes.clear();
+    EXPECT_EQ(press(f, frmMembri::lvNota), nullptr);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Lipsa date"));
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Nu exista inregistrari\npentru aceasta fisa."));
+    EXPECT_EQ(boxes.boxes()[0].icon(), vbInformation);
+}
+
+// An employee without a work team (FORMATIE -1 or Null) has a note with an
+// empty team; each "Nota" prints the leave row the pane stands on.
+TEST_F(LeaveDocuments, TheNoteOfAnEmployeeWithoutAWorkTeamHasAnEmptyTeam)
+{
+    auto leave = [](const char* nume, const char* prenume, const char* start, int days, const char* request) {
+        LocalDb.Execute(QStringLiteral("INSERT INTO Concediu (ANUL, DATA_INCEPUT, NR_ZILE, TIP_SOLICITARE, NR_CERERE, "
+                                       "DATA_CERERE, IDANGAJAT) SELECT 2025, #%1#, %2, 'ZILE CONCEDIU', '%3', #3/1/2025#, ID "
+                                       "FROM Membri WHERE NUME='%4' AND PRENUME='%5'")
+                            .arg(QString::fromLatin1(start))
+                            .arg(days)
+                            .arg(QString::fromLatin1(request), QString::fromLatin1(nume), QString::fromLatin1(prenume)),
+                        db::dbFailOnError);
+    };
+    leave("POPESCU", "DAN", "3/10/2025", -5, "R41"); // FORMATIE -1
+    leave("POPESCU", "DAN", "7/14/2025", -2, "R42");
+    leave("RADU", "VLAD", "3/20/2025", -3, "R43"); // FORMATIE Null
+    struct Print {
         const char* find;
         int downs;
-        int button;
+        const char* request; // the leave row clicked in the pane
     };
-    const Case cases[] = {
-        {"popescu", 1, frmMembri::lvNota}, // POPESCU DAN: no work team
-        {"stan", 0, frmMembri::lvNota},    // no leave row: CurrentLeaveId 0
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.find);
-        frmMembri* f = openOn(QString::fromLatin1(c.find), c.downs);
-        if (QLatin1String(c.find) == QLatin1String("popescu"))
-            LocalDb.Execute(QStringLiteral("INSERT INTO Concediu (ANUL, NR_ZILE, TIP_SOLICITARE, IDANGAJAT) VALUES (2025, -2, "
-                                           "'ZILE CONCEDIU', %1)").arg(personnel::CurrentEmployeeId));
+    const Print prints[] = {{"popescu", 1, "R41"}, {"popescu", 1, "R42"}, {"radu", 0, "R43"}};
+    frmMembri* f = openOn(QStringLiteral("popescu"), 1);
+    ASSERT_EQ(f->lblTitlu->text(), QStringLiteral("POPESCU DAN"));
+    QStringList notes;
+    for (const Print& p : prints) {
+        SCOPED_TRACE(std::string(p.find) + " " + p.request);
+        f->txtFind->setFocus();
         f->txtFind->clear();
-        QTest::keyClicks(f->txtFind, QString::fromLatin1(c.find));
-        for (int i = 0; i < c.downs; ++i)
+        QTest::keyClicks(f->txtFind, QString::fromLatin1(p.find));
+        for (int i = 0; i < p.downs; ++i)
             QTest::keyClick(f->txtFind, Qt::Key_Down);
-        if (QLatin1String(c.find) == QLatin1String("stan")) {
-            EXPECT_EQ(personnel::CurrentLeaveId, 0);
-        }
+        QApplication::processEvents();
+        QAbstractItemModel* m = f->msDataGrid->model();
+        int row = -1;
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->data(m->index(r, c)).toString() == QLatin1String(p.request)) row = r;
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(f->msDataGrid->viewport(), Qt::LeftButton, {},
+                          f->msDataGrid->visualRect(m->index(row, 1)).center());
+        QApplication::processEvents();
         boxes.clear();
-        EXPECT_EQ(press(f, c.button), nullptr);
-        ASSERT_EQ(boxes.boxes().size(), 1);
-        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Lipsa date"));
-        EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Nu exista inregistrari\npentru aceasta fisa."));
-        EXPECT_EQ(boxes.boxes()[0].icon(), vbInformation);
-        closeForm<frmMembri>();
+        report::Report* r = press(f, frmMembri::lvNota);
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        const QStringList page = PageTexts(r->document(), 0);
+        EXPECT_FALSE(page.join(u'|').contains(QStringLiteral("FORMATIA"))) << page.join(u'|').toStdString();
+        notes << page.join(u'\n');
     }
+    ExpectReference(notes.join(QStringLiteral("\n----\n")), "rapNotaConcediu_fara_formatie.txt");
 }
 
 TEST_F(LeaveDocuments, TheSheetPrintsSignedDaysTheTeamAndAnEmptyLine)

@@ -148,6 +148,8 @@ TEST_F(StaffReports, EachOptionListsItsRowsUnderItsTitle)
 {
     const QStringList active = {"POP ION", "POPA MARIA", "POPESCU DAN", "RADU VLAD", "STAN ALIN"};
     const QStringList all = {"POP ION", "POPA MARIA", "POPESCU ANA", "POPESCU DAN", "RADU VLAD", "STAN ALIN", "TOMA GEO"};
+    // Active staff without a team (-1, Null, a code no team has) lead the work-team lists.
+    const QStringList teamless = {"POPESCU DAN", "RADU VLAD", "STAN ALIN"};
     struct Case {
         int option;
         int year, month;
@@ -163,8 +165,8 @@ TEST_F(StaffReports, EachOptionListsItsRowsUnderItsTitle)
          "rapMiscarePersonalIesiri"},
         {1, 2022, 1, true, "SALARIATI CU CONTRACTUL INCETAT IN ANUL 2022", {"POPESCU ANA", "TOMA GEO"},
          "rapMiscarePersonalIesiri"},
-        {2, 2010, 1, true, "ADRESE SALARIATI", {"POP ION", "POPA MARIA"}, "rapPersonalAdresa"},
-        {3, 2010, 1, true, "Programare concedii", {"POP ION", "POPA MARIA"}, "rapProgramareConcediu"},
+        {2, 2010, 1, true, "ADRESE SALARIATI", teamless + QStringList{"POP ION", "POPA MARIA"}, "rapPersonalAdresa"},
+        {3, 2010, 1, true, "Programare concedii", teamless + QStringList{"POP ION", "POPA MARIA"}, "rapProgramareConcediu"},
         {4, 2010, 1, false, "SALARIATI ANGAJATI ANTERIOR ANULUI 2010\r\nINCA IN ACTIVITATE", active, "rapPersonalIntrari"},
         {5, 2010, 1, true, "SALARIATI ANGAJATI DUPA ANUL 2010\r\nINCLUSIV INCETARILE", all, "rapPersonalIntrari"},
         {6, 2010, 3, false, "ZILE NASTERE SALARIATI IN LUNA MARTIE", {"POPESCU DAN", "POP ION"}, "rapZileNastere"},
@@ -187,7 +189,7 @@ TEST_F(StaffReports, EachOptionListsItsRowsUnderItsTitle)
         if (!r) continue;
         EXPECT_EQ(r->objectName(), QString::fromLatin1(c.report));
         EXPECT_EQ(m_reg->DataRaport->Recordset().RecordCount(), c.rows.size());
-        if (c.option != 10) {
+        if (c.option != 10 && c.option != 3) { // the planning sheet gives each team a page
             EXPECT_EQ(names(r), c.rows);
         }
     }
@@ -473,6 +475,75 @@ TEST_F(EmployerDocuments, TheCertificateJoinsParagraphsRecordAndOptions)
     EXPECT_EQ(texts[3], QStringLiteral("M7  M8 \r\nM9"));
     EXPECT_TRUE(texts[1].contains(QStringLiteral("M3 \r\n"))) << "an unknown county prints empty";
     EXPECT_EQ(texts[12], QString());
+}
+
+// Staff without a work team (FORMATIE -1, Null, or a code no team has) are
+// in every list and document that names the team, with an empty team: the
+// work-team lists gather them in one group of their own.
+TEST_F(EmployerDocuments, StaffWithoutAWorkTeamAreNotLeftOut)
+{
+    LocalDb.Execute(QStringLiteral("INSERT INTO Concediu (ANUL, DATA_INCEPUT, NR_ZILE, TIP_SOLICITARE, IDANGAJAT) "
+                                   "SELECT 2025, #3/10/2025#, -5, 'ZILE CONCEDIU', ID FROM Membri WHERE NUME='POPESCU' AND PRENUME='DAN'"));
+    LocalDb.Execute(QStringLiteral("INSERT INTO Concediu (ANUL, DATA_INCEPUT, NR_ZILE, TIP_SOLICITARE, IDANGAJAT) "
+                                   "SELECT 2025, #3/20/2025#, -3, 'ZILE CONCEDIU', ID FROM Membri WHERE NUME='RADU'"));
+    const QString team = CStr(Local(QStringLiteral("SELECT Denumire FROM NomForm WHERE Cod=1")));
+    ASSERT_FALSE(team.trimmed().isEmpty());
+    struct Case {
+        int option;
+        const char* find; // the register's employee, for the documents
+        int downs;
+        QStringList rows;
+        const char* teamField;
+        int teams; // group headers printed, 0 for a list without them
+    };
+    const Case cases[] = {
+        {10, nullptr, 0, {"POP ION", "POP ION", "POPESCU DAN", "RADU VLAD"}, "Formatie", 0},
+        {2, nullptr, 0, {"POPESCU DAN", "RADU VLAD", "STAN ALIN", "POP ION", "POPA MARIA"}, "denumire", 2},
+        {3, nullptr, 0, {"POPESCU DAN", "RADU VLAD", "STAN ALIN", "POP ION", "POPA MARIA"}, "denumire", 2},
+        {7, "popescu", 1, {"POPESCU DAN"}, "denumire", 0},
+        {7, "radu", 0, {"RADU VLAD"}, "denumire", 0},
+        {8, "popescu", 1, {"POPESCU DAN"}, "denumire", 0},
+        {8, "radu", 0, {"RADU VLAD"}, "denumire", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("option %1 %2").arg(c.option).arg(QString::fromLatin1(c.find ? c.find : "")).toStdString());
+        if (c.find) {
+            m_reg->txtFind->setFocus();
+            m_reg->txtFind->clear();
+            QTest::keyClicks(m_reg->txtFind, QString::fromLatin1(c.find));
+            for (int i = 0; i < c.downs; ++i)
+                QTest::keyClick(m_reg->txtFind, Qt::Key_Down);
+            QApplication::processEvents();
+            ASSERT_EQ(m_reg->lblTitlu->text(), c.rows.value(0));
+            QApplication::setActiveWindow(m_dlg);
+        }
+        choose(c.option, 2025, 3, false);
+        boxes.clear();
+        report::Report* r = print();
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        QStringList shown;
+        db::Recordset rs = m_reg->DataRaport->Recordset().Clone();
+        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+            const QString name = CStr(rs(QStringLiteral("NUME")).Value()) + u' ' + CStr(rs(QStringLiteral("PRENUME")).Value());
+            shown << name;
+            const Variant t = rs(QString::fromLatin1(c.teamField)).Value();
+            const QString teamName = t.isNull() || t.isEmpty() ? QString() : CStr(t);
+            EXPECT_EQ(teamName, name.startsWith(QLatin1String("POP ")) || name.startsWith(QLatin1String("POPA ")) ? team : QString())
+                << name.toStdString();
+        }
+        EXPECT_EQ(shown, c.rows);
+        int headers = 0;
+        QString all;
+        for (int page = 0; page < r->document().pageCount(); ++page) {
+            for (const report::PageItem& item : r->document().pages().at(page).items)
+                if (item.name == QLatin1String("txtNumeFormatie")) ++headers;
+            all += PageTexts(r->document(), page).join(u'\n') + u'\n';
+        }
+        EXPECT_EQ(headers, c.teams);
+        for (const QString& name : c.rows)
+            EXPECT_TRUE(all.contains(name)) << name.toStdString();
+    }
 }
 
 TEST_F(EmployerDocuments, NothingForStaffWhoLeftOrAnEmptyRegister)
