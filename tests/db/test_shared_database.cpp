@@ -29,16 +29,17 @@ protected:
         for (int id = 1; id <= 10; ++id) db.Execute(QStringLiteral("INSERT INTO Contoare VALUES (%1, 0)").arg(id));
         db.Close();
     }
-    // Adds one to N of the row as an editor does (read, change, Update), for
-    // `ms` milliseconds; answers the updates that landed, and counts the
-    // refusals (3197 changed meanwhile, 3218 busy) in `refused`.
+    // Adds one to N of the row as an editor does (read, change, Update), once
+    // and then again until `ms` milliseconds have passed; answers the updates
+    // that landed, and counts the refusals (3197 changed meanwhile, 3218
+    // busy) in `refused`.
     static int Work(const QString& file, const std::function<int(int)>& rowOf, int ms, int* refused)
     {
         Database db = DBEngine::OpenDatabase(file);
         int landed = 0;
         QElapsedTimer clock;
         clock.start();
-        for (int i = 0; clock.elapsed() < ms; ++i) {
+        for (int i = 0; i == 0 || clock.elapsed() < ms; ++i) {
             try {
                 Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Contoare WHERE ID=%1").arg(rowOf(i)),
                                                 dbOpenDynaset);
@@ -117,7 +118,7 @@ TEST_F(SharedDb, ADatabaseBusyBeyondTheWaitIsARefusal)
     const int wait = DBEngine::BusyTimeout();
     DBEngine::SetBusyTimeout(200);
     int refused = 0;
-    const int landed = Work(file, [](int) { return 1; }, 1, &refused);
+    const int landed = Work(file, [](int) { return 1; }, 0, &refused);
     DBEngine::SetBusyTimeout(wait);
     EXPECT_EQ(landed, 0);
     EXPECT_EQ(refused, 1);

@@ -7,7 +7,7 @@
 
 #include <QRandomGenerator>
 
-#include <chrono>
+#include <ctime>
 
 namespace kalvor::test {
 int DbfFuzzOne(const std::uint8_t* data, size_t size);
@@ -110,7 +110,10 @@ TEST_F(DbfDamaged, TruncatedAndLyingRecordCounts)
     b = table.left(hl + 2 * rl);
     dbf::PutLE32(b.data() + 4, 0xFFFFFFF0u);
     write("T.DBF", b);
-    const auto start = std::chrono::steady_clock::now();
+    // Walking the records the header claims would take minutes of this
+    // process's own processor time, which a busy machine does not stretch
+    // as it stretches the wall clock.
+    const std::clock_t start = std::clock();
     clsDBF t;
     ASSERT_TRUE(t.OpenFile(path("T.DBF"), 0, true));
     EXPECT_EQ(t.RecordCount(false), 2);
@@ -123,7 +126,7 @@ TEST_F(DbfDamaged, TruncatedAndLyingRecordCounts)
     int n = 0;
     while (cursor.next()) ++n;
     EXPECT_EQ(n, 2);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 5.0);
     t.GoToRecord(0xFFFFFF00LL);
     EXPECT_TRUE(t.RecordIsDeleted()) << "a record past the end reads as zeros";
 }

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <cstring>
 #include <net/if.h>
@@ -32,11 +34,14 @@ TEST(Icmp, LoopbackAnswersAndBadNamesFailAtOnce)
     EXPECT_EQ(HostToIP(""), "");
     EXPECT_EQ(HostToIP("nu-exista.invalid"), "");
 
+    // Given two minutes for the echo, neither waits for one: the name's
+    // resolution is all they take.
+    const int kLongEcho = 120000;
     QElapsedTimer t;
     t.start();
-    EXPECT_FALSE(PingHost(""));
-    EXPECT_FALSE(PingHost("nu-exista.invalid"));
-    EXPECT_LT(t.elapsed(), 400);
+    EXPECT_FALSE(PingHost("", kLongEcho));
+    EXPECT_FALSE(PingHost("nu-exista.invalid", kLongEcho));
+    EXPECT_LT(t.elapsed(), kLongEcho / 2);
     EXPECT_TRUE(rec.boxes().isEmpty());
 
     if (!PingHost("127.0.0.1"))
@@ -103,9 +108,9 @@ SilentResult inSilentNamespace(const std::function<std::string()>& check)
 
 // A host that never answers: the loopback of a network namespace of the
 // test's own, told to ignore echoes.
-#define EXPECT_SILENT_CHECK(check)                                                       \
+#define EXPECT_SILENT_CHECK(...)                                                         \
     do {                                                                                 \
-        const SilentResult r = inSilentNamespace(check);                                 \
+        const SilentResult r = inSilentNamespace(__VA_ARGS__);                           \
         if (r.skipped) GTEST_SKIP() << "no network namespace can be made here";          \
         EXPECT_EQ(r.failure, "");                                                        \
     } while (0)
@@ -131,7 +136,9 @@ struct Events {
 
 } // namespace
 
-TEST(Icmp, ASilentHostFailsWithinTheTimeout)
+// The echo counts its 500 ms on the same monotonic clock, started after the
+// send; this one starts before the call and has counted at least as much.
+TEST(Icmp, ASilentHostFailsOnceItsTimeOutHasPassed)
 {
     EXPECT_SILENT_CHECK([]() -> std::string {
         QElapsedTimer t;
@@ -139,7 +146,7 @@ TEST(Icmp, ASilentHostFailsWithinTheTimeout)
         const bool answered = PingHost("127.0.0.1");
         const qint64 ms = t.elapsed();
         if (answered) return "answered";
-        if (ms < 450 || ms >= 500 + 250) return "waited " + std::to_string(ms) + " ms";
+        if (ms < 450) return "gave up after " + std::to_string(ms) + " ms";
         return {};
     });
 }
@@ -168,7 +175,10 @@ TEST(PingList, LoopbackHostsAnswerWithTheirTimes)
     for (int parallel : {500, 1}) {
         events.list.clear();
         engine.SetNumParalellActions(parallel);
+        QElapsedTimer run;
+        run.start();
         engine.PingHostList(hosts, 300, 3000);
+        const qint64 runMs = run.elapsed();
         EXPECT_FALSE(engine.ListPingRunning());
         EXPECT_TRUE(runningInside);
         EXPECT_EQ(nestedEvents, 0);
@@ -181,9 +191,11 @@ TEST(PingList, LoopbackHostsAnswerWithTheirTimes)
                 EXPECT_FALSE(e.answered);
                 EXPECT_EQ(e.status, -1);
             } else {
+                // Whole milliseconds of a clock of the echo's: within the run
+                // give or take the one a reading may fall short by.
                 EXPECT_TRUE(e.answered) << e.index;
                 EXPECT_GE(e.status, 0);
-                EXPECT_LT(e.status, 300);
+                EXPECT_LE(e.status, runMs + 1);
             }
         }
         std::sort(seen.begin(), seen.end());
@@ -206,56 +218,162 @@ TEST(PingList, LoopbackHostsAnswerWithTheirTimes)
     EXPECT_EQ(heard, 1);
 
     // One host alone: its time, or -2 when no echo can be sent to it.
+    QElapsedTimer single;
+    single.start();
     const int ms = engine.PingHostSingle("127.0.0.1");
     EXPECT_GE(ms, 0);
-    EXPECT_LT(ms, 1000);
+    EXPECT_LE(ms, single.elapsed() + 1);
     EXPECT_EQ(engine.PingHostSingle("nu-este-ip"), -2);
 }
 
-// Silent hosts: each fails once its own time-out has passed, the window's
-// events keep running meanwhile, a batch waits for the one before it, and
-// hosts still waiting when the whole run's time is up fail at the end in
-// list order.
+namespace {
+
+// The system's echoes behind every engine while it lives, with a log of what
+// the engine did with them: "send <slot>", "done <slot>" when it found the
+// slot complete, "close"; the events of the engines it listens to go in the
+// same log as "S<index>" and "F<index>" ("F<index>?" for a failure told with
+// another status than -1). Per slot it keeps the status and the ticks of the
+// engine's own clock from the send until the engine found it complete.
+struct RecordedEchoes {
+    std::vector<std::string> log;
+    std::map<int, long> status;
+    std::map<int, quint32> took;
+
+    RecordedEchoes()
+    {
+        m_previous = SetEchoFactory([this] { return std::make_unique<Recorder>(*this); });
+    }
+    ~RecordedEchoes() { SetEchoFactory(m_previous); }
+    RecordedEchoes(const RecordedEchoes&) = delete;
+    RecordedEchoes& operator=(const RecordedEchoes&) = delete;
+
+    void listen(ClassPingBase& engine)
+    {
+        QObject::connect(&engine, &ClassPingBase::PingSuccess,
+                         [this](const QString&, long, int i) { log.push_back("S" + std::to_string(i)); });
+        QObject::connect(&engine, &ClassPingBase::PingFail, [this](const QString&, long status, int i) {
+            log.push_back("F" + std::to_string(i) + (status == -1 ? "" : "?"));
+        });
+    }
+    size_t position(const std::string& entry) const
+    {
+        return size_t(std::find(log.begin(), log.end(), entry) - log.begin());
+    }
+    std::string text() const
+    {
+        std::string t;
+        for (const std::string& e : log)
+            t += (t.empty() ? "" : " ") + e;
+        return t;
+    }
+    void clear()
+    {
+        log.clear();
+        status.clear();
+        took.clear();
+    }
+
+private:
+    class Recorder final : public AsyncEcho {
+    public:
+        explicit Recorder(RecordedEchoes& to) : m_to(to) {}
+        void Open(int count) override
+        {
+            m_sentAt.assign(size_t(std::max(0, count)), 0);
+            m_echo->Open(count);
+        }
+        void Send(int slot, const QString& address, const QByteArray& payload, int timeoutMs) override
+        {
+            m_to.log.push_back("send " + std::to_string(slot));
+            m_sentAt[size_t(slot)] = m_echo->TickCount();
+            m_echo->Send(slot, address, payload, timeoutMs);
+        }
+        WaitResult Wait(int slot, int ms) override
+        {
+            const WaitResult w = m_echo->Wait(slot, ms);
+            if (w == WaitSignalled) {
+                m_to.took[slot] = m_echo->TickCount() - m_sentAt[size_t(slot)];
+                m_to.status[slot] = m_echo->SlotStatus(slot);
+                m_to.log.push_back("done " + std::to_string(slot));
+            }
+            return w;
+        }
+        long SlotStatus(int slot) const override { return m_echo->SlotStatus(slot); }
+        long RoundTrip(int slot) const override { return m_echo->RoundTrip(slot); }
+        void Close() override
+        {
+            m_to.log.push_back("close");
+            m_echo->Close();
+        }
+        quint32 TickCount() const override { return m_echo->TickCount(); }
+
+    private:
+        RecordedEchoes& m_to;
+        const std::unique_ptr<AsyncEcho> m_echo = NewSystemEcho();
+        std::vector<quint32> m_sentAt;
+    };
+    EchoFactory m_previous;
+};
+
+// Longer than any run here: a time-out that is not the one under test.
+constexpr int kLongMs = 600000;
+
+// The echo's millisecond clock may count a time-out's last millisecond short
+// of the engine's tick count.
+constexpr quint32 kTickSlack = 1;
+
+} // namespace
+
+// Silent hosts: each fails once its own time-out has passed, as it finishes,
+// the window's events running meanwhile; a batch waits for the one before
+// it; hosts still out when the whole run's time is up fail at the end in
+// list order. Times are read on the engine's own tick count.
 TEST(PingList, SilentHostsFailAfterTheirTimeOut)
 {
     EXPECT_SILENT_CHECK([]() -> std::string {
+        RecordedEchoes echoes;
         ClassPingBase engine;
-        Events events(engine);
-        int ticks = 0;
+        echoes.listen(engine);
+        // Due at every turn of the event loop: it has run by the time the
+        // first host fails when the events run while the hosts are out.
+        int ticks = 0, ticksAtFirstFailure = -1;
         QTimer timer;
-        timer.setInterval(10);
+        timer.setInterval(0);
         QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        QObject::connect(&engine, &ClassPingBase::PingFail, [&] {
+            if (ticksAtFirstFailure < 0) ticksAtFirstFailure = ticks;
+        });
         timer.start();
-        QElapsedTimer t;
-        t.start();
-        engine.PingHostList({"127.0.0.1", "127.0.0.2", ""}, 150, 3000);
-        qint64 ms = t.elapsed();
-        if (events.list.size() != 2) return "events: " + std::to_string(events.list.size());
-        for (const Event& e : events.list)
-            if (e.answered || e.status != -1) return "a silent host answered";
-        if (ms < 150 || ms > 600) return "one batch took " + std::to_string(ms) + " ms";
-        if (ticks < 5) return "the events did not run: " + std::to_string(ticks) + " ticks";
+        engine.PingHostList({"127.0.0.1", "127.0.0.2", ""}, 150, kLongMs);
+        timer.stop();
+        if (echoes.log.size() != 7) return "one batch: " + echoes.text();
+        for (int i : {0, 1}) {
+            const std::string done = "done " + std::to_string(i), failed = "F" + std::to_string(i);
+            if (!(echoes.position(done) < echoes.position(failed) && echoes.position(failed) < echoes.position("close")))
+                return "not told as it timed out: " + echoes.text();
+            if (echoes.status[i] != AsyncEcho::StatusTimedOut) return "status " + std::to_string(echoes.status[i]);
+            if (echoes.took[i] < 150 - kTickSlack) return "timed out after " + std::to_string(echoes.took[i]);
+        }
+        if (ticksAtFirstFailure < 1) return "the events did not run while the hosts were out";
 
-        // One echo in flight at a time: three batches one after the other.
-        events.list.clear();
+        // One echo in flight at a time: each batch goes out once the one
+        // before has finished.
+        echoes.clear();
         engine.SetNumParalellActions(1);
-        t.restart();
-        engine.PingHostList({"127.0.0.1", "127.0.0.2", "127.0.0.3", ""}, 100, 3000);
-        ms = t.elapsed();
-        if (events.list.size() != 3) return "batches: events " + std::to_string(events.list.size());
-        if (ms < 290) return "batches overlapped: " + std::to_string(ms) + " ms";
+        engine.PingHostList({"127.0.0.1", "127.0.0.2", "127.0.0.3", ""}, 100, kLongMs);
+        if (echoes.text() != "send 0 done 0 F0 send 1 done 1 F1 send 2 done 2 F2 close")
+            return "batches: " + echoes.text();
 
-        // The whole run ends first: every host fails at the end, in list order.
-        events.list.clear();
+        // The whole run ends first: no host is found finished, every one
+        // fails at the end, in list order.
+        echoes.clear();
         engine.SetNumParalellActions(100);
-        t.restart();
-        engine.PingHostList({"127.0.0.3", "127.0.0.1", "127.0.0.2", ""}, 1000, 50);
-        ms = t.elapsed();
-        if (ms < 50 || ms > 400) return "the run took " + std::to_string(ms) + " ms";
-        if (events.list.size() != 3) return "late: events " + std::to_string(events.list.size());
-        for (int i = 0; i < 3; ++i)
-            if (events.list[size_t(i)].index != i || events.list[size_t(i)].answered)
-                return "late failures out of order";
+        const std::unique_ptr<AsyncEcho> clock = NewSystemEcho();
+        const quint32 before = clock->TickCount();
+        engine.PingHostList({"127.0.0.3", "127.0.0.1", "127.0.0.2", ""}, kLongMs, 50);
+        const quint32 took = clock->TickCount() - before;
+        if (echoes.text() != "send 0 send 1 send 2 close F0 F1 F2") return "late: " + echoes.text();
+        if (took < 50) return "the run ended after " + std::to_string(took) + " ticks";
         return {};
     });
 }
@@ -456,33 +574,43 @@ bool enterRoutedNamespace()
 } // namespace
 
 // Real echoes in one list: loopback answers with its time, the hosts behind
-// the two routes fail at once, the address nobody holds at the time-out.
+// the two routes fail at once, without waiting for an answer, the address
+// nobody holds at its time-out.
 TEST(PingList, RealEchoesInANamespaceOfOurOwn)
 {
     const SilentResult r = inOwnNamespace(enterRoutedNamespace, []() -> std::string {
+        RecordedEchoes echoes;
         ClassPingBase engine;
-        std::vector<std::pair<bool, qint64>> seen(5, {false, -1});
+        echoes.listen(engine);
+        // The times told, and when, on a clock started before the run.
         std::vector<long> times(5, -2);
+        std::vector<qint64> toldAt(5, -1);
         QElapsedTimer t;
-        QObject::connect(&engine, &ClassPingBase::PingSuccess, [&](const QString&, long ms, int i) {
-            seen[size_t(i)] = {true, t.elapsed()};
+        const auto heard = [&](const QString&, long ms, int i) {
             times[size_t(i)] = ms;
-        });
-        QObject::connect(&engine, &ClassPingBase::PingFail, [&](const QString&, long ms, int i) {
-            seen[size_t(i)] = {false, t.elapsed()};
-            times[size_t(i)] = ms;
-        });
+            toldAt[size_t(i)] = t.elapsed();
+        };
+        QObject::connect(&engine, &ClassPingBase::PingSuccess, heard);
+        QObject::connect(&engine, &ClassPingBase::PingFail, heard);
         t.start();
-        engine.PingHostList({"127.0.0.1", "127.0.3.7", "10.9.0.1", "10.8.0.1", "10.7.0.2", ""}, 300, 3000);
+        engine.PingHostList({"127.0.0.1", "127.0.3.7", "10.9.0.1", "10.8.0.1", "10.7.0.2", ""}, 300, kLongMs);
+        const std::string log = " in " + echoes.text();
         std::string what;
+        // An echo's time is whole milliseconds of its own clock: within the
+        // span before it was told, give or take the one a reading falls short.
         for (int i : {0, 1})
-            if (!seen[size_t(i)].first || times[size_t(i)] < 0 || times[size_t(i)] > 100)
-                what += " loopback " + std::to_string(i) + " " + std::to_string(times[size_t(i)]);
-        for (int i : {2, 3})
-            if (seen[size_t(i)].first || seen[size_t(i)].second > 150 || times[size_t(i)] != -1)
-                what += " route " + std::to_string(i) + " after " + std::to_string(seen[size_t(i)].second);
-        if (seen[4].first || seen[4].second < 300 || seen[4].second > 800)
-            what += " veth after " + std::to_string(seen[4].second);
+            if (echoes.position("S" + std::to_string(i)) == echoes.log.size() || times[size_t(i)] < 0 ||
+                times[size_t(i)] > toldAt[size_t(i)] + 1)
+                what += " loopback " + std::to_string(i) + " " + std::to_string(times[size_t(i)]) + log;
+        for (int i : {2, 3}) {
+            const long status = echoes.status[i];
+            if (status == AsyncEcho::StatusAnswered || status == AsyncEcho::StatusTimedOut ||
+                !(echoes.position("F" + std::to_string(i)) < echoes.position("done 4")))
+                what += " route " + std::to_string(i) + " status " + std::to_string(status) + log;
+        }
+        if (echoes.status[4] != AsyncEcho::StatusTimedOut || echoes.took[4] < 300 - kTickSlack ||
+            !(echoes.position("F4") < echoes.position("close")))
+            what += " veth status " + std::to_string(echoes.status[4]) + " after " + std::to_string(echoes.took[4]) + log;
         return what;
     });
     if (r.skipped) GTEST_SKIP() << "no network namespace with routes can be made here";

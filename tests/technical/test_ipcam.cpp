@@ -444,6 +444,10 @@ TEST_F(IpCam, ACameraThatNeverAnswersIsToldAfterTheTimeOutAndTheWindowAnswersMea
     Camera silent(Qt::red, Camera::Silent);
     layDown(kOne, kOneName, {{QStringLiteral("MUTA"), silent.port()}});
     frmIpCam* f = open();
+    // The view's timer counts on Qt's clock and rounds as Qt does; this one
+    // counts on another, started earlier. The margin keeps the comparison
+    // off the rounding of either.
+    const qint64 kTimeOutSeen = StreamView::kTimeoutMs - 50;
     QElapsedTimer clock;
     clock.start();
     openSite(f, kOneName);
@@ -453,11 +457,11 @@ TEST_F(IpCam, ACameraThatNeverAnswersIsToldAfterTheTimeOutAndTheWindowAnswersMea
     EXPECT_EQ(f->grid->Row(), f->grid->Rows() - 1);
     QTest::keyClick(f->txtFind, Qt::Key_Home);
     EXPECT_EQ(f->grid->Row(), 1);
-    if (clock.elapsed() < StreamView::kTimeoutMs) {
+    if (clock.elapsed() < kTimeOutSeen) {
         EXPECT_TRUE(f->axRtspClient1->Message().isEmpty());
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f->axRtspClient1->Message().isEmpty(); }, 30000));
-    EXPECT_GE(clock.elapsed(), StreamView::kTimeoutMs);
+    EXPECT_GE(clock.elapsed(), kTimeOutSeen);
     EXPECT_EQ(f->axRtspClient1->Message(),
               QStringLiteral("Camera nu raspunde (5 s): http://127.0.0.1:%1/video").arg(silent.port()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return silent.open() == 0; }, 30000));
