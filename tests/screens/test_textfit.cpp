@@ -5,12 +5,16 @@
 // a tool button's caption is measured in the room its style leaves it.
 #include "tests/screens/textfit.h"
 
+#include "platform/ui/ribbon.h"
+#include "platform/ui/ribbongroup.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
@@ -370,6 +374,45 @@ TEST(WindowCheck, AToolButtonsCaptionIsMeasuredInTheRoomBesideOrUnderItsIcon)
             EXPECT_EQ(found[0].what, shape.what);
             EXPECT_GT(found[0].needed, found[0].given);
         }
+}
+
+// The ribbon's large buttons carry their caption on two lines under the icon,
+// its small ones one line beside it: in a font a step larger than the
+// default, as a user's desktop may have, both lines stay whole.
+TEST(WindowCheck, TheRibbonGivesItsButtonsTheRoomTheirCaptionsTake)
+{
+    for (int pixels : {12, 15, 18}) {
+        SCOPED_TRACE(pixels);
+        auto window = std::make_unique<QWidget>();
+        window->setObjectName(QStringLiteral("frmProba"));
+        // The desktop's font, as the program takes it.
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+        QFont font = desktop;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        window->setStyleSheet(QStringLiteral(
+            "QToolButton[ribbonSize] { border: 1px solid transparent; }"
+            "QToolButton[ribbonSize=\"large\"] { padding: 2px 3px 1px 3px; }"
+            "QToolButton[ribbonSize=\"small\"] { padding: 1px 4px 1px 2px; }"));
+        auto* layout = new QVBoxLayout(window.get());
+        auto* ribbon = new ui::Ribbon(QStringLiteral("The Ribbon"), window.get());
+        layout->addWidget(ribbon);
+        layout->addStretch(1);
+        QPixmap picture(32, 32);
+        picture.fill(Qt::darkBlue);
+        for (int id : {10034, 10012, 10024}) ribbon->setIcon(id, QIcon(picture));
+        ui::RibbonGroup* group = ribbon->insertTab(0, QStringLiteral("Facturare"), 100)
+                                     ->addGroup(QStringLiteral("Facturare lunara"), 1003);
+        group->addControl(ui::RibbonControl::Button, 10034, QStringLiteral("Consum locatari"));
+        group->addControl(ui::RibbonControl::Button, 10012, QStringLiteral("Zilnice"));
+        group->addControl(ui::RibbonControl::Button, 10024, QStringLiteral("Fisa analitica"))
+            ->setSize(ui::RibbonControl::Small);
+        window->resize(600, 300);
+        Show(window.get());
+        for (const Misfit& m : Misfits(window.get()))
+            ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
+    }
 }
 
 } // namespace
