@@ -31,6 +31,15 @@ QString TwoLines(QString caption)
     return caption.left(best) + u'\n' + caption.mid(best + 1);
 }
 
+// A button's height: the design's, or what its style asks for the caption
+// (a larger desktop font, a theme's padding), whichever is more. A fixed
+// height would cut the caption's second line or clip it into the icon.
+void AtLeast(QToolButton* b, int height)
+{
+    b->setMinimumHeight(height);
+    b->setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
 } // namespace
 
 RibbonGroup::RibbonGroup(Ribbon* ribbon, int id, const QString& caption, QWidget* parent)
@@ -126,7 +135,7 @@ void RibbonGroup::relayout()
             b->setIconSize(QSize(LargeIcon, LargeIcon));
             c->setIconText(TwoLines(c->caption()));
             b->setMinimumWidth(44);
-            b->setFixedHeight(LargeHeight);
+            AtLeast(b, LargeHeight);
             b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             row->addWidget(b, 0, Qt::AlignTop);
             continue;
@@ -142,7 +151,7 @@ void RibbonGroup::relayout()
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setIconSize(QSize(SmallIcon, SmallIcon));
         c->setIconText(QString());
-        b->setFixedHeight(SmallHeight);
+        AtLeast(b, SmallHeight);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         column->addWidget(b);
         ++inColumn;

@@ -1,18 +1,25 @@
 // The window check itself, on small windows of its own: a control that runs
 // past the inside of what holds it (a group box, a frame, a tab page, a
 // splitter's pane, a scroll area that cannot scroll to it) is found, named
-// with its holder, the edge and the pixels; the same control inside is not.
+// with its holder, the edge and the pixels; the same control inside is not;
+// a tool button's caption is measured in the room its style leaves it.
 #include "tests/screens/textfit.h"
+
+#include "platform/ui/ribbon.h"
+#include "platform/ui/ribbongroup.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -286,6 +293,125 @@ TEST(WindowCheck, ATabIsMeasuredWhileItIsShown)
         for (const Misfit& m : Misfits(window.get()))
             if (m.text == QLatin1String("Juridic")) cut.push_back(m);
         EXPECT_EQ(cut.size(), shown ? 1u : 0u);
+    }
+}
+
+// A tool button's caption against the room its style leaves beside or under
+// the icon, as the style drew it: elided to "..." beside the icon, too wide
+// under it, a second line left out where the height holds one, a ribbon's
+// large button under its theme's padding; each found when cut and nothing
+// found at the size the button asks for.
+TEST(WindowCheck, AToolButtonsCaptionIsMeasuredInTheRoomBesideOrUnderItsIcon)
+{
+    struct Shape {
+        const char* name;
+        Qt::ToolButtonStyle style;
+        int icon;
+        QString caption;
+        QString styleSheet;
+        // The cut size, from the size the button asks for and its font.
+        std::function<QSize(QSize hint, const QFontMetrics& fm)> cut;
+        QString what;
+    };
+    // The theme's large ribbon button: its border and padding take room.
+    const QString ribbon = QStringLiteral("QToolButton { border: 1px solid transparent; padding: 2px 3px 1px 3px; }");
+    const Shape shapes[] = {
+        // The form toolbar's "[icon] ..." on a narrow window.
+        {"text beside the icon, too narrow", Qt::ToolButtonTextBesideIcon, 20, QStringLiteral("Modifica"), {},
+         [](QSize hint, const QFontMetrics& fm) {
+             return QSize(hint.width() - fm.horizontalAdvance(QStringLiteral("Modifica")) / 2, hint.height());
+         },
+         QStringLiteral("width")},
+        {"text under the icon, too narrow", Qt::ToolButtonTextUnderIcon, 32, QStringLiteral("Modifica"), {},
+         [](QSize hint, const QFontMetrics& fm) {
+             return QSize(hint.width() - fm.horizontalAdvance(QStringLiteral("Modi")), hint.height());
+         },
+         QStringLiteral("width")},
+        // "Consum" alone, its second line left out.
+        {"two lines with room for one", Qt::ToolButtonTextUnderIcon, 32, QStringLiteral("Consum\nlocatari"), {},
+         [](QSize hint, const QFontMetrics& fm) { return QSize(hint.width(), hint.height() - fm.lineSpacing()); },
+         QStringLiteral("height")},
+        {"a large ribbon button", Qt::ToolButtonTextUnderIcon, 32, QStringLiteral("Fisa\nanalitica"), ribbon,
+         [](QSize hint, const QFontMetrics& fm) { return QSize(hint.width(), hint.height() - fm.lineSpacing()); },
+         QStringLiteral("height")},
+        // Wide enough for the text and a pixel or two each side, not for the
+        // border and padding beside it.
+        {"a large ribbon button, its padding", Qt::ToolButtonTextUnderIcon, 32, QStringLiteral("Saptamanale\n "),
+         ribbon,
+         [](QSize hint, const QFontMetrics& fm) {
+             return QSize(fm.horizontalAdvance(QStringLiteral("Saptamanale")) + 4, hint.height());
+         },
+         QStringLiteral("width")},
+    };
+    QPixmap picture(32, 32);
+    picture.fill(Qt::darkBlue);
+    for (const Shape& shape : shapes)
+        for (bool cut : {false, true}) {
+            SCOPED_TRACE(testing::Message() << shape.name << (cut ? ", cut" : ", whole"));
+            auto window = std::make_unique<QWidget>();
+            window->setObjectName(QStringLiteral("frmProba"));
+            window->resize(400, 300);
+            auto* b = new QToolButton(window.get());
+            b->setObjectName(QStringLiteral("btnProba"));
+            b->setStyleSheet(shape.styleSheet);
+            b->setToolButtonStyle(shape.style);
+            b->setIconSize(QSize(shape.icon, shape.icon));
+            b->setIcon(QIcon(picture));
+            b->setText(shape.caption);
+            b->ensurePolished();
+            const QSize hint = b->sizeHint();
+            b->setGeometry(QRect(QPoint(10, 10), cut ? shape.cut(hint, b->fontMetrics()) : hint));
+            Show(window.get());
+            std::vector<Misfit> found;
+            for (const Misfit& m : Misfits(window.get()))
+                if (m.control == QStringLiteral("btnProba")) found.push_back(m);
+            if (!cut) {
+                for (const Misfit& m : found) ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
+                continue;
+            }
+            EXPECT_EQ(found.size(), 1u);
+            if (found.empty()) continue;
+            EXPECT_EQ(found[0].what, shape.what);
+            EXPECT_GT(found[0].needed, found[0].given);
+        }
+}
+
+// The ribbon's large buttons carry their caption on two lines under the icon,
+// its small ones one line beside it: in a font a step larger than the
+// default, as a user's desktop may have, both lines stay whole.
+TEST(WindowCheck, TheRibbonGivesItsButtonsTheRoomTheirCaptionsTake)
+{
+    for (int pixels : {12, 15, 18}) {
+        SCOPED_TRACE(pixels);
+        auto window = std::make_unique<QWidget>();
+        window->setObjectName(QStringLiteral("frmProba"));
+        // The desktop's font, as the program takes it.
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+        QFont font = desktop;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        window->setStyleSheet(QStringLiteral(
+            "QToolButton[ribbonSize] { border: 1px solid transparent; }"
+            "QToolButton[ribbonSize=\"large\"] { padding: 2px 3px 1px 3px; }"
+            "QToolButton[ribbonSize=\"small\"] { padding: 1px 4px 1px 2px; }"));
+        auto* layout = new QVBoxLayout(window.get());
+        auto* ribbon = new ui::Ribbon(QStringLiteral("The Ribbon"), window.get());
+        layout->addWidget(ribbon);
+        layout->addStretch(1);
+        QPixmap picture(32, 32);
+        picture.fill(Qt::darkBlue);
+        for (int id : {10034, 10012, 10024}) ribbon->setIcon(id, QIcon(picture));
+        ui::RibbonGroup* group = ribbon->insertTab(0, QStringLiteral("Facturare"), 100)
+                                     ->addGroup(QStringLiteral("Facturare lunara"), 1003);
+        group->addControl(ui::RibbonControl::Button, 10034, QStringLiteral("Consum locatari"));
+        group->addControl(ui::RibbonControl::Button, 10012, QStringLiteral("Zilnice"));
+        group->addControl(ui::RibbonControl::Button, 10024, QStringLiteral("Fisa analitica"))
+            ->setSize(ui::RibbonControl::Small);
+        window->resize(600, 300);
+        Show(window.get());
+        for (const Misfit& m : Misfits(window.get()))
+            ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
     }
 }
 

@@ -12,6 +12,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -26,6 +29,10 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QtMath>
+
+#include <algorithm>
+#include <optional>
 
 namespace kalvor::test {
 namespace {
@@ -135,6 +142,93 @@ QRect ShownInside(const QWidget* p)
     return p->rect();
 }
 
+// What a tool button's style drew: its caption's lines where they stand, the
+// clip each was drawn in, and the pictures. Only the style knows the room it
+// leaves beside or under the icon (its frame, its padding, a menu's arrow,
+// the spacing), so its own painting is read rather than guessed at.
+class PaintedText : public QPaintEngine {
+public:
+    struct Run {
+        QRectF box;  // from the ascent to the descent, in the button's pixels
+        QString text;
+        std::optional<QRectF> clip;
+    };
+    std::vector<Run> runs;
+    std::vector<QRectF> pictures;
+
+    PaintedText() : QPaintEngine(AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+
+    void updateState(const QPaintEngineState& s) override
+    {
+        if (s.state() & DirtyTransform) m_transform = s.transform();
+        if (s.state() & (DirtyClipPath | DirtyClipRegion)) {
+            const QRectF r = m_transform.mapRect((s.state() & DirtyClipPath) ? s.clipPath().boundingRect()
+                                                                            : QRectF(s.clipRegion().boundingRect()));
+            switch (s.clipOperation()) {
+            case Qt::NoClip: m_clip.reset(); break;
+            case Qt::ReplaceClip: m_clip = r; break;
+            case Qt::IntersectClip: m_clip = m_clip ? (*m_clip & r) : r; break;
+            }
+        }
+        if (s.state() & DirtyClipEnabled) m_clipOn = s.isClipEnabled();
+    }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        const QPointF at = m_transform.map(p);
+        runs.push_back({QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent()),
+                        item.text(), m_clipOn ? m_clip : std::nullopt});
+    }
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override
+    {
+        pictures.push_back(m_transform.mapRect(r));
+    }
+    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
+    {
+        pictures.push_back(m_transform.mapRect(r));
+    }
+    // Frames, backgrounds and arrows are not read.
+    void drawPath(const QPainterPath&) override {}
+    using QPaintEngine::drawPolygon;
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+
+private:
+    QTransform m_transform;
+    std::optional<QRectF> m_clip;
+    bool m_clipOn = true;
+};
+
+// A surface of the button's size and resolution that paints nowhere.
+class PaintedButton : public QPaintDevice {
+public:
+    explicit PaintedButton(const QWidget* button) : m_button(button) {}
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable PaintedText engine;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_button->width();
+        case PdmHeight: return m_button->height();
+        case PdmDpiX: case PdmPhysicalDpiX: return m_button->logicalDpiX();
+        case PdmDpiY: case PdmPhysicalDpiY: return m_button->logicalDpiY();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        case PdmWidthMM: return m_button->widthMM();
+        case PdmHeightMM: return m_button->heightMM();
+        case PdmNumColors: return m_button->colorCount();
+        case PdmDepth: return m_button->depth();
+        default: return 0;
+        }
+    }
+
+private:
+    const QWidget* m_button;
+};
+
 struct Collector {
     QWidget* window;
     std::vector<Misfit> out;
@@ -183,8 +277,7 @@ struct Collector {
         if (qobject_cast<QCheckBox*>(b)) contents = QStyle::SE_CheckBoxContents;
         else if (qobject_cast<QRadioButton*>(b)) contents = QStyle::SE_RadioButtonContents;
         else if (auto* tool = qobject_cast<QToolButton*>(b)) {
-            if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly) return;
-            both(b, text, b->fontMetrics(), b->rect().adjusted(2, 2, -2, -2));
+            if (tool->toolButtonStyle() != Qt::ToolButtonIconOnly) toolButton(tool, text);
             return;
         } else if (!qobject_cast<QPushButton*>(b))
             return;
@@ -192,6 +285,95 @@ struct Collector {
         if (contents == QStyle::SE_PushButtonContents && !opt.icon.isNull())
             box.setLeft(box.left() + opt.iconSize.width() + 4);
         both(b, text, b->fontMetrics(), box);
+    }
+
+    // A tool button's caption as its style drew it: each line whole, not
+    // elided ("...") nor left out for want of height, inside the room the
+    // style clipped it to, below the icon it stands under and inside the
+    // button.
+    void toolButton(QToolButton* b, const QString& caption)
+    {
+        PaintedButton painted(b);
+        b->render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+        const PaintedText& e = painted.engine;
+        const QFontMetrics fm = b->fontMetrics();
+
+        // Runs on one baseline make one line (a mnemonic's underline splits one).
+        struct Line {
+            QRectF box;
+            QString text;
+            std::optional<QRectF> clip;
+        };
+        std::vector<const PaintedText::Run*> runs;
+        for (const PaintedText::Run& r : e.runs)
+            if (!r.text.trimmed().isEmpty()) runs.push_back(&r);
+        std::sort(runs.begin(), runs.end(), [](const PaintedText::Run* x, const PaintedText::Run* y) {
+            return x->box.bottom() != y->box.bottom() ? x->box.bottom() < y->box.bottom()
+                                                      : x->box.left() < y->box.left();
+        });
+        std::vector<Line> lines;
+        for (const PaintedText::Run* r : runs) {
+            if (!lines.empty() && qAbs(lines.back().box.bottom() - r->box.bottom()) < 0.5) {
+                if (lines.back().box.right() > r->box.left() + 0.5) continue; // drawn twice, as a shadow
+                lines.back().box |= r->box;
+                lines.back().text += r->text;
+                if (r->clip) lines.back().clip = lines.back().clip ? (*lines.back().clip & *r->clip) : *r->clip;
+                continue;
+            }
+            lines.push_back({r->box, r->text, r->clip});
+        }
+
+        // Each line of the caption, in order, whole among the lines drawn.
+        QStringList wanted;
+        for (const QString& l : caption.split(u'\n'))
+            if (!l.trimmed().isEmpty()) wanted << l.trimmed();
+        size_t next = 0;
+        int dropped = 0;
+        for (const QString& w : wanted) {
+            if (next < lines.size() && lines[next].text.trimmed() == w) {
+                ++next;
+            } else if (next < lines.size() && lines[next].text.contains(QChar(0x2026))) {
+                fit(b, w, fm.horizontalAdvance(w), fm.horizontalAdvance(lines[next].text), "width");
+                ++next;
+            } else {
+                ++dropped;
+            }
+        }
+        if (dropped)
+            fit(b, caption, fm.height() * int(wanted.size()), fm.height() * int(wanted.size() - dropped), "height");
+
+        // Where the lines stand: a line past the room the style clipped it
+        // to, over the icon above it, or past the button is cut all the same.
+        if (lines.empty()) return;
+        const QString shown = wanted.join(u'\n');
+        const auto past = [&](const QRectF& box, const QRectF& room) {
+            const QRectF in = box & room;
+            const char* what = nullptr;
+            if (box.left() < room.left() - 0.5 || box.right() > room.right() + 0.5) what = "width";
+            else if (box.top() < room.top() - 0.5 || box.bottom() > room.bottom() + 0.5) what = "height";
+            if (!what) return false;
+            const bool across = what[0] == 'w';
+            fit(b, shown, qCeil(across ? box.width() : box.height()), qFloor(across ? in.width() : in.height()),
+                what);
+            return true;
+        };
+        for (const Line& l : lines)
+            if (l.clip && past(l.box, *l.clip)) return;
+        QRectF block = lines.front().box;
+        for (const Line& l : lines) block |= l.box;
+        if (b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) {
+            // The icon: the lowest picture no larger than the icon's size (a
+            // style may draw its frame from a picture of the whole button).
+            qreal iconBottom = 0;
+            for (const QRectF& p : e.pictures)
+                if (p.width() <= b->iconSize().width() + 0.5 && p.height() <= b->iconSize().height() + 0.5)
+                    iconBottom = std::max(iconBottom, p.bottom());
+            if (iconBottom > block.top() + 0.5) {
+                fit(b, shown, qCeil(block.height()), qFloor(block.bottom() - iconBottom), "height");
+                return;
+            }
+        }
+        past(block, QRectF(b->rect()));
     }
 
     void groupBox(QGroupBox* g)
