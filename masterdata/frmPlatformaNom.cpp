@@ -371,8 +371,13 @@ void frmPlatformaNom::customerChanged()
     // Emptied before the calls: one that fails leaves nothing of the
     // customer shown before under this one's name.
     for (QLineEdit* b : txtDate) b->clear();
+    const auto noDocuments = [this, &load] {
+        if (!load.Current()) return;
+        CloseHeld(DataUpload);
+        documentChanged();
+    };
     if (!runCall(QStringLiteral("CALL loadNomInfo(") + code + u')', DataInfo)) {
-        if (load.Current()) CloseHeld(DataUpload);
+        noDocuments();
         return;
     }
     if (!load.Current()) return;
@@ -384,8 +389,7 @@ void frmPlatformaNom::customerChanged()
     // Customers' passwords are for the administrators' eyes only.
     txtDate[8]->setText(HasUserRight(12) || password.isEmpty() ? password : QString(8, u'*'));
     txtDate[10]->setText(user);
-    if (!runCall(QStringLiteral("CALL loadNomUpload(") + code + u')', DataUpload) && load.Current())
-        CloseHeld(DataUpload);
+    if (!runCall(QStringLiteral("CALL loadNomUpload(") + code + u')', DataUpload)) noDocuments();
 }
 
 void frmPlatformaNom::documentsLaidOut()

@@ -232,7 +232,7 @@ void PostKey(QWidget* w, Qt::Key key)
 }
 void PostClick(ui::DataGrid* g, int row)
 {
-    const QPoint at(g->columnViewportPosition(2) + 5, g->rowViewportPosition(row) + 3);
+    const QPoint at(g->columnViewportPosition(2) + 5, g->rowViewportPosition(row - 1) + 3);
     for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
         QCoreApplication::postEvent(g->viewport(),
                                     new QMouseEvent(t, at, g->viewport()->mapToGlobal(at), Qt::LeftButton,
@@ -306,29 +306,26 @@ TEST_F(PlatformViewer, ClickThenClickOrKeyShowsTheLastRowChosen)
     f->optFind[1]->click();
     QApplication::processEvents();
     struct Case {
-        int click;     // rows below 5000030
-        int second;    // a second click there, or -1
-        Qt::Key key;   // else this key in the find box
-        const char* code;
+        int click;   // grid row
+        int second;  // a second click there, or -1
+        Qt::Key key; // else this key in the find box
+        int shown;   // the grid row whose account shows
     };
     const Case cases[] = {
-        {2, 1, Qt::Key_unknown, "5000031"},
-        {1, 3, Qt::Key_unknown, "5000033"},
-        {1, -1, Qt::Key_Down, "5000032"},
-        {3, -1, Qt::Key_Up, "5000032"},
-        {2, -1, Qt::Key_Home, nullptr}, // the first account
+        {3, 2, Qt::Key_unknown, 2}, {2, 4, Qt::Key_unknown, 4}, {2, -1, Qt::Key_Down, 3},
+        {4, -1, Qt::Key_Up, 3},     {3, -1, Qt::Key_Home, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.click * 10 + c.second);
-        f->txtFind->setText(QStringLiteral("5000030"));
-        QApplication::processEvents();
-        const int top = f->msGrid->Row();
-        ASSERT_EQ(f->msGrid->TextMatrix(top, 2), QStringLiteral("5000030"));
-        PostClick(f->msGrid, top + c.click);
-        if (c.second >= 0) PostClick(f->msGrid, top + c.second);
+        // The list at its start, the first rows in sight.
+        QTest::keyClick(f->txtFind, Qt::Key_Home);
+        ASSERT_EQ(f->msGrid->TopRow(), 1);
+        PostClick(f->msGrid, c.click);
+        if (c.second >= 0) PostClick(f->msGrid, c.second);
         else PostKey(f->txtFind, c.key);
         QApplication::processEvents();
-        ExpectPanelOfListRow(f, c.code ? QString::fromLatin1(c.code) : f->msGrid->TextMatrix(1, 2));
+        EXPECT_EQ(f->msGrid->Row(), c.shown);
+        ExpectPanelOfListRow(f, f->msGrid->TextMatrix(c.shown, 2));
     }
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
     f->close();

@@ -238,7 +238,9 @@ TEST_F(OperatingData, SecondEntryClickedWhileTheFirstLoadsShowsTheSecond)
         QApplication::processEvents();
         EXPECT_EQ(f->lstMenu->ListIndex(), c.second);
         EXPECT_EQ(f->indexRS(), c.second + 1);
-        if (c.title) EXPECT_EQ(f->lblNume->text(), QString::fromLatin1(c.title));
+        if (c.title) {
+            EXPECT_EQ(f->lblNume->text(), QString::fromLatin1(c.title));
+        }
         EXPECT_EQ(f->grid->Col(), ViewColumn(c.second + 1));
     }
     EXPECT_TRUE(boxes.boxes().isEmpty());
