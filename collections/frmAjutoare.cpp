@@ -412,6 +412,7 @@ void frmAjutoare::ShowHolder()
     const int row = msGrid->Row();
     if (row < 1 || row >= msGrid->Rows()) return;
     ui::WaitCursor wait;
+    const ui::RowLoads::Ticket load = m_holderLoads.Begin();
     const db::Recordset rs = openCall(
         AidCall(QStringLiteral("procAjutoareInfoPers"),
                 {{QStringLiteral("denLuna"), db::TSqlQuote(m_denLuna)},
@@ -420,6 +421,8 @@ void frmAjutoare::ShowHolder()
     if (!rs) return;
     DataPersoana->SetRecordset(rs);
     QApplication::processEvents();
+    // Another holder asked for meanwhile has the sheet.
+    if (!load.Current()) return;
     auto* sheet = ui::SharedForm<frmTitularAjutor>();
     sheet->Holder = rs;
     sheet->Run();

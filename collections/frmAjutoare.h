@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/ui/kalvorform.h"
+#include "platform/ui/rowload.h"
 
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
@@ -107,6 +108,8 @@ private:
     int m_month = 0;
     int m_year = 0;
     QPointer<report::Report> m_report;
+    // Holders asked for; only the newest one reaches the sheet.
+    ui::RowLoads m_holderLoads;
 };
 
 } // namespace kalvor::collections

@@ -357,22 +357,39 @@ void frmPlatformaNom::customerChanged()
     m_shownList = rs;
     m_shownPosition = position;
 
+    // The calls below let events run: a key typed meanwhile moves the list
+    // and loads its own row inside this load, which then must not go on
+    // filling the panel. What the panel takes from the row is read now.
+    const ui::RowLoads::Ticket load = m_loads.Begin();
     ui::WaitCursor wait;
-    const QString code = QString::number(CDbl(ValueOf(rs, "cod")), 'f', 0);
+    const double cod = CDbl(ValueOf(rs, "cod"));
+    const QString code = QString::number(cod, 'f', 0);
+    const QString user = ScreenText(ValueOf(rs, "user"));
+    const QString password = ScreenText(ValueOf(rs, "parola"));
     lblTitlu->setText(ScreenText(ValueOf(rs, "Denumire")));
-    CurrentCode = CDbl(ValueOf(rs, "cod"));
-    if (!runCall(QStringLiteral("CALL loadNomInfo(") + code + u')', DataInfo)) return;
+    CurrentCode = cod;
+    // Emptied before the calls: one that fails leaves nothing of the
+    // customer shown before under this one's name.
     for (QLineEdit* b : txtDate) b->clear();
+    const auto noDocuments = [this, &load] {
+        if (!load.Current()) return;
+        CloseHeld(DataUpload);
+        documentChanged();
+    };
+    if (!runCall(QStringLiteral("CALL loadNomInfo(") + code + u')', DataInfo)) {
+        noDocuments();
+        return;
+    }
+    if (!load.Current()) return;
     if (DataInfo->HasCurrentRecord()) {
         const db::Recordset info = DataInfo->Recordset();
         for (const BoxRow& b : kBoxes)
             if (b.column) txtDate[std::size_t(b.index)]->setText(ScreenText(ValueOf(info, b.column)));
     }
     // Customers' passwords are for the administrators' eyes only.
-    const QString password = ScreenText(ValueOf(rs, "parola"));
     txtDate[8]->setText(HasUserRight(12) || password.isEmpty() ? password : QString(8, u'*'));
-    txtDate[10]->setText(ScreenText(ValueOf(rs, "user")));
-    runCall(QStringLiteral("CALL loadNomUpload(") + code + u')', DataUpload);
+    txtDate[10]->setText(user);
+    if (!runCall(QStringLiteral("CALL loadNomUpload(") + code + u')', DataUpload)) noDocuments();
 }
 
 void frmPlatformaNom::documentsLaidOut()
@@ -457,6 +474,7 @@ void frmPlatformaNom::download()
 
 void frmPlatformaNom::Form_Unload()
 {
+    m_loads.Cancel();
     m_shownList = db::Recordset();
     for (ui::DataControl* c : {DataControl, DataInfo, DataUpload})
         CloseHeld(c);

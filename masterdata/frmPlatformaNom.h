@@ -7,6 +7,7 @@
 
 #include "platform/db/recordset.h"
 #include "platform/ui/kalvorform.h"
+#include "platform/ui/rowload.h"
 
 #include <array>
 
@@ -84,6 +85,7 @@ private:
     // The list and row the boxes show.
     db::Recordset m_shownList;
     long m_shownPosition = -1;
+    ui::RowLoads m_loads;
 };
 
 } // namespace kalvor::masterdata

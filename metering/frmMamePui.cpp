@@ -548,6 +548,7 @@ void frmMamePui::accountChanged()
         return;
     }
     ui::WaitCursor wait;
+    m_meterLoads.Cancel();
     ClearDetail();
     const db::Recordset rs = DataControl->Recordset();
     auto field = [&](const char* name) -> Variant {
@@ -626,7 +627,11 @@ void frmMamePui::cmdAbonati_Click(int meter)
     const QString text = ScreenText(code).trimmed();
     if (text.isEmpty()) return;
     ui::WaitCursor wait;
+    // Events run below: another account or meter chosen meanwhile shows its
+    // own list, and this load stops where it stands.
+    const ui::RowLoads::Ticket load = m_meterLoads.Begin();
     QApplication::processEvents();
+    if (!load.Current()) return;
     m_lastMeter = std::int16_t(meter);
     lblContor->setStyleSheet(meter == 0 ? QStringLiteral("color:#0000C0") : QStringLiteral("color:#C00000"));
     const QString column = meter == 0 ? QStringLiteral("CodA") : QStringLiteral("CodI");
@@ -668,6 +673,10 @@ void frmMamePui::cmdAbonati_Click(int meter)
     }
     showRows(DataControlInfo, customers);
     QApplication::processEvents();
+    if (!load.Current()) {
+        readings.Close();
+        return;
+    }
     lblContor->setText(MeterLabel(meter, text, source));
     UpdateTotals();
     showRows(DataControlIndex, readings);

@@ -12,6 +12,7 @@
 
 #include "platform/db/recordset.h"
 #include "platform/ui/kalvorform.h"
+#include "platform/ui/rowload.h"
 
 #include <QColor>
 #include <QString>
@@ -118,6 +119,8 @@ private:
     std::int16_t m_year = 0;
     std::int16_t m_class = 0;
     std::int16_t m_lastMeter = 0;
+    // Loads of a meter's customers; a new account shown ends them.
+    ui::RowLoads m_meterLoads;
     bool m_loading = false;
     QString m_server;       // the month linked server of the last server-mode run
     QString m_serverFolder;

@@ -273,7 +273,10 @@ bool frmOre::verificaLuna()
 void frmOre::lstMenu_Click(int entry)
 {
     if (entry < 0 || entry >= kViewCount) return;
-    ui::Trap(objectName(), QStringLiteral("lstMenu_Click"), [this, entry] {
+    // A click on another entry while events run below shows that entry's
+    // view; this one then stops, so the grid shows the entry marked.
+    const ui::RowLoads::Ticket load = m_viewLoads.Begin();
+    ui::Trap(objectName(), QStringLiteral("lstMenu_Click"), [this, entry, &load] {
         // An edit in progress is ended first, through its checks.
         if (grid->IsEditing()) {
             if (QWidget* editor = grid->indexWidget(grid->currentIndex())) {
@@ -286,7 +289,7 @@ void frmOre::lstMenu_Click(int entry)
             lstMenu->SetListIndex(entry);
         }
         QApplication::processEvents();
-        if (!verificaLuna()) return;
+        if (!load.Current() || !verificaLuna()) return;
         m_indexRS = entry + 1;
         lblNume->setText(ViewTitle(m_indexRS));
         lblTotal->setVisible(m_indexRS == 3);

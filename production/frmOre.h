@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/ui/kalvorform.h"
+#include "platform/ui/rowload.h"
 
 #include <QPointer>
 
@@ -94,6 +95,7 @@ private:
     int m_month = 0, m_year = 0;
     int m_indexRS = 0;
     int m_indexLista = 0;
+    ui::RowLoads m_viewLoads;
     std::unique_ptr<OperatingDataReport> m_report;
 };
 

@@ -420,9 +420,8 @@ void DataGrid::loaded()
     if (m_mergeCells != flexMergeNever) updateSpans();
     followRecord();
     if (!currentIndex().isValid() && m_model->rowCount() > 0) {
-        m_syncing = true;
+        const QScopedValueRollback<bool> following(m_following, true);
         setCurrentIndex(cellIndex(1, Col()));
-        m_syncing = false;
     }
     {
         const QScopedValueRollback<bool> laying(m_laying, true);
@@ -434,7 +433,7 @@ void DataGrid::loaded()
 
 void DataGrid::followRecord()
 {
-    if (m_syncing || !m_control) return;
+    if (m_following || !m_control) return;
     const db::Recordset rs = m_control->Recordset();
     if (!rs) return;
     long position = -1;
@@ -443,12 +442,13 @@ void DataGrid::followRecord()
     } catch (const VbError&) {
         return;
     }
+    // The echo of the grid's own move: the row chosen stays (a total row too).
+    if (position == m_moving) return;
     const int row = m_model->rowOfRecord(position);
     if (row < 0 || currentIndex().row() == row) return;
-    m_syncing = true;
+    const QScopedValueRollback<bool> following(m_following, true);
     setCurrentIndex(cellIndex(row + 1, Col()));
     scrollTo(cellIndex(row + 1, shownCol(Col())));
-    m_syncing = false;
 }
 
 void DataGrid::SetRows(int rows)
@@ -539,11 +539,13 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     QTableView::currentChanged(current, previous);
     if (current.row() != previous.row() || current.column() != previous.column())
         Q_EMIT RowColChange();
-    if (m_syncing || !current.isValid() || current.row() == previous.row() || !m_control) return;
+    if (m_following || !current.isValid() || current.row() == previous.row() || !m_control) return;
     const long record = m_model->recordOf(current.row());
     const db::Recordset rs = m_control->Recordset();
     if (record < 0 || !rs) return;
-    m_syncing = true;
+    // Only this move's own echo is ignored: the record's handlers may let
+    // events run, and a row chosen meanwhile moves the record again.
+    const QScopedValueRollback<long> moving(m_moving, record);
     try {
         if (rs.AbsolutePosition() != record) {
             db::Recordset moving = rs;
@@ -552,7 +554,6 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     } catch (const VbError&) {
         // The grid shows rows the recordset no longer has; the next load mends it.
     }
-    m_syncing = false;
 }
 
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

@@ -245,7 +245,8 @@ private:
     int m_editable = flexEDNone;
     bool m_redraw = true;
     bool m_spansDirty = false;
-    bool m_syncing = false;     // moving the record from the grid, or the grid from the record
+    bool m_following = false;   // moving the grid to the record's row
+    long m_moving = -1;         // the record the grid is moving the recordset to
     bool m_laying = false;      // the form lays the columns out after a load
     bool m_keepEditor = false;  // the text was refused: the editor stays
     bool m_editWritten = false; // the text was written

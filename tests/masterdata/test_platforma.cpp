@@ -21,6 +21,8 @@
 #include "tests/screens/textfit.h"
 
 #include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +213,154 @@ TEST_F(PlatformViewer, FindBoxKeysMoveThroughTheList)
     QTest::keyClick(f->txtFind, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull() || !f->isVisible());
+}
+
+// Keys and clicks that reach the window while it waits for the platform's
+// server: posted now, they are delivered inside the window's own event runs,
+// as the window system hands over what the user typed meanwhile.
+void PostKeys(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c)));
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c)));
+    }
+}
+void PostKey(QWidget* w, Qt::Key key)
+{
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+void PostClick(ui::DataGrid* g, int row)
+{
+    const QPoint at(g->columnViewportPosition(2) + 5, g->rowViewportPosition(row - 1) + 3);
+    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(g->viewport(),
+                                    new QMouseEvent(t, at, g->viewport()->mapToGlobal(at), Qt::LeftButton,
+                                                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                    Qt::NoModifier));
+}
+
+QString Text(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : CStr(v); }
+
+// The account panel shows the row the customer list stands on, each part
+// checked against the platform's own answer for that customer.
+void ExpectPanelOfListRow(frmPlatformaNom* f, const QString& code)
+{
+    const db::Recordset row = f->DataControl->Recordset();
+    ASSERT_EQ(Text(row(QStringLiteral("cod")).Value()), code);
+    EXPECT_EQ(f->lblTitlu->text(), Text(row(QStringLiteral("Denumire")).Value()));
+    EXPECT_EQ(f->txtDate[10]->text(), Text(row(QStringLiteral("user")).Value()));
+    EXPECT_EQ(f->txtDate[8]->text(), Text(row(QStringLiteral("parola")).Value()));
+    EXPECT_EQ(CurrentCode, code.toDouble());
+
+    db::Recordset info = PlatformDb.OpenRecordset(QStringLiteral("CALL loadNomInfo(") + code + u')',
+                                                  db::dbOpenSnapshot, db::dbSQLPassThrough);
+    const std::pair<int, const char*> contact[] = {{0, "EMAIL"}, {1, "contact"}, {2, "telefon"}, {3, "cif"},
+                                                   {4, "banca"}, {5, "cont"},    {6, "adresa"},  {7, "plic"}};
+    for (const auto& c : contact)
+        EXPECT_EQ(f->txtDate[std::size_t(c.first)]->text(),
+                  info.IsEOF() ? QString() : Text(info(QString::fromLatin1(c.second)).Value()))
+            << c.second;
+    info.Close();
+
+    db::Recordset documents = PlatformDb.OpenRecordset(QStringLiteral("CALL loadNomUpload(") + code + u')',
+                                                       db::dbOpenSnapshot, db::dbSQLPassThrough);
+    QStringList expected, listed;
+    for (; !documents.IsEOF(); documents.MoveNext()) expected << Text(documents(QStringLiteral("numepdf")).Value());
+    documents.Close();
+    for (int r = 1; r < f->msDataGrid->Rows(); ++r) listed << f->msDataGrid->TextMatrix(r, 5);
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(f->txtDate[9]->text(), expected.value(0));
+}
+
+// Codes typed in the find box faster than the server answers: each key
+// that moves the list arrives while the row before it is still loading.
+TEST_F(PlatformViewer, CodesTypedAheadShowTheAccountTheListStandsOn)
+{
+    LogIn("admin", "kalvor");
+    QPointer<frmPlatformaNom> f = open();
+    f->optFind[1]->click();
+    QApplication::processEvents();
+    f->txtFind->setFocus();
+    const char* const codes[] = {"5000031", "5000045", "5000016", "5000030", "5000002", "9900002", "9900001"};
+    for (const char* code : codes) {
+        SCOPED_TRACE(code);
+        f->txtFind->clear();
+        QApplication::processEvents();
+        PostKeys(f->txtFind, QString::fromLatin1(code));
+        QApplication::processEvents();
+        EXPECT_EQ(f->txtFind->text(), QString::fromLatin1(code));
+        ExpectPanelOfListRow(f, QString::fromLatin1(code));
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+    f->close();
+    LogIn("", "");
+}
+
+// A click on a row, and a second click or a key before its account has
+// loaded.
+TEST_F(PlatformViewer, ClickThenClickOrKeyShowsTheLastRowChosen)
+{
+    LogIn("admin", "kalvor");
+    QPointer<frmPlatformaNom> f = open();
+    f->optFind[1]->click();
+    QApplication::processEvents();
+    struct Case {
+        int click;   // grid row
+        int second;  // a second click there, or -1
+        Qt::Key key; // else this key in the find box
+        int shown;   // the grid row whose account shows
+    };
+    const Case cases[] = {
+        {3, 2, Qt::Key_unknown, 2}, {2, 4, Qt::Key_unknown, 4}, {2, -1, Qt::Key_Down, 3},
+        {4, -1, Qt::Key_Up, 3},     {3, -1, Qt::Key_Home, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.click * 10 + c.second);
+        // The list at its start, the first rows in sight.
+        QTest::keyClick(f->txtFind, Qt::Key_Home);
+        ASSERT_EQ(f->msGrid->TopRow(), 1);
+        PostClick(f->msGrid, c.click);
+        if (c.second >= 0) PostClick(f->msGrid, c.second);
+        else PostKey(f->txtFind, c.key);
+        QApplication::processEvents();
+        EXPECT_EQ(f->msGrid->Row(), c.shown);
+        ExpectPanelOfListRow(f, f->msGrid->TextMatrix(c.shown, 2));
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+    f->close();
+    LogIn("", "");
+}
+
+// A customer whose data the server cannot give shows nothing of the one
+// shown before it.
+TEST_F(PlatformViewer, FailedLoadLeavesNoDataOfTheCustomerBefore)
+{
+    LogIn("admin", "kalvor");
+    QPointer<frmPlatformaNom> f = open();
+    pick(f, QStringLiteral("ARHIVA PROBA SRL"));
+    ASSERT_FALSE(f->txtDate[0]->text().isEmpty());
+    ASSERT_GT(f->msDataGrid->Rows(), 1);
+    const db::Database platform = PlatformDb;
+    PlatformDb = db::Database();
+    f->txtFind->setFocus();
+    QTest::keyClick(f->txtFind, Qt::Key_Down);
+    PlatformDb = platform;
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Eroare"));
+    EXPECT_EQ(f->lblTitlu->text(), field(f->DataControl, "Denumire"));
+    EXPECT_NE(f->lblTitlu->text(), QStringLiteral("ARHIVA PROBA SRL"));
+    for (std::size_t i = 0; i < f->txtDate.size(); ++i) EXPECT_TRUE(f->txtDate[i]->text().isEmpty()) << i;
+    EXPECT_LE(f->msDataGrid->Rows(), 1);
+    EXPECT_FALSE(f->cmdDescarca->isEnabled());
+    EXPECT_TRUE(f->ArchivePath().isEmpty());
+    boxes.clear();
+    // The next customer loads again.
+    QTest::keyClick(f->txtFind, Qt::Key_Up);
+    EXPECT_EQ(f->txtDate[0]->text(), QStringLiteral("arhiva@exemplu.ro"));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    f->close();
+    LogIn("", "");
 }
 
 TEST_F(PlatformViewer, FilterFindsTheTextAsTyped)

@@ -14,6 +14,7 @@
 #include "production/operatingdata.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace kalvor::test
 {
@@ -208,6 +209,39 @@ TEST_F(OperatingData, TypingAfterChoosingAViewLandsInItsValueColumn)
         QTest::keyClick(g->indexWidget(g->currentIndex()), Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_DOUBLE_EQ(CDbl(stored(g->TextMatrix(0, ViewColumn(entry + 1)), cod, 10, 2026)), 1);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// A second entry clicked before the first one's view has loaded: the
+// clicks are posted, so the second arrives while the first lets events run.
+TEST_F(OperatingData, SecondEntryClickedWhileTheFirstLoadsShowsTheSecond)
+{
+    frmOre* f = open();
+    choose(f, 10, 2026);
+    const auto postClick = [f](int entry) {
+        const QPoint at = f->lstMenu->visualItemRect(f->lstMenu->topLevelItem(entry)).center();
+        for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                f->lstMenu->viewport(),
+                new QMouseEvent(t, at, f->lstMenu->viewport()->mapToGlobal(at), Qt::LeftButton,
+                                t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+    };
+    const struct {
+        int first, second;
+        const char* title;
+    } cases[] = {{0, 2, "Mc GAZE CT"}, {2, 0, "ORE APA"}, {4, 1, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first * 10 + c.second);
+        postClick(c.first);
+        postClick(c.second);
+        QApplication::processEvents();
+        EXPECT_EQ(f->lstMenu->ListIndex(), c.second);
+        EXPECT_EQ(f->indexRS(), c.second + 1);
+        if (c.title) {
+            EXPECT_EQ(f->lblNume->text(), QString::fromLatin1(c.title));
+        }
+        EXPECT_EQ(f->grid->Col(), ViewColumn(c.second + 1));
     }
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
