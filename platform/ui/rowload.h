@@ -9,8 +9,7 @@
 
 #include <cstdint>
 
-namespace kalvor::ui
-{
+namespace kalvor::ui {
 
 class RowLoads
 {
