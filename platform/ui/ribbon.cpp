@@ -178,7 +178,7 @@ RibbonTab* Ribbon::insertTab(int position, const QString& caption, int id)
     position = qBound(0, position, int(m_tabs.size()));
     auto* t = new RibbonTab(this, id, caption);
     m_tabs.insert(position, t);
-    m_stack->insertWidget(position, t->page());
+    m_stack->insertWidget(position, t->strip());
     m_tabBar->insertTab(position, caption);
     return t;
 }

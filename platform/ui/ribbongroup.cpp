@@ -2,12 +2,17 @@
 
 #include "platform/ui/ribbon.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kalvor::ui {
 namespace {
@@ -39,6 +44,38 @@ void AtLeast(QToolButton* b, int height)
     b->setMinimumHeight(height);
     b->setMaximumHeight(QWIDGETSIZE_MAX);
 }
+
+// A tab's page in a strip that scrolls sideways only when the window is
+// narrower than the groups; the strip grows by the scroll bar then, so the
+// buttons keep their whole height.
+class PageStrip : public QScrollArea {
+public:
+    PageStrip()
+    {
+        setObjectName(QStringLiteral("RibbonPageStrip"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setFocusPolicy(Qt::NoFocus);
+        // The panel's own back shows through, as it did behind the page.
+        viewport()->setAutoFillBackground(false);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
+    }
+    QSize sizeHint() const override { return withBar(widget() ? widget()->sizeHint() : QSize()); }
+    QSize minimumSizeHint() const override
+    {
+        return withBar(QSize(0, widget() ? widget()->minimumSizeHint().height() : 0));
+    }
+
+private:
+    QSize withBar(QSize s) const
+    {
+        if (horizontalScrollBar()->maximum() > 0) s.rheight() += horizontalScrollBar()->sizeHint().height();
+        return s;
+    }
+};
 
 } // namespace
 
@@ -134,9 +171,10 @@ void RibbonGroup::relayout()
             b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             b->setIconSize(QSize(LargeIcon, LargeIcon));
             c->setIconText(TwoLines(c->caption()));
-            b->setMinimumWidth(44);
             AtLeast(b, LargeHeight);
-            b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+            // Never narrower than its caption: a narrow window scrolls the
+            // page instead of eliding the buttons.
+            b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
             row->addWidget(b, 0, Qt::AlignTop);
             continue;
         }
@@ -152,7 +190,7 @@ void RibbonGroup::relayout()
         b->setIconSize(QSize(SmallIcon, SmallIcon));
         c->setIconText(QString());
         AtLeast(b, SmallHeight);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
         column->addWidget(b);
         ++inColumn;
         if (inColumn == 3 || i + 1 == m_controls.size() || m_controls[i + 1]->size() == RibbonControl::Large)
@@ -163,14 +201,40 @@ void RibbonGroup::relayout()
         b->style()->unpolish(b);
         b->style()->polish(b);
     }
+    holdWidths();
+}
+
+// A large button is never narrower than its caption drawn in its style (nor
+// than the design's 44 pixels): a window too narrow for the groups scrolls
+// the page instead of eliding the captions. Small ones hold their size hint
+// through their size policy.
+void RibbonGroup::holdWidths()
+{
+    for (qsizetype i = 0; i < m_controls.size(); ++i) {
+        QToolButton* b = m_buttons[i];
+        b->setMinimumWidth(0);
+        if (m_controls[i]->size() == RibbonControl::Large) b->setMinimumWidth(std::max(44, b->sizeHint().width()));
+    }
+}
+
+void RibbonGroup::changeEvent(QEvent* e)
+{
+    QFrame::changeEvent(e);
+    // A theme or font changed: the buttons' new sizes are known once they
+    // are polished again, after this event.
+    if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange)
+        QMetaObject::invokeMethod(this, &RibbonGroup::holdWidths, Qt::QueuedConnection);
 }
 
 RibbonTab::RibbonTab(Ribbon* ribbon, int id, const QString& caption)
     : QObject(ribbon), m_ribbon(ribbon), m_id(id), m_caption(caption)
 {
     setObjectName(QStringLiteral("tab%1").arg(id));
+    auto* strip = new PageStrip;
+    m_strip = strip;
     m_page = new QWidget;
     m_page->setObjectName(QStringLiteral("RibbonPage"));
+    strip->setWidget(m_page);
     m_pageLayout = new QHBoxLayout(m_page);
     m_pageLayout->setContentsMargins(3, 2, 3, 2);
     m_pageLayout->setSpacing(2);

@@ -36,11 +36,15 @@ public:
     // The button that shows a command of this group.
     QToolButton* buttonOf(const RibbonControl* control) const;
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
     friend class Ribbon;
     friend class RibbonTab;
     RibbonGroup(Ribbon* ribbon, int id, const QString& caption, QWidget* parent);
     void relayout();
+    void holdWidths();
 
     Ribbon* m_ribbon;
     int m_id;
@@ -67,8 +71,10 @@ public:
 
     RibbonGroup* addGroup(const QString& caption, int id);
     const QList<RibbonGroup*>& groups() const { return m_groups; }
-    // The page of the tab's groups.
+    // The page of the tab's groups, in the strip that scrolls it sideways
+    // when the window is narrower than the groups.
     QWidget* page() const { return m_page; }
+    QWidget* strip() const { return m_strip; }
 
 private:
     friend class Ribbon;
@@ -79,6 +85,7 @@ private:
     QString m_caption;
     bool m_visible = true;
     QWidget* m_page;
+    QWidget* m_strip;
     QHBoxLayout* m_pageLayout;
     QList<RibbonGroup*> m_groups;
 };

@@ -1028,7 +1028,10 @@ TEST_P(SmallScreens, MainWindowKeepsInsideTheFreeArea)
                          s_main->geometry().top() - s_main->frameGeometry().top(), 0, 0);
     EXPECT_EQ(s_main->width(), std::min(1344, free.width() - 2 * frame.left()));
     EXPECT_EQ(s_main->height(), std::min(860, free.height() - frame.top() - frame.left()));
-    s_main->grab().save(picture(QStringLiteral("frmMDI")));
+    // Fitted to the screen, the ribbon still shows its captions whole.
+    test::Flush();
+    s_main->grab().save(picture(QStringLiteral("frmMDI-ecran")));
+    for (const kalvor::test::Misfit& m : kalvor::test::Misfits(s_main)) ADD_FAILURE() << m.line(QStringLiteral("frmMDI")).toStdString();
 }
 
 // "Personal" maximised by its title bar's button: the work area scrolls,

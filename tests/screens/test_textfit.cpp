@@ -8,6 +8,7 @@
 #include "platform/ui/ribbon.h"
 #include "platform/ui/ribbongroup.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QPixmap>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -412,6 +414,64 @@ TEST(WindowCheck, TheRibbonGivesItsButtonsTheRoomTheirCaptionsTake)
         Show(window.get());
         for (const Misfit& m : Misfits(window.get()))
             ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
+    }
+}
+
+// A window narrower than the ribbon's groups: the buttons keep their captions
+// whole and the page scrolls sideways to the last of them, below which the
+// scroll bar takes its own room.
+TEST(WindowCheck, ANarrowWindowScrollsTheRibbonInsteadOfCuttingItsButtons)
+{
+    for (int width : {240, 400}) {
+        SCOPED_TRACE(width);
+        auto window = std::make_unique<QWidget>();
+        window->setObjectName(QStringLiteral("frmProba"));
+        window->setStyleSheet(QStringLiteral(
+            "QToolButton[ribbonSize] { border: 1px solid transparent; }"
+            "QToolButton[ribbonSize=\"large\"] { padding: 2px 3px 1px 3px; }"
+            "QToolButton[ribbonSize=\"small\"] { padding: 1px 4px 1px 2px; }"));
+        auto* layout = new QVBoxLayout(window.get());
+        auto* ribbon = new ui::Ribbon(QStringLiteral("The Ribbon"), window.get());
+        layout->addWidget(ribbon);
+        layout->addStretch(1);
+        QPixmap picture(32, 32);
+        picture.fill(Qt::darkBlue);
+        ui::RibbonTab* tab = ribbon->insertTab(0, QStringLiteral("Facturare"), 100);
+        int id = 10040;
+        for (const QString& group : {QStringLiteral("Contracte"), QStringLiteral("Rapoarte"), QStringLiteral("Centralizatoare")}) {
+            ui::RibbonGroup* g = tab->addGroup(group, id);
+            for (const QString& caption :
+                 {QStringLiteral("Saptamanale"), QStringLiteral("Suplimente"), QStringLiteral("Rapoarte Centralizatoare")}) {
+                ribbon->setIcon(++id, QIcon(picture));
+                g->addControl(ui::RibbonControl::Button, id, caption);
+            }
+            // A command made small after it was laid out large.
+            ribbon->setIcon(++id, QIcon(picture));
+            g->addControl(ui::RibbonControl::Button, id, QStringLiteral("Repartitoare Regularizari"))
+                ->setSize(ui::RibbonControl::Small);
+        }
+        window->resize(width, 300);
+        Show(window.get());
+        for (const Misfit& m : Misfits(window.get()))
+            ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
+        // Each button as wide as its caption takes in its style.
+        for (const ui::RibbonGroup* g : tab->groups())
+            for (const ui::RibbonControl* c : g->controls()) {
+                const QToolButton* b = g->buttonOf(c);
+                EXPECT_GE(b->width(), b->sizeHint().width()) << c->caption().toStdString();
+            }
+        auto* strip = qobject_cast<QAbstractScrollArea*>(tab->strip());
+        ASSERT_NE(strip, nullptr);
+        QScrollBar* bar = strip->horizontalScrollBar();
+        ASSERT_TRUE(bar->isVisible()) << "no way to the groups past the window's edge";
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        QToolButton* last = tab->groups().back()->buttonOf(tab->groups().back()->controls().back());
+        ASSERT_NE(last, nullptr);
+        const QRect seen(last->mapTo(strip->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_TRUE(strip->viewport()->rect().contains(seen))
+            << "the last button at " << seen.x() << ',' << seen.y() << ' ' << seen.width() << 'x' << seen.height()
+            << " in a strip " << strip->viewport()->width() << 'x' << strip->viewport()->height();
     }
 }
 
