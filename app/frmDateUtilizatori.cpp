@@ -12,6 +12,7 @@
 #include "platform/sys/vberror.h"
 #include "platform/sys/vbformat.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/toolbar.h"
 
@@ -204,7 +205,7 @@ void frmDateUtilizatori::LoadUser()
     const Variant poza = rs(QStringLiteral("Poza")).Value();
     QImage image;
     if (poza.type() == VarType::Binary && !poza.binaryValue().isEmpty()) {
-        QApplication::processEvents();
+        ui::LetEventsRun();
         image.loadFromData(poza.binaryValue());
     }
     showPicture(image);
@@ -299,7 +300,7 @@ void frmDateUtilizatori::ctToolBar1_ButtonClick(int position)
 {
     if (position == btnSalvare) {
         if (!SaveUser()) return; // reported; the window stays open
-        QApplication::processEvents();
+        ui::LetEventsRun();
         close();
     } else if (position == btnReincarc) {
         if (m_mode == 1)

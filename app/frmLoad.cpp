@@ -1,5 +1,7 @@
 #include "app/frmLoad.h"
 
+#include "platform/ui/eventpump.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -56,7 +58,7 @@ void AfiseazaMesaj(const QString& Antet, const QString& Titlu, const QString& Me
     if (!Mesaj.isEmpty()) f->lblMesaj->setText(Mesaj);
     f->Run();
     f->repaint();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void UnloadWaitWindow()

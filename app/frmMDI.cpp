@@ -16,6 +16,7 @@
 #include "platform/sys/icmp.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/programfolder.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/kalvorform.h"
 #include "platform/ui/ribbon.h"
 
@@ -189,11 +190,11 @@ void frmMDI::CheckUsers()
     };
     if (emptyText(name) && emptyText(pass)) {
         Get_User(QString(), QString());
-        QApplication::processEvents();
+        ui::LetEventsRun();
         return;
     }
     ui::SharedForm<frmLogin>()->Run();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmMDI::fitToScreen()

@@ -1,6 +1,7 @@
 #include "app/frmSPlash.h"
 
 #include "app/modGlobals.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -63,7 +64,7 @@ void frmSPlash::AfiseazaInfo(const QString& Mesaj)
 {
     lblInformatii->setText(Mesaj);
     repaint();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 frmSPlash* SplashWindow() { return g_splash.data(); }
@@ -74,7 +75,7 @@ frmSPlash* ShowSplash()
     if (QScreen* s = QApplication::primaryScreen())
         g_splash->move(s->availableGeometry().center() - g_splash->rect().center());
     g_splash->show();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     return g_splash.data();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/programfolder.h"
 #include "platform/sys/vberror.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -136,7 +137,7 @@ void ConnectServers()
             DbfServerOnline = true;
             splash(QStringLiteral("... conectez DBF Server ..."));
             DbfServerDb = openServer(DbfServerConnectString);
-            QApplication::processEvents();
+            ui::LetEventsRun();
             splash(QStringLiteral("... am conectat DBF Server ..."));
         }
     }
@@ -144,7 +145,7 @@ void ConnectServers()
         SqlServerOnline = true;
         splash(QStringLiteral("... conectez SQL Server ..."));
         SqlDb = openServer(SqlConnectString);
-        QApplication::processEvents();
+        ui::LetEventsRun();
         splash(QStringLiteral("... am conectat SQL Server ..."));
     }
     OracleServerOnline = PingHost(ini("Retea", "OracleServer"));

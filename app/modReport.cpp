@@ -10,6 +10,7 @@
 #include "platform/sys/vberror.h"
 #include "platform/sys/programfolder.h"
 #include "platform/sys/winpath.h"
+#include "platform/ui/eventpump.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -163,7 +164,7 @@ bool ExportReportAs(report::Report& report, const QString& kind, const QString& 
             return false;
         }
     }
-    QCoreApplication::processEvents();
+    ui::LetEventsRun();
     return write(report, pdf,
                  folder + u'\\' + fileName +
                      (pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx")));

@@ -21,6 +21,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/enterkey.h"
 #include "platform/ui/toolbar.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -256,7 +257,7 @@ void frmAjutoare::activated()
         chooseCentraliser();
     }
     rebuildKey();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     txtCod->setFocus();
 }
 
@@ -359,9 +360,9 @@ void frmAjutoare::SearchAssociation()
                                                {QStringLiteral("CodAsoc"), PlainNumber(asoc->code)}}));
     if (rs) {
         DataControl->SetRecordset(rs);
-        QApplication::processEvents();
+        ui::LetEventsRun();
         UpdateTotals();
-        QApplication::processEvents();
+        ui::LetEventsRun();
     }
     txtNume->setFocus();
 }
@@ -387,7 +388,7 @@ void frmAjutoare::SearchPerson()
     const db::Recordset rs = openCall(call);
     if (rs) {
         DataControl->SetRecordset(rs);
-        QApplication::processEvents();
+        ui::LetEventsRun();
     }
 }
 
@@ -420,7 +421,7 @@ void frmAjutoare::ShowHolder()
                  {QStringLiteral("denCnp"), db::TSqlQuote(CellText(msGrid->ValueMatrix(row, 2)))}}));
     if (!rs) return;
     DataPersoana->SetRecordset(rs);
-    QApplication::processEvents();
+    ui::LetEventsRun();
     // Another holder asked for meanwhile has the sheet.
     if (!load.Current()) return;
     auto* sheet = ui::SharedForm<frmTitularAjutor>();
@@ -433,7 +434,7 @@ void frmAjutoare::showReport(report::Report* report, const db::Recordset& rs)
     delete m_report;
     m_report = report;
     db::Recordset rows = rs;
-    QApplication::processEvents();
+    ui::LetEventsRun();
     m_report->setRowSource(std::make_shared<report::RecordsetSource>(rows));
     SetupReportToolbar(*m_report, 100);
     m_report->show();
@@ -456,7 +457,7 @@ void frmAjutoare::PrintCentraliser()
                                                {QStringLiteral("tipPTCT"), m_tipPTCT}}));
     if (!rs) return;
     DataPersoana->SetRecordset(rs);
-    QApplication::processEvents();
+    ui::LetEventsRun();
     if (!DataPersoana->HasCurrentRecord()) {
         MsgBox(QStringLiteral("Nu exista ajutoare pentru luna selectata."), vbInformation,
                QStringLiteral("Centralizator ajutoare"));

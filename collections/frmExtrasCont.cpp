@@ -14,6 +14,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -197,7 +198,7 @@ bool frmExtrasCont::loadRealTime(double code, int clasa)
         DataControl->Refresh();
         m_gridSource = 1;
         DataControlInfo->SetRecordset(DataControl->Recordset());
-        QApplication::processEvents();
+        ui::LetEventsRun();
     });
 }
 
@@ -230,7 +231,7 @@ void frmExtrasCont::RunStatements()
         ServerRecordset = SqlDb.OpenRecordset(ServerSql, db::dbOpenSnapshot, db::dbSQLPassThrough);
         m_gridSource = 0;
         DataControlInfo->SetRecordset(ServerRecordset);
-        QApplication::processEvents();
+        ui::LetEventsRun();
         empty = ServerRecordset.IsBOF() && ServerRecordset.IsEOF();
     });
     if (!ran) return;
@@ -308,7 +309,7 @@ void frmExtrasCont::Print()
         ServerSql = QStringLiteral("EXEC procExtrasAbonatID ") + QStringLiteral("@cod=") + PlainNumber(code) + u',' +
                     QStringLiteral("@id=") + PlainNumber(CDbl(id));
         ServerRecordset = SqlDb.OpenRecordset(ServerSql, db::dbOpenSnapshot, db::dbSQLPassThrough);
-        QApplication::processEvents();
+        ui::LetEventsRun();
         ExportFileName = QStringLiteral("extras_") +
                          PadZeros(CodeValue(msGrid->TextMatrix(row, 7).trimmed()), 2) +
                          PlainNumber(CodeValue(msGrid->TextMatrix(row, 8).trimmed())) + u'_' +

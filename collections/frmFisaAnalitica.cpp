@@ -18,6 +18,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dropdate.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -309,7 +310,7 @@ void frmFisaAnalitica::activated()
     // the user to mend after the box that named it.
     if (cmbStart->IsEmpty() && cmbStart->IsValid()) cmbStart->SetValue(FisaFirstDay());
     if (cmbStop->IsEmpty() && cmbStop->IsValid()) cmbStop->SetValue(ui::DayNumberOf(today.year(), today.month(), today.day()));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     Selection->txtCod->setFocus();
 }
 
@@ -350,7 +351,7 @@ bool frmFisaAnalitica::IncarcaFisaLocala(double code)
     const bool rebuilt = ui::Trap(objectName(), QStringLiteral("IncarcaFisaLocala"), [&] {
         RebuildSavedQueries(LocalDb, queries, QStringLiteral("SELECT * FROM iFisaAnal WHERE 1=0"));
     });
-    QApplication::processEvents();
+    ui::LetEventsRun();
     if (!rebuilt) return false;
     return ui::Trap(objectName(), QStringLiteral("IncarcaFisaLocala"), [&] {
         DataControl->SetRecordSource(
@@ -370,7 +371,7 @@ bool frmFisaAnalitica::IncarcaFisaServer(double code)
         DbfServerRecordset = DbfServerDb.OpenRecordset(sql, db::dbOpenSnapshot, db::dbSQLPassThrough);
         DataControl->SetRecordset(DbfServerRecordset);
     });
-    QApplication::processEvents();
+    ui::LetEventsRun();
     return loaded;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dropdate.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -267,7 +268,7 @@ void frmIncasari::activated()
     // the user to mend after the box that named it.
     if (cmbStart->IsEmpty() && cmbStart->IsValid()) cmbStart->SetValue(DayNumber(first));
     if (cmbStop->IsEmpty() && cmbStop->IsValid()) cmbStop->SetValue(DayNumber(first.addDays(first.daysInMonth() - 1)));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     Selection->txtCod->setFocus();
 }
 
@@ -329,7 +330,7 @@ void frmIncasari::SearchByCustomer()
     });
     ShowRunOutcome(ran, DataControl, msGrid, {lblNume}, ctToolBar1);
     UnloadWaitWindow();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmIncasari::SearchByNumber()
@@ -361,7 +362,7 @@ void frmIncasari::SearchByNumber()
     });
     ShowRunOutcome(ran, DataControl, msGrid, {lblNume}, ctToolBar1);
     UnloadWaitWindow();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmIncasari::UpdateTotals()

@@ -17,6 +17,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dropdate.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/findbox.h"
 
 #include <QApplication>
@@ -260,7 +261,7 @@ void frmIncasariLunare::activated()
     // the user to mend after the box that named it.
     if (cmbStart->IsEmpty() && cmbStart->IsValid()) cmbStart->SetValue(DayNumber(first));
     if (cmbStop->IsEmpty() && cmbStop->IsValid()) cmbStop->SetValue(DayNumber(first.addDays(first.daysInMonth() - 1)));
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmIncasariLunare::choosePeriodKind(int kind)
@@ -388,7 +389,7 @@ void frmIncasariLunare::OpenReport(int index)
     SelectedKind = std::int16_t(m_run->kind);
     ReportTitle = m_run->title;
     db::Recordset rs = DataControl->Recordset();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     delete m_report;
     switch (index) {
     case 0:

@@ -14,6 +14,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -269,7 +270,7 @@ void frmIncasariSaptamanale::activated()
     m_filter = cmbTipCent->currentData().toInt();
     SelectedMonth = std::int16_t(m_month);
     SelectedYear = std::int16_t(m_year);
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmIncasariSaptamanale::chooseView(int view)
@@ -289,7 +290,7 @@ void frmIncasariSaptamanale::cmdCod_Click()
     else
         RunSubstationBalances();
     UnloadWaitWindow();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 bool frmIncasariSaptamanale::BuildWeeklyQueries()
@@ -365,7 +366,7 @@ void frmIncasariSaptamanale::Print()
     if (m_runView < 0 || !DataControl->Recordset()) return;
     ui::WaitCursor wait;
     db::Recordset rs = DataControl->Recordset();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     delete m_report;
     if (m_runView == 0) {
         SelectedMonth = std::int16_t(m_runMonth);

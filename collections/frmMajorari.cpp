@@ -14,6 +14,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -229,7 +230,7 @@ void frmMajorari::activated()
 {
     if (cmbAnul->currentIndex() < 0) cmbAnul->setCurrentIndex(Today().year() - kFirstYear);
     m_year = cmbAnul->currentData().toInt();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     Selection->txtCod->setFocus();
 }
 
@@ -262,7 +263,7 @@ void frmMajorari::SearchInvoices()
         DataControl->Refresh();
     });
     UnloadWaitWindow();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     UpdateTotals();
     Selection->txtCod->selectAll();
 }
@@ -302,7 +303,7 @@ void frmMajorari::SearchReceipts()
     GridCH->hide();
     msGridChitante->resize(msGridChitante->width(), Px(kGridFull));
     UnloadWaitWindow();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     UpdateTotalsChitante();
     txtNumar->selectAll();
 }
@@ -380,7 +381,7 @@ void frmMajorari::ShowInvoicesPaid()
         DataChitanteDetaliu->Refresh();
     });
     UnloadWaitWindow();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     UpdateTotalsChitanteDetaliu();
 }
 

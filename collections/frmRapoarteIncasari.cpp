@@ -18,6 +18,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dropdate.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -210,7 +211,7 @@ void frmRapoarteIncasari::activated()
     m_kind = cmbTipCent->currentData().toInt();
     SelectedKind = std::int16_t(m_kind);
     cmbTipCent->setFocus();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmRapoarteIncasari::choosePeriodType(int type)
@@ -229,7 +230,7 @@ void frmRapoarteIncasari::Prelucrare()
     if (!CheckTypedInput(this)) return;
     AfiseazaMesaj(QStringLiteral("Rapoarte diverse "), QStringLiteral("Asteptati !"),
                   QStringLiteral("Se prelucreaza datele ..."));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     try {
         RunCentraliserQuery();
     } catch (const VbError& e) {
@@ -238,7 +239,7 @@ void frmRapoarteIncasari::Prelucrare()
         return;
     }
     UnloadWaitWindow();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmRapoarteIncasari::RunCentraliserQuery()
@@ -339,7 +340,7 @@ void frmRapoarteIncasari::Print()
     }
     }
     m_report->setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     SetupReportToolbar(*m_report, 100);
     m_report->show();
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datagridmodel.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -300,7 +301,7 @@ bool frmSoldAnalitic::run(const QString& procedure, const QString& sql)
     const bool ran = ui::Trap(objectName(), procedure, [&] {
         DataControl->SetRecordSource(sql);
         DataControl->Refresh();
-        QApplication::processEvents();
+        ui::LetEventsRun();
     });
     ShowRunOutcome(ran, DataControl, msGrid, {lblNume}, ctToolBar1);
     if (!ran) m_tipSold = 0;

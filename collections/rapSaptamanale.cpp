@@ -8,6 +8,7 @@
 #include "platform/report/rowsource.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/vbformat.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 
@@ -107,7 +108,7 @@ rapIncasariSaptamana::rapIncasariSaptamana()
     Header(*this, QStringLiteral("CENTRALIZATOR PLATI SAPTAMANALE"), kWidth);
     onReportStart = [this] {
         control(QStringLiteral("lblData")).text = MonthLine();
-        QApplication::processEvents();
+        ui::LetEventsRun();
     };
 
     pageHeader().height = 600;
@@ -272,7 +273,7 @@ rapSoldTotalPTCT::rapSoldTotalPTCT()
     Header(*this, QStringLiteral("SOLDURI PT / CT"), bWidth);
     onReportStart = [this] {
         control(QStringLiteral("lblData")).text = TodayText();
-        QApplication::processEvents();
+        ui::LetEventsRun();
     };
 
     pageHeader().height = 560;
@@ -358,7 +359,7 @@ rapSoldPTCT::rapSoldPTCT()
     Header(*this, QStringLiteral("SOLDURI PT / CT"), sWidth);
     onReportStart = [this] {
         control(QStringLiteral("lblData")).text = MonthLine();
-        QApplication::processEvents();
+        ui::LetEventsRun();
     };
 
     pageHeader().height = 300;

@@ -22,6 +22,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/findbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
@@ -490,7 +491,7 @@ void frmBloc::showMap()
         ui::FormMsgBox(this, error, vbCritical, QStringLiteral("Localizare"));
         return;
     }
-    QApplication::processEvents();
+    ui::LetEventsRun();
     ui::SharedForm<masterdata::frmGPSWebKit>()->Run();
 }
 

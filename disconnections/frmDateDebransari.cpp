@@ -16,6 +16,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
 
@@ -299,7 +300,7 @@ void frmDateDebransari::ToolbarClick(int button)
     if (button == 1) {
         if (!ctToolBar1->ButtonEnabled(1) || (m_mode != 1 && m_mode != 2)) return;
         if (!SaveCerereDebransare()) return;
-        QApplication::processEvents();
+        ui::LetEventsRun();
         close();
     } else if (button == 2) {
         if (m_mode == 1) ClearRequestFields();

@@ -33,6 +33,7 @@
 #include "platform/ui/findbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -292,7 +293,7 @@ void frmDateMicro::Form_Activate()
         const QDate t = Today();
         cmbStop->SetValue(ui::DayNumberOf(t.year(), t.month(), t.day()));
     }
-    QApplication::processEvents();
+    ui::LetEventsRun();
     txtFind->setFocus();
 }
 
@@ -538,7 +539,7 @@ bool frmDateMicro::PrintServerReport(report::Report& r, const QString& call)
             QStringLiteral("Eroare"));
         return false;
     }
-    QApplication::processEvents();
+    ui::LetEventsRun();
     showReport(r);
     return true;
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/findbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -235,7 +236,7 @@ void frmDebransari::Form_Load()
     m_firstSearch = true;
     radFilter[0]->setChecked(true);
     ActiveazaButoane();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmDebransari::Form_Activate()

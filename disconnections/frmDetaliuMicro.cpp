@@ -18,6 +18,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/taskdialog.h"
 #include "platform/ui/toolbar.h"
@@ -422,7 +423,7 @@ bool frmDetaliuMicro::SaveDosarDebransare()
         rs(QStringLiteral("dataoperare")).SetValue(Variant(Now()));
         rs.Update();
         added = false;
-        QApplication::processEvents();
+        ui::LetEventsRun();
         ClearEmptyDates(m_record.Database(), QStringLiteral("Microcentrale"),
                         {QStringLiteral("datainreg"), QStringLiteral("datascazut")});
     } catch (const VbError& e) {
@@ -440,7 +441,7 @@ void frmDetaliuMicro::ToolbarClick(int button)
         if (!ValidateDosar()) return;
         if (!SaveDosarDebransare()) return;
         if (o) ui::Trap(kForm, QStringLiteral("Salvare"), [o] { o->Data->Refresh(); });
-        QApplication::processEvents();
+        ui::LetEventsRun();
         close();
     } else if (button == btnReincarc) {
         ui::Trap(kForm, QStringLiteral("Reincarc"), [this] {

@@ -13,6 +13,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -156,7 +157,7 @@ void frmPersMicro::cmdCautare_Click()
     const db::Recordset rs = DataControl->Recordset();
     if (!rs || rs.RecordCount() == 0) {
         clearDetails();
-        QApplication::processEvents();
+        ui::LetEventsRun();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/sys/vberror.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -103,7 +104,7 @@ void frmSelectDebransari::Form_Activate()
     if (cmbAnul->ListIndex() < 0 && cmbAnul->ListCount() > 0)
         cmbAnul->SetListIndex(std::min(Today().year() - kFirstYear, cmbAnul->ListCount() - 1));
     if (cmbAnul->ListIndex() >= 0) m_year = QString::number(cmbAnul->ItemData(cmbAnul->ListIndex()).toInt());
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmSelectDebransari::cmdOK_Click()

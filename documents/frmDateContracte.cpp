@@ -15,6 +15,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -208,7 +209,7 @@ void frmDateContracte::ToolbarClick(int button)
             ui::Trap(kForm, QStringLiteral("Salvare"), [r] { r->DataContracte->Refresh(); });
             r->ActiveazaButoane();
         }
-        QApplication::processEvents();
+        ui::LetEventsRun();
         close();
     } else if (button == btnReincarc) {
         // An unsaved addition goes back to its defaults: the customer's code

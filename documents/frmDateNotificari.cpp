@@ -19,6 +19,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dropdate.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
 
@@ -290,7 +291,7 @@ void frmDateNotificari::ToolbarClick(int button)
             ui::Trap(kForm, QStringLiteral("Salvare"), [&r] { r->DataNotificari->Refresh(); });
             r->ActiveazaButoane();
         }
-        QApplication::processEvents();
+        ui::LetEventsRun();
         close();
         if (r) {
             // Once the dialog has gone, the register takes the focus back.

@@ -15,6 +15,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dropdate.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
 
@@ -223,7 +224,7 @@ void frmDatePredariDocumente::ToolbarClick(int button)
     if (button == btnSalvare) {
         if (m_handed.editMode != 1 && m_handed.editMode != 2) return;
         if (!SalveazaPredare()) return;
-        QApplication::processEvents();
+        ui::LetEventsRun();
         close();
     } else if (button == btnReincarc) {
         ui::Trap(kForm, QStringLiteral("Reincarc"), [this] {

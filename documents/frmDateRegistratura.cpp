@@ -15,6 +15,7 @@
 #include "platform/sys/winpath.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dropdate.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/toolbar.h"
 
@@ -182,7 +183,7 @@ void frmDateRegistratura::ToolbarClick(int button)
     if (button == btnSalvare) {
         if (m_handed.editMode != 1 && m_handed.editMode != 2) return;
         if (!SalveazaDocument()) return;
-        QApplication::processEvents();
+        ui::LetEventsRun();
         close();
     } else if (button == btnReincarc) {
         if (m_handed.editMode == 1)

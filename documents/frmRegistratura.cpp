@@ -22,6 +22,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/findbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
@@ -223,7 +224,7 @@ void frmRegistratura::Form_Load()
     ActiveazaButoane();
     DataControl->SetRecordSource(kDocumentList);
     refreshList();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmRegistratura::Form_Activate()
@@ -512,7 +513,7 @@ void frmRegistratura::printSheet()
     rows.MoveFirst();
     auto* r = ui::SharedForm<rapFisaDocument>();
     r->setRowSource(std::make_shared<report::RecordsetSource>(rows));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     SetupReportToolbar(*r, 100);
     r->show();
 }

@@ -7,6 +7,7 @@
 #include "platform/sys/codepage.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/sys/winpath.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -147,7 +148,7 @@ public:
         if ((m_value & 63) == 0 && m_clock.elapsed() >= 30) {
             m_clock.restart();
             push();
-            if (QCoreApplication::instance()) QCoreApplication::processEvents();
+            if (QCoreApplication::instance()) ui::LetEventsRun();
         }
     }
 

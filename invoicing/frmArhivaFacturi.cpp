@@ -13,6 +13,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/toolbar.h"
 #include "platform/view/pdfview.h"
 
@@ -276,7 +277,7 @@ void frmArhivaFacturi::Form_Activate()
     if (!january && cmbAnul->currentIndex() < 0) cmbAnul->setCurrentIndex(today.year() - 2020);
     Luna = cmbLuna->currentIndex() < 0 ? QString() : cmbLuna->currentData().toString();
     Anul = cmbAnul->currentIndex() < 0 ? QString() : cmbAnul->currentData().toString();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     txtCod->setFocus();
 }
 
@@ -423,7 +424,7 @@ void frmArhivaFacturi::ToolBar_ButtonClick(int button)
         break;
     }
     Viewer->setFocus();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 // The copy is written whole under a temporary name and then takes the

@@ -15,6 +15,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/focusleave.h"
 #include "platform/ui/toolbar.h"
 
@@ -516,7 +517,7 @@ void frmDateRegularizari::ToolbarClick(int button)
             r->Insumeaza();
             r->ActiveazaButoane();
         }
-        QApplication::processEvents();
+        ui::LetEventsRun();
         close();
     } else if (button == btnReincarc) {
         ui::Trap(kForm, QStringLiteral("Reincarc"), [this] {

@@ -19,6 +19,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dropdate.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -304,7 +305,7 @@ void frmFacturi::Form_Activate()
     const VbDate now = ToVbDate({today.year(), today.month(), today.day()});
     if (cmbStart->Value() == ui::DropDate::kInitial) cmbStart->SetValue(int(FirstDayOfMonth(now).serial));
     if (cmbStop->Value() == ui::DropDate::kInitial) cmbStop->SetValue(int(LastDayOfMonth(now).serial));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     txtCod->setFocus();
 }
 
@@ -398,7 +399,7 @@ void frmFacturi::cmdCod_Click()
                             : PlainQuery(m_tipFactura, m_tables.invoices, period, code);
     if (!openSource(DataControl, sql, QStringLiteral("cmdCod_Click"))) return;
     UnloadWaitWindow();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     if (m_payments) UpdateTotalsAchitari();
     else UpdateTotals();
 }
@@ -432,7 +433,7 @@ void frmFacturi::cmdFactura_Click()
         NumberQuery(m_tipFactura, m_tables.invoices, m_tables.customers, LeadingNumber(txtNumar->text()));
     if (!openSource(DataControl, sql, QStringLiteral("cmdFactura_Click"))) return;
     UnloadWaitWindow();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 bool frmFacturi::hasRows() const
@@ -458,7 +459,7 @@ void frmFacturi::msGrid_DblClick()
     msGrid->setFixedHeight(Px(kGridShort));
     GridCH->show();
     UnloadWaitWindow();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmFacturi::hideReceipts()

@@ -14,6 +14,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/findbox.h"
 #include "platform/ui/toolbar.h"
 
@@ -121,7 +122,7 @@ void frmLocatari::Form_Load()
     } catch (const VbError& e) {
         ReportError(kForm, QStringLiteral("Form_Load()"), e.number(), e.description());
     }
-    QApplication::processEvents();
+    ui::LetEventsRun();
     txtFind->setFocus();
 }
 
@@ -138,7 +139,7 @@ void frmLocatari::ShowTenant()
     } catch (const VbError& e) {
         ReportError(kForm, QStringLiteral("ShowTenant"), e.number(), e.description());
     }
-    QApplication::processEvents();
+    ui::LetEventsRun();
     rebuildChart();
 }
 
@@ -209,7 +210,7 @@ void frmLocatari::PrintReport()
     db::Recordset rs = DataLocatari->Recordset();
     rapLocatari& r = RapLocatari();
     r.setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     SetupReportToolbar(r, 100);
     r.show();
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -235,7 +236,7 @@ void frmRegularizari::Form_Activate()
     }
     if (cmbLuna->currentIndex() >= 0) m_month = QString::number(cmbLuna->ItemData(cmbLuna->currentIndex()).toInt());
     if (cmbAnul->currentIndex() >= 0) m_year = QString::number(cmbAnul->currentData().toInt());
-    QApplication::processEvents();
+    ui::LetEventsRun();
     txtCod->setFocus();
 }
 
@@ -307,7 +308,7 @@ void frmRegularizari::cmdCod_Click()
         LocalSql += u' ' + QStringLiteral("AND Luna=") + m_month + u' ' + QStringLiteral("AND An=") + m_year;
     if (!openSource(DataControl, LocalSql, QStringLiteral("cmdCod_Click"))) return;
     UnloadWaitWindow();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     UpdateTotals();
 }
 
@@ -376,7 +377,7 @@ void frmRegularizari::cmbRapCent_Click()
         rs.MoveFirst();
         rapRegularizari& r = RapRegularizari();
         r.setRowSource(std::make_shared<report::RecordsetSource>(rs));
-        QApplication::processEvents();
+        ui::LetEventsRun();
         SetupReportToolbar(r, 100);
         r.show();
     } catch (const VbError& e) {

@@ -18,6 +18,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/listbar.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
@@ -356,7 +357,7 @@ void frmRegularizariFacturare::Insumeaza()
     }
     for (int i = 0; i < 2; ++i)
         lblTotal[i]->setText(FormatText(Variant(sums[i]), kTotalFormat));
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 bool frmRegularizariFacturare::verificaLOG()
@@ -475,7 +476,7 @@ void frmRegularizariFacturare::printAllocators(int item)
     report::Report* r = item == 4 ? static_cast<report::Report*>(DefaultReport<rapConsumLocatari>())
                                   : static_cast<report::Report*>(DefaultReport<rapRepartitoare>());
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     SetupReportToolbar(*r, 100);
     r->show();
 }

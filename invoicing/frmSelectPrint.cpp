@@ -10,6 +10,7 @@
 #include "platform/sys/vberror.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -158,7 +159,7 @@ void frmSelectPrint::cmdOK_Click()
     data->SetRecordSource(LocalSql);
     try {
         data->Refresh();
-        QApplication::processEvents();
+        ui::LetEventsRun();
         if (!data->HasCurrentRecord()) return;
         db::Recordset rs = data->Recordset();
         rs.MoveFirst();
@@ -171,7 +172,7 @@ void frmSelectPrint::cmdOK_Click()
             r = &p;
         }
         r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
-        QApplication::processEvents();
+        ui::LetEventsRun();
         SetupReportToolbar(*r, 100);
         r->show();
     } catch (const VbError& e) {

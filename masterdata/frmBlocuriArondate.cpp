@@ -12,6 +12,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -93,7 +94,7 @@ void frmBlocuriArondate::Form_Load()
             throw VbError(e.number(), ServerFailure(e));
         }
         DataControl->SetRecordset(blocks);
-        QApplication::processEvents();
+        ui::LetEventsRun();
         UpdateTotals();
         AfiseazaDetalii();
     } catch (const VbError& e) {

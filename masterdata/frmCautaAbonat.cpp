@@ -10,6 +10,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/findbox.h"
 
 #include <QApplication>
@@ -174,7 +175,7 @@ void frmCautaAbonat::readList(const QString& call)
     }
     if (!failure.isEmpty())
         MsgBox(QStringLiteral("Lista nu poate fi citita:\n") + failure, vbCritical, kTitle);
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmCautaAbonat::listLoaded()

@@ -19,6 +19,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/focusleave.h"
 #include "platform/ui/toolbar.h"
 
@@ -537,7 +538,7 @@ bool frmDateNomLoca::checkCode(int index, bool fill)
         txtDate[3]->setText(ValueText(name));
         txtDate[4]->setText(ValueText(DLookup(QStringLiteral("Sector"), table, where)));
         txtDate[5]->setText(ValueText(DLookup(QStringLiteral("Maistru"), table, where)));
-        QApplication::processEvents();
+        ui::LetEventsRun();
         txtDate[6]->setText(LookupName(QStringLiteral("NomMaist"), LeadingNumber(txtDate[5]->text())));
         return true;
     }
@@ -708,7 +709,7 @@ void frmDateNomLoca::toolbarClicked(int button)
                 if (rs.NoMatch()) rs.MoveLast();
             }
         }
-        QApplication::processEvents();
+        ui::LetEventsRun();
         close();
         focusFind();
         break;
@@ -751,7 +752,7 @@ void frmDateNomLoca::print()
     if (!report) report = new rapNomLoca();
     rapNomLoca* r = report.data();
     r->SetTenant(m_mode == 2 ? m_record.Row() : BrowserList());
-    QApplication::processEvents();
+    ui::LetEventsRun();
     SetupReportToolbar(*r, 100);
     r->show();
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -303,7 +304,7 @@ void frmDateNomPret::toolbarClicked(int button)
                 ReportError(kModule, QStringLiteral("Refresh"), e.number(), e.description());
             }
         }
-        QApplication::processEvents();
+        ui::LetEventsRun();
         close();
         focusFind();
         break;

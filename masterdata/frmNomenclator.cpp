@@ -14,6 +14,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/findbox.h"
 #include "platform/ui/toolbar.h"
 #include "platform/web/mappoints.h"
@@ -237,11 +238,11 @@ bool frmNomenclator::IncarcaNomenclator(const QString& filter)
     m_filter = filter;
     ColoanaCautare = std::int16_t(CampCautare == QLatin1String("Cod") ? kind.findByCode : kind.findByName);
     m_find->SetColumn(ColoanaCautare);
-    QApplication::processEvents();
+    ui::LetEventsRun();
     db::Recordset old = DataControl->Recordset();
     DataControl->SetRecordset(rs);
     if (old) old.Close();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     return true;
 }
 
@@ -502,7 +503,7 @@ void frmNomenclator::showMap()
         ReportError(kModule, QStringLiteral("Localizare"), 75, error);
         return;
     }
-    QApplication::processEvents();
+    ui::LetEventsRun();
     ui::SharedForm<frmGPSWebKit>()->Run();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/sys/winpath.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/findbox.h"
 #include "platform/ui/mdihost.h"
 
@@ -302,7 +303,7 @@ void frmPlatformaNom::Form_Load()
     enableControls(true);
     optFind[0]->setChecked(true);
     orderChosen(0);
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 bool frmPlatformaNom::runCall(const QString& call, ui::DataControl* target)
@@ -310,7 +311,7 @@ bool frmPlatformaNom::runCall(const QString& call, ui::DataControl* target)
     try {
         if (PlatformDb.IsNothing()) throw VbError(3151, QStringLiteral("Platforma nu este conectata."));
         target->SetRecordset(PlatformDb.OpenRecordset(call, db::dbOpenSnapshot, db::dbSQLPassThrough));
-        QApplication::processEvents();
+        ui::LetEventsRun();
         return true;
     } catch (const VbError& e) {
         MsgBox(PlatformFailure(e), vbCritical + vbOKOnly, kError);
@@ -325,7 +326,7 @@ void frmPlatformaNom::orderChosen(int index)
         return;
     m_find->SetColumn(index == 0 ? 4 : 2);
     txtFind->clear();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmPlatformaNom::search()

@@ -20,6 +20,7 @@
 #include "platform/ui/dropdate.h"
 #include "platform/ui/enterkey.h"
 #include "platform/ui/toolbar.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -248,7 +249,7 @@ void frmCautaDateKet::Cauta()
     const QString sql = DeviceSearchSql(column, txtCautare->text(), day);
     AfiseazaMesaj(QStringLiteral("Cautare avansata ... "), QStringLiteral("Asteptati !"),
                   QStringLiteral("Se selecteaza informatiile ..."));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     m_searched = true;
     m_column = column;
     DataControl->SetRecordSource(sql);
@@ -257,7 +258,7 @@ void frmCautaDateKet::Cauta()
     if (sheet)
         for (int b = btnKET; b <= btnBVDEM; ++b) ctToolBar1->SetButtonEnabled(b, b == sheet);
     UnloadWaitWindow();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     txtCautare->setSelection(0, txtCautare->text().trimmed().size());
 }
 

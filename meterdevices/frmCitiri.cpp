@@ -19,6 +19,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
 
@@ -335,7 +336,7 @@ void frmCitiri::cmdRaport_Click()
         return self && self->chkSelect[std::size_t(i)]->isChecked();
     };
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     SetupReportToolbar(*r, 100);
     r->show();
 }
@@ -389,7 +390,7 @@ void frmCitiri::cmdCaut_Click()
         for (QPushButton* b : {cmdGRAFIC, cmdExport, cmdRaport}) b->setEnabled(false);
         // No chart stands under buttons that can no longer redraw or print it.
         pregatesteGrafic(true);
-        QApplication::processEvents();
+        ui::LetEventsRun();
         lblCale->setStyleSheet(QStringLiteral("color: rgb(255,0,0)"));
         lblCale->setText(QStringLiteral("Selectarea fisierului a fost anulata!"));
     };
@@ -428,7 +429,7 @@ void frmCitiri::cmdCaut_Click()
         return;
     }
     ReportTitle = makeName + QStringLiteral("\r\n") + bare;
-    QApplication::processEvents();
+    ui::LetEventsRun();
     if (incarcaCitiri())
         lblCale->setText(QStringLiteral("Citirile contorului %1 au fost importate cu succes!")
                              .arg(make == 0 ? QStringLiteral("Luxterm") : QStringLiteral("Danfoss")));

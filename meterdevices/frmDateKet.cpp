@@ -15,6 +15,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
@@ -303,7 +304,7 @@ void frmDateKet::ToolbarClick(int button)
     switch (button) {
     case btnSalvare:
         if (!ctToolBar1->ButtonEnabled(btnSalvare) || !SalveazaOperatie()) return;
-        QApplication::processEvents();
+        ui::LetEventsRun();
         close();
         frmKet::FocusFind();
         break;

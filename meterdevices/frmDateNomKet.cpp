@@ -16,6 +16,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/focusleave.h"
 #include "platform/ui/toolbar.h"
 
@@ -350,7 +351,7 @@ void frmDateNomKet::save()
                     rs.FindFirst(QStringLiteral("denumire=") + db::JetQuote(name) + QStringLiteral(" AND Tip=") +
                                  db::JetQuote(type) + QStringLiteral(" AND Cod_pt=") + pt);
                 });
-            QApplication::processEvents();
+            ui::LetEventsRun();
             close();
             frmKet::FocusFind();
             return;

@@ -18,6 +18,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/findbox.h"
 #include "platform/ui/toolbar.h"
 
@@ -265,7 +266,7 @@ void frmKet::Form_Activate()
         for (ui::ToolBar* t : {ctToolBar1, ctToolBar2})
             for (int b = btnAdauga; b <= btnSterge; ++b) t->SetButtonEnabled(b, false);
     }
-    QApplication::processEvents();
+    ui::LetEventsRun();
     txtFind->setFocus();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/findbox.h"
 
 #include <QApplication>
@@ -235,7 +236,7 @@ void frmCoeficienti::Form_Activate()
     m_year = std::int16_t(cmbAnul->ItemData(cmbAnul->ListIndex()).toInt());
     SelectedMonth = m_month;
     SelectedYear = m_year;
-    QApplication::processEvents();
+    ui::LetEventsRun();
     openMonth();
     m_loading = false;
     txtFind->setFocus();

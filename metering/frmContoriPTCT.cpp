@@ -19,6 +19,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -277,7 +278,7 @@ void frmContoriPTCT::Form_Activate()
     if (cmbPTCT->ListIndex() >= 0) m_codPT = cmbPTCT->ItemData(cmbPTCT->ListIndex()).toInt();
     SelectedMonth = m_month;
     SelectedYear = m_year;
-    QApplication::processEvents();
+    ui::LetEventsRun();
     SelectedPTCT = cmbPTCT->Text().toUpper();
 }
 
@@ -360,7 +361,7 @@ void frmContoriPTCT::RunQuery()
     db::Recordset old = DataControl->Recordset();
     DataControl->SetRecordset(rs);
     if (old) old.Close();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     TChart1->RemoveAllSeries();
     TChart1->SetView3D(true);
     TChart1->SetChart3DPercent(25);
@@ -458,7 +459,7 @@ void frmContoriPTCT::PrintReport()
     db::Recordset rs = DataControl->Recordset();
     rapPT* r = ui::SharedForm<rapPT>();
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     SetupReportToolbar(*r, 100);
     r->show();
 }

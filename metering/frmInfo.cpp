@@ -14,6 +14,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/mdihost.h"
 #include "platform/ui/messagebox.h"
 
@@ -202,7 +203,7 @@ bool OpenMeterInfo(QWidget* opener, ui::DataControl* openerData, const QString& 
         if (failed) return false; // the error report has said why
     }
     if (openerData) openerData->SetRecordset(customers);
-    QApplication::processEvents();
+    ui::LetEventsRun();
     if (!customers || customers.RecordCount() == 0) {
         ui::FormMsgBox(opener,
                        QStringLiteral("Nu exista date pentru contorul ") + u'\n' + code + u'\n' + u'\n' +

@@ -27,6 +27,7 @@
 #include "platform/ui/findbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -443,7 +444,7 @@ void frmIstoricContor::Form_Activate()
         cmbMedieAni->SetListIndex(2);
     }
     m_years = std::int16_t(cmbMedieAni->ItemData(2).toInt());
-    QApplication::processEvents();
+    ui::LetEventsRun();
     txtFind->setFocus();
 }
 
@@ -468,7 +469,7 @@ void frmIstoricContor::loadMeterList()
         return;
     }
     DataControlDate->SetRecordset(rs);
-    QApplication::processEvents();
+    ui::LetEventsRun();
     gridKET->SetRedraw(true);
     UnloadWaitWindow();
     if (!rs || rs.RecordCount() == 0) {
@@ -572,7 +573,7 @@ void frmIstoricContor::IncarcaIstoric()
 {
     if (m_meterCode.isEmpty()) return;
     ui::WaitCursor wait;
-    QApplication::processEvents();
+    ui::LetEventsRun();
     lblMesaj[1]->clear();
     ServerSql = HistorySql(m_meterCode);
     db::Recordset rs;
@@ -588,7 +589,7 @@ void frmIstoricContor::IncarcaIstoric()
     db::Recordset old = DataControl->Recordset();
     DataControl->SetRecordset(rs);
     if (old) old.Close();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     loadMeanCoefficients();
     resetChart();
     ctToolBar1->SetButtonEnabled(5, true);
@@ -658,7 +659,7 @@ void frmIstoricContor::loadMeanCoefficients()
     if (old) old.Close();
     // Coefficients are small: written out in full, never as 3.1E-05.
     if (GridMedieAni->Cols() > 1) GridMedieAni->SetColFormat(1, QStringLiteral("0.#########"));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     if (m_calc.month < GridMedieAni->Rows()) {
         GridMedieAni->SetRow(m_calc.month);
         GridMedieAni->SetTopRow(std::max(1, m_calc.month - 3));
@@ -727,7 +728,7 @@ void frmIstoricContor::printHistory()
     db::Recordset rs = DataControl->Recordset();
     rapIstoric* r = ui::SharedForm<rapIstoric>();
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     SetupReportToolbar(*r, 100);
     r->show();
 }

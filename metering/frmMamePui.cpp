@@ -18,6 +18,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -488,7 +489,7 @@ void frmMamePui::cmdCod_Click()
     lblInfo->setText(trimmed + QStringLiteral(" - ") + name);
     showRows(DataControl, rs);
     UnloadWaitWindow();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmMamePui::formatAccounts()
@@ -614,7 +615,7 @@ void frmMamePui::ClearDetail()
     showRows(DataControlIndex, {});
     msGridInfo->Subtotal(ui::flexSTClear);
     lblContor->clear();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmMamePui::cmdAbonati_Click(int meter)
@@ -630,7 +631,7 @@ void frmMamePui::cmdAbonati_Click(int meter)
     // Events run below: another account or meter chosen meanwhile shows its
     // own list, and this load stops where it stands.
     const ui::RowLoads::Ticket load = m_meterLoads.Begin();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     if (!load.Current()) return;
     m_lastMeter = std::int16_t(meter);
     lblContor->setStyleSheet(meter == 0 ? QStringLiteral("color:#0000C0") : QStringLiteral("color:#C00000"));
@@ -672,7 +673,7 @@ void frmMamePui::cmdAbonati_Click(int meter)
         return;
     }
     showRows(DataControlInfo, customers);
-    QApplication::processEvents();
+    ui::LetEventsRun();
     if (!load.Current()) {
         readings.Close();
         return;
@@ -680,7 +681,7 @@ void frmMamePui::cmdAbonati_Click(int meter)
     lblContor->setText(MeterLabel(meter, text, source));
     UpdateTotals();
     showRows(DataControlIndex, readings);
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmMamePui::UpdateTotals()

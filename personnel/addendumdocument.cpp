@@ -10,6 +10,7 @@
 #include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QApplication>
@@ -214,7 +215,7 @@ void PrintAddendum(frmMembri& reg)
     if (!instance) instance = MakeAddendumDocument().release();
     rs.MoveFirst();
     instance->setRowSource(std::make_shared<RecordsetSource>(rs));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     SetupReportToolbar(*instance, ZoomWholePage);
     instance->show();
 }

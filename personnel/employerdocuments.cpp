@@ -13,6 +13,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -203,7 +204,7 @@ public:
                 m_control.Refresh();
                 setRowSource(std::make_shared<RecordsetSource>(m_control.Recordset()));
             }
-            QApplication::processEvents();
+            ui::LetEventsRun();
         };
         onDataInitialize = [this] {
             for (const char* f : kFields)

@@ -11,6 +11,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dropdate.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/taskdialog.h"
 #include "platform/ui/toolbar.h"
 
@@ -328,7 +329,7 @@ bool frmDateActAditional::Save()
         saveFailed(rs, e, QStringLiteral("Actul aditional"), QStringLiteral("salveazaActAditional"));
         return false;
     }
-    QApplication::processEvents();
+    ui::LetEventsRun();
     SweepEmptyDates(m_record.Database(), SweptTable::ActAditional);
     frmMembri* reg = Register();
     if (!reg) return true;

@@ -13,6 +13,7 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/toolbar.h"
 
@@ -306,14 +307,14 @@ bool frmDateConcediu::Save()
         saveFailed(rs, e, QStringLiteral("Inregistrarea"), QStringLiteral("salveazaConcediu"));
         return false;
     }
-    QApplication::processEvents();
+    ui::LetEventsRun();
     SweepEmptyDates(m_record.Database(), SweptTable::Concediu);
     frmMembri* reg = Register();
     if (!reg) return true;
     reg->Data->Refresh();
     db::Recordset fresh = reg->Data->Recordset();
     if (fresh && !(fresh.IsBOF() && fresh.IsEOF())) fresh.FindFirst(QStringLiteral("ID=") + QString::number(id));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/imagebox.h"
 #include "platform/ui/toolbar.h"
 
@@ -242,7 +243,7 @@ void frmDateMembri::incarcaAngajat()
         ImageKit1->Clear();
     } else {
         const Variant bytes = poza.GetChunk(0, size);
-        QApplication::processEvents();
+        ui::LetEventsRun();
         ImageKit1->LoadBytes(bytes.isNull() || bytes.isEmpty() ? QByteArray() : bytes.binaryValue());
         m_keepStoredPhoto = !ImageKit1->HasPicture();
     }
@@ -338,7 +339,7 @@ bool frmDateMembri::Save()
         saveFailed(rs, e, QStringLiteral("Angajatul"), QStringLiteral("salveazaAngajat"));
         return false;
     }
-    QApplication::processEvents();
+    ui::LetEventsRun();
     SweepEmptyDates(m_record.Database(), SweptTable::Membri);
     frmMembri* reg = Register();
     if (!reg) return true;

@@ -21,6 +21,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/findbox.h"
 #include "platform/ui/imagebox.h"
 #include "platform/ui/messagebox.h"
@@ -269,18 +270,18 @@ void frmMembri::Form_Load()
     DataIncarcaDate->SetRecordsetType(ui::vbRSTypeSnapShot);
     m_sql = RegisterQuery(-1, chkPlecati->isChecked());
     DataControl->SetRecordSource(m_sql);
-    QApplication::processEvents();
+    ui::LetEventsRun();
     ui::Trap(kForm, QStringLiteral("incarcaFormatii"), [this] { incarcaFormatii(); });
     ActiveazaButoane();
     m_loading = false;
     DataControl->Refresh();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmMembri::Form_Activate()
 {
     if (cmbFormatia->ListCount() > 0 && cmbFormatia->ListIndex() < 0) cmbFormatia->SetListIndex(0);
-    QApplication::processEvents();
+    ui::LetEventsRun();
     txtFind->setFocus(Qt::OtherFocusReason);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -164,7 +165,7 @@ void frmSelectPersonal::Form_Activate()
     if (cmbLuna->ListIndex() < 0 && cmbLuna->ListCount() >= today.month()) cmbLuna->SetListIndex(today.month() - 1);
     if (cmbAnul->ListIndex() < 0 && cmbAnul->ListCount() > today.year() - kFirstYear)
         cmbAnul->SetListIndex(today.year() - kFirstYear);
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 QString frmSelectPersonal::TitleOf(int option) const

@@ -11,6 +11,7 @@
 #include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/imagebox.h"
 #include "platform/ui/kalvorform.h"
 
@@ -238,7 +239,7 @@ void Show(Report& r, db::Recordset rs)
 {
     rs.MoveFirst();
     r.setRowSource(std::make_shared<RecordsetSource>(rs));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     SetupReportToolbar(r, ZoomWholePage);
     r.show();
 }

@@ -16,6 +16,7 @@
 #include "production/chartfile.h"
 #include "production/pictures.h"
 #include "production/lossreports.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,7 +196,7 @@ void frmIstoricVreme::incarcaIstoricVreme()
     m_loaded = true;
     ctToolBar1->SetButtonEnabled(ToolExporta, true);
     ctToolBar1->SetButtonEnabled(ToolImprima, true);
-    QApplication::processEvents();
+    ui::LetEventsRun();
     if (rs.IsBOF() && rs.IsEOF()) return;
     chart::ChartSeries& s = TChart1->AddSeries(monthly ? chart::SeriesKind::Bar : chart::SeriesKind::Line);
     s.SetMarksVisible(false);
@@ -223,7 +224,7 @@ void frmIstoricVreme::imprima()
     SaveChartFile(*TChart1);
     const bool monthly = chkLunar->isChecked();
     ReportTitle = monthly ? QStringLiteral("MEDIE TEMPERATURI LUNARE") : QStringLiteral("ISTORIC TEMPERATURI ZILNICE");
-    QApplication::processEvents();
+    ui::LetEventsRun();
     if (monthly)
         ShowRapIstoricVremeMedie(rs);
     else

@@ -19,6 +19,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/listcontrol.h"
 #include "platform/ui/toolbar.h"
 #include "production/operatingdata.h"
@@ -288,7 +289,7 @@ void frmOre::lstMenu_Click(int entry)
             const QSignalBlocker quiet(lstMenu);
             lstMenu->SetListIndex(entry);
         }
-        QApplication::processEvents();
+        ui::LetEventsRun();
         if (!load.Current() || !verificaLuna()) return;
         m_indexRS = entry + 1;
         lblNume->setText(ViewTitle(m_indexRS));

@@ -15,6 +15,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/listcontrol.h"
 #include "production/chartfile.h"
 #include "production/lossqueries.h"
@@ -517,7 +518,7 @@ void frmPierderi::cmdPierderiPTCT_Click()
     salveazaGrafic();
     db::Recordset rs = DataControl->Recordset();
     if (!rs) return;
-    QApplication::processEvents();
+    ui::LetEventsRun();
     ShowPierderiPTCT(rs);
 }
 
@@ -528,7 +529,7 @@ void frmPierderi::cmdRaport_Click()
     salveazaGrafic();
     db::Recordset rs = DataControl->Recordset();
     if (!rs) return;
-    QApplication::processEvents();
+    ui::LetEventsRun();
     ShowPierderiLunare(rs);
 }
 
@@ -629,7 +630,7 @@ void frmPierderi::cmdTotalPierderi_Click()
                  kBar);
     walk.Close();
     rs.MoveFirst();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     salveazaGrafic();
     ShowPierderiInsumate(rs);
 }

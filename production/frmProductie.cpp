@@ -15,6 +15,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/mdihost.h"
 #include "production/chartfile.h"
 #include "production/lossreports.h"
@@ -358,7 +359,7 @@ void frmProductie::cmbGrafic_Click()
     fillChart(perYear);
     SaveChartFile(*TChart1);
     if (!shown.isEmpty()) StandOn(DataControl->Recordset(), perYear, shown);
-    QApplication::processEvents();
+    ui::LetEventsRun();
     ShowRapProductieAnuala(DataControl->Recordset());
 }
 

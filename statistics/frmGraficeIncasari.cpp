@@ -23,6 +23,7 @@
 #include "statistics/chartpictures.h"
 #include "statistics/rapIncasari.h"
 #include "platform/report/recordsetsource.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -258,7 +259,7 @@ void frmGraficeIncasari::Form_Activate()
         cmbStop->SetValue(ui::DayNumberOf(today.year(), today.month(), today.daysInMonth()));
     // The pending events may close the window.
     const QPointer<QLineEdit> focus(txtCod);
-    QApplication::processEvents();
+    ui::LetEventsRun();
     if (focus) focus->setFocus();
 }
 
@@ -532,7 +533,7 @@ void frmGraficeIncasari::PrintChart()
     r->bindColumns(rs);
     r->setBalances(SoldTotalAsoc, SoldMajorariAsoc, DataSoldAsoc, SoldTotalPriv, DataSoldPriv);
     r->setRowSource(std::make_shared<report::RecordsetSource>(rs));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     SetupReportToolbar(*r, 100);
     r->show();
 }

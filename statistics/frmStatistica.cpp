@@ -14,6 +14,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/listcontrol.h"
 #include "statistics/chartpictures.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -210,7 +211,7 @@ void frmStatistica::sectionChosen(int index)
 void frmStatistica::startYearChosen(int index)
 {
     ui::WaitCursor wait;
-    QApplication::processEvents();
+    ui::LetEventsRun();
     if (!YearsReady || index < 0) return;
     StartYear = std::int16_t(cmbAnulStart->ItemData(index).toInt());
     drawSections(false);
@@ -219,7 +220,7 @@ void frmStatistica::startYearChosen(int index)
 void frmStatistica::endYearChosen(int index)
 {
     ui::WaitCursor wait;
-    QApplication::processEvents();
+    ui::LetEventsRun();
     if (!YearsReady || index < 0) return;
     EndYear = std::int16_t(cmbAnulStop->ItemData(index).toInt());
 }
@@ -254,7 +255,7 @@ db::Recordset frmStatistica::serverRows(const QString& sql)
     db::Recordset old = DataControlDate->Recordset();
     DataControlDate->SetRecordset(rs);
     if (old && !(old == rs)) old.Close();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     return rs;
 }
 
@@ -262,7 +263,7 @@ db::Recordset frmStatistica::localRows(const QString& sql)
 {
     DataControl->SetRecordSource(sql);
     DataControl->Refresh();
-    QApplication::processEvents();
+    ui::LetEventsRun();
     return DataControl->Recordset();
 }
 

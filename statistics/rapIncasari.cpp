@@ -7,6 +7,7 @@
 #include "platform/report/shorthand.h"
 #include "platform/sys/vbformat.h"
 #include "platform/sys/vbruntime.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QHash>
@@ -184,7 +185,7 @@ rapIncasariFamily::rapIncasariFamily(const ReportDesign& design) : m_design(desi
                 show();
                 return;
             }
-            QApplication::processEvents();
+            ui::LetEventsRun();
         };
     }
     if (design.rules) {

@@ -25,6 +25,7 @@
 #include "technical/formparts.h"
 #include "technical/frmDateAvarii.h"
 #include "technical/rapAvarii.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -465,7 +466,7 @@ void frmAvarii::statistics()
     ui::WaitCursor wait;
     DataControlStatistica->SetRecordSource(StatisticsSql(m_unitClause, m_periodClause));
     if (!ui::Trap(kForm, QStringLiteral("Statistica"), [&] { DataControlStatistica->Refresh(); })) return;
-    QApplication::processEvents();
+    ui::LetEventsRun();
     if (!DataControlStatistica->HasCurrentRecord()) return;
     db::Recordset rs = DataControlStatistica->Recordset();
     rs.MoveFirst();

@@ -22,6 +22,7 @@
 #include "technical/certificate.h"
 #include "technical/frmDateCU.h"
 #include "technical/rapPVCU.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -213,7 +214,7 @@ void frmCU::Form_Load()
     radFilter[0]->setChecked(true);
     ActiveazaButoane();
     refreshList();
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmCU::Form_Activate()

@@ -11,6 +11,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dropdate.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/timeedit.h"
 #include "platform/ui/toolbar.h"
 #include "technical/formparts.h"
@@ -275,7 +276,7 @@ void frmDateAvarii::ToolbarClick(int button)
     if (button == btnSalvare) {
         if (!SaveAvarie()) return;
         if (frmAvarii* r = RegisterForm()) r->ShowAvarieDetails();
-        QApplication::processEvents();
+        ui::LetEventsRun();
         close();
     } else if (button == btnReincarc) {
         if (m_mode == 1)

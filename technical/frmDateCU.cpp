@@ -18,6 +18,7 @@
 #include "technical/formparts.h"
 #include "technical/certificate.h"
 #include "technical/frmCU.h"
+#include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -264,7 +265,7 @@ void frmDateCU::ToolbarClick(int button)
 {
     if (button == btnSalvare) {
         if (!SaveCertificat()) return;
-        QApplication::processEvents();
+        ui::LetEventsRun();
         close();
     } else if (button == btnReincarc) {
         if (m_mode == 1)

@@ -6,6 +6,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/enterkey.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/findbox.h"
 #include "technical/formparts.h"
 #include "technical/streamview.h"
@@ -124,7 +125,7 @@ void frmIpCam::Form_Load()
         DataControl->SetRecordset(
             ServerSnapshot(QStringLiteral("SELECT DISTINCT Ipcam.COD,Ipcam.denumire FROM Ipcam ORDER BY Ipcam.denumire")));
     });
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmIpCam::listLoaded()
@@ -160,7 +161,7 @@ void frmIpCam::openCameras()
         // The code as a number: nothing of the list's text reaches the call.
         DataCam->SetRecordset(ServerSnapshot(QStringLiteral("EXEC procIPCam ") + QStringLiteral("@Cod=") +
                                              QString::number(CLng(code))));
-        QApplication::processEvents();
+        ui::LetEventsRun();
         db::Recordset cams = DataCam->Recordset();
         const std::array<StreamView*, 2> views{axRtspClient1, axRtspClient2};
         int shown = 0;

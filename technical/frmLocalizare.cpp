@@ -14,6 +14,7 @@
 #include "platform/sys/winpath.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/findbox.h"
 #include "platform/ui/mdihost.h"
 #include "platform/ui/toolbar.h"
@@ -155,7 +156,7 @@ void frmLocalizare::Form_Load()
     }
     if (!failure.isEmpty())
         MsgBox(QStringLiteral("Lista PT/CT nu poate fi citita:\n") + failure, vbExclamation, kTitle);
-    QApplication::processEvents();
+    ui::LetEventsRun();
 }
 
 void frmLocalizare::listLoaded()
@@ -231,7 +232,7 @@ void frmLocalizare::ShowPTCTMap()
         return;
     }
     showMap(true);
-    QApplication::processEvents();
+    ui::LetEventsRun();
     SBrowser1->SetLanguage(QStringLiteral("en-US"));
     SBrowser1->Navigate(sys::ProgramFolder() + QStringLiteral("/Resurse/map.html"));
 }
@@ -253,7 +254,7 @@ bool frmLocalizare::Retele()
     if (code.isEmpty() || SqlDb.IsNothing()) return false;
     ui::Trap(kForm, QStringLiteral("Retele"), [&] {
         db::Recordset rs = Localizare("etape", "cod", code);
-        QApplication::processEvents();
+        ui::LetEventsRun();
         if (!rs.IsEOF()) {
             ReportTitle = currentField(QStringLiteral("Denumire"));
             std::vector<NetworkLine> lines;
@@ -266,7 +267,7 @@ bool frmLocalizare::Retele()
                 result = true;
             else
                 ReportError(kForm, QStringLiteral("Retele"), 75, error);
-            QApplication::processEvents();
+            ui::LetEventsRun();
         }
         rs.Close();
     });
@@ -283,7 +284,7 @@ bool frmLocalizare::Blocuri()
         // The plant comes last; with no position it stays out of the file.
         web::MapPoint plantPoint{Variant::Null(), web::MapPointIconPTCT, {}, {}};
         db::Recordset own = Localizare("nomRetele", "cod", code);
-        QApplication::processEvents();
+        ui::LetEventsRun();
         if (!own.IsEOF() && !own(QStringLiteral("latlng")).Value().isNull()) {
             ReportTitle = currentField(QStringLiteral("Denumire"));
             const Variant address = DataControl->Recordset()(QStringLiteral("adresa")).Value();
@@ -293,7 +294,7 @@ bool frmLocalizare::Blocuri()
         }
         own.Close();
         db::Recordset blocks = Localizare("nombloc", "cod_pt", code);
-        QApplication::processEvents();
+        ui::LetEventsRun();
         if (!blocks.IsEOF()) {
             std::vector<web::MapPoint> points;
             for (; !blocks.IsEOF(); blocks.MoveNext())
@@ -305,7 +306,7 @@ bool frmLocalizare::Blocuri()
                 result = true;
             else
                 ReportError(kForm, QStringLiteral("Blocuri"), 75, error);
-            QApplication::processEvents();
+            ui::LetEventsRun();
         }
         blocks.Close();
     });
@@ -344,7 +345,7 @@ void frmLocalizare::print()
     }
     const bool converted = ConvertMapToJpeg();
     QFile::remove(sys::MapPath(BmpPath()));
-    QApplication::processEvents();
+    ui::LetEventsRun();
     // An earlier map would print under this PT/CT's name.
     if (!converted) return;
     rapHartaRetea& r = RapHartaRetea();

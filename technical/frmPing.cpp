@@ -8,6 +8,7 @@
 #include "platform/sys/vberror.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "technical/formparts.h"
 
 #include <QApplication>
@@ -135,7 +136,7 @@ void frmPing::Form_Load()
     DataControl->SetDatabaseName({}); // the local database
     optIP[0]->setChecked(true);
     loadList(0);
-    QApplication::processEvents();
+    ui::LetEventsRun();
     m_clsPingBase = std::make_unique<ClassPingBase>();
     connect(m_clsPingBase.get(), &ClassPingBase::PingSuccess, this,
             [this](const QString&, long ms, int i) { showResult(i, true, ms); });
@@ -158,7 +159,7 @@ void frmPing::loadList(int option)
                    windowTitle());
         }
     }
-    QApplication::processEvents();
+    ui::LetEventsRun();
     setupGrid();
     fillGrid();
 }

@@ -1,6 +1,7 @@
 #include "platform/sys/icmp.h"
 
 #include "platform/sys/msgbox.h"
+#include "platform/sys/pendingevents.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -327,7 +328,7 @@ EchoFactory& echoFactory()
 
 void letEventsRun()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    sys::LetPendingEventsRun();
 }
 
 // Lets go of a run's echoes however the run ends.

@@ -537,10 +537,17 @@ int DataGrid::shownCol(int col) const
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    // The record moves first, so that whoever hears of the move reads the
+    // row the user chose.
+    if (!m_following && current.isValid() && current.row() != previous.row()) moveRecordTo(current.row());
     if (current.row() != previous.row() || current.column() != previous.column())
         Q_EMIT RowColChange();
-    if (m_following || !current.isValid() || current.row() == previous.row() || !m_control) return;
-    const long record = m_model->recordOf(current.row());
+}
+
+void DataGrid::moveRecordTo(int modelRow)
+{
+    if (!m_control) return;
+    const long record = m_model->recordOf(modelRow);
     const db::Recordset rs = m_control->Recordset();
     if (record < 0 || !rs) return;
     // Only this move's own echo is ignored: the record's handlers may let

@@ -180,7 +180,7 @@ public:
 Q_SIGNALS:
     // The grid has loaded its rows from its data control.
     void AfterDataRefresh();
-    // The current cell moved.
+    // The current cell moved; a new row's record is current by then.
     void RowColChange();
     void DblClick();
     // The grid (its cell editor included) got or lost the focus.
@@ -211,6 +211,7 @@ private:
     friend class GridDelegate;
     void loaded();
     void followRecord();
+    void moveRecordTo(int modelRow);
     void focusMoved(QWidget* from, QWidget* to);
     void updateSpans();
     // The widths given are forgotten, and every column takes its texts' (the

@@ -9,6 +9,8 @@
 // Form_Activate, its checks in QueryUnload.
 #pragma once
 
+#include "platform/ui/eventpump.h"
+
 #include <QFont>
 #include <QPointer>
 #include <QWidget>
@@ -118,13 +120,17 @@ template <class F> F* SharedForm()
 // The shared instance when it exists, without creating it.
 template <class F> F* ExistingForm() { return SharedFormSlot<F>().data(); }
 
-// The hourglass pointer for the lifetime of the object.
+// The hourglass pointer for the lifetime of the object; the program is busy
+// meanwhile, so the user's keys and clicks wait for the end of the work.
 class WaitCursor {
 public:
     WaitCursor();
     ~WaitCursor();
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    Busy m_busy;
 };
 
 } // namespace kalvor::ui

@@ -1,5 +1,6 @@
 #include "platform/ui/mdihost.h"
 
+#include "platform/ui/eventpump.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QApplication>
@@ -153,7 +154,7 @@ void MdiHost::RunForm(QWidget* form)
     sub->raise();
     m_area->setActiveSubWindow(sub);
     Q_EMIT formActivated(form);
-    QApplication::processEvents();
+    LetEventsRun();
 }
 
 void SizeAndCenterForm(int widthTwips, int heightTwips, QWidget* form, MdiHost* main)

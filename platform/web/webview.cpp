@@ -1,13 +1,12 @@
 #include "platform/web/webview.h"
 
 #include "platform/sys/winpath.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/mdihost.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QOpenGLWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -120,14 +119,9 @@ QUrl WebView::Url() const
 bool WebView::WaitForLoad(int milliseconds)
 {
     if (m_loaded) return true;
-    QEventLoop loop;
-    bool finished = false;
-    const auto done = connect(this, &WebView::LoadFinished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
+    ui::WaitLoop wait;
+    const auto done = connect(this, &WebView::LoadFinished, this, [&wait] { wait.Quit(); });
+    const bool finished = wait.Run(milliseconds);
     disconnect(done);
     return finished && m_loaded;
 }
@@ -147,7 +141,7 @@ QVariant WebView::CallScript(const QString& script, int milliseconds, bool* ok)
     struct Pending {
         QVariant value;
         bool arrived = false;
-        QEventLoop loop;
+        ui::WaitLoop loop;
     };
     auto pending = std::make_shared<Pending>();
     std::weak_ptr<Pending> weak = pending;
@@ -155,11 +149,10 @@ QVariant WebView::CallScript(const QString& script, int milliseconds, bool* ok)
         if (auto p = weak.lock()) {
             p->value = v;
             p->arrived = true;
-            p->loop.quit();
+            p->loop.Quit();
         }
     });
-    QTimer::singleShot(milliseconds, &pending->loop, &QEventLoop::quit);
-    if (!pending->arrived) pending->loop.exec();
+    if (!pending->arrived) pending->loop.Run(milliseconds);
     if (ok) *ok = pending->arrived;
     return pending->value;
 }

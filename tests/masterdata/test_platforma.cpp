@@ -18,6 +18,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "tests/app/ribbonfixture.h"
+#include "tests/common/handon.h"
 #include "tests/screens/textfit.h"
 
 #include <QDir>
@@ -216,8 +217,9 @@ TEST_F(PlatformViewer, FindBoxKeysMoveThroughTheList)
 }
 
 // Keys and clicks that reach the window while it waits for the platform's
-// server: posted now, they are delivered inside the window's own event runs,
-// as the window system hands over what the user typed meanwhile.
+// server: posted now, they arrive inside the window's own event runs, as the
+// window system hands over what the user typed meanwhile, and act in order
+// once each load is done.
 void PostKeys(QWidget* w, const QString& text)
 {
     for (const QChar c : text) {
@@ -288,7 +290,7 @@ TEST_F(PlatformViewer, CodesTypedAheadShowTheAccountTheListStandsOn)
         f->txtFind->clear();
         QApplication::processEvents();
         PostKeys(f->txtFind, QString::fromLatin1(code));
-        QApplication::processEvents();
+        test::HandOnHeldInput();
         EXPECT_EQ(f->txtFind->text(), QString::fromLatin1(code));
         ExpectPanelOfListRow(f, QString::fromLatin1(code));
     }
@@ -323,7 +325,7 @@ TEST_F(PlatformViewer, ClickThenClickOrKeyShowsTheLastRowChosen)
         PostClick(f->msGrid, c.click);
         if (c.second >= 0) PostClick(f->msGrid, c.second);
         else PostKey(f->txtFind, c.key);
-        QApplication::processEvents();
+        test::HandOnHeldInput();
         EXPECT_EQ(f->msGrid->Row(), c.shown);
         ExpectPanelOfListRow(f, f->msGrid->TextMatrix(c.shown, 2));
     }

@@ -122,6 +122,29 @@ TEST(Modules, TheShellNamesNoModule)
     EXPECT_GT(files, 50);
 }
 
+// Events run only through the one pump of platform/ui, which keeps the
+// user's keys and clicks while the program works: no window lets them act
+// in the middle of its own load by running events itself.
+TEST(Modules, EventsRunOnlyThroughTheOnePump)
+{
+    const QRegularExpression ownLoop(
+        QStringLiteral("processEvents|sendPostedEvents|QEventLoop|QAbstractEventDispatcher"));
+    const QSet<QString> pump = {QStringLiteral("platform/ui/eventpump.cpp"),
+                                QStringLiteral("platform/sys/pendingevents.cpp")};
+    QStringList seen;
+    const int files =
+        ReadSources({"app", "platform", "export", "program", "masterdata", "metering", "invoicing",
+                     "collections", "production", "meterdevices", "disconnections", "technical",
+                     "documents", "personnel", "statistics"},
+                    [&](const QString& path, const QString& text) {
+                        if (pump.contains(path)) return;
+                        const QRegularExpressionMatch m = ownLoop.match(text);
+                        if (m.hasMatch()) seen << path + QStringLiteral(": ") + m.captured();
+                    });
+    EXPECT_GT(files, 300);
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(u'\n').toStdString();
+}
+
 // The program runs on any site's data: nothing it is built from reaches
 // into the demo generator (its town, its firm).
 TEST(Modules, TheProgramNamesNoDemoGenerator)

@@ -10,12 +10,14 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/findbox.h"
 #include "tests/common/cellshot.h"
+#include "tests/common/handon.h"
 #include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -890,6 +892,55 @@ TEST(FindBox, AHiddenCurrentColumnStillScrollsTheFoundRowToTheTop)
     QTest::keyClicks(w.box, "nume3");
     EXPECT_EQ(w.grid->Row(), 30);
     EXPECT_EQ(w.grid->TopRow(), 30);
+}
+
+// A panel filled on a row change reads the row the user chose: the record
+// is current before the grid tells its move, whether a click, a key, the
+// find box or the form moved it.
+TEST(DataGrid, ARowChangeIsToldOnceItsRecordIsCurrent)
+{
+    ListWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    DataGrid* grid = w.grid;
+    db::Recordset rs = w.dc.Recordset();
+    QStringList told;
+    QObject::connect(grid, &DataGrid::RowColChange, grid, [&] {
+        told << QStringLiteral("%1:%2").arg(grid->TextMatrix(grid->Row(), 2), rs("Nume").Value().stringValue());
+    });
+    const QPoint row5 = grid->visualRect(grid->model()->index(4, 2)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row5);
+    QTest::keyClick(grid, Qt::Key_Down);
+    grid->SetRow(8);
+    QTest::keyClicks(w.box, "nume12");
+    EXPECT_EQ(told, (QStringList{"Nume05:Nume05", "Nume06:Nume06", "Nume08:Nume08", "Nume01:Nume01",
+                                 "Nume10:Nume10", "Nume12:Nume12"}));
+}
+
+// A code typed faster than the panel beside the list fills: each key waits
+// for the load its predecessor started, and the row found last is the
+// current one and the top one.
+TEST(FindBox, ACodeTypedFasterThanThePanelFillsFindsItsRowAtTheTop)
+{
+    ListWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    DataGrid* grid = w.grid;
+    db::Recordset rs = w.dc.Recordset();
+    QString panel;
+    QObject::connect(grid, &DataGrid::RowColChange, grid, [&] {
+        const QString name = rs("Nume").Value().stringValue();
+        ui::LetEventsRun(); // a server asked, the panel painted
+        panel = name;
+    });
+    w.box->setFocus();
+    for (const QChar c : QStringLiteral("nume22"))
+        for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(w.box, new QKeyEvent(t, c.unicode(), Qt::NoModifier, QString(c)));
+    kalvor::test::HandOnHeldInput();
+    EXPECT_EQ(w.box->text(), "nume22");
+    EXPECT_EQ(grid->Row(), 22);
+    EXPECT_EQ(grid->TopRow(), 22);
+    EXPECT_EQ(rs.AbsolutePosition(), 21);
+    EXPECT_EQ(panel, "Nume22");
 }
 
 TEST(DataGrid, FindRowSeesWhatChangedSinceTheLastSearch)

@@ -1,0 +1,83 @@
+// The one place where the program lets pending events run, and where the
+// user's input waits while the program works.
+//
+// The program works on the user-interface thread: a load lets events run so
+// that its windows paint (the wait window, a progress line), and a page or a
+// server's answer is waited for in a loop of events. A click or a key that
+// the user makes meanwhile must not act inside that work: it would choose
+// another row while the panel still fills with the first one's data, or start
+// another command halfway through this one. So while the program is busy
+// (a Busy scope, the hourglass, LetEventsRun, a WaitLoop), every key,
+// mouse-button, wheel and dragging-move event aimed at the program's windows
+// is kept, and handed on in the order it came as soon as the work is done;
+// nothing is lost, so a code typed fast into a find box still finds its row.
+// Painting, timers, queued calls and the wait window go on meanwhile.
+//
+// Input still passes at once to:
+// - a box or dialog that the work itself opened (an error, a question), and
+//   a popup opened by it: that is where the user is asked to answer;
+// - the widgets a long run names as its own way out (a Stop or Cancel
+//   button), given to Busy or LetEventsRun.
+//
+// When the work is done the kept input is handed on one event at a time from
+// the event loop, never from inside the code that ends the work; an event
+// aimed at a window that a box now covers waits until the box is gone (keys
+// go to the window that has the focus by then, as typed-ahead keys do).
+// Input the program sends itself while busy (a synthesised key) waits too.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <initializer_list>
+#include <memory>
+
+namespace kalvor::ui
+{
+
+// The program works on the user's behalf for the lifetime of the object.
+// Scopes nest; the input kept is handed on when the outermost one ends.
+class Busy
+{
+public:
+    Busy();
+    // keepInput: widgets (with their children) that take the user's input
+    // at once all the same, a run's own Stop or Cancel.
+    explicit Busy(std::initializer_list<QWidget*> keepInput);
+    ~Busy();
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    int m_token;
+};
+
+// Lets the pending events run once (painting, timers, queued calls), with the
+// user's input kept as in a Busy scope.
+void LetEventsRun(std::initializer_list<QWidget*> keepInput = {});
+
+// A loop of events that waits for the program's own work (a page loading, a
+// script's answer) with the user's input kept: Run returns once Quit was
+// called or the time is up, and answers whether Quit was called.
+class WaitLoop
+{
+public:
+    WaitLoop();
+    ~WaitLoop();
+    WaitLoop(const WaitLoop&) = delete;
+    WaitLoop& operator=(const WaitLoop&) = delete;
+
+    bool Run(int milliseconds);
+    void Quit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Whether the program is busy now (a Busy scope or a pump is running).
+bool IsBusy();
+// User input events kept and not yet handed on.
+int HeldInputCount();
+
+} // namespace kalvor::ui
