@@ -726,6 +726,7 @@ std::vector<DbfColumn> DbfColumns(const db::Recordset& rs)
     return cols;
 }
 
+// The hourglass, and the user's input kept, while the export runs.
 class HourGlass {
 public:
     HourGlass() : m_on(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
@@ -739,6 +740,7 @@ public:
 
 private:
     bool m_on;
+    ui::Busy m_busy;
 };
 
 } // namespace

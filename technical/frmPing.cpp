@@ -217,7 +217,13 @@ void frmPing::check()
         msDataGrid->SetCell(ui::flexcpPicture, 1, colConexiune, n, colConexiune, QVariant());
     }
     m_clsPingBase->SetNumParalellActions(kParallel);
-    m_clsPingBase->PingHostList(hosts, kTimeOutHost, std::max(n * kTimeOutPerRow, kTimeOutAllMin));
+    {
+        // The check is this window's own: it stays usable while the echoes
+        // are out (closing it ends the check); the rest of the program waits.
+        QWidget* frame = parentWidget() ? parentWidget() : this;
+        const ui::Busy run({frame});
+        m_clsPingBase->PingHostList(hosts, kTimeOutHost, std::max(n * kTimeOutPerRow, kTimeOutAllMin));
+    }
     btnPingAsync->setEnabled(true);
     for (QRadioButton* o : optIP)
         o->setEnabled(true);

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/private/qeventpoint_p.h>
 #include <QtGui/private/qguiapplication_p.h>
 
 #include <deque>
@@ -96,6 +97,27 @@ bool Within(QObject* o, QWidget* top)
     return false;
 }
 
+// A copy of the event as it is now. The points of a pointer event share
+// their data with the device's, which the next move overwrites: the copy's
+// are its own.
+std::unique_ptr<QEvent> Copy(const QEvent* e)
+{
+    std::unique_ptr<QEvent> copy(e->clone());
+    if (copy->isPointerEvent()) {
+        auto* pointer = static_cast<QPointerEvent*>(copy.get());
+        for (qsizetype i = 0; i < pointer->pointCount(); ++i)
+            QMutableEventPoint::detach(pointer->point(i));
+    }
+    return copy;
+}
+
+bool Shown(QObject* o)
+{
+    if (!o) return false;
+    if (o->isWindowType()) return static_cast<QWindow*>(o)->isVisible();
+    return o->isWidgetType() && static_cast<QWidget*>(o)->isVisible();
+}
+
 bool Blocked(QObject* o)
 {
     QWindow* w = WindowOf(o);
@@ -162,7 +184,7 @@ protected:
             e->accept();
             return true;
         }
-        m_held.push_back(Held{QPointer<QObject>(o), std::unique_ptr<QEvent>(e->clone())});
+        m_held.push_back(Held{QPointer<QObject>(o), Copy(e)});
         return true;
     }
 
@@ -260,7 +282,8 @@ private:
             m_held.pop_front();
         if (m_held.empty()) return;
         QObject* to = targetOf(m_held.front());
-        if (!to) {
+        if (!Shown(to)) {
+            // The window closed meanwhile: nobody can click what is not shown.
             m_held.pop_front();
             postReplay();
             return;

@@ -293,6 +293,10 @@ TEST_F(PlatformViewer, CodesTypedAheadShowTheAccountTheListStandsOn)
         test::HandOnHeldInput();
         EXPECT_EQ(f->txtFind->text(), QString::fromLatin1(code));
         ExpectPanelOfListRow(f, QString::fromLatin1(code));
+        // The row found is the one in sight, not one an older search scrolled to.
+        const QRect shown = f->msGrid->visualRect(f->msGrid->currentIndex());
+        EXPECT_TRUE(f->msGrid->viewport()->rect().contains(shown.center()))
+            << "row " << f->msGrid->Row() << ", top row " << f->msGrid->TopRow();
     }
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
     f->close();

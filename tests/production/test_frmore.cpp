@@ -12,6 +12,7 @@
 #include "platform/ui/listcontrol.h"
 #include "platform/ui/toolbar.h"
 #include "production/operatingdata.h"
+#include "tests/common/handon.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -235,7 +236,7 @@ TEST_F(OperatingData, SecondEntryClickedWhileTheFirstLoadsShowsTheSecond)
         SCOPED_TRACE(c.first * 10 + c.second);
         postClick(c.first);
         postClick(c.second);
-        QApplication::processEvents();
+        test::HandOnHeldInput();
         EXPECT_EQ(f->lstMenu->ListIndex(), c.second);
         EXPECT_EQ(f->indexRS(), c.second + 1);
         if (c.title) {

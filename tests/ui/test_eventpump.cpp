@@ -257,6 +257,26 @@ TEST(InputHold, AClickForAWindowABoxCoversWaitsForTheBox)
     EXPECT_EQ(d.log, QStringList{"a@0:"});
 }
 
+// Input kept for a window that was closed or hidden meanwhile, or deleted, is
+// dropped: nobody can click what is no longer shown.
+TEST(InputHold, InputForAWindowClosedMeanwhileIsDropped)
+{
+    auto* gone = new Desk;
+    Desk hidden, shown;
+    {
+        const ui::Busy busy;
+        QTest::mouseClick(gone->a, Qt::LeftButton);
+        QTest::mouseClick(hidden.a, Qt::LeftButton);
+        QTest::mouseClick(shown.a, Qt::LeftButton);
+        hidden.hide();
+        delete gone;
+    }
+    test::HandOnHeldInput();
+    EXPECT_TRUE(hidden.log.isEmpty());
+    EXPECT_EQ(shown.log, QStringList{"a@0:"});
+    EXPECT_EQ(ui::HeldInputCount(), 0);
+}
+
 // The loop that waits for the program's own work keeps input as a pump does.
 TEST(InputHold, AWaitLoopKeepsInputUntilItEnds)
 {
