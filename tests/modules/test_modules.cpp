@@ -300,6 +300,24 @@ QStringList Statements(const QString& code)
     return statements;
 }
 
+// A statement less the heads of the if, else, while or for that hold it
+// without braces.
+QString WithoutHeads(QString statement)
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*(?:(if|while|for)\\s*\\(|else\\b)"));
+    for (QRegularExpressionMatch m = head.match(statement); m.hasMatch(); m = head.match(statement)) {
+        qsizetype end = m.capturedEnd();
+        if (!m.captured(1).isEmpty()) {
+            for (int depth = 1; end < statement.size() && depth > 0; ++end) {
+                if (statement[end] == u'(') ++depth;
+                if (statement[end] == u')') --depth;
+            }
+        }
+        statement.remove(0, end);
+    }
+    return statement;
+}
+
 // The names that hold a text derived from the given ones: each statement that
 // declares or assigns a name from an expression using one of them adds that
 // name, until no statement adds one.
@@ -313,7 +331,8 @@ QSet<QString> Derived(const QStringList& statements, QSet<QString> names)
                                            "new", "co_return", "co_yield", "if", "while"};
     for (bool grew = true; grew;) {
         grew = false;
-        for (const QString& s : statements) {
+        for (const QString& statement : statements) {
+            const QString s = WithoutHeads(statement);
             const QRegularExpressionMatch m = assignment.match(s);
             if (!m.hasMatch() || names.contains(m.captured(2))) continue;
             const QString type = m.captured(1).trimmed();
@@ -357,8 +376,44 @@ struct Tainted {
     QSet<QString> inBody, after;
 };
 
+// For each position, the opening brace of the innermost block around it (-1
+// outside every block).
+std::vector<qsizetype> InnermostBlocks(const QString& code)
+{
+    std::vector<qsizetype> inner(code.size(), -1);
+    std::vector<qsizetype> open;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        if (code[i] == u'}' && !open.empty()) open.pop_back();
+        inner[i] = open.empty() ? -1 : open.back();
+        if (code[i] == u'{') open.push_back(i);
+    }
+    return inner;
+}
+
+// The block that declares `name` as a local variable (a statement of its
+// own, not a parameter) among the blocks around `pos`, innermost first; -1
+// when none does (a member, a parameter).
+qsizetype DeclaringBlock(const QString& code, const std::vector<qsizetype>& inner, qsizetype pos,
+                         const QString& name)
+{
+    static const QSet<QString> notTypes = {"return", "throw", "else", "case", "goto", "delete", "new"};
+    const QRegularExpression declaration(
+        QStringLiteral("(?:^|[;{}])\\s*(?:(?:const|static)\\s+)*([A-Za-z_][\\w:]*(?:\\s*<[^;{}()]*>)?)"
+                       "(?:\\s*[&*]+\\s*|\\s+)%1\\s*[;={(]")
+            .arg(QRegularExpression::escape(name)));
+    for (qsizetype block = pos < code.size() ? inner[pos] : -1; block >= 0; block = inner[block]) {
+        QRegularExpressionMatchIterator it = declaration.globalMatch(code.mid(block, pos - block));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            if (!notTypes.contains(m.captured(1)) && inner[block + m.capturedStart(1)] == block) return block;
+        }
+    }
+    return -1;
+}
+
 std::vector<Tainted> ExceptionScopes(const QString& code, const std::vector<qsizetype>& match)
 {
+    const std::vector<qsizetype> inner = InnermostBlocks(code);
     static const QRegularExpression body(QStringLiteral(
         "\\G\\s*(?:(?:const|noexcept|override|final|mutable)\\b\\s*)*(?:->\\s*[\\w:<>,&*\\s]+?)?\\{"));
     static const QRegularExpression caught(QStringLiteral("(\\w+)\\s*$"));
@@ -400,17 +455,15 @@ std::vector<Tainted> ExceptionScopes(const QString& code, const std::vector<qsiz
         t.regionClose = t.bodyClose;
         t.inBody = Derived(Statements(code.mid(open + 1, t.bodyClose - open - 1)), {name});
         if (handler) {
-            // The block that holds the try: its derived texts may be shown after it.
-            int depth = 0;
-            for (qsizetype k = i - 1; k >= 0; --k) {
-                if (code[k] == u'}') ++depth;
-                if (code[k] == u'{' && depth-- == 0) {
-                    if (match[k] > t.bodyClose) t.regionClose = match[k];
-                    break;
-                }
-            }
+            // The block that holds the try: its derived texts may be shown
+            // after it, and after the block that declares them (a text kept
+            // from before an if/else whose branch holds the try).
+            if (const qsizetype k = inner[i]; k >= 0 && match[k] > t.bodyClose) t.regionClose = match[k];
             QSet<QString> derived = t.inBody;
             derived.remove(name);
+            for (const QString& d : derived)
+                if (const qsizetype k = DeclaringBlock(code, inner, i, d); k >= 0 && match[k] > t.regionClose)
+                    t.regionClose = match[k];
             if (!derived.isEmpty())
                 t.after = Derived(Statements(code.mid(open + 1, t.regionClose - open - 1)), derived);
         }
@@ -424,6 +477,7 @@ std::vector<Tainted> ExceptionScopes(const QString& code, const std::vector<qsiz
 // (".description()", ".what()", ".Description") or, in a catch handler or a
 // function taking an exception, a name that holds a text derived from it
 // (the exception itself, a variable assigned from it, a helper's result).
+// A message box object given the critical icon shows the texts it is given.
 // Comments are not read.
 std::vector<ErrorBox> CriticalErrorBoxes(const QString& source)
 {
@@ -470,6 +524,35 @@ std::vector<ErrorBox> CriticalErrorBoxes(const QString& source)
             } else if (depth == 0 && (c == u';' || c == u'{' || c == u'}')) {
                 break;
             }
+        }
+    }
+    // A message box built as an object and given the critical icon: the
+    // calls that give it its texts are boxes too, to the end of the block
+    // that declares it.
+    static const QRegularExpression object(QStringLiteral(
+        "\\bQMessageBox(?:\\s*[&*]\\s*|\\s+)(\\w+)\\s*[;({=]|\\b(\\w+)\\s*=\\s*new\\s+QMessageBox\\b"));
+    const std::vector<qsizetype> inner = InnermostBlocks(code);
+    QRegularExpressionMatchIterator objects = object.globalMatch(code);
+    while (objects.hasNext()) {
+        const QRegularExpressionMatch m = objects.next();
+        const QString name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        const qsizetype block = inner[m.capturedStart()];
+        const qsizetype end = block >= 0 && match[block] >= 0 ? match[block] : code.size();
+        const QString scope = code.mid(m.capturedStart(), end - m.capturedStart());
+        const QString member = QStringLiteral("\\b%1\\s*(?:\\.|->)\\s*").arg(QRegularExpression::escape(name));
+        static const QRegularExpression criticalBuilt(
+            QStringLiteral("^[^;]*\\bQMessageBox\\s*::\\s*Critical\\b"));
+        if (!criticalBuilt.match(scope).hasMatch() &&
+            !QRegularExpression(member + QStringLiteral("setIcon\\s*\\(\\s*QMessageBox\\s*::\\s*Critical\\b"))
+                 .match(scope)
+                 .hasMatch())
+            continue;
+        QRegularExpressionMatchIterator texts =
+            QRegularExpression(member + QStringLiteral("set(?:Text|InformativeText|DetailedText)\\s*\\("))
+                .globalMatch(scope);
+        while (texts.hasNext()) {
+            const qsizetype open = m.capturedStart() + texts.next().capturedEnd() - 1;
+            if (match[open] >= 0) boxes.insert(open);
         }
     }
     // A function of the file that shows such a box of a text it is handed is
@@ -550,6 +633,13 @@ const std::vector<ToldFailure>& ToldFailures()
          "an export step that fails (a file locked or not writable), which the user may ignore"},
         {QStringLiteral("export/frmDatabaseExport.cpp"), QStringLiteral("ex_ExportError(error, 3)"), 1,
          "the DBF file that cannot be written, told as the other formats' failed steps"},
+        {QStringLiteral("masterdata/frmCautaAbonat.cpp"), QStringLiteral("Lista nu poate fi citita"), 1,
+         "the main server out of reach or refusing the list's call; the dialog goes on with the list it had"},
+        {QStringLiteral("collections/frmAjutoare.cpp"), QStringLiteral("Datele nu pot fi citite de pe server"), 1,
+         "the main server out of reach or refusing the aids' call; the window keeps what it showed"},
+        {QStringLiteral("app/modMain.cpp"), QStringLiteral("Eroare conectare baze de date"), 1,
+         "the local database file that exists but cannot be opened (locked, damaged), told in the box of "
+         "the missing file, before the program ends"},
     };
     return told;
 }
@@ -609,6 +699,28 @@ TEST(Modules, TheErrorBoxCheckFindsABoxOfAnExceptionsText)
          "    } catch (const VbError& e) {\n        failed(QStringLiteral(\"x\"), e.description());\n"
          "        return false;\n    }\n    failed(QStringLiteral(\"y\"), r.caption());\n}",
          {10}},
+        // A box built as an object, given the critical icon and the text.
+        {"} catch (const std::exception& e) {\n    QMessageBox box(this);\n"
+         "    box.setIcon(QMessageBox::Critical);\n    box.setText(QString::fromLocal8Bit(e.what()));\n"
+         "    box.exec();\n}",
+         {4}},
+        {"} catch (const VbError& e) {\n    const QString why = e.description();\n"
+         "    auto* box = new QMessageBox(QMessageBox::Critical, t, QString(), QMessageBox::Ok, this);\n"
+         "    box->setInformativeText(why);\n    box->open();\n}",
+         {4}},
+        // The text kept in a variable declared before an if/else whose branch
+        // holds the try.
+        {"void load()\n{\n    QString failure;\n    if (SqlDb.IsNothing()) {\n"
+         "        failure = QStringLiteral(\"Serverul SQL nu este conectat.\");\n    } else {\n"
+         "        try {\n            open();\n        } catch (const VbError& e) {\n"
+         "            failure = ServerFailure(e);\n        }\n    }\n"
+         "    if (!failure.isEmpty())\n        MsgBox(failure, vbCritical, t);\n}",
+         {14}},
+        {"bool open()\n{\n    QString failure;\n    if (exists) {\n        try {\n            load();\n"
+         "        } catch (const VbError& e) {\n            failure = e.description();\n        }\n    }\n"
+         "    QString text = QStringLiteral(\"nu exista.\");\n    if (!failure.isEmpty())\n"
+         "        text = QStringLiteral(\"nu poate fi deschisa: \") + failure;\n    MsgBox(text, vbCritical, t);\n}",
+         {14}},
         // The error report, a condition named in the program's own words, a
         // notice, the exception's number in a test, and comments: none is such a box.
         {"} catch (const VbError& e) {\n    ReportError(kForm, QStringLiteral(\"Form_Load()\"), "
@@ -632,6 +744,19 @@ TEST(Modules, TheErrorBoxCheckFindsABoxOfAnExceptionsText)
         {"const int k = 1'000; MsgBox(e.description(), vbInformation); box(t, vbCritical);", {}},
         {"catch (const VbError& e) { const QString sql = R\"(x(e) \"y\")\"; "
          "MsgBox(QStringLiteral(\"e\"), vbCritical); }",
+         {}},
+        // A box object with another icon, and one with the critical icon
+        // and a text of its own; a kept text's name in the next function.
+        {"} catch (const std::exception& e) {\n    QMessageBox note(this);\n"
+         "    note.setIcon(QMessageBox::Warning);\n    note.setText(QString::fromLocal8Bit(e.what()));\n}\n"
+         "void f()\n{\n    QMessageBox box(this);\n    box.setIcon(QMessageBox::Critical);\n"
+         "    box.setText(QStringLiteral(\"x\"));\n}",
+         {}},
+        {"void load()\n{\n    QString failure;\n    try {\n        open();\n"
+         "    } catch (const VbError& e) {\n        failure = e.description();\n    }\n"
+         "    ReportError(m, p, 0, failure);\n}\n"
+         "void show()\n{\n    const QString failure = QStringLiteral(\"Serverul nu raspunde\");\n"
+         "    MsgBox(failure, vbCritical);\n}",
          {}},
     };
     for (const auto& c : cases) {

@@ -2,9 +2,13 @@
 // past the inside of what holds it (a group box, a frame, a tab page, a
 // splitter's pane, a scroll area that cannot scroll to it) is found, named
 // with its holder, the edge and the pixels; the same control inside is not;
-// a tool button's caption is measured in the room its style leaves it.
+// a tool button's caption is measured in the room its style leaves it, a
+// label's text in the room left by its frame and indent, a rich text as the
+// label lays it out, a grid's cell on the one line the grid draws.
 #include "tests/screens/textfit.h"
 
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/ribbon.h"
 #include "platform/ui/ribbongroup.h"
 
@@ -13,8 +17,10 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -44,6 +50,15 @@ void Show(QWidget* window)
 {
     window->show();
     QApplication::processEvents();
+}
+
+// What the check finds of one control of the window.
+std::vector<Misfit> FoundIn(QWidget* window, const QString& control)
+{
+    std::vector<Misfit> found;
+    for (const Misfit& m : Misfits(window))
+        if (m.control == control) found.push_back(m);
+    return found;
 }
 
 struct Expected {
@@ -473,6 +488,175 @@ TEST(WindowCheck, ANarrowWindowScrollsTheRibbonInsteadOfCuttingItsButtons)
             << "the last button at " << seen.x() << ',' << seen.y() << ' ' << seen.width() << 'x' << seen.height()
             << " in a strip " << strip->viewport()->width() << 'x' << strip->viewport()->height();
     }
+}
+
+// A label draws its text inside its frame, its margin and its indent (half
+// an "x" beside a frame, on the side the text keeps to): a text as wide as
+// the inside of the frame has its last letter cut, and one given the indent
+// too does not; a centred text is not indented, nor is a label's without a
+// frame.
+TEST(WindowCheck, ALabelsTextIsMeasuredInsideItsFrameAndIndent)
+{
+    struct Shape {
+        const char* name;
+        QString text;
+        Qt::Alignment alignment;
+        QFrame::Shape frame;
+        int indent;      // -1: the label's own
+        QString what;    // where the cut size is found short, empty: nothing
+    };
+    const Shape shapes[] = {
+        // The customer search's association line, bold on a sunken panel.
+        {"sunken panel", QStringLiteral("Asociatia de proprietari 14 Mai"), Qt::AlignLeft | Qt::AlignVCenter,
+         QFrame::Panel, -1, QStringLiteral("width")},
+        // The meter history's values, kept to the right.
+        {"sunken panel, to the right", QStringLiteral("12345,678"), Qt::AlignRight | Qt::AlignVCenter,
+         QFrame::Panel, -1, QStringLiteral("width")},
+        {"sunken panel, at the top", QStringLiteral("Observatii"), Qt::AlignHCenter | Qt::AlignTop, QFrame::Panel, -1,
+         QStringLiteral("height")},
+        {"indent of its own", QStringLiteral("Consum facturat"), Qt::AlignLeft | Qt::AlignVCenter,
+         QFrame::NoFrame, 6, QStringLiteral("width")},
+        {"sunken panel, centred", QStringLiteral("Asociatia de proprietari 14 Mai"), Qt::AlignCenter,
+         QFrame::Panel, -1, QString()},
+    };
+    for (const Shape& shape : shapes)
+        for (bool cut : {false, true}) {
+            SCOPED_TRACE(testing::Message() << shape.name << (cut ? ", inside the frame only" : ", whole"));
+            auto window = std::make_unique<QWidget>();
+            window->setObjectName(QStringLiteral("frmProba"));
+            window->resize(400, 200);
+            auto* l = new QLabel(shape.text, window.get());
+            l->setObjectName(QStringLiteral("lblProba"));
+            l->setFrameShape(shape.frame);
+            l->setFrameShadow(QFrame::Sunken);
+            l->setAlignment(shape.alignment);
+            l->setIndent(shape.indent);
+            QFont bold = l->font();
+            bold.setBold(true);
+            l->setFont(bold);
+            const QFontMetrics fm = l->fontMetrics();
+            // Cut: the text's own size and the frame, as if drawn from the
+            // frame's inside edge.
+            const int frame = 2 * l->frameWidth();
+            const QSize inside(fm.horizontalAdvance(shape.text) + frame, fm.height() + frame);
+            l->setGeometry(QRect(QPoint(10, 10), cut ? inside : l->sizeHint().expandedTo(inside)));
+            Show(window.get());
+            const std::vector<Misfit> found = FoundIn(window.get(), QStringLiteral("lblProba"));
+            if (!cut || shape.what.isEmpty()) {
+                for (const Misfit& m : found) ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
+                continue;
+            }
+            EXPECT_EQ(found.size(), 1u);
+            if (found.empty()) continue;
+            EXPECT_EQ(found[0].what, shape.what);
+            EXPECT_GT(found[0].needed, found[0].given);
+        }
+}
+
+// A rich text is measured as the label lays it out: its bold words wider
+// than the plain ones, its lines as many as it breaks into; at the size the
+// label asks for, it fits.
+TEST(WindowCheck, ARichTextLabelIsMeasuredAsItIsLaidOut)
+{
+    struct Shape {
+        const char* name;
+        QString text;
+        bool wrap;
+        // The cut size, from the size the label asks for and its font.
+        std::function<QSize(QSize hint, const QFontMetrics& fm)> cut;
+        QString what;
+    };
+    const Shape shapes[] = {
+        // As wide as the words in the plain font: the bold ones run past.
+        {"bold words", QStringLiteral("<b>Total de plata:</b> 1.234,56 lei"), false,
+         [](QSize hint, const QFontMetrics& fm) {
+             return QSize(fm.horizontalAdvance(QStringLiteral("Total de plata: 1.234,56 lei")), hint.height());
+         },
+         QStringLiteral("width")},
+        {"two lines, room for one", QStringLiteral("Consum<br>facturat"), false,
+         [](QSize hint, const QFontMetrics& fm) { return QSize(hint.width(), fm.height()); },
+         QStringLiteral("height")},
+        {"wrapped, a line short", QStringLiteral("Abonatul <i>nu are</i> contract pe luna aleasa"), true,
+         [](QSize, const QFontMetrics& fm) {
+             return QSize(fm.horizontalAdvance(QStringLiteral("contract pe luna")), 2 * fm.height());
+         },
+         QStringLiteral("height")},
+    };
+    for (const Shape& shape : shapes)
+        for (bool cut : {false, true}) {
+            SCOPED_TRACE(testing::Message() << shape.name << (cut ? ", cut" : ", whole"));
+            auto window = std::make_unique<QWidget>();
+            window->setObjectName(QStringLiteral("frmProba"));
+            window->resize(400, 200);
+            auto* l = new QLabel(shape.text, window.get());
+            l->setObjectName(QStringLiteral("lblProba"));
+            l->setWordWrap(shape.wrap);
+            const QSize cutSize = shape.cut(l->sizeHint(), l->fontMetrics());
+            const QSize whole = shape.wrap ? QSize(cutSize.width(), l->heightForWidth(cutSize.width()))
+                                           : l->sizeHint();
+            l->setGeometry(QRect(QPoint(10, 10), cut ? cutSize : whole));
+            Show(window.get());
+            const std::vector<Misfit> found = FoundIn(window.get(), QStringLiteral("lblProba"));
+            if (!cut) {
+                for (const Misfit& m : found) ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
+                continue;
+            }
+            EXPECT_FALSE(found.empty());
+            if (found.empty()) continue;
+            EXPECT_EQ(found[0].what, shape.what);
+            EXPECT_GT(found[0].needed, found[0].given);
+        }
+}
+
+// The program's grid draws a cell's text on one line, a line break as a
+// space: a column as wide as each of its lines cuts it, one as wide as the
+// line drawn does not; headings too.
+TEST(WindowCheck, AGridCellWithALineBreakIsMeasuredOnTheOneLineDrawn)
+{
+    struct Shape {
+        const char* name;
+        int row; // 0: the heading
+        QString text;
+    };
+    const Shape shapes[] = {
+        {"CR/LF", 1, QStringLiteral("Teava sparta la subsol\r\nrefacuta izolatia")},
+        {"LF", 1, QStringLiteral("Vana defecta\nschimbata")},
+        {"tab", 1, QStringLiteral("Cod\tDenumire asociatie")},
+        {"heading", 0, QStringLiteral("Data\ninterventiei")},
+    };
+    for (const Shape& shape : shapes)
+        for (bool cut : {false, true}) {
+            SCOPED_TRACE(testing::Message() << shape.name << (cut ? ", as wide as a line" : ", whole"));
+            auto window = std::make_unique<QWidget>();
+            window->setObjectName(QStringLiteral("frmProba"));
+            window->resize(600, 200);
+            auto* grid = new ui::DataGrid(window.get());
+            grid->setObjectName(QStringLiteral("msGrid"));
+            grid->setGeometry(10, 10, 580, 180);
+            grid->SetCols(2);
+            grid->SetRows(2);
+            grid->SetTextMatrix(shape.row, 1, shape.text);
+            const QFontMetrics fm(grid->font());
+            int width = fm.horizontalAdvance(QString(shape.text).replace(u'\r', u' ').replace(u'\n', u' ')
+                                                 .replace(u'\t', u' '));
+            if (cut) {
+                width = 0;
+                for (const QString& line : shape.text.split(QRegularExpression(QStringLiteral("[\r\n\t]+"))))
+                    width = std::max(width, fm.horizontalAdvance(line));
+            }
+            // The cell's text between its margins, and the grid's line.
+            grid->SetColWidth(1, (width + 2 * ui::DataGrid::CellMargin + (grid->showGrid() ? 1 : 0)) * 15);
+            Show(window.get());
+            const std::vector<Misfit> found = FoundIn(window.get(), QStringLiteral("msGrid"));
+            if (!cut) {
+                for (const Misfit& m : found) ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
+                continue;
+            }
+            EXPECT_EQ(found.size(), 1u);
+            if (found.empty()) continue;
+            EXPECT_EQ(found[0].what, shape.row ? QStringLiteral("cell 1,1") : QStringLiteral("heading 1"));
+            EXPECT_GT(found[0].needed, found[0].given);
+        }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/datagridmodel.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -142,6 +143,24 @@ QRect ShownInside(const QWidget* p)
     return p->rect();
 }
 
+// The room a label draws its text in: its contents less its margin and its
+// indent on the sides the text is aligned to. A label with a frame and no
+// indent of its own is indented by half an "x".
+QRect LabelTextRect(const QLabel* l)
+{
+    const int margin = l->margin();
+    QRect box = l->contentsRect().adjusted(margin, margin, -margin, -margin);
+    int indent = l->indent();
+    if (indent < 0 && l->frameWidth() > 0) indent = l->fontMetrics().horizontalAdvance(u'x') / 2 - margin;
+    if (indent <= 0) return box;
+    const Qt::Alignment align = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+    if (align & Qt::AlignLeft) box.setLeft(box.left() + indent);
+    if (align & Qt::AlignRight) box.setRight(box.right() - indent);
+    if (align & Qt::AlignTop) box.setTop(box.top() + indent);
+    if (align & Qt::AlignBottom) box.setBottom(box.bottom() - indent);
+    return box;
+}
+
 // What a tool button's style drew: its caption's lines where they stand, the
 // clip each was drawn in, and the pictures. Only the style knows the room it
 // leaves beside or under the icon (its frame, its padding, a menu's arrow,
@@ -246,12 +265,29 @@ struct Collector {
     void label(QLabel* l)
     {
         if (l->text().isEmpty() || !l->pixmap().isNull()) return;
-        if (l->textFormat() == Qt::RichText ||
-            (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
-            return;
-        const QString text = l->buddy() ? Shown(l->text()) : l->text();
-        const QRect box = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        const QRect box = LabelTextRect(l);
         const QFontMetrics fm = l->fontMetrics();
+        const bool rich = l->textFormat() == Qt::RichText || l->textFormat() == Qt::MarkdownText ||
+                          (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+        if (rich) {
+            // Laid out as the label lays it out: a document in the label's
+            // font, without a margin of its own, as wide as the room.
+            QTextDocument doc;
+            doc.setDefaultFont(l->font());
+            if (l->textFormat() == Qt::MarkdownText) doc.setMarkdown(l->text());
+            else doc.setHtml(l->text());
+            QTextOption option = doc.defaultTextOption();
+            option.setAlignment(l->alignment());
+            option.setWrapMode(l->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+            doc.setDefaultTextOption(option);
+            doc.setDocumentMargin(0);
+            doc.setTextWidth(box.width());
+            const QString text = doc.toPlainText();
+            fit(l, text, qCeil(doc.idealWidth()), box.width(), "width");
+            fit(l, text, qCeil(doc.size().height()), box.height(), "height");
+            return;
+        }
+        const QString text = l->buddy() ? Shown(l->text()) : l->text();
         if (l->wordWrap()) {
             const QRect need = fm.boundingRect(QRect(0, 0, box.width(), 100000),
                                                int(l->alignment()) | Qt::TextWordWrap, text);
@@ -452,6 +488,9 @@ struct Collector {
         const int margin =
             data ? ui::DataGrid::CellMargin : v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
         const QHeaderView* header = v->horizontalHeader();
+        // The program's grid draws a text on one line, a line break as a
+        // space; Qt's own view draws each line of it.
+        const auto drawn = [&](const QString& text) { return data ? ui::CellLine(text) : text; };
         // A grid that scrolls shows a column past its edge; one that cannot
         // cuts it there for good.
         const bool scrolls = v->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
@@ -464,7 +503,7 @@ struct Collector {
             if (v->isColumnHidden(c)) continue;
             const QRect cell(header->sectionViewportPosition(c), 0, header->sectionSize(c), 1);
             if (header->isVisible()) {
-                const QString text = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                const QString text = drawn(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
                 const QVariant f = model->headerData(c, Qt::Horizontal, Qt::FontRole);
                 const QFontMetrics fm(f.isValid() ? f.value<QFont>() : header->font());
                 const int headerMargin =
@@ -487,7 +526,7 @@ struct Collector {
                 // A merged cell is measured once, at its first cell.
                 if (v->columnSpan(r, c) > 1 && c > 0 && v->visualRect(model->index(r, c - 1)) == cell) continue;
                 if (v->rowSpan(r, c) > 1 && r > r0 && v->visualRect(model->index(r - 1, c)) == cell) continue;
-                const QString text = i.data(Qt::DisplayRole).toString();
+                const QString text = drawn(i.data(Qt::DisplayRole).toString());
                 if (text.isEmpty()) continue;
                 const QVariant f = i.data(Qt::FontRole);
                 const QFontMetrics fm(f.isValid() ? f.value<QFont>() : v->font());
