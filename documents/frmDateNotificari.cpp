@@ -94,11 +94,13 @@ std::optional<Variant> ForemanCodeOf(const QString& text)
     return Variant(std::int16_t(code));
 }
 
-QString ForemanName(const Variant& code)
+// The foreman's name for the code box's text: only a whole number can be a
+// foreman's code; any other text, or a code no foreman has, names none.
+QString ForemanName(const QString& typed)
 {
-    if (code.isNull() || code.isEmpty()) return {};
-    return TextOf(DLookup(QStringLiteral("Denumire"), QStringLiteral("NomMaist"),
-                          QStringLiteral("Cod=") + QString::number(qint64(CDbl(code)))));
+    bool whole = false;
+    const qlonglong code = typed.trimmed().toLongLong(&whole);
+    return whole ? CodeName(QStringLiteral("NomMaist"), double(code)) : QString();
 }
 
 } // namespace
@@ -175,6 +177,11 @@ frmDateNotificari::frmDateNotificari() : KalvorForm(6810, 4830)
         ui::Trap(kForm, QStringLiteral("ctToolBar1_ButtonClick"), [&] { ToolbarClick(button); });
     });
     connect(cmdCaut, &QToolButton::clicked, this, &frmDateNotificari::lookUpForeman);
+    // A code typed by hand brings its foreman's name, as a choice in the
+    // search does; a code of no foreman empties the name, to be typed if wanted.
+    connect(txtMaistru, &QLineEdit::textEdited, this, [this](const QString& code) {
+        ui::Trap(kForm, QStringLiteral("txtMaistru_Change"), [&] { txtDate[4]->setText(ForemanName(code)); });
+    });
 }
 
 frmNotificari* frmDateNotificari::registerForm() const
@@ -228,7 +235,7 @@ void frmDateNotificari::IncarcaNotificare()
     txtDate[3]->setText(TextOf(value("Sold")));
     const Variant foreman = value("Maistru");
     txtMaistru->setText(TextOf(foreman));
-    txtDate[4]->setText(ForemanName(foreman));
+    txtDate[4]->setText(ForemanName(TextOf(foreman)));
     txtDate[5]->setText(TextOf(value("OBSERVATII")));
     txtData->SetValue(DayOf(value("DATA_DOC")));
     for (std::size_t i = 0; i < cmbData.size(); ++i)

@@ -140,6 +140,14 @@ public:
         }
     }
 
+    // The export ran to its end: the bar names every record written before
+    // the owner hears of it (its closing box stands over the bar).
+    void complete(bool success)
+    {
+        push();
+        Q_EMIT m_ex.ExportComplete(success, m_format);
+    }
+
     // After each record: the bar advances; every few tens of milliseconds
     // the bar is repainted and waiting window events run.
     void advance()
@@ -316,8 +324,7 @@ void clsDatabaseExport::ExportToCSV(bool PrintHeader, bool PrintQuote)
             run.advance();
         }
         run.step([&] { file.commit(); });
-        const bool success = !run.ignored();
-        Q_EMIT ExportComplete(success, FormatCSV);
+        run.complete(!run.ignored());
     } catch (const Stop&) {
     }
 }
@@ -396,7 +403,7 @@ void clsDatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& 
         }
         line(QStringLiteral("</TABLE></BODY></HTML>"));
         run.step([&] { file.commit(); });
-        Q_EMIT ExportComplete(!run.ignored(), FormatHTML);
+        run.complete(!run.ignored());
     } catch (const Stop&) {
     }
 }
@@ -627,7 +634,7 @@ void clsDatabaseExport::ExportToExcel(bool SaveFile, bool VisibleInstance, const
         } else if (target.isEmpty() && !bookPath.isEmpty()) {
             QFile::remove(bookPath);
         }
-        Q_EMIT ExportComplete(!run.ignored(), FormatExcel);
+        run.complete(!run.ignored());
     } catch (const Stop&) {
         book.discard();
         if (!bookPath.isEmpty() && !SaveFile) QFile::remove(bookPath);

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -48,6 +49,12 @@ void AtLeast(QToolButton* b, int height)
 // A tab's page in a strip that scrolls sideways only when the window is
 // narrower than the groups; the strip grows by the scroll bar then, so the
 // buttons keep their whole height.
+//
+// Its height is asked of every tab's strip, the hidden ones too (the stack
+// takes the tallest), so it is worked out from the width every page gets,
+// the stack's, and not from the strip's own scroll bar: a hidden strip keeps
+// the geometry it had when last shown (or none yet), and its bar with it, so
+// the ribbon would change height as the tabs are shown.
 class PageStrip : public QScrollArea {
 public:
     PageStrip()
@@ -61,7 +68,6 @@ public:
         // The panel's own back shows through, as it did behind the page.
         viewport()->setAutoFillBackground(false);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
     }
     QSize sizeHint() const override { return withBar(widget() ? widget()->sizeHint() : QSize()); }
     QSize minimumSizeHint() const override
@@ -69,10 +75,43 @@ public:
         return withBar(QSize(0, widget() ? widget()->minimumSizeHint().height() : 0));
     }
 
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ParentAboutToChange && parentWidget()) parentWidget()->removeEventFilter(this);
+        if (e->type() == QEvent::ParentChange && parentWidget()) {
+            parentWidget()->installEventFilter(this);
+            updateGeometry();
+        }
+        return QScrollArea::event(e);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        // The room changed width, or the page's groups changed: the bar may
+        // come or go.
+        if (watched == parentWidget() && e->type() == QEvent::Resize &&
+            static_cast<QResizeEvent*>(e)->size().width() != static_cast<QResizeEvent*>(e)->oldSize().width())
+            updateGeometry();
+        else if (watched == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, e);
+    }
+
 private:
+    // Whether the page, at the width of the room the stack gives each page,
+    // scrolls: the width under which the scroll area lets the page go no
+    // narrower (its minimum size, else its minimum size hint) is more.
+    bool scrolls() const
+    {
+        const QWidget* page = widget();
+        const QWidget* room = parentWidget();
+        if (!page || !room) return false;
+        const int least = page->minimumWidth() > 0 ? page->minimumWidth() : page->minimumSizeHint().width();
+        return least > room->contentsRect().width();
+    }
     QSize withBar(QSize s) const
     {
-        if (horizontalScrollBar()->maximum() > 0) s.rheight() += horizontalScrollBar()->sizeHint().height();
+        if (scrolls()) s.rheight() += horizontalScrollBar()->sizeHint().height();
         return s;
     }
 };

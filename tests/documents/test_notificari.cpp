@@ -760,6 +760,102 @@ TEST_F(Notices, TheForemanSearchFillsTheCodeAndTheName)
     search->close();
 }
 
+// A foreman code typed by hand brings the foreman's name, which the save
+// stores in DEN_M and the list shows; text that is no code and a code no
+// foreman has name none, and a name typed after them is saved as typed; the
+// next "Modifica" opens the row the list stands on.
+TEST_F(Notices, ATypedForemanCodeBringsItsName)
+{
+    const int cod = town().associations[3].cod;
+    db::Recordset nom = LocalDb.OpenRecordset(
+        QStringLiteral("SELECT Cod, Denumire FROM NomMaist WHERE Denumire<>'' ORDER BY Cod"), db::dbOpenSnapshot);
+    const QString code1 = Text(nom(0).Value()), name1 = Text(nom(1).Value());
+    nom.MoveNext();
+    const QString code2 = Text(nom(0).Value()), name2 = Text(nom(1).Value());
+    nom.Close();
+    ASSERT_FALSE(name1.isEmpty() || name2.isEmpty() || name1 == name2);
+    open();
+    pick(0, cod);
+    ui::DataGrid* g = f->msDataGrid;
+    const auto type = [](QWidget* box, const QString& text) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    };
+    const auto save = [&](frmDateNotificari* d) {
+        boxes.clear();
+        ASSERT_TRUE(ClickToolButton(d->ctToolBar1, frmDateNotificari::btnSalvare));
+        QApplication::processEvents();
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        EXPECT_FALSE(ui::ExistingForm<frmDateNotificari>()) << "saved and closed";
+    };
+    const auto stored = [](const char* column) {
+        return Text(Local(QStringLiteral("SELECT %1 FROM Notificari WHERE nr_doc='TEST-F1'")
+                              .arg(QString::fromLatin1(column))));
+    };
+    // The list's cell of a column on the row it stands on.
+    const auto shown = [&](const char* column) {
+        for (int c = 0; c < g->Cols(); ++c)
+            if (g->TextMatrix(0, c).compare(QString::fromLatin1(column), Qt::CaseInsensitive) == 0)
+                return g->TextMatrix(g->Row(), c);
+        ADD_FAILURE() << "no column " << column;
+        return QString();
+    };
+
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar2, frmNotificari::btnAdauga));
+    frmDateNotificari* d = dialog();
+    ASSERT_NE(d, nullptr);
+    type(d->txtDate[2], QStringLiteral("TEST-F1"));
+    type(d->txtDate[3], QStringLiteral("150"));
+    d->txtData->setFocus();
+    QTest::keyClick(d->txtData, Qt::Key_Home);
+    QTest::keyClicks(d->txtData, QStringLiteral("05012030")); // newest: the list's first row
+    for (const QString& none : {QStringLiteral("1x"), QStringLiteral("99"), QString()}) {
+        type(d->txtMaistru, none);
+        EXPECT_EQ(d->txtDate[4]->text(), QString()) << none.toStdString();
+    }
+    type(d->txtMaistru, code1);
+    EXPECT_EQ(d->txtDate[4]->text(), name1);
+    QTest::keyClick(d->txtMaistru, Qt::Key_Tab);
+    EXPECT_FALSE(d->txtMaistru->hasFocus());
+    EXPECT_EQ(d->txtDate[4]->text(), name1);
+    save(d);
+    EXPECT_EQ(stored("Maistru"), code1);
+    EXPECT_EQ(stored("DEN_M"), name1);
+    EXPECT_EQ(shown("nr_doc"), QStringLiteral("TEST-F1"));
+    EXPECT_EQ(shown("DEN_M"), name1);
+
+    // "Modifica" on the row shown: its code typed anew names the other foreman.
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar2, frmNotificari::btnModifica));
+    d = dialog();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->txtDate[2]->text(), QStringLiteral("TEST-F1"));
+    EXPECT_EQ(d->txtMaistru->text(), code1);
+    EXPECT_EQ(d->txtDate[4]->text(), name1);
+    type(d->txtMaistru, code2);
+    EXPECT_EQ(d->txtDate[4]->text(), name2);
+    QTest::keyClick(d->txtMaistru, Qt::Key_Tab);
+    save(d);
+    EXPECT_EQ(stored("Maistru"), code2);
+    EXPECT_EQ(stored("DEN_M"), name2);
+    EXPECT_EQ(shown("DEN_M"), name2);
+
+    // Again: a code of no foreman, with the name typed by hand after it.
+    ASSERT_TRUE(ClickToolButton(f->ctToolBar2, frmNotificari::btnModifica));
+    d = dialog();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->txtDate[4]->text(), name2);
+    type(d->txtMaistru, QStringLiteral("99"));
+    EXPECT_EQ(d->txtDate[4]->text(), QString());
+    QTest::keyClick(d->txtMaistru, Qt::Key_Tab);
+    type(d->txtDate[4], QStringLiteral("MAISTRU NOU"));
+    save(d);
+    EXPECT_EQ(stored("Maistru"), QStringLiteral("99"));
+    EXPECT_EQ(stored("DEN_M"), QStringLiteral("MAISTRU NOU"));
+    EXPECT_EQ(shown("DEN_M"), QStringLiteral("MAISTRU NOU"));
+}
+
 TEST_F(Notices, ModifyShowsTheCustomersNameNowAndSavesANullRefusalAsFalse)
 {
     const int cod = town().associations[4].cod;

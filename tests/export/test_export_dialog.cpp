@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -291,6 +292,51 @@ TEST_F(ExportDialog, OutcomeBoxes)
         EXPECT_EQ(QDir(exported("")).entryList(QDir::Files), c.files);
         m_folder.write("Optiuni.ini", "[Cale]\r\nCaleExport=C:\\Export\\\r\n");
     }
+}
+
+// The box that ends an export stands over the bar: the bar's text then names
+// every record written, whether or not the last one fell on a repaint, as
+// the output holds them.
+TEST_F(ExportDialog, TheProgressNamesEveryRecordWrittenWhenTheExportEnds)
+{
+    m_hasProgram = false; // the spreadsheet export then ends with a box too
+    struct Format {
+        int option;
+        const char* prefix;
+        QByteArray row; // what each record writes once
+    };
+    for (int rows : {3000, 1, 4097})
+        for (const Format& f : {Format{0, "Exporta in CSV: ", "\r\n"}, Format{1, "Export in HTML: ", "\r\n  <TR>\r\n"},
+                                Format{2, "Export in XLS: ", {}}}) {
+            SCOPED_TRACE(std::to_string(rows) + ' ' + f.prefix);
+            QDir(exported("")).removeRecursively();
+            QDir().mkpath(exported(""));
+            QPointer<frmDatabaseExport> d = ExportRecordset(generated(rows));
+            QTest::mouseClick(d->findChild<QRadioButton*>(QStringLiteral("optTipExport_%1").arg(f.option)),
+                              Qt::LeftButton);
+            QStringList seen;
+            const MessageHandler previous = SetMessageHandler([&](const MessageBoxRequest&) {
+                const QProgressBar* bar = d ? d->findChild<QProgressBar*>("ProgressBar") : nullptr;
+                seen << (bar && bar->isVisible() ? bar->text() : QStringLiteral("(no bar)"));
+                return vbNo;
+            });
+            const auto restore = qScopeGuard([&] { SetMessageHandler(previous); });
+            QTest::mouseClick(d->findChild<QPushButton*>("cmdExportNow"), Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(d.isNull());
+            EXPECT_EQ(seen, QStringList(QString::fromLatin1(f.prefix) + QString::number(rows) + " inregistrari"));
+            if (f.option == 0) EXPECT_EQ(readExported("Export.csv").count(f.row), rows + 1); // the header too
+            if (f.option == 1) EXPECT_EQ(readExported("Export.html").count(f.row), rows);
+            if (f.option == 2) {
+                // One code in the first column for each record.
+                const Sheet sheet = ReadSheet(exported("Export.xlsx"));
+                const auto codes =
+                    std::count_if(sheet.numbers.keyBegin(), sheet.numbers.keyEnd(), [](const QString& cell) {
+                        return cell.startsWith(u'A') && cell.size() > 1 && cell[1].isDigit();
+                    });
+                EXPECT_EQ(codes, rows);
+            }
+        }
 }
 
 TEST_F(ExportDialog, EscCancelAndClosingAreRefusedDuringAnExport)

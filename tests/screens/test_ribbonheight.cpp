@@ -1,0 +1,127 @@
+// The main window's ribbon keeps one height from the login on, whichever tab
+// the user shows: the work area under it, and the windows in it, stay put.
+#include "app/frmMDI.h"
+#include "platform/ui/mdihost.h"
+#include "platform/ui/ribbon.h"
+#include "tests/demo/demofixture.h"
+#include "tests/screens/programwalk.h"
+#include "tests/screens/textfit.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMdiArea>
+#include <QScreen>
+#include <QTabBar>
+#include <qpa/qplatformnativeinterface.h>
+
+namespace kalvor::test
+{
+namespace
+{
+
+// Gives the offscreen platform's screen that size, its free area the whole
+// of it.
+bool SetScreenSize(QSize size)
+{
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (!native) return false;
+    using Get = QJsonObject (*)(QPlatformNativeInterface*);
+    using Set = void (*)(const QJsonObject&, QPlatformNativeInterface*);
+    const auto get = reinterpret_cast<Get>(native->nativeResourceForIntegration("configuration"));
+    const auto set = reinterpret_cast<Set>(native->nativeResourceForIntegration("setConfiguration"));
+    if (!get || !set) return false;
+    QJsonObject config = get(native);
+    QJsonArray screens = config.value(QStringLiteral("screens")).toArray();
+    if (screens.isEmpty()) return false;
+    QJsonObject first = screens.at(0).toObject();
+    first.insert(QStringLiteral("width"), size.width());
+    first.insert(QStringLiteral("height"), size.height());
+    screens.replace(0, first);
+    config.insert(QStringLiteral("screens"), screens);
+    set(config, native);
+    QApplication::processEvents();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && screen->size() == size && screen->availableGeometry().size() == size;
+}
+
+// Where the ribbon and the work area stand in the main window.
+struct Layout {
+    QRect ribbon, area;
+    bool operator==(const Layout&) const = default;
+};
+
+Layout LayoutOf(frmMDI* main)
+{
+    return {main->RibbonBar()->geometry(), main->mdiArea()->geometry()};
+}
+
+std::string Describe(const Layout& l)
+{
+    const auto rect = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    return QStringLiteral("ribbon %1, work area %2").arg(rect(l.ribbon), rect(l.area)).toStdString();
+}
+
+class RibbonHeight : public DemoEnvironment, public ::testing::WithParamInterface<QSize>
+{
+};
+
+// On a screen that holds the window at its designed size, where every tab's
+// groups fit, and on a small one, where some tab's groups scroll: typed
+// login, then every tab shown in turn, twice ("Tehnic" among them), each
+// with its buttons' captions whole.
+TEST_P(RibbonHeight, StaysTheSameAcrossTheLoginAndEveryTab)
+{
+    ASSERT_TRUE(SetScreenSize(GetParam()));
+    ui::SetErrorReporter(&ShowErrorReport);
+    RegisterModules();
+    ASSERT_TRUE(RunStartup());
+    frmMDI* main = MainWindow();
+    frmLogin* login = ui::ExistingForm<frmLogin>();
+    ASSERT_TRUE(main && login);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    Flush();
+    const Layout before = LayoutOf(main);
+    ASSERT_GT(before.ribbon.height(), 0);
+    EXPECT_GE(before.area.top(), before.ribbon.bottom());
+
+    login->txtUserName->setFocus();
+    QTest::keyClicks(login->txtUserName, QStringLiteral("admin"));
+    login->txtPassword->setFocus();
+    QTest::keyClicks(login->txtPassword, QStringLiteral("kalvor"));
+    QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+    Flush();
+    ASSERT_EQ(CurrentUserName, QStringLiteral("admin"));
+    main->RibbonBar()->refresh();
+    Flush();
+    EXPECT_EQ(LayoutOf(main), before) << "after the login: " << Describe(LayoutOf(main)) << "; before: "
+                                      << Describe(before);
+
+    QTabBar* bar = main->RibbonBar()->tabBar();
+    bool technical = false;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i)) continue;
+            const QString tab = bar->tabText(i);
+            technical = technical || tab == QStringLiteral("Tehnic");
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            Flush();
+            ASSERT_EQ(bar->currentIndex(), i) << tab.toStdString();
+            EXPECT_EQ(LayoutOf(main), before)
+                << tab.toStdString() << " (pass " << pass + 1 << "): " << Describe(LayoutOf(main))
+                << "; before the login: " << Describe(before);
+            for (const Misfit& m : Misfits(main->RibbonBar()))
+                ADD_FAILURE() << tab.toStdString() << ": " << m.line(QStringLiteral("Ribbon")).toStdString();
+        }
+    EXPECT_TRUE(technical) << "no tab \"Tehnic\"";
+    LeaveByIesire(main);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RibbonHeight, ::testing::Values(QSize(1920, 1080), QSize(1024, 768)),
+                         [](const ::testing::TestParamInfo<QSize>& p) {
+                             return QStringLiteral("%1x%2").arg(p.param.width()).arg(p.param.height()).toStdString();
+                         });
+
+} // namespace
+} // namespace kalvor::test
