@@ -13,6 +13,9 @@
 #include "platform/ui/dropdate.h"
 #include "platform/ui/toolbar.h"
 #include "tests/collections/collectionsfixture.h"
+#include "tests/common/handon.h"
+#include "tests/common/userinput.h"
+#include "tests/common/waitwindow.h"
 #include "tests/report/reporttestutil.h"
 
 #include <QCheckBox>
@@ -269,6 +272,45 @@ TEST_F(Receipts, InvoicesPaidByAReceipt)
     selectRow(1);
     Q_EMIT form->msGrid->DblClick();
     EXPECT_EQ(invoiceRows(), (QStringList{shortList, "CH|12.3|7001|29.02.2024"}));
+}
+
+// A look-up and searches whose queries fail show their boxes with the wait
+// window closed; the window then takes the user's input at once, and the
+// next look-up shows the invoices of its receipt.
+TEST_F(Receipts, AFailedQueryClosesTheWaitWindowBeforeItsBox)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    searchCustomer(0, "101");
+    {
+        const test::ExpectErrorBoxes reported; // the missing table's boxes
+        const test::WaitWindowAtBoxes waitWindow;
+        LocalDb.connection().exec(QStringLiteral("ALTER TABLE RulajAsoc RENAME TO Away"));
+        // The event loop runs between the user's actions.
+        test::ClickGridRow(form->msGrid, 1);
+        QTest::keyClick(form->msGrid, Qt::Key_Return);
+        test::HandOnHeldInput();
+        searchNumber(0, 0, "500");
+        test::HandOnHeldInput();
+        searchCustomer(0, "101");
+        LocalDb.connection().exec(QStringLiteral("ALTER TABLE Away RENAME TO RulajAsoc"));
+        QStringList procedures;
+        for (const MessageBoxRequest& b : boxes.boxes())
+            procedures << b.text.section(QStringLiteral("Procedura: "), 1).section(u'\r', 0, 0);
+        EXPECT_EQ(procedures, (QStringList{"msGrid_DblClick", "cmdChitanta_Click", "cmdCod_Click"}));
+        EXPECT_EQ(waitWindow.open(), (QList<bool>{false, false, false}));
+    }
+    EXPECT_FALSE(test::WaitWindowOpen());
+    EXPECT_FALSE(ui::IsBusy());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    searchCustomer(0, "101");
+    test::ClickGridRow(form->msGrid, 2);
+    QTest::keyClick(form->msGrid, Qt::Key_Return);
+    EXPECT_FALSE(form->GridCH->isHidden());
+    EXPECT_EQ(invoiceRows(), (QStringList{"Tip|Suma|NumarFactura|DataFactura|Casier|Borderou",
+                                          "OP|200|9003|29.02.2024|-BANCA-|"}));
 }
 
 // After any number of look-ups, a new current cell hides GridCH and gives the

@@ -10,6 +10,9 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
 #include "tests/collections/collectionsfixture.h"
+#include "tests/common/handon.h"
+#include "tests/common/userinput.h"
+#include "tests/common/waitwindow.h"
 #include "tests/report/reporttestutil.h"
 
 #include <QAction>
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -214,6 +218,47 @@ TEST_F(Penalties, TwoCustomersTwoGridsAndTheFrontGrid)
     // An invoices search brings its grid back in front.
     invoices(0, "102");
     EXPECT_EQ(form->FrontGrid(), form->msGrid);
+}
+
+// A search and a look-up whose queries fail show their boxes with the wait
+// window closed; the window then takes the user's input at once, and the
+// next look-up shows the invoices of its receipt.
+TEST_F(Penalties, AFailedQueryClosesTheWaitWindowBeforeItsBox)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    receipts(0, "101");
+    {
+        const test::ExpectErrorBoxes reported; // the missing table's boxes
+        const test::WaitWindowAtBoxes waitWindow;
+        LocalDb.connection().exec(QStringLiteral("ALTER TABLE ChitanteMajorariAsoc RENAME TO Away"));
+        // The event loop runs between the user's actions.
+        test::ClickGridRow(form->msGridChitante, 1, true);
+        test::HandOnHeldInput();
+        invoices(0, "101");
+        test::HandOnHeldInput();
+        receipts(0, "101");
+        test::HandOnHeldInput();
+        LocalDb.connection().exec(QStringLiteral("ALTER TABLE Away RENAME TO ChitanteMajorariAsoc"));
+        LocalDb.connection().exec(QStringLiteral("ALTER TABLE MajorariAsoc RENAME TO Away"));
+        invoices(0, "101");
+        LocalDb.connection().exec(QStringLiteral("ALTER TABLE Away RENAME TO MajorariAsoc"));
+        QStringList procedures;
+        for (const MessageBoxRequest& b : boxes.boxes())
+            procedures << b.text.section(QStringLiteral("Procedura: "), 1).section(u'\r', 0, 0);
+        EXPECT_EQ(procedures, (QStringList{"msGridChitante_DblClick", "cmdChitanta_Click", "cmdCod_Click"}));
+        EXPECT_EQ(waitWindow.open(), (QList<bool>{false, false, false}));
+    }
+    EXPECT_FALSE(test::WaitWindowOpen());
+    EXPECT_FALSE(ui::IsBusy());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    receipts(0, "101");
+    test::ClickGridRow(form->msGridChitante, 2, true);
+    EXPECT_FALSE(form->GridCH->isHidden());
+    EXPECT_EQ(rows(form->GridCH, 0), QStringList{"7001|29.02.2024|12.3"});
+    EXPECT_EQ(total(form->GridCH), "TOTAL||12.3");
 }
 
 TEST_F(Penalties, BoxesForAnEmptyAndAnUnknownCodeInBothBoxes)

@@ -27,6 +27,9 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/errorreporter.h"
+#include "tests/common/handon.h"
+#include "tests/common/userinput.h"
+#include "tests/common/waitwindow.h"
 #include "tests/demo/demofixture.h"
 #include "tests/report/reporttestutil.h"
 
@@ -526,15 +529,25 @@ TEST_F(InvoiceLookup, ReceiptsOfOneInvoiceFollowTheOptionsOfTheMoment)
     EXPECT_EQ(f->GridCH->Rows(), 1);
 }
 
+// The file behind a linked table.
+QString LinkedFile(const QString& table)
+{
+    const db::TableDef link = LocalDb.TableDefs()[table];
+    const QString folder = link.Connect().section(u'=', 1);
+    return sys::MapPath(folder + u'\\' + link.SourceTableName() + QStringLiteral(".dbf"));
+}
+
 TEST_F(InvoiceLookup, AFailingQueryIsReportedAndTheFormGoesOn)
 {
     const test::ExpectErrorBoxes reported; // the failed search's box
-    const db::TableDef link = LocalDb.TableDefs()[QStringLiteral("FacturiLoca")];
-    const QString folder = link.Connect().section(u'=', 1);
-    const QString file = sys::MapPath(folder + u'\\' + link.SourceTableName() + QStringLiteral(".dbf"));
+    const QString file = LinkedFile(QStringLiteral("FacturiLoca"));
     ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
     ASSERT_TRUE(QFile::rename(file, file + ".away"));
-    search(invoicing::ClasaLocatari, invoicing::FacturaEnergie, s.tenant, 2024, false);
+    {
+        const test::WaitWindowAtBoxes waitWindow;
+        search(invoicing::ClasaLocatari, invoicing::FacturaEnergie, s.tenant, 2024, false);
+        EXPECT_EQ(waitWindow.open(), QList<bool>{false});
+    }
     ASSERT_TRUE(QFile::rename(file + ".away", file));
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].title, ErrorBoxTitle());
@@ -546,6 +559,38 @@ TEST_F(InvoiceLookup, AFailingQueryIsReportedAndTheFormGoesOn)
     f->cmdCod_Click();
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_GT(f->msGrid->Rows(), 2);
+}
+
+// A receipts look-up whose query fails shows its box with the wait window
+// closed; the form then takes the user's input at once, and the next Enter
+// shows the invoice's receipts.
+TEST_F(InvoiceLookup, AFailedReceiptsLookUpClosesTheWaitWindowBeforeItsBox)
+{
+    search(invoicing::ClasaAgenti, invoicing::FacturaEnergie, s.showcase, 2005, false);
+    f->activateWindow();
+    const int row = rowsOf(demo::kShowcaseInvoiceNr).value(0);
+    ASSERT_GT(row, 0);
+    const QString file = LinkedFile(QStringLiteral("RulajPriv"));
+    ASSERT_TRUE(QFile::rename(file, file + ".away"));
+    {
+        const test::ExpectErrorBoxes reported; // the missing table's box
+        const test::WaitWindowAtBoxes waitWindow;
+        ClickGridRow(f->msGrid, row);
+        QTest::keyClick(f->msGrid, Qt::Key_Return);
+        EXPECT_EQ(waitWindow.open(), QList<bool>{false});
+    }
+    ASSERT_TRUE(QFile::rename(file + ".away", file));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains("Procedura: msGrid_DblClick"));
+    EXPECT_FALSE(test::WaitWindowOpen());
+    EXPECT_FALSE(ui::IsBusy());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(f->GridCH->isHidden());
+
+    QTest::keyClick(f->msGrid, Qt::Key_Return);
+    EXPECT_FALSE(f->GridCH->isHidden());
+    EXPECT_EQ(f->GridCH->Rows(), 5); // header, three receipts, TOTAL
+    EXPECT_DOUBLE_EQ(Num(f->GridCH->ValueMatrix(4, 3)), 200);
 }
 
 // A report's first page against its reference text.
