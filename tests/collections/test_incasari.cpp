@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -272,6 +273,70 @@ TEST_F(Receipts, InvoicesPaidByAReceipt)
     selectRow(1);
     Q_EMIT form->msGrid->DblClick();
     EXPECT_EQ(invoiceRows(), (QStringList{shortList, "CH|12.3|7001|29.02.2024"}));
+}
+
+// Enter or a double-click on a receipt, and a click on another receipt that
+// comes while the invoices it paid load: the invoices loaded are the first
+// receipt's, the click then moves on and hides them as any move does, and
+// the next Enter or double-click shows the invoices of the receipt clicked.
+TEST_F(Receipts, AClickWhileTheInvoicesLoadActsOnceTheyAreShown)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    searchCustomer(0, "101");
+    const QString full = "Tip|Suma|NumarFactura|DataFactura|Casier|Borderou";
+    const QString shortList = "Tip|Suma|NumarFactura|DataFactura";
+    // March 2024 of customer 101: rows 1, 2 and 5 are receipt 500, which paid
+    // two invoices, 501, paid by bank, and the penalty receipt 900.
+    const QMap<QString, QStringList> paid = {
+        {"500", {full, "CH|100|9001|31.01.2024|POP MARIA|651", "CH|50.5|9002|29.02.2024|POP MARIA|651"}},
+        {"501", {full, "OP|200|9003|29.02.2024|-BANCA-|"}},
+        {"900", {shortList, "CH|12.3|7001|29.02.2024"}},
+    };
+    struct Case {
+        bool doubleClick;
+        int first, second; // grid rows
+        const char *firstReceipt, *secondReceipt;
+    };
+    const Case cases[] = {
+        {false, 1, 2, "500", "501"},
+        {true, 1, 2, "500", "501"},
+        {false, 5, 1, "900", "500"},
+        {true, 2, 5, "501", "900"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 on %2, click on %3")
+                         .arg(c.doubleClick ? "double-click" : "Enter", c.firstReceipt, c.secondReceipt)
+                         .toStdString());
+        ASSERT_EQ(form->msGrid->TextMatrix(c.first, 0), c.firstReceipt);
+        ASSERT_EQ(form->msGrid->TextMatrix(c.second, 0), c.secondReceipt);
+        // On the row already current, as the user's gesture reaches it.
+        const auto open = [&](int row) {
+            if (c.doubleClick) {
+                const QPoint at = form->msGrid->visualRect(form->msGrid->model()->index(row - 1, 0)).center();
+                QTest::mouseDClick(form->msGrid->viewport(), Qt::LeftButton, {}, at);
+            } else {
+                QTest::keyClick(form->msGrid, Qt::Key_Return);
+            }
+        };
+        test::ClickGridRow(form->msGrid, c.first);
+        test::PostGridRowClick(form->msGrid, c.second);
+        open(c.first);
+        test::HandOnHeldInput();
+        EXPECT_EQ(form->msGrid->Row(), c.second);
+        EXPECT_TRUE(form->GridCH->isHidden());
+        EXPECT_EQ(form->msGrid->height(), 5625 / 15);
+        EXPECT_EQ(invoiceRows(), paid[c.firstReceipt]);
+
+        open(c.second);
+        test::HandOnHeldInput();
+        EXPECT_EQ(form->msGrid->Row(), c.second);
+        EXPECT_FALSE(form->GridCH->isHidden());
+        EXPECT_EQ(form->msGrid->height(), 3315 / 15);
+        EXPECT_EQ(invoiceRows(), paid[c.secondReceipt]);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 // A look-up and searches whose queries fail show their boxes with the wait

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
@@ -218,6 +219,66 @@ TEST_F(Penalties, TwoCustomersTwoGridsAndTheFrontGrid)
     // An invoices search brings its grid back in front.
     invoices(0, "102");
     EXPECT_EQ(form->FrontGrid(), form->msGrid);
+}
+
+// A double-click on a penalty receipt, and a click on another receipt that
+// comes while the invoices it paid load: the invoices loaded are the first
+// receipt's, the click then moves on and hides them as any move does, and
+// the next double-click shows the invoices of the receipt clicked.
+TEST_F(Penalties, AClickWhileTheInvoicesLoadActsOnceTheyAreShown)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    receipts(0, "101");
+    // Customer 101: rows 1, 2 and 4 are receipt 910, which paid three
+    // invoices, 900 and 905.
+    const QMap<QString, QStringList> paid = {
+        {"910", {"7101|31.10.2023|1.5", "7102|30.11.2023|2.25", "7103|30.11.2023|10", "TOTAL||13.75"}},
+        {"900", {"7001|29.02.2024|12.3", "TOTAL||12.3"}},
+        {"905", {"7003|31.03.2024|3", "TOTAL||3"}},
+    };
+    // GridCH's rows, its TOTAL row included.
+    const auto invoicesShown = [&] {
+        QStringList out;
+        for (int r = 1; r < form->GridCH->Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < form->GridCH->Cols(); ++c)
+                cells << form->GridCH->TextMatrix(r, c);
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    const auto doubleClick = [&](int row) {
+        const QPoint at =
+            form->msGridChitante->visualRect(form->msGridChitante->model()->index(row - 1, 2)).center();
+        QTest::mouseDClick(form->msGridChitante->viewport(), Qt::LeftButton, {}, at);
+    };
+    const struct {
+        int first, second; // grid rows
+        const char *firstReceipt, *secondReceipt;
+    } cases[] = {{1, 2, "910", "900"}, {4, 1, "905", "910"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 then %2").arg(c.firstReceipt, c.secondReceipt).toStdString());
+        ASSERT_EQ(form->msGridChitante->TextMatrix(c.first, 2), c.firstReceipt);
+        ASSERT_EQ(form->msGridChitante->TextMatrix(c.second, 2), c.secondReceipt);
+        test::ClickGridRow(form->msGridChitante, c.first);
+        test::PostGridRowClick(form->msGridChitante, c.second);
+        doubleClick(c.first);
+        test::HandOnHeldInput();
+        EXPECT_EQ(form->msGridChitante->Row(), c.second);
+        EXPECT_TRUE(form->GridCH->isHidden());
+        EXPECT_EQ(form->msGridChitante->height(), 5625 / 15);
+        EXPECT_EQ(invoicesShown(), paid[c.firstReceipt]);
+
+        doubleClick(c.second);
+        test::HandOnHeldInput();
+        EXPECT_EQ(form->msGridChitante->Row(), c.second);
+        EXPECT_FALSE(form->GridCH->isHidden());
+        EXPECT_EQ(form->msGridChitante->height(), 4325 / 15);
+        EXPECT_EQ(invoicesShown(), paid[c.secondReceipt]);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 // A search and a look-up whose queries fail show their boxes with the wait
