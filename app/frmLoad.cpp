@@ -66,4 +66,16 @@ void UnloadWaitWindow()
     if (frmLoad* f = ui::ExistingForm<frmLoad>()) f->close();
 }
 
+bool TrapUnderWaitWindow(const QString& module, const QString& procedure, const std::function<void()>& step)
+{
+    return ui::Trap(module, procedure, [&] {
+        try {
+            step();
+        } catch (...) {
+            UnloadWaitWindow();
+            throw;
+        }
+    });
+}
+
 } // namespace kalvor

@@ -3,6 +3,8 @@
 
 #include "platform/ui/kalvorform.h"
 
+#include <functional>
+
 class QLabel;
 
 namespace kalvor {
@@ -22,5 +24,11 @@ void AfiseazaMesaj(const QString& Antet = {}, const QString& Titlu = {}, const Q
 
 // Closes the wait window when it is open.
 void UnloadWaitWindow();
+
+// Runs a step of the work the wait window stands over, trapped as a form's
+// errors are (ui::Trap): when the step fails, the wait window closes before
+// the error's box shows, so that no box comes up under "Asteptati !".
+// Answers whether the step succeeded.
+bool TrapUnderWaitWindow(const QString& module, const QString& procedure, const std::function<void()>& step);
 
 } // namespace kalvor

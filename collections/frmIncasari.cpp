@@ -323,7 +323,7 @@ void frmIncasari::SearchByCustomer()
                        "codpart, tip_doc, COUNT(*) AS plati From ") +
         t.penalties + u' ' + where + group + (m_dateKind == 2 ? QStringLiteral(" ") : QString());
     m_gridClass = Selection->Clasa();
-    const bool ran = ui::Trap(objectName(), QStringLiteral("cmdCod_Click"), [&] {
+    const bool ran = TrapUnderWaitWindow(objectName(), QStringLiteral("cmdCod_Click"), [&] {
         DataControl->SetRecordSource(sql);
         DataControl->Refresh();
         UpdateTotals();
@@ -356,7 +356,7 @@ void frmIncasari::SearchByNumber()
         (m_gridKind == 1 ? t.penalties : t.energy) + QStringLiteral(" WHERE nr_doc=") +
         PlainNumber(CodeValue(txtNumar->text())) +
         QStringLiteral(" GROUP BY data_doc,nr_doc,codpart,tip_doc ORDER BY data_doc,nr_doc,codpart");
-    const bool ran = ui::Trap(objectName(), QStringLiteral("cmdChitanta_Click"), [&] {
+    const bool ran = TrapUnderWaitWindow(objectName(), QStringLiteral("cmdChitanta_Click"), [&] {
         DataControl->SetRecordSource(sql);
         DataControl->Refresh();
     });
@@ -415,7 +415,7 @@ void frmIncasari::ShowInvoicesPaid()
            JetDateLiteralVar(msGrid->ValueMatrix(row, 1)) + QStringLiteral(" AND nr_doc=") +
            PlainNumber(NumberCell(msGrid->ValueMatrix(row, 0))) + QStringLiteral(" AND codpart=") +
            PlainNumber(NumberCell(msGrid->ValueMatrix(row, 4)));
-    ui::Trap(objectName(), QStringLiteral("msGrid_DblClick"), [&] {
+    TrapUnderWaitWindow(objectName(), QStringLiteral("msGrid_DblClick"), [&] {
         DataChitanta->SetRecordSource(sql);
         DataChitanta->Refresh();
     });

@@ -258,7 +258,7 @@ void frmMajorari::SearchInvoices()
             ? select + QStringLiteral("From ") + m_invoicesTable + QStringLiteral(" Where cod_abon=") + code
             : select + QStringLiteral("FROM ") + m_invoicesTable + QStringLiteral(" WHERE Year(data_fact)=") +
                   QString::number(m_year) + QStringLiteral(" AND cod_abon=") + code;
-    ui::Trap(objectName(), QStringLiteral("cmdCod_Click"), [&] {
+    TrapUnderWaitWindow(objectName(), QStringLiteral("cmdCod_Click"), [&] {
         DataControl->SetRecordSource(sql);
         DataControl->Refresh();
     });
@@ -296,7 +296,7 @@ void frmMajorari::SearchReceipts()
     const QString sql = QStringLiteral("SELECT codpart,tip_doc,nr_doc, data_doc, SUM(s_deb) AS Suma FROM ") +
                         m_receiptsTable + u' ' + where +
                         QStringLiteral(" GROUP BY data_doc,nr_doc,codpart,tip_doc ORDER BY data_doc,nr_doc");
-    ui::Trap(objectName(), QStringLiteral("cmdChitanta_Click"), [&] {
+    TrapUnderWaitWindow(objectName(), QStringLiteral("cmdChitanta_Click"), [&] {
         DataChitanta->SetRecordSource(sql);
         DataChitanta->Refresh();
     });
@@ -376,7 +376,7 @@ void frmMajorari::ShowInvoicesPaid()
         m_receiptsTable + QStringLiteral(" WHERE data_doc=") + JetDateLiteralVar(msGridChitante->ValueMatrix(row, 3)) +
         QStringLiteral(" AND nr_doc=") + PlainNumber(NumberCell(msGridChitante->ValueMatrix(row, 2))) +
         QStringLiteral(" AND codpart=") + PlainNumber(NumberCell(msGridChitante->ValueMatrix(row, 0)));
-    ui::Trap(objectName(), QStringLiteral("msGridChitante_DblClick"), [&] {
+    TrapUnderWaitWindow(objectName(), QStringLiteral("msGridChitante_DblClick"), [&] {
         DataChitanteDetaliu->SetRecordSource(sql);
         DataChitanteDetaliu->Refresh();
     });

@@ -13,6 +13,9 @@
 #include "platform/ui/dropdate.h"
 #include "platform/ui/toolbar.h"
 #include "tests/collections/collectionsfixture.h"
+#include "tests/common/handon.h"
+#include "tests/common/userinput.h"
+#include "tests/common/waitwindow.h"
 #include "tests/report/reporttestutil.h"
 
 #include <QCheckBox>
@@ -20,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -269,6 +273,109 @@ TEST_F(Receipts, InvoicesPaidByAReceipt)
     selectRow(1);
     Q_EMIT form->msGrid->DblClick();
     EXPECT_EQ(invoiceRows(), (QStringList{shortList, "CH|12.3|7001|29.02.2024"}));
+}
+
+// Enter or a double-click on a receipt, and a click on another receipt that
+// comes while the invoices it paid load: the invoices loaded are the first
+// receipt's, the click then moves on and hides them as any move does, and
+// the next Enter or double-click shows the invoices of the receipt clicked.
+TEST_F(Receipts, AClickWhileTheInvoicesLoadActsOnceTheyAreShown)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    searchCustomer(0, "101");
+    const QString full = "Tip|Suma|NumarFactura|DataFactura|Casier|Borderou";
+    const QString shortList = "Tip|Suma|NumarFactura|DataFactura";
+    // March 2024 of customer 101: rows 1, 2 and 5 are receipt 500, which paid
+    // two invoices, 501, paid by bank, and the penalty receipt 900.
+    const QMap<QString, QStringList> paid = {
+        {"500", {full, "CH|100|9001|31.01.2024|POP MARIA|651", "CH|50.5|9002|29.02.2024|POP MARIA|651"}},
+        {"501", {full, "OP|200|9003|29.02.2024|-BANCA-|"}},
+        {"900", {shortList, "CH|12.3|7001|29.02.2024"}},
+    };
+    struct Case {
+        bool doubleClick;
+        int first, second; // grid rows
+        const char *firstReceipt, *secondReceipt;
+    };
+    const Case cases[] = {
+        {false, 1, 2, "500", "501"},
+        {true, 1, 2, "500", "501"},
+        {false, 5, 1, "900", "500"},
+        {true, 2, 5, "501", "900"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 on %2, click on %3")
+                         .arg(c.doubleClick ? "double-click" : "Enter", c.firstReceipt, c.secondReceipt)
+                         .toStdString());
+        ASSERT_EQ(form->msGrid->TextMatrix(c.first, 0), c.firstReceipt);
+        ASSERT_EQ(form->msGrid->TextMatrix(c.second, 0), c.secondReceipt);
+        // On the row already current, as the user's gesture reaches it.
+        const auto open = [&](int row) {
+            if (c.doubleClick) {
+                const QPoint at = form->msGrid->visualRect(form->msGrid->model()->index(row - 1, 0)).center();
+                QTest::mouseDClick(form->msGrid->viewport(), Qt::LeftButton, {}, at);
+            } else {
+                QTest::keyClick(form->msGrid, Qt::Key_Return);
+            }
+        };
+        test::ClickGridRow(form->msGrid, c.first);
+        test::PostGridRowClick(form->msGrid, c.second);
+        open(c.first);
+        test::HandOnHeldInput();
+        EXPECT_EQ(form->msGrid->Row(), c.second);
+        EXPECT_TRUE(form->GridCH->isHidden());
+        EXPECT_EQ(form->msGrid->height(), 5625 / 15);
+        EXPECT_EQ(invoiceRows(), paid[c.firstReceipt]);
+
+        open(c.second);
+        test::HandOnHeldInput();
+        EXPECT_EQ(form->msGrid->Row(), c.second);
+        EXPECT_FALSE(form->GridCH->isHidden());
+        EXPECT_EQ(form->msGrid->height(), 3315 / 15);
+        EXPECT_EQ(invoiceRows(), paid[c.secondReceipt]);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// A look-up and searches whose queries fail show their boxes with the wait
+// window closed; the window then takes the user's input at once, and the
+// next look-up shows the invoices of its receipt.
+TEST_F(Receipts, AFailedQueryClosesTheWaitWindowBeforeItsBox)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    searchCustomer(0, "101");
+    {
+        const test::ExpectErrorBoxes reported; // the missing table's boxes
+        const test::WaitWindowAtBoxes waitWindow;
+        LocalDb.connection().exec(QStringLiteral("ALTER TABLE RulajAsoc RENAME TO Away"));
+        // The event loop runs between the user's actions.
+        test::ClickGridRow(form->msGrid, 1);
+        QTest::keyClick(form->msGrid, Qt::Key_Return);
+        test::HandOnHeldInput();
+        searchNumber(0, 0, "500");
+        test::HandOnHeldInput();
+        searchCustomer(0, "101");
+        LocalDb.connection().exec(QStringLiteral("ALTER TABLE Away RENAME TO RulajAsoc"));
+        QStringList procedures;
+        for (const MessageBoxRequest& b : boxes.boxes())
+            procedures << b.text.section(QStringLiteral("Procedura: "), 1).section(u'\r', 0, 0);
+        EXPECT_EQ(procedures, (QStringList{"msGrid_DblClick", "cmdChitanta_Click", "cmdCod_Click"}));
+        EXPECT_EQ(waitWindow.open(), (QList<bool>{false, false, false}));
+    }
+    EXPECT_FALSE(test::WaitWindowOpen());
+    EXPECT_FALSE(ui::IsBusy());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    searchCustomer(0, "101");
+    test::ClickGridRow(form->msGrid, 2);
+    QTest::keyClick(form->msGrid, Qt::Key_Return);
+    EXPECT_FALSE(form->GridCH->isHidden());
+    EXPECT_EQ(invoiceRows(), (QStringList{"Tip|Suma|NumarFactura|DataFactura|Casier|Borderou",
+                                          "OP|200|9003|29.02.2024|-BANCA-|"}));
 }
 
 // After any number of look-ups, a new current cell hides GridCH and gives the

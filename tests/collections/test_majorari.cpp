@@ -10,6 +10,9 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
 #include "tests/collections/collectionsfixture.h"
+#include "tests/common/handon.h"
+#include "tests/common/userinput.h"
+#include "tests/common/waitwindow.h"
 #include "tests/report/reporttestutil.h"
 
 #include <QAction>
@@ -18,7 +21,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -214,6 +219,107 @@ TEST_F(Penalties, TwoCustomersTwoGridsAndTheFrontGrid)
     // An invoices search brings its grid back in front.
     invoices(0, "102");
     EXPECT_EQ(form->FrontGrid(), form->msGrid);
+}
+
+// A double-click on a penalty receipt, and a click on another receipt that
+// comes while the invoices it paid load: the invoices loaded are the first
+// receipt's, the click then moves on and hides them as any move does, and
+// the next double-click shows the invoices of the receipt clicked.
+TEST_F(Penalties, AClickWhileTheInvoicesLoadActsOnceTheyAreShown)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    receipts(0, "101");
+    // Customer 101: rows 1, 2 and 4 are receipt 910, which paid three
+    // invoices, 900 and 905.
+    const QMap<QString, QStringList> paid = {
+        {"910", {"7101|31.10.2023|1.5", "7102|30.11.2023|2.25", "7103|30.11.2023|10", "TOTAL||13.75"}},
+        {"900", {"7001|29.02.2024|12.3", "TOTAL||12.3"}},
+        {"905", {"7003|31.03.2024|3", "TOTAL||3"}},
+    };
+    // GridCH's rows, its TOTAL row included.
+    const auto invoicesShown = [&] {
+        QStringList out;
+        for (int r = 1; r < form->GridCH->Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < form->GridCH->Cols(); ++c)
+                cells << form->GridCH->TextMatrix(r, c);
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    const auto doubleClick = [&](int row) {
+        const QPoint at =
+            form->msGridChitante->visualRect(form->msGridChitante->model()->index(row - 1, 2)).center();
+        QTest::mouseDClick(form->msGridChitante->viewport(), Qt::LeftButton, {}, at);
+    };
+    const struct {
+        int first, second; // grid rows
+        const char *firstReceipt, *secondReceipt;
+    } cases[] = {{1, 2, "910", "900"}, {4, 1, "905", "910"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 then %2").arg(c.firstReceipt, c.secondReceipt).toStdString());
+        ASSERT_EQ(form->msGridChitante->TextMatrix(c.first, 2), c.firstReceipt);
+        ASSERT_EQ(form->msGridChitante->TextMatrix(c.second, 2), c.secondReceipt);
+        test::ClickGridRow(form->msGridChitante, c.first);
+        test::PostGridRowClick(form->msGridChitante, c.second);
+        doubleClick(c.first);
+        test::HandOnHeldInput();
+        EXPECT_EQ(form->msGridChitante->Row(), c.second);
+        EXPECT_TRUE(form->GridCH->isHidden());
+        EXPECT_EQ(form->msGridChitante->height(), 5625 / 15);
+        EXPECT_EQ(invoicesShown(), paid[c.firstReceipt]);
+
+        doubleClick(c.second);
+        test::HandOnHeldInput();
+        EXPECT_EQ(form->msGridChitante->Row(), c.second);
+        EXPECT_FALSE(form->GridCH->isHidden());
+        EXPECT_EQ(form->msGridChitante->height(), 4325 / 15);
+        EXPECT_EQ(invoicesShown(), paid[c.secondReceipt]);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// A search and a look-up whose queries fail show their boxes with the wait
+// window closed; the window then takes the user's input at once, and the
+// next look-up shows the invoices of its receipt.
+TEST_F(Penalties, AFailedQueryClosesTheWaitWindowBeforeItsBox)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    receipts(0, "101");
+    {
+        const test::ExpectErrorBoxes reported; // the missing table's boxes
+        const test::WaitWindowAtBoxes waitWindow;
+        LocalDb.connection().exec(QStringLiteral("ALTER TABLE ChitanteMajorariAsoc RENAME TO Away"));
+        // The event loop runs between the user's actions.
+        test::ClickGridRow(form->msGridChitante, 1, true);
+        test::HandOnHeldInput();
+        invoices(0, "101");
+        test::HandOnHeldInput();
+        receipts(0, "101");
+        test::HandOnHeldInput();
+        LocalDb.connection().exec(QStringLiteral("ALTER TABLE Away RENAME TO ChitanteMajorariAsoc"));
+        LocalDb.connection().exec(QStringLiteral("ALTER TABLE MajorariAsoc RENAME TO Away"));
+        invoices(0, "101");
+        LocalDb.connection().exec(QStringLiteral("ALTER TABLE Away RENAME TO MajorariAsoc"));
+        QStringList procedures;
+        for (const MessageBoxRequest& b : boxes.boxes())
+            procedures << b.text.section(QStringLiteral("Procedura: "), 1).section(u'\r', 0, 0);
+        EXPECT_EQ(procedures, (QStringList{"msGridChitante_DblClick", "cmdChitanta_Click", "cmdCod_Click"}));
+        EXPECT_EQ(waitWindow.open(), (QList<bool>{false, false, false}));
+    }
+    EXPECT_FALSE(test::WaitWindowOpen());
+    EXPECT_FALSE(ui::IsBusy());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    receipts(0, "101");
+    test::ClickGridRow(form->msGridChitante, 2, true);
+    EXPECT_FALSE(form->GridCH->isHidden());
+    EXPECT_EQ(rows(form->GridCH, 0), QStringList{"7001|29.02.2024|12.3"});
+    EXPECT_EQ(total(form->GridCH), "TOTAL||12.3");
 }
 
 TEST_F(Penalties, BoxesForAnEmptyAndAnUnknownCodeInBothBoxes)

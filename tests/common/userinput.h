@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -59,6 +60,24 @@ inline void ClickGridRow(ui::DataGrid* g, int row, bool twice = false)
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre);
     if (twice) QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, centre);
     QApplication::processEvents();
+}
+
+// A click on a grid's data row posted into the event queue, as the window
+// system hands over one the user makes while the program works: it arrives
+// with the next run of events, inside whatever work runs then.
+inline void PostGridRowClick(ui::DataGrid* g, int row)
+{
+    int col = 0;
+    while (col < g->model()->columnCount() && (g->isColumnHidden(col) || g->columnWidth(col) < 4)) ++col;
+    const QModelIndex at = g->model()->index(row - 1, col);
+    g->scrollTo(at);
+    QApplication::processEvents();
+    const QPoint centre = g->visualRect(at).center();
+    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(g->viewport(),
+                                    new QMouseEvent(t, centre, g->viewport()->mapToGlobal(centre), Qt::LeftButton,
+                                                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                    Qt::NoModifier));
 }
 
 // Chooses a list's item from the keyboard: from the first, down to it.

@@ -27,6 +27,9 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/errorreporter.h"
+#include "tests/common/handon.h"
+#include "tests/common/userinput.h"
+#include "tests/common/waitwindow.h"
 #include "tests/demo/demofixture.h"
 #include "tests/report/reporttestutil.h"
 
@@ -526,15 +529,100 @@ TEST_F(InvoiceLookup, ReceiptsOfOneInvoiceFollowTheOptionsOfTheMoment)
     EXPECT_EQ(f->GridCH->Rows(), 1);
 }
 
+// Enter or a double-click on an invoice, and a click on the next invoice
+// that comes while the receipts load: the receipts loaded are the first
+// invoice's, the click then moves on and hides them as any move does, and
+// the next Enter or double-click shows the receipts of the invoice clicked.
+TEST_F(InvoiceLookup, AClickWhileTheReceiptsLoadActsOnceTheyAreShown)
+{
+    search(invoicing::ClasaAgenti, invoicing::FacturaEnergie, s.showcase, 2005, false);
+    f->activateWindow();
+    // The regularisation paid in three receipts, and the July invoice paid in
+    // advance in old lei, which the receipts grid shows as stored.
+    struct Invoice {
+        int nr;
+        int receipts;
+        double total;
+    };
+    const Invoice regularisation{demo::kShowcaseInvoiceNr, 3, 200}, july{demo::kShowcaseInvoiceNr + 1, 1, 1500000};
+    const auto rowOf = [&](const Invoice& i) { return rowsOf(i.nr).value(0); };
+    ASSERT_GT(rowOf(regularisation), 0);
+    ASSERT_GT(rowOf(july), 0);
+
+    // The receipts grid holds, with its TOTAL, the receipts that name this
+    // invoice in the receipts table.
+    const auto expectReceiptsOf = [&](const Invoice& i) {
+        const QDate date = QDate::fromString(f->msGrid->TextMatrix(rowOf(i), 1), QStringLiteral("dd.MM.yyyy"));
+        db::Recordset rs = LocalDb.OpenRecordset(
+            QStringLiteral("SELECT nr_doc, s_deb FROM RulajPriv WHERE nrpart=%1 AND datapart=#%2/%3/%4#")
+                .arg(i.nr)
+                .arg(date.month())
+                .arg(date.day())
+                .arg(date.year()),
+            db::dbOpenSnapshot);
+        QStringList stored, shown;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            stored << CStr(rs(0).Value()) + u'|' + CStr(rs(1).Value());
+        const int last = f->GridCH->Rows() - 1;
+        for (int r = 1; r < last; ++r)
+            shown << f->GridCH->TextMatrix(r, 1) + u'|' + CStr(f->GridCH->ValueMatrix(r, 3));
+        stored.sort();
+        shown.sort();
+        EXPECT_EQ(shown.size(), i.receipts);
+        EXPECT_EQ(shown, stored);
+        ASSERT_TRUE(f->GridCH->IsSubtotal(last));
+        EXPECT_EQ(f->GridCH->TextMatrix(last, 0), "TOTAL");
+        EXPECT_DOUBLE_EQ(Num(f->GridCH->ValueMatrix(last, 3)), i.total);
+    };
+
+    for (const bool doubleClick : {false, true}) {
+        SCOPED_TRACE(doubleClick ? "double-click" : "Enter");
+        // On the row already current, as the user's gesture reaches it.
+        const auto open = [&](const Invoice& i) {
+            if (doubleClick) {
+                const QPoint at = f->msGrid->visualRect(f->msGrid->model()->index(rowOf(i) - 1, 0)).center();
+                QTest::mouseDClick(f->msGrid->viewport(), Qt::LeftButton, {}, at);
+            } else {
+                QTest::keyClick(f->msGrid, Qt::Key_Return);
+            }
+        };
+        ClickGridRow(f->msGrid, rowOf(regularisation));
+        PostGridRowClick(f->msGrid, rowOf(july));
+        open(regularisation);
+        HandOnHeldInput();
+        EXPECT_EQ(f->msGrid->Row(), rowOf(july));
+        EXPECT_TRUE(f->GridCH->isHidden());
+        EXPECT_EQ(f->msGrid->height(), 5625 / 15);
+        expectReceiptsOf(regularisation);
+
+        open(july);
+        HandOnHeldInput();
+        EXPECT_EQ(f->msGrid->Row(), rowOf(july));
+        EXPECT_FALSE(f->GridCH->isHidden());
+        expectReceiptsOf(july);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// The file behind a linked table.
+QString LinkedFile(const QString& table)
+{
+    const db::TableDef link = LocalDb.TableDefs()[table];
+    const QString folder = link.Connect().section(u'=', 1);
+    return sys::MapPath(folder + u'\\' + link.SourceTableName() + QStringLiteral(".dbf"));
+}
+
 TEST_F(InvoiceLookup, AFailingQueryIsReportedAndTheFormGoesOn)
 {
     const test::ExpectErrorBoxes reported; // the failed search's box
-    const db::TableDef link = LocalDb.TableDefs()[QStringLiteral("FacturiLoca")];
-    const QString folder = link.Connect().section(u'=', 1);
-    const QString file = sys::MapPath(folder + u'\\' + link.SourceTableName() + QStringLiteral(".dbf"));
+    const QString file = LinkedFile(QStringLiteral("FacturiLoca"));
     ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
     ASSERT_TRUE(QFile::rename(file, file + ".away"));
-    search(invoicing::ClasaLocatari, invoicing::FacturaEnergie, s.tenant, 2024, false);
+    {
+        const test::WaitWindowAtBoxes waitWindow;
+        search(invoicing::ClasaLocatari, invoicing::FacturaEnergie, s.tenant, 2024, false);
+        EXPECT_EQ(waitWindow.open(), QList<bool>{false});
+    }
     ASSERT_TRUE(QFile::rename(file + ".away", file));
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].title, ErrorBoxTitle());
@@ -546,6 +634,38 @@ TEST_F(InvoiceLookup, AFailingQueryIsReportedAndTheFormGoesOn)
     f->cmdCod_Click();
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_GT(f->msGrid->Rows(), 2);
+}
+
+// A receipts look-up whose query fails shows its box with the wait window
+// closed; the form then takes the user's input at once, and the next Enter
+// shows the invoice's receipts.
+TEST_F(InvoiceLookup, AFailedReceiptsLookUpClosesTheWaitWindowBeforeItsBox)
+{
+    search(invoicing::ClasaAgenti, invoicing::FacturaEnergie, s.showcase, 2005, false);
+    f->activateWindow();
+    const int row = rowsOf(demo::kShowcaseInvoiceNr).value(0);
+    ASSERT_GT(row, 0);
+    const QString file = LinkedFile(QStringLiteral("RulajPriv"));
+    ASSERT_TRUE(QFile::rename(file, file + ".away"));
+    {
+        const test::ExpectErrorBoxes reported; // the missing table's box
+        const test::WaitWindowAtBoxes waitWindow;
+        ClickGridRow(f->msGrid, row);
+        QTest::keyClick(f->msGrid, Qt::Key_Return);
+        EXPECT_EQ(waitWindow.open(), QList<bool>{false});
+    }
+    ASSERT_TRUE(QFile::rename(file + ".away", file));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains("Procedura: msGrid_DblClick"));
+    EXPECT_FALSE(test::WaitWindowOpen());
+    EXPECT_FALSE(ui::IsBusy());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(f->GridCH->isHidden());
+
+    QTest::keyClick(f->msGrid, Qt::Key_Return);
+    EXPECT_FALSE(f->GridCH->isHidden());
+    EXPECT_EQ(f->GridCH->Rows(), 5); // header, three receipts, TOTAL
+    EXPECT_DOUBLE_EQ(Num(f->GridCH->ValueMatrix(4, 3)), 200);
 }
 
 // A report's first page against its reference text.
