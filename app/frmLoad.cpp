@@ -52,6 +52,10 @@ frmLoad::frmLoad() : KalvorForm(12600, 8385)
 
 void AfiseazaMesaj(const QString& Antet, const QString& Titlu, const QString& Mesaj)
 {
+    // A wait window closed a moment ago is only waiting to be deleted: the
+    // next work gets a new one, which that deletion cannot take away.
+    if (frmLoad* closed = ui::ExistingForm<frmLoad>(); closed && closed->isLoaded() && !closed->isVisible())
+        ui::SharedFormSlot<frmLoad>() = nullptr;
     frmLoad* f = ui::SharedForm<frmLoad>();
     if (!Antet.isEmpty()) f->lblAntet->setText(Antet);
     if (!Titlu.isEmpty()) f->lblTitlu->setText(Titlu);

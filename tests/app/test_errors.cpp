@@ -185,5 +185,18 @@ TEST(WaitWindow, DesignTextsAndTheOtherChildrenDisabled)
     EXPECT_EQ(w->lblAntet->text(), "Informatii ");
     EXPECT_EQ(w->lblMesaj->text(), "Alt mesaj");
     UnloadWaitWindow();
+
+    // Two works one after the other, the first window not yet deleted: the
+    // second work's window stays while it runs.
+    AfiseazaMesaj("Chitante ");
+    UnloadWaitWindow();
+    AfiseazaMesaj("Majorari ");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = ui::ExistingForm<frmLoad>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->lblAntet->text(), "Majorari ");
+    EXPECT_FALSE(host.subWindowOf(caller)->isEnabled());
+    UnloadWaitWindow();
     host.mdiArea()->closeAllSubWindows();
 }
