@@ -414,15 +414,20 @@ TEST_F(MamePui, ThePanelAndTheMeterListsFollowTheRowChosen)
         EXPECT_NE(list->FindRow(f->txtDate[0]->text(), -1, 0, false, true), -1) << code.toStdString();
         for (int r = 1; r < list->Rows() - 1; ++r) {
             const int account = g->FindRow(list->TextMatrix(r, 0), -1, cod, false, true);
-            if (account > 0) EXPECT_EQ(g->TextMatrix(account, meterCol[meter]), code) << account;
+            if (account > 0) {
+                EXPECT_EQ(g->TextMatrix(account, meterCol[meter]), code) << account;
+            }
         }
     };
     const int typed = g->FindRow(QStringLiteral("5000107"), -1, cod, false, true);
     ASSERT_GT(typed, 3);
     // A code typed into the list is looked for however slowly the keys come
     // (it is typed once: the list would go on adding to it).
-    const int interval = QApplication::keyboardInputInterval();
-    QApplication::setKeyboardInputInterval(3600 * 1000);
+    const struct SlowTyping {
+        int before = QApplication::keyboardInputInterval();
+        SlowTyping() { QApplication::setKeyboardInputInterval(3600 * 1000); }
+        ~SlowTyping() { QApplication::setKeyboardInputInterval(before); }
+    } slowTyping;
     struct Case {
         const char* name;
         int click;      // a click on this row first, or 0
@@ -461,7 +466,6 @@ TEST_F(MamePui, ThePanelAndTheMeterListsFollowTheRowChosen)
         expectPanelOfRow(c.shown);
         ASSERT_EQ(QApplication::focusWidget(), g);
     }
-    QApplication::setKeyboardInputInterval(interval);
 
     // Each button lists the panel's meter; a click on a row of another meter
     // empties the lists, and the button then lists that row's meter.
