@@ -572,10 +572,13 @@ bool frmIstoricContor::hasHistory() const
 void frmIstoricContor::IncarcaIstoric()
 {
     if (m_meterCode.isEmpty()) return;
+    // The meter this load is for: a row chosen while it runs changes the
+    // list's meter for the next load, not the rows of this one.
+    const Shown load{m_meterCode, m_pt, m_circuit, m_view};
     ui::WaitCursor wait;
     ui::LetEventsRun();
     lblMesaj[1]->clear();
-    ServerSql = HistorySql(m_meterCode);
+    ServerSql = HistorySql(load.code);
     db::Recordset rs;
     try {
         rs = SqlDb.OpenRecordset(ServerSql, db::dbOpenSnapshot, db::dbSQLPassThrough);
@@ -586,6 +589,8 @@ void frmIstoricContor::IncarcaIstoric()
         ReportError(kForm, QStringLiteral("IncarcaIstoric"), 0, QString::fromLocal8Bit(e.what()));
         return;
     }
+    // Before the rows arrive: the grid lays its columns out by the circuit shown.
+    m_shown = load;
     db::Recordset old = DataControl->Recordset();
     DataControl->SetRecordset(rs);
     if (old) old.Close();
@@ -599,12 +604,12 @@ void frmIstoricContor::IncarcaIstoric()
                        QStringLiteral("Grafic consum contori"));
         return;
     }
-    lblMesaj[1]->setText(m_meterCode + QStringLiteral(" - ") +
-                         (m_circuit == 0 ? QStringLiteral("ACM") : QStringLiteral("INC")) + QStringLiteral(" - ") +
-                         ReportTitle);
+    lblMesaj[1]->setText(load.code + QStringLiteral(" - ") +
+                         (load.circuit == 0 ? QStringLiteral("ACM") : QStringLiteral("INC")) + QStringLiteral(" - ") +
+                         QString::fromLatin1(kViewNames[load.view]));
 
     chart::ChartSeries& line = TChart1->AddSeries(chart::SeriesKind::Line);
-    const QColor colour = m_circuit == 0 ? kLineAcm : kLineInc;
+    const QColor colour = load.circuit == 0 ? kLineAcm : kLineInc;
     line.SetColor(colour);
     line.SetPointerVisible(true);
     chart::ChartSeries* temperature = nullptr;
@@ -612,7 +617,7 @@ void frmIstoricContor::IncarcaIstoric()
         temperature = &TChart1->AddSeries(chart::SeriesKind::Area);
         temperature->SetColor(kTemperature);
     }
-    const int value = FieldIndex(rs, PlottedField(m_view, m_circuit));
+    const int value = FieldIndex(rs, PlottedField(load.view, load.circuit));
     const int luna = FieldIndex(rs, QStringLiteral("luna"));
     const int an = FieldIndex(rs, QStringLiteral("An"));
     const int temp = FieldIndex(rs, QStringLiteral("TEMP_MEDIE"));
@@ -647,7 +652,7 @@ void frmIstoricContor::loadMeanCoefficients()
 {
     db::Recordset rs;
     try {
-        rs = SqlDb.OpenRecordset(MeanCoefficientsSql(m_meterCode, m_years), db::dbOpenSnapshot,
+        rs = SqlDb.OpenRecordset(MeanCoefficientsSql(m_shown.code, m_years), db::dbOpenSnapshot,
                                  db::dbSQLPassThrough);
     } catch (const VbError& e) {
         ReportError(kForm, QStringLiteral("IncarcaMedieAni"), e.number(), e.description());
@@ -682,7 +687,7 @@ void frmIstoricContor::formatGrid()
     msGrid->setFont(f);
     msGrid->SetRedraw(false);
     for (int c = 0; c < msGrid->Cols(); ++c)
-        msGrid->SetColHidden(c, !HistoryColumnShown(c, m_circuit, m_view));
+        msGrid->SetColHidden(c, !HistoryColumnShown(c, m_shown.circuit, m_shown.view));
     msGrid->SetRedraw(true);
 }
 
@@ -724,6 +729,10 @@ void frmIstoricContor::printHistory()
     // An empty history has nothing to print.
     if (!hasHistory()) return;
     ui::WaitCursor wait;
+    // The report prints the circuit and view of the rows it gets, not of a
+    // meter chosen in the list since.
+    SelectedKind = m_shown.circuit;
+    ReportTitle = QString::fromLatin1(kViewNames[m_shown.view]);
     SaveChartPicture(*TChart1);
     db::Recordset rs = DataControl->Recordset();
     rapIstoric* r = ui::SharedForm<rapIstoric>();
@@ -749,14 +758,14 @@ void frmIstoricContor::copyResult()
 void frmIstoricContor::CalculEstimare()
 {
     EstimateInput in;
-    const bool acm = m_circuit == 0;
+    const bool acm = m_shown.circuit == 0;
     const Variant hours =
         DLookup(acm ? QStringLiteral("ORE_APA") : QStringLiteral("ORE_INC"), QStringLiteral("DateFacturare"),
-                QStringLiteral("COD_PT=") + QString::number(m_pt) + QStringLiteral(" AND An=") +
+                QStringLiteral("COD_PT=") + QString::number(m_shown.pt) + QStringLiteral(" AND An=") +
                     QString::number(m_calc.year) + QStringLiteral(" AND Luna=") + QString::number(m_calc.month));
     // The criteria travels inside a quoted argument of the server's look-up:
     // its own quotes go doubled, and a quote inside the code twice more.
-    QString code = m_meterCode;
+    QString code = m_shown.code;
     code.replace(QStringLiteral("'"), QStringLiteral("''''"));
     const Variant units = ServerDLookup(acm ? QStringLiteral("NR_PERS") : QStringLiteral("MP"),
                                         QStringLiteral("Contori"),
@@ -794,7 +803,7 @@ void frmIstoricContor::CalculEstimare()
 void frmIstoricContor::ShowEstimate(const EstimateInput& in)
 {
     const EstimateResult r = Estimate(in);
-    txtGcal->setStyleSheet(m_circuit == 0 ? QStringLiteral("color: #000080") : QStringLiteral("color: #800000"));
+    txtGcal->setStyleSheet(m_shown.circuit == 0 ? QStringLiteral("color: #000080") : QStringLiteral("color: #800000"));
     Label4[0]->setText(QString::number(in.h));
     Label4[1]->setText(QString::number(in.u));
     Label4[2]->setText(ScreenText(Variant(in.m)));

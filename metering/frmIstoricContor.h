@@ -163,6 +163,16 @@ private:
     int m_pt = 0;
     std::int16_t m_circuit = 1;
     std::int16_t m_view = hvConsum;
+    // The meter and view of the history shown. Its caption, grid columns,
+    // chart, means, estimate and print belong to it, whatever row the list
+    // has moved to since.
+    struct Shown {
+        QString code;
+        int pt = 0;
+        std::int16_t circuit = 1;
+        std::int16_t view = hvConsum;
+    };
+    Shown m_shown;
     MonthYear m_calc, m_ref;
     std::int16_t m_years = 3;
     std::int16_t m_firstTimeFlag = -1;

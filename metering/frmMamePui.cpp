@@ -309,7 +309,10 @@ frmMamePui::frmMamePui() : KalvorForm(12600, 8310)
         formatAccounts();
         accountChanged();
     });
-    connect(msDataGrid, &ui::DataGrid::RowColChange, this, &frmMamePui::accountChanged);
+    // The panel follows the account record, which the grid moves before
+    // anyone hears of the row: a click on another cell of the same row
+    // keeps the panel and the meter's lists.
+    connect(DataControl, &ui::DataControl::Reposition, this, &frmMamePui::accountChanged);
     connect(msGridIndex, &ui::DataGrid::AfterDataRefresh, this, &frmMamePui::formatIndex);
     connect(cmbLuna, &QComboBox::currentIndexChanged, this, [this] {
         if (m_loading || cmbLuna->ListIndex() < 0) return;
@@ -611,11 +614,16 @@ void frmMamePui::ClearDetail()
 {
     for (QLineEdit* box : txtDate)
         box->clear();
+    clearMeterLists();
+    ui::LetEventsRun();
+}
+
+void frmMamePui::clearMeterLists()
+{
     showRows(DataControlInfo, {});
     showRows(DataControlIndex, {});
     msGridInfo->Subtotal(ui::flexSTClear);
     lblContor->clear();
-    ui::LetEventsRun();
 }
 
 void frmMamePui::cmdAbonati_Click(int meter)
@@ -633,8 +641,9 @@ void frmMamePui::cmdAbonati_Click(int meter)
     const ui::RowLoads::Ticket load = m_meterLoads.Begin();
     ui::LetEventsRun();
     if (!load.Current()) return;
-    m_lastMeter = std::int16_t(meter);
-    lblContor->setStyleSheet(meter == 0 ? QStringLiteral("color:#0000C0") : QStringLiteral("color:#C00000"));
+    // From here the label and the lists name this meter or nothing: a load
+    // that stops below leaves no other meter's customers under its label.
+    clearMeterLists();
     const QString column = meter == 0 ? QStringLiteral("CodA") : QStringLiteral("CodI");
     db::Recordset customers, readings;
     QString source;
@@ -672,13 +681,12 @@ void frmMamePui::cmdAbonati_Click(int meter)
         ReportError(kForm, QStringLiteral("cmdAbonati_Click"), e.number(), e.description());
         return;
     }
-    showRows(DataControlInfo, customers);
-    ui::LetEventsRun();
-    if (!load.Current()) {
-        readings.Close();
-        return;
-    }
+    // The label, its colour, the customers, their totals and the readings
+    // are shown together, with no events run in between.
+    m_lastMeter = std::int16_t(meter);
+    lblContor->setStyleSheet(meter == 0 ? QStringLiteral("color:#0000C0") : QStringLiteral("color:#C00000"));
     lblContor->setText(MeterLabel(meter, text, source));
+    showRows(DataControlInfo, customers);
     UpdateTotals();
     showRows(DataControlIndex, readings);
     ui::LetEventsRun();

@@ -110,6 +110,8 @@ private:
     void accountChanged();
     void formatIndex();
     void ClearDetail();
+    // Empties the meter's customers, its readings and its label.
+    void clearMeterLists();
     void showRows(ui::DataControl* control, const db::Recordset& rs);
     // The meter's name and consumption in the month shown.
     QString meterValue(bool name, const Variant& code) const;

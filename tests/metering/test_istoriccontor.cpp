@@ -29,6 +29,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolbar.h"
 #include "app/modDateNumber.h"
+#include "tests/common/handon.h"
 #include "tests/common/testutil.h"
 #include "tests/demo/demofixture.h"
 #include "tests/metering/meteringfixture.h"
@@ -44,6 +45,7 @@
 #include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -904,6 +906,87 @@ TEST_F(IstoricContorWindow, AClickOnAMeterLeavesItsCodeAndNameInView)
     EXPECT_TRUE(boxes.boxes().isEmpty());
     m_form->close();
     delete m_form.data();
+}
+
+// A meter clicked while a history loads, once the server has answered: the
+// click waits for the load's end and is then a row change. The rows, their
+// caption, the plotted column, the means, the estimate and a print stay the
+// first meter's; the list, its heading and the meter of the next load are
+// the clicked one's, and Enter then shows that meter's history.
+TEST_F(IstoricContorWindow, AMeterClickedWhileAHistoryLoadsChangesTheRowAfterIt)
+{
+    frmIstoricContor* f = open();
+    const QString acm = s_meter[0], inc = s_meter[1];
+    pick(acm);
+    f->ctToolBar1->Click(1); // "Coeficienti": the plotted column is the circuit's
+    ui::DataGrid* list = f->gridKET;
+    const int incRow = list->FindRow(inc, -1, 0, false, true);
+    ASSERT_GT(incRow, 0);
+    QObject::connect(
+        f->DataControl, &ui::DataControl::Refreshed, f,
+        [list, incRow] {
+            list->scrollTo(list->model()->index(incRow - 1, 1));
+            const QPoint at = list->visualRect(list->model()->index(incRow - 1, 1)).center();
+            for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(
+                    list->viewport(),
+                    new QMouseEvent(t, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+        },
+        Qt::SingleShotConnection);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    test::HandOnHeldInput();
+
+    // The row change, as a click on the row makes it.
+    EXPECT_EQ(f->MeterCode(), inc);
+    EXPECT_EQ(f->Circuit(), 1);
+    EXPECT_EQ(SelectedKind, 1);
+    EXPECT_TRUE(f->lblMesaj[0]->text().startsWith(currentName() + QStringLiteral(" - ")));
+    // Everything of the history is the meter whose rows are shown.
+    const auto expectHistoryOf = [&](const QString& code, int circuit) {
+        ASSERT_GT(f->msGrid->Rows(), 1);
+        for (int r = 1; r < f->msGrid->Rows(); ++r)
+            ASSERT_EQ(f->msGrid->TextMatrix(r, kHistCod).trimmed(), code) << r;
+        EXPECT_EQ(f->lblMesaj[1]->text(),
+                  code + (circuit ? QStringLiteral(" - INC - ") : QStringLiteral(" - ACM - ")) +
+                      QStringLiteral("Coeficienti"));
+        for (int col = 0; col < f->msGrid->Cols(); ++col)
+            EXPECT_EQ(f->msGrid->ColHidden(col), !HistoryColumnShown(col, circuit, hvCoeficienti)) << col;
+        ASSERT_EQ(f->TChart1->SeriesCount(), 1);
+        const chart::ChartSeries& line = f->TChart1->Series(0);
+        EXPECT_EQ(line.Color(), circuit ? QColor(255, 0, 0) : QColor(64, 126, 229));
+        const int last = f->msGrid->Rows() - 1;
+        EXPECT_NEAR(line.YValue(last - 1), CDbl(Variant(f->msGrid->TextMatrix(last, circuit ? 29 : 28))), 5.1e-7);
+        EXPECT_EQ(f->DataMedieAn->Recordset().Name(), MeanCoefficientsSql(code, 3));
+        const MonthYear ref = f->RefMonth();
+        const Variant units = ServerValue(QStringLiteral("SELECT %1 FROM Contori WHERE COD=%2 AND An=%3 AND Luna=%4")
+                                              .arg(circuit ? QStringLiteral("MP") : QStringLiteral("NR_PERS"))
+                                              .arg(code)
+                                              .arg(ref.year)
+                                              .arg(ref.month));
+        EXPECT_EQ(f->Label4[1]->text(), QString::number(units.isNull() ? 0 : CLng(units)));
+        EXPECT_EQ(f->txtGcal->styleSheet(), circuit ? QStringLiteral("color: #800000") : QStringLiteral("color: #000080"));
+    };
+    expectHistoryOf(acm, 0);
+    // A print is of the rows shown: their circuit's headings.
+    s_previews.clear();
+    f->ctToolBar1->Click(5);
+    ASSERT_EQ(s_previews.size(), 1);
+    report::Report* r = s_previews.first()->report();
+    r->finish();
+    const QString page = PageTexts(r->document(), 0).join(u'\n');
+    EXPECT_TRUE(page.contains(QStringLiteral("Gcal/ore/pers"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("Gcal/ore/mp")));
+    EXPECT_EQ(r->control(QStringLiteral("Label104")).text, QStringLiteral("ACM"));
+    EXPECT_TRUE(page.contains(QStringLiteral("Grafic Coeficienti")));
+
+    // Enter on the meter now current shows its own history.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    test::HandOnHeldInput();
+    expectHistoryOf(inc, 1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(IstoricContorWindow, TheCommandNeedsM3AndTheMainServer)

@@ -24,12 +24,15 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datagridmodel.h"
 #include "tests/common/errorreporter.h"
+#include "tests/common/handon.h"
 #include "tests/demo/demofixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -349,6 +352,190 @@ TEST_F(MamePui, TheDetailPanelFollowsTheRow)
             EXPECT_EQ(f->msGridInfo->Rows(), 1);
             break;
         }
+}
+
+// Input as the user gives it, posted: what arrives while the window works
+// waits for the work's end and then acts in order.
+void PostClick(ui::DataGrid* g, int row, int col)
+{
+    g->scrollTo(g->model()->index(row - 1, col));
+    const QPoint at = g->visualRect(g->model()->index(row - 1, col)).center();
+    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(g->viewport(),
+                                    new QMouseEvent(t, at, g->viewport()->mapToGlobal(at), Qt::LeftButton,
+                                                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                    Qt::NoModifier));
+}
+void PostKeys(QWidget* w, Qt::Key key, const QString& text = {})
+{
+    if (key != Qt::Key_unknown) {
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+    }
+    for (const QChar c : text) {
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c)));
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c)));
+    }
+}
+
+// The panel shows the row the user chose, however it was chosen: a slow
+// click (the panel fills while the button is still down), a click and a key
+// at once, the arrow keys, a code typed into the list. "ACM" and "INC" then
+// list the meter the panel shows; a click on another row empties the lists,
+// and "ACM" again lists that row's meter.
+TEST_F(MamePui, ThePanelAndTheMeterListsFollowTheRowChosen)
+{
+    frmMamePui* f = open();
+    run(QStringLiteral("5000101"), true);
+    ui::DataGrid* g = f->msDataGrid;
+    ASSERT_GT(g->Rows(), 9);
+    const auto column = [g](const char* name) {
+        for (int c = 0; c < g->Cols(); ++c)
+            if (g->TextMatrix(0, c).compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return c;
+        ADD_FAILURE() << name;
+        return 0;
+    };
+    const int cod = column("cod_abon"), nume = column("NUME"), meterCol[2] = {column("codA"), column("CODI")};
+    const auto expectPanelOfRow = [&](int row) {
+        ASSERT_EQ(g->Row(), row);
+        EXPECT_EQ(f->txtDate[0]->text(), g->TextMatrix(row, cod));
+        EXPECT_EQ(f->txtDate[1]->text(), g->TextMatrix(row, nume));
+        EXPECT_EQ(f->txtDate[12]->text(), g->TextMatrix(row, meterCol[0]));
+        EXPECT_EQ(f->txtDate[15]->text(), g->TextMatrix(row, meterCol[1]));
+    };
+    // The meter's list holds the account shown, and every account of the
+    // range it lists is billed on that meter.
+    const auto expectListOfPanelMeter = [&](int meter) {
+        const QString code = f->txtDate[meter == 0 ? 12 : 15]->text();
+        ASSERT_FALSE(code.isEmpty());
+        EXPECT_EQ(f->lblContor->text(), MeterLabel(meter, code, QStringLiteral("Oct2026")));
+        EXPECT_EQ(f->lblContor->styleSheet(), meter == 0 ? QStringLiteral("color:#0000C0") : QStringLiteral("color:#C00000"));
+        ui::DataGrid* list = f->msGridInfo;
+        EXPECT_NE(list->FindRow(f->txtDate[0]->text(), -1, 0, false, true), -1) << code.toStdString();
+        for (int r = 1; r < list->Rows() - 1; ++r) {
+            const int account = g->FindRow(list->TextMatrix(r, 0), -1, cod, false, true);
+            if (account > 0) {
+                EXPECT_EQ(g->TextMatrix(account, meterCol[meter]), code) << account;
+            }
+        }
+    };
+    const int typed = g->FindRow(QStringLiteral("5000107"), -1, cod, false, true);
+    ASSERT_GT(typed, 3);
+    // A code typed into the list is looked for however slowly the keys come
+    // (it is typed once: the list would go on adding to it).
+    const struct SlowTyping {
+        int before = QApplication::keyboardInputInterval();
+        SlowTyping() { QApplication::setKeyboardInputInterval(3600 * 1000); }
+        ~SlowTyping() { QApplication::setKeyboardInputInterval(before); }
+    } slowTyping;
+    struct Case {
+        const char* name;
+        int click;      // a click on this row first, or 0
+        bool slow;      // the button held down while the panel fills
+        Qt::Key key;    // then this key in the list
+        const char* text; // or these characters
+        int shown;
+    };
+    const Case cases[] = {
+        {"slow click", 5, true, Qt::Key_unknown, "", 5},
+        {"another slow click", 7, true, Qt::Key_unknown, "", 7},
+        {"click then Down", 2, false, Qt::Key_Down, "", 3},
+        {"click then Up", 6, false, Qt::Key_Up, "", 5},
+        {"Down", 0, false, Qt::Key_Down, "", 6},
+        {"Down again", 0, false, Qt::Key_Down, "", 7},
+        {"Up", 0, false, Qt::Key_Up, "", 6},
+        {"click then a code typed", 2, false, Qt::Key_unknown, "5000107", typed},
+    };
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    g->setFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.slow) {
+            g->scrollTo(g->model()->index(c.click - 1, cod));
+            const QPoint at = g->visualRect(g->model()->index(c.click - 1, cod)).center();
+            QTest::mousePress(g->viewport(), Qt::LeftButton, {}, at);
+            test::HandOnHeldInput();
+            expectPanelOfRow(c.click);
+            QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, at);
+        } else if (c.click) {
+            PostClick(g, c.click, cod);
+        }
+        PostKeys(g, c.key, QString::fromLatin1(c.text));
+        test::HandOnHeldInput();
+        expectPanelOfRow(c.shown);
+        ASSERT_EQ(QApplication::focusWidget(), g);
+    }
+
+    // Each button lists the panel's meter; a click on a row of another meter
+    // empties the lists, and the button then lists that row's meter.
+    int row = g->Row();
+    for (int meter = 0; meter < 2; ++meter) {
+        SCOPED_TRACE(meter);
+        QTest::mouseClick(f->cmdAbonati[meter], Qt::LeftButton);
+        test::HandOnHeldInput();
+        expectListOfPanelMeter(meter);
+        // Another cell of the same row chooses no other account.
+        const int listed = f->msGridInfo->Rows();
+        PostClick(g, row, 3);
+        test::HandOnHeldInput();
+        expectPanelOfRow(row);
+        EXPECT_EQ(f->msGridInfo->Rows(), listed);
+        expectListOfPanelMeter(meter);
+        int other = 1;
+        while (other < g->Rows() && (other == row || g->TextMatrix(other, meterCol[meter]).isEmpty() ||
+                                     g->TextMatrix(other, meterCol[meter]) == f->txtDate[meter == 0 ? 12 : 15]->text()))
+            ++other;
+        ASSERT_LT(other, g->Rows());
+        PostClick(g, other, cod);
+        test::HandOnHeldInput();
+        expectPanelOfRow(other);
+        EXPECT_EQ(f->msGridInfo->Rows(), 1);
+        EXPECT_EQ(f->lblContor->text(), QString());
+        QTest::mouseClick(f->cmdAbonati[meter], Qt::LeftButton);
+        test::HandOnHeldInput();
+        expectListOfPanelMeter(meter);
+        row = other;
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+}
+
+// A meter's list that cannot be read leaves nothing of the list shown
+// before: no other meter's customers under its label and colour. The next
+// press lists the meter.
+TEST_F(MamePui, AMeterListThatCannotBeReadLeavesNoOtherMetersCustomers)
+{
+    frmMamePui* f = open();
+    run(QString::number(sharedMeter().first), true);
+    ASSERT_EQ(f->msDataGrid->Rows(), 2);
+    ASSERT_NE(f->txtDate[12]->text(), f->txtDate[15]->text());
+    QTest::mouseClick(f->cmdAbonati[0], Qt::LeftButton);
+    test::HandOnHeldInput();
+    ASSERT_GT(f->msGridInfo->Rows(), 2);
+    {
+        const ExpectErrorBoxes reported;
+        const db::Database server = DbfServerDb;
+        DbfServerDb = db::Database();
+        QTest::mouseClick(f->cmdAbonati[1], Qt::LeftButton);
+        test::HandOnHeldInput();
+        DbfServerDb = server;
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(f->msGridInfo->Rows(), 1);
+    EXPECT_EQ(f->msGridIndex->Rows(), 1);
+    EXPECT_EQ(f->lblContor->text(), QString());
+    boxes.clear();
+
+    QTest::mouseClick(f->cmdAbonati[1], Qt::LeftButton);
+    test::HandOnHeldInput();
+    EXPECT_EQ(f->lblContor->text(), MeterLabel(1, f->txtDate[15]->text(), QStringLiteral("Oct2026")));
+    EXPECT_EQ(f->lblContor->styleSheet(), QStringLiteral("color:#C00000"));
+    const int last = f->msGridInfo->Rows() - 1;
+    ASSERT_GT(last, 1);
+    EXPECT_EQ(f->msGridInfo->Cols(), 5);
+    EXPECT_EQ(f->msGridInfo->Cell(ui::flexcpBackColor, last, 2).value<QColor>(), kIncTotal);
+    EXPECT_EQ(f->msGridIndex->Rows(), 2);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(MamePui, MeterListsTotalTheirColumnsInTheMetersColour)
