@@ -47,16 +47,22 @@ inline void TypeIntoBox(QWidget* box, const QString& text)
     QTest::keyClick(keys, Qt::Key_Return);
 }
 
-// Clicks a data row of a grid (1 is the first under the heading) in its
-// first visible column, scrolled into view; `twice` adds the double-click.
-inline void ClickGridRow(ui::DataGrid* g, int row, bool twice = false)
+// The centre of a data row (1 is the first under the heading) in the grid's
+// first visible column, scrolled into view.
+inline QPoint GridRowCentre(ui::DataGrid* g, int row)
 {
     int col = 0;
     while (col < g->model()->columnCount() && (g->isColumnHidden(col) || g->columnWidth(col) < 4)) ++col;
     const QModelIndex at = g->model()->index(row - 1, col);
     g->scrollTo(at);
     QApplication::processEvents();
-    const QPoint centre = g->visualRect(at).center();
+    return g->visualRect(at).center();
+}
+
+// Clicks a data row of a grid there; `twice` adds the double-click.
+inline void ClickGridRow(ui::DataGrid* g, int row, bool twice = false)
+{
+    const QPoint centre = GridRowCentre(g, row);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre);
     if (twice) QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, centre);
     QApplication::processEvents();
@@ -67,12 +73,7 @@ inline void ClickGridRow(ui::DataGrid* g, int row, bool twice = false)
 // with the next run of events, inside whatever work runs then.
 inline void PostGridRowClick(ui::DataGrid* g, int row)
 {
-    int col = 0;
-    while (col < g->model()->columnCount() && (g->isColumnHidden(col) || g->columnWidth(col) < 4)) ++col;
-    const QModelIndex at = g->model()->index(row - 1, col);
-    g->scrollTo(at);
-    QApplication::processEvents();
-    const QPoint centre = g->visualRect(at).center();
+    const QPoint centre = GridRowCentre(g, row);
     for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
         QCoreApplication::postEvent(g->viewport(),
                                     new QMouseEvent(t, centre, g->viewport()->mapToGlobal(centre), Qt::LeftButton,

@@ -5,44 +5,17 @@
 #include "platform/ui/ribbon.h"
 #include "tests/demo/demofixture.h"
 #include "tests/screens/programwalk.h"
+#include "tests/screens/screensize.h"
 #include "tests/screens/textfit.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QMdiArea>
 #include <QScreen>
 #include <QTabBar>
-#include <qpa/qplatformnativeinterface.h>
 
 namespace kalvor::test
 {
 namespace
 {
-
-// Gives the offscreen platform's screen that size, its free area the whole
-// of it.
-bool SetScreenSize(QSize size)
-{
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    if (!native) return false;
-    using Get = QJsonObject (*)(QPlatformNativeInterface*);
-    using Set = void (*)(const QJsonObject&, QPlatformNativeInterface*);
-    const auto get = reinterpret_cast<Get>(native->nativeResourceForIntegration("configuration"));
-    const auto set = reinterpret_cast<Set>(native->nativeResourceForIntegration("setConfiguration"));
-    if (!get || !set) return false;
-    QJsonObject config = get(native);
-    QJsonArray screens = config.value(QStringLiteral("screens")).toArray();
-    if (screens.isEmpty()) return false;
-    QJsonObject first = screens.at(0).toObject();
-    first.insert(QStringLiteral("width"), size.width());
-    first.insert(QStringLiteral("height"), size.height());
-    screens.replace(0, first);
-    config.insert(QStringLiteral("screens"), screens);
-    set(config, native);
-    QApplication::processEvents();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen && screen->size() == size && screen->availableGeometry().size() == size;
-}
 
 // Where the ribbon and the work area stand in the main window.
 struct Layout {

@@ -65,6 +65,7 @@
 #include "tests/common/userinput.h"
 #include "tests/demo/demofixture.h"
 #include "tests/screens/programwalk.h"
+#include "tests/screens/screensize.h"
 #include "tests/screens/searched.h"
 #include "tests/screens/textfit.h"
 
@@ -72,8 +73,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -91,7 +90,6 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
-#include <qpa/qplatformnativeinterface.h>
 
 #include <algorithm>
 #include <functional>
@@ -100,6 +98,8 @@
 
 
 using namespace kalvor;
+using test::SetScreenSize;
+using test::SizeName;
 
 namespace {
 
@@ -234,32 +234,6 @@ struct ScreenRun {
 };
 const QSize kWideScreen(1920, 1080);
 
-QString SizeName(QSize s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
-
-// Gives the offscreen platform's screen that size, its free area the whole
-// of it, as a display of that size gives the program.
-bool SetScreenSize(QSize size)
-{
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    if (!native) return false;
-    using Get = QJsonObject (*)(QPlatformNativeInterface*);
-    using Set = void (*)(const QJsonObject&, QPlatformNativeInterface*);
-    const auto get = reinterpret_cast<Get>(native->nativeResourceForIntegration("configuration"));
-    const auto set = reinterpret_cast<Set>(native->nativeResourceForIntegration("setConfiguration"));
-    if (!get || !set) return false;
-    QJsonObject config = get(native);
-    QJsonArray screens = config.value(QStringLiteral("screens")).toArray();
-    if (screens.isEmpty()) return false;
-    QJsonObject first = screens.at(0).toObject();
-    first.insert(QStringLiteral("width"), size.width());
-    first.insert(QStringLiteral("height"), size.height());
-    screens.replace(0, first);
-    config.insert(QStringLiteral("screens"), screens);
-    set(config, native);
-    QApplication::processEvents();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen && screen->size() == size && screen->availableGeometry().size() == size;
-}
 
 // What of a child window a user cannot bring into view in the main window:
 // a window whose top left opens out of view or with the work area scrolled,
@@ -332,7 +306,8 @@ protected:
             s_main = nullptr;
         }
         if (!s_main) {
-            ASSERT_TRUE(SetScreenSize(GetParam().screen)) << "the screen cannot be made " << SizeName(GetParam().screen).toStdString();
+            ASSERT_TRUE(SetScreenSize(GetParam().screen))
+                << "the screen cannot be made " << SizeName(GetParam().screen).toStdString();
             s_screen = GetParam().screen;
             s_main = test::StartAndLogIn("admin", "kalvor");
             ASSERT_NE(s_main.data(), nullptr);

@@ -61,6 +61,24 @@ std::vector<Misfit> FoundIn(QWidget* window, const QString& control)
     return found;
 }
 
+// What the check found of a control against what it should: nothing at the
+// size its text asks for (or where nothing is cut); once cut, a misfit of
+// that kind, the text needing more than it is given (only one, or at least one).
+void ExpectFound(const std::vector<Misfit>& found, bool cut, const QString& what, bool onlyOne = true)
+{
+    if (!cut || what.isEmpty()) {
+        for (const Misfit& m : found) ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
+        return;
+    }
+    if (onlyOne)
+        EXPECT_EQ(found.size(), 1u);
+    else
+        EXPECT_FALSE(found.empty());
+    if (found.empty()) return;
+    EXPECT_EQ(found[0].what, what);
+    EXPECT_GT(found[0].needed, found[0].given);
+}
+
 struct Expected {
     QString what;    // empty: nothing found
     int overrun = 0; // the pixels past the inside, 0 where the style decides them
@@ -379,17 +397,7 @@ TEST(WindowCheck, AToolButtonsCaptionIsMeasuredInTheRoomBesideOrUnderItsIcon)
             const QSize hint = b->sizeHint();
             b->setGeometry(QRect(QPoint(10, 10), cut ? shape.cut(hint, b->fontMetrics()) : hint));
             Show(window.get());
-            std::vector<Misfit> found;
-            for (const Misfit& m : Misfits(window.get()))
-                if (m.control == QStringLiteral("btnProba")) found.push_back(m);
-            if (!cut) {
-                for (const Misfit& m : found) ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
-                continue;
-            }
-            EXPECT_EQ(found.size(), 1u);
-            if (found.empty()) continue;
-            EXPECT_EQ(found[0].what, shape.what);
-            EXPECT_GT(found[0].needed, found[0].given);
+            ExpectFound(FoundIn(window.get(), QStringLiteral("btnProba")), cut, shape.what);
         }
 }
 
@@ -541,15 +549,7 @@ TEST(WindowCheck, ALabelsTextIsMeasuredInsideItsFrameAndIndent)
             const QSize inside(fm.horizontalAdvance(shape.text) + frame, fm.height() + frame);
             l->setGeometry(QRect(QPoint(10, 10), cut ? inside : l->sizeHint().expandedTo(inside)));
             Show(window.get());
-            const std::vector<Misfit> found = FoundIn(window.get(), QStringLiteral("lblProba"));
-            if (!cut || shape.what.isEmpty()) {
-                for (const Misfit& m : found) ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
-                continue;
-            }
-            EXPECT_EQ(found.size(), 1u);
-            if (found.empty()) continue;
-            EXPECT_EQ(found[0].what, shape.what);
-            EXPECT_GT(found[0].needed, found[0].given);
+            ExpectFound(FoundIn(window.get(), QStringLiteral("lblProba")), cut, shape.what);
         }
 }
 
@@ -596,15 +596,7 @@ TEST(WindowCheck, ARichTextLabelIsMeasuredAsItIsLaidOut)
                                            : l->sizeHint();
             l->setGeometry(QRect(QPoint(10, 10), cut ? cutSize : whole));
             Show(window.get());
-            const std::vector<Misfit> found = FoundIn(window.get(), QStringLiteral("lblProba"));
-            if (!cut) {
-                for (const Misfit& m : found) ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
-                continue;
-            }
-            EXPECT_FALSE(found.empty());
-            if (found.empty()) continue;
-            EXPECT_EQ(found[0].what, shape.what);
-            EXPECT_GT(found[0].needed, found[0].given);
+            ExpectFound(FoundIn(window.get(), QStringLiteral("lblProba")), cut, shape.what, false);
         }
 }
 
@@ -647,15 +639,8 @@ TEST(WindowCheck, AGridCellWithALineBreakIsMeasuredOnTheOneLineDrawn)
             // The cell's text between its margins, and the grid's line.
             grid->SetColWidth(1, (width + 2 * ui::DataGrid::CellMargin + (grid->showGrid() ? 1 : 0)) * 15);
             Show(window.get());
-            const std::vector<Misfit> found = FoundIn(window.get(), QStringLiteral("msGrid"));
-            if (!cut) {
-                for (const Misfit& m : found) ADD_FAILURE() << m.line(QStringLiteral("frmProba")).toStdString();
-                continue;
-            }
-            EXPECT_EQ(found.size(), 1u);
-            if (found.empty()) continue;
-            EXPECT_EQ(found[0].what, shape.row ? QStringLiteral("cell 1,1") : QStringLiteral("heading 1"));
-            EXPECT_GT(found[0].needed, found[0].given);
+            ExpectFound(FoundIn(window.get(), QStringLiteral("msGrid")), cut,
+                        shape.row ? QStringLiteral("cell 1,1") : QStringLiteral("heading 1"));
         }
 }
 
