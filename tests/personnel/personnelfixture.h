@@ -166,7 +166,8 @@ protected:
 
     // The preview's PDF tool pressed with the export folder `folder`: the
     // text of "Raport.pdf" read back, its lines trimmed and empty lines
-    // dropped (empty without pdftotext); the file is removed.
+    // dropped; the file is removed. A PDF not written fails the test; without
+    // pdftotext the text is empty and the test is marked skipped.
     static QString PdfToolText(report::ReportPreview& preview, const QString& folder)
     {
         WriteIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport"), folder);

@@ -365,7 +365,7 @@ TEST_F(LeaveDocuments, TheDocumentsPdfTextsMatchTheirReferences)
         s_previews.last()->report()->finish();
         boxes.clear();
         const QString text = PdfToolText(*s_previews.last(), dir.path());
-        if (text.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+        KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
         ASSERT_EQ(boxes.boxes().size(), 1);
         EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Export raport"));
         ExpectReference(text, p.reference);
