@@ -27,6 +27,10 @@ bool Written(const QString& path, const char* what)
         ADD_FAILURE() << path.toStdString() << ": no " << what << " was written";
         return false;
     }
+    if (!file.isFile()) {
+        ADD_FAILURE() << path.toStdString() << ": no " << what << " was written (a folder is in its place)";
+        return false;
+    }
     if (file.size() == 0) {
         ADD_FAILURE() << path.toStdString() << ": the " << what << " written is empty";
         return false;
