@@ -23,7 +23,7 @@ struct Sized : ui::KalvorForm {
 
 TEST(MainWindowSize, WorkAreaHoldsTheLargestWindows)
 {
-    if (!XSession::current()) GTEST_SKIP() << "no X display with a window manager";
+    KALVOR_NEED_X_SESSION();
     test::UsersFixture f({{"", "", {}}});
     QDir().mkpath(f.file("Resurse"));
     QFile::copy(QStringLiteral(KALVOR_RIBBON_ICONS), f.file("Resurse/Kalvor.rcc"));

@@ -6,6 +6,7 @@
 #include "platform/sys/icmp.h"
 #include "platform/sys/msgbox.h"
 #include "tests/app/usersfixture.h"
+#include "tests/common/icmpsocket.h"
 #include "tests/links/relinkshare.h"
 
 #include <gtest/gtest.h>
@@ -282,7 +283,7 @@ TEST(MainWindow, StatusBarAndClosing)
 // server on this machine: each server answers or not as its host does.
 TEST(Startup, ServersUpAndDown)
 {
-    if (!PingHost("127.0.0.1")) GTEST_SKIP() << "no ICMP echo may be sent here";
+    KALVOR_SKIP_WITHOUT_ICMP_SOCKET();
     struct Case {
         const char* sqlHost;
         const char* local;

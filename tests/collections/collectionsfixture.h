@@ -119,7 +119,8 @@ inline QStringList PivotGridText(ui::DataGrid& g)
 }
 
 // The report written as `pdf` by the PDF tool of its preview, read back
-// with its lines trimmed (empty without pdftotext); the file is removed.
+// with its lines trimmed; the file is removed. A PDF not written fails the
+// test; without pdftotext the text is empty and the test is marked skipped.
 inline QString PdfToolText(report::ReportPreview& preview, const QString& pdf)
 {
     for (QAction* a : preview.toolBar()->actions())

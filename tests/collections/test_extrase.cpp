@@ -345,7 +345,7 @@ TEST_F(Statements, TheLetterOfTwoStatements)
     for (QAction* a : previews.back()->toolBar()->actions())
         if (a->data().toInt() == 5001) a->trigger();
     const QStringList pages = test::PdfPages(folder.file("unitati/C/Export/extras_022024_101.pdf"));
-    if (pages.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+    KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
     QString got;
     for (const QString& line : pages.join(u'\f').split(u'\n'))
         got += line.trimmed() + u'\n';

@@ -318,7 +318,7 @@ protected:
     }
     void expectReference(const QString& got, const QString& name)
     {
-        if (got.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+        KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
         test::ExpectCollectionsReference(got, name);
     }
 

@@ -493,7 +493,7 @@ TEST_F(ReceiptsReport, PrintsTheGridsRowsWithTotalsAndWritesThePdf)
     EXPECT_EQ(boxes.boxes()[0].text, "Raportul a fost exportat in:\nC:\\Export\\");
 
     const QStringList pages = test::PdfPages(pdf);
-    if (pages.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+    KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
     QFile reference(QStringLiteral(KALVOR_SOURCE_DIR "/tests/collections/rapIncasari.txt"));
     ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
     const QString expected = QString::fromUtf8(reference.readAll());

@@ -405,7 +405,7 @@ TEST_F(DailyReceiptsReports, MayShadesWeekendsAndWritesTheWholeMonth)
     const QString text = pdfText();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].title, "Export raport");
-    if (text.trimmed().isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+    KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
     test::ExpectCollectionsReference(text, "rapIncasariLunare.txt");
 }
 
@@ -432,7 +432,7 @@ TEST_F(DailyReceiptsReports, ShortMonthsHideTheirMissingDays)
         EXPECT_EQ(r->txtData(d).foreColor == QColor(Qt::white), d > 28) << d;
     EXPECT_EQ(r->control("Label3").text, "incasari ENERGIE TERMICA in perioada 17-28 Februarie 2023");
     const QString text = pdfText();
-    if (text.trimmed().isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+    KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
     test::ExpectCollectionsReference(text, "rapIncasariLunare31.txt");
 }
 
@@ -483,7 +483,7 @@ TEST_F(DailyReceiptsReports, TitlesByKindAndFooterTotals)
     EXPECT_EQ(r->control("sumIncas5").displayText(), "");
     EXPECT_TRUE(footer.values().contains("416.5"));
     const QString text = pdfText();
-    if (text.trimmed().isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+    KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
     test::ExpectCollectionsReference(text, "rapIncasariLunare16.txt");
 }
 

@@ -382,7 +382,7 @@ TEST_F(CentraliserReports, FebruaryHidesDays30And31AndShadesWeekends)
     const QString text = pdfText();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].title, "Export raport");
-    if (text.trimmed().isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+    KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
     test::ExpectCollectionsReference(text, "rapAsocLuna.txt");
 }
 
@@ -405,7 +405,7 @@ TEST_F(CentraliserReports, AYearWithSomeMonthsStillHeadsEveryMonth)
     EXPECT_EQ(r->control("sumIncas12").displayText(), "80.25");
     EXPECT_EQ(r->control("sumIncas1").displayText(), "");
     const QString text = pdfText();
-    if (text.trimmed().isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+    KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
     test::ExpectCollectionsReference(text, "rapAsocAnual.txt");
 }
 
@@ -427,7 +427,7 @@ TEST_F(CentraliserReports, TwelveMonthsAcrossYearsHeadEachColumnByItsPivot)
     EXPECT_EQ(r->control("sumIncas4").displayText(), "180.00");
     EXPECT_EQ(r->control("sumTotal").displayText(), "561.25");
     const QString text = pdfText();
-    if (text.trimmed().isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+    KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
     test::ExpectCollectionsReference(text, "rapAsocPerioada.txt");
 }
 

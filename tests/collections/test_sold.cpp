@@ -399,7 +399,7 @@ protected:
         const QString pdf = folder.file("unitati/C/Export/" + ExportFileName + ".pdf");
         ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
         const QStringList pages = test::PdfPages(pdf);
-        if (pages.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+        KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
         QString got;
         for (const QString& line : pages.join(u'\f').split(u'\n'))
             got += line.trimmed() + u'\n';

@@ -1,6 +1,8 @@
 // The test main of the window tests that need a real window manager: the
 // program runs on its own Xvfb display with openbox, on Qt's xcb platform.
-// When Xvfb cannot start, the tests skip (XSession::current() is null).
+// Without Xvfb, openbox or xdotool installed the windows run offscreen and the
+// tests that need the session skip (KALVOR_NEED_X_SESSION); a session that
+// does not start otherwise fails the run with what Xvfb or openbox said.
 #include "platform/sys/msgbox.h"
 #include "platform/ui/guardedapplication.h"
 #include "tests/common/runtests.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -17,7 +20,13 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (QByteArray(argv[i]).startsWith("--gtest_list_tests")) listing = true;
     std::unique_ptr<kalvor::test::XSession> x;
-    if (!listing) x = std::make_unique<kalvor::test::XSession>();
+    if (!listing) {
+        x = std::make_unique<kalvor::test::XSession>();
+        if (!x->running()) {
+            std::fprintf(stderr, "No X session: %s\n", x->failure().toLocal8Bit().constData());
+            if (kalvor::test::XSession::missingTool().isEmpty()) return 1;
+        }
+    }
     if (x && x->running()) {
         qputenv("DISPLAY", x->display().toLocal8Bit());
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -4,10 +4,14 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -17,16 +21,18 @@ namespace kalvor::test {
 namespace {
 
 XSession* g_current = nullptr;
+QString g_failure = QStringLiteral("no X session was started");
 
-pid_t spawn(const QList<QByteArray>& argv, const QByteArray& display)
+// Quiet children: the servers' chatter is no part of the test's output, but
+// their error output goes to `errors` (a file), to tell why they failed.
+pid_t spawn(const QList<QByteArray>& argv, const QByteArray& display, int errors = -1)
 {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     if (!display.isEmpty()) setenv("DISPLAY", display.constData(), 1);
-    // Quiet children: the servers' chatter is no part of the test's output.
     if (FILE* null = fopen("/dev/null", "w")) {
         dup2(fileno(null), 1);
-        dup2(fileno(null), 2);
+        dup2(errors >= 0 ? errors : fileno(null), 2);
     }
     std::vector<char*> args;
     for (const QByteArray& a : argv) args.push_back(const_cast<char*>(a.constData()));
@@ -58,20 +64,67 @@ bool waitFor(const QString& path, pid_t pid, int ms)
     return false;
 }
 
+// A file for a child's error output, gone from the file system at once.
+struct ErrorLog {
+    ErrorLog()
+    {
+        char name[] = "/tmp/kalvor-xsession-XXXXXX";
+        fd = mkostemp(name, O_CLOEXEC);
+        if (fd >= 0) unlink(name);
+    }
+    ~ErrorLog()
+    {
+        if (fd >= 0) close(fd);
+    }
+    // The last lines written.
+    QString text() const
+    {
+        if (fd < 0) return {};
+        QByteArray all;
+        char buf[4096];
+        for (ssize_t n; (n = pread(fd, buf, sizeof buf, off_t(all.size()))) > 0;)
+            all.append(buf, n);
+        return QString::fromLocal8Bit(all.right(2000)).trimmed();
+    }
+    int fd = -1;
+};
+
+QString withLog(const QString& what, const ErrorLog& log)
+{
+    const QString said = log.text();
+    return said.isEmpty() ? what : what + QStringLiteral(":\n") + said;
+}
+
 } // namespace
+
+QString XSession::missingTool()
+{
+    for (const char* tool : {"Xvfb", "openbox", "xdotool"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return QString::fromLatin1(tool);
+    return {};
+}
+
+QString XSession::startFailure() { return g_current ? QString() : g_failure; }
 
 XSession::XSession()
 {
+    m_failure = missingTool();
+    if (!m_failure.isEmpty()) {
+        m_failure += QStringLiteral(" is not installed");
+        g_failure = m_failure;
+        return;
+    }
     // Xvfb picks a free display number itself and writes it to the pipe, so
     // that test programs run side by side never share a display.
     int fds[2];
     if (pipe(fds) != 0) {
-        m_failure = QStringLiteral("no pipe");
+        m_failure = g_failure = QStringLiteral("no pipe");
         return;
     }
+    const ErrorLog xvfbLog;
     m_xvfb = spawn({"Xvfb", "-displayfd", QByteArray::number(fds[1]), "-screen", "0", "1920x1080x24", "-nolisten",
                     "tcp", "-noreset"},
-                   {});
+                   {}, xvfbLog.fd);
     close(fds[1]);
     QByteArray number;
     QDeadlineTimer deadline(10000);
@@ -89,7 +142,7 @@ XSession::XSession()
     bool ok = false;
     const int n = number.trimmed().toInt(&ok);
     if (!ok) {
-        m_failure = QStringLiteral("Xvfb did not start");
+        m_failure = g_failure = withLog(QStringLiteral("Xvfb did not start"), xvfbLog);
         stop(pid_t(m_xvfb));
         m_xvfb = 0;
         return;
@@ -98,9 +151,10 @@ XSession::XSession()
     // openbox runs the command once it manages the screen.
     const QString ready = QStringLiteral("/tmp/kalvor-wm-ready-%1").arg(n);
     QFile::remove(ready);
-    m_wm = spawn({"openbox", "--startup", ("touch " + ready).toLocal8Bit()}, display);
+    const ErrorLog wmLog;
+    m_wm = spawn({"openbox", "--startup", ("touch " + ready).toLocal8Bit()}, display, wmLog.fd);
     if (m_wm <= 0 || !waitFor(ready, pid_t(m_wm), 10000)) {
-        m_failure = QStringLiteral("the window manager did not start");
+        m_failure = g_failure = withLog(QStringLiteral("the window manager did not start"), wmLog);
         stop(pid_t(m_wm));
         stop(pid_t(m_xvfb));
         m_wm = m_xvfb = 0;
@@ -124,7 +178,13 @@ void XSession::xdotool(const QStringList& args)
 {
     QProcess p;
     p.start(QStringLiteral("xdotool"), args);
-    p.waitForFinished(10000);
+    const bool finished = p.waitForFinished(10000);
+    if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << "xdotool " << args.join(u' ').toStdString() << ": "
+                      << (finished ? p.readAllStandardError() : p.errorString().toLocal8Bit()).toStdString();
+        p.kill();
+        p.waitForFinished();
+    }
     settle();
 }
 

@@ -8,13 +8,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 class QWidget;
 
 namespace kalvor::test {
 
 class XSession {
 public:
-    // Starts Xvfb and the window manager; running() tells whether it worked.
+    // Starts Xvfb and the window manager; running() tells whether it worked,
+    // failure() why not (a tool not installed, or what Xvfb or the window
+    // manager said as it failed).
     XSession();
     ~XSession();
     XSession(const XSession&) = delete;
@@ -26,6 +30,10 @@ public:
 
     // The running session of the test program, or nullptr.
     static XSession* current();
+    // The first of Xvfb, openbox and xdotool that is not on PATH, or empty.
+    static QString missingTool();
+    // Why the test program's session did not start, empty while it runs.
+    static QString startFailure();
 
     // A left click at a point of a widget (its own coordinates).
     static void click(QWidget* w, QPoint at);
@@ -36,7 +44,8 @@ public:
     static void type(const QString& text);
     // Keys by their X names ("Return", "Escape", "ctrl+F4").
     static void key(const QString& keys);
-    // Runs xdotool, then lets Qt take the events the server sends back.
+    // Runs xdotool, then lets Qt take the events the server sends back; a
+    // run that fails fails the test with what xdotool said.
     static void xdotool(const QStringList& args);
     // Lets the X server and Qt settle.
     static void settle(int ms = 150);
@@ -49,3 +58,13 @@ private:
 };
 
 } // namespace kalvor::test
+
+// For a test that needs the X session: skips it when Xvfb, openbox or xdotool
+// is not installed, fails it when the session did not start otherwise.
+#define KALVOR_NEED_X_SESSION()                                                                                        \
+    do {                                                                                                               \
+        if (::kalvor::test::XSession::current()) break;                                                                \
+        const QString missingTool = ::kalvor::test::XSession::missingTool();                                           \
+        if (!missingTool.isEmpty()) GTEST_SKIP() << missingTool.toStdString() << " is not installed";                  \
+        FAIL() << "no X session: " << ::kalvor::test::XSession::startFailure().toStdString();                          \
+    } while (0)

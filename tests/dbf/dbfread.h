@@ -2,6 +2,9 @@
 // child process, answering the table's fields and records as JSON.
 #pragma once
 
+#include "tests/common/tools.h"
+
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -10,16 +13,9 @@
 
 namespace kalvor::test {
 
-// The first interpreter that has dbfread, or empty.
-inline QString PythonWithDbfread()
-{
-    for (const QString& exe : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess p;
-        p.start(exe, {"-c", "import dbfread"});
-        if (p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return exe;
-    }
-    return {};
-}
+// The first interpreter that has dbfread, or empty; a test without one
+// skips with KALVOR_SKIP_WITHOUT_PYTHON_MODULE("dbfread").
+inline QString PythonWithDbfread() { return PythonWith(QStringLiteral("dbfread")); }
 
 // {"fields": [[name, type, length, decimals]...], "records": [{name: value}...]};
 // dates as ISO text, decimals as numbers, bytes as hex. Empty after a
@@ -46,6 +42,22 @@ print(json.dumps({"fields": [[f.name, f.type, f.length, f.decimal_count] for f i
         return {};
     }
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+// The records of a DBF file the program wrote, as dbfread reads them (deleted
+// ones left out). A file it cannot read fails the test with its words;
+// without dbfread the test is marked skipped. Empty in both cases.
+inline QJsonArray DbfRecords(const QString& file, const QString& encoding)
+{
+    const QString python = PythonWithDbfread();
+    if (python.isEmpty()) {
+        MarkNotInstalled(QStringLiteral("python3-dbfread"));
+        return {};
+    }
+    QString error;
+    const QJsonObject dump = ReadDbfIndependently(python, file, encoding, &error);
+    if (dump.isEmpty()) ADD_FAILURE() << file.toStdString() << ": dbfread cannot read it\n" << error.toStdString();
+    return dump.value(QStringLiteral("records")).toArray();
 }
 
 } // namespace kalvor::test

@@ -8,6 +8,7 @@
 #include "platform/dbf/dbfcursor.h"
 #include "platform/dbf/dbflayout.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,10 +20,29 @@ namespace {
 
 class DbfReader : public DbfTest {};
 
+// A table the program did not write, or wrote so that dbfread cannot read
+// it, fails the test with dbfread's words; it is no missing dbfread.
+TEST_F(DbfReader, ATableTheIndependentReaderCannotReadFailsTheTest)
+{
+    KALVOR_SKIP_WITHOUT_PYTHON_MODULE("dbfread");
+    QFile broken(path(QStringLiteral("RUPT.DBF")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\x03");
+    broken.close();
+    for (const char* file : {"LIPSA.DBF", "RUPT.DBF"}) {
+        SCOPED_TRACE(file);
+        const auto parts = ReportsOf([&] { EXPECT_TRUE(DbfRecords(path(QString::fromLatin1(file)), "cp866").isEmpty()); });
+        ASSERT_EQ(parts.size(), 1u);
+        EXPECT_TRUE(parts[0].nonfatally_failed());
+        const std::string said = parts[0].message();
+        EXPECT_NE(said.find(std::string(file) + ": dbfread cannot read it\nTraceback"), std::string::npos) << said;
+    }
+}
+
 TEST_F(DbfReader, IndependentReaderReadsWhatTheEngineWrote)
 {
+    KALVOR_SKIP_WITHOUT_PYTHON_MODULE("dbfread");
     const QString python = PythonWithDbfread();
-    if (python.isEmpty()) GTEST_SKIP() << "python3 with dbfread is not installed";
 
     struct Kind { int type; int charset; const char* encoding; } kinds[] = {
         {clsDBF::xDBFType_FoxPro2x, 1, "cp866"},

@@ -109,12 +109,8 @@ TEST_F(DbfShared, TwoWritersAppendingAtOnceLoseAndMixNoRecord)
         EXPECT_EQ(seen["A"].size(), size_t(kEach));
         EXPECT_EQ(seen["B"].size(), size_t(kEach));
 
-        const QString python = PythonWithDbfread();
-        if (!python.isEmpty()) {
-            QString error;
-            const QJsonObject dump = ReadDbfIndependently(python, file, "cp866", &error);
-            EXPECT_EQ(dump.value("records").toArray().size(), 2 * kEach + 1) << error.toStdString();
-        }
+        if (PythonWithDbfread().isEmpty()) MarkNotInstalled(QStringLiteral("python3-dbfread"));
+        else EXPECT_EQ(DbfRecords(file, QStringLiteral("cp866")).size(), 2 * kEach + 1);
     }
 }
 

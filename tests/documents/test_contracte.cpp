@@ -28,7 +28,6 @@
 
 #include <QCheckBox>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QLabel>
@@ -731,11 +730,12 @@ TEST_F(ArchiveViewer, PrintsThePictureAtTheTopLeftOfAnA4Box)
         const int was = dialogs;
         EXPECT_TRUE(ClickToolButton(v->ToolBar, documents::frmArhivaDocumente::btnImprima));
         EXPECT_EQ(dialogs, was + 1);
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"),
-                                                       file, dir.filePath(name)});
+        RunTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), file, dir.filePath(name)});
         return QImage(dir.filePath(name + QStringLiteral("-1.png")));
     };
     const QImage blank = print(QStringLiteral("blank"));
+    KALVOR_SKIP_WITHOUT_TOOL("pdftoppm");
     ASSERT_FALSE(blank.isNull());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("blank-2.png"))));
     for (int y = 0; y < blank.height(); y += 7)

@@ -2,6 +2,7 @@
 // field table, the memo file, the type byte, unique names, wide amounts, and
 // the failures that leave the old table in place.
 #include "tests/export/exportfixture.h"
+#include "tests/common/tools.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/dao.h"
@@ -47,9 +48,9 @@ protected:
         ex.setFilePath("C:\\Export\\Export.dbf");
         ex.ExportToDBF();
         EXPECT_TRUE(log.events.isEmpty()); // no events from the DBF export
-        const QString out = python(kDump, {exported("Export.dbf")});
-        const QJsonObject o = QJsonDocument::fromJson(out.toUtf8()).object();
-        EXPECT_FALSE(o.isEmpty()) << out.toStdString();
+        const auto out = RunTool(PythonWith("dbfread"), {"-c", kDump, exported("Export.dbf")});
+        const QJsonObject o = QJsonDocument::fromJson(out.value_or(QByteArray())).object();
+        EXPECT_FALSE(o.isEmpty()) << out.value_or(QByteArray()).toStdString();
         return o;
     }
     int errorOf(const db::Recordset& rs, QString* description = nullptr)
@@ -67,7 +68,7 @@ protected:
     }
     void SetUp() override
     {
-        if (!python("import dbfread", {}).isEmpty()) GTEST_SKIP() << "python3-dbfread is not installed";
+        KALVOR_SKIP_WITHOUT_PYTHON_MODULE("dbfread");
     }
 };
 

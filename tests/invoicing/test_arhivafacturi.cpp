@@ -24,6 +24,7 @@
 #include "tests/common/errorreporter.h"
 #include "tests/demo/demofixture.h"
 #include "tests/masterdata/masterdatafixture.h"
+#include "tests/report/reporttestutil.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -32,7 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,13 +102,7 @@ void Type(QLineEdit* box, const QString& text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
-QString PdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(20000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString PdfText(const QString& file) { return PdfPages(file).join(u'\f'); }
 
 // ---------------------------------------------------------------------------
 
@@ -514,14 +508,15 @@ TEST_F(ArchiveOnDemo, PrintingNeedsTheRightAndCopyingDoesNot)
         EXPECT_EQ(f->Viewer->PageCount(), 2);
         QFile::remove(out.filePath(QStringLiteral("tiparit.pdf")));
         f->ToolBar->Click(invoicing::tbImprima);
-        const QString printed = PdfText(out.filePath(QStringLiteral("tiparit.pdf")));
         if (u.prints) {
-            EXPECT_TRUE(printed.contains(QStringLiteral("FACTURA FISCALA nr. 7")))
-                << printed.toStdString();
-            EXPECT_TRUE(printed.contains(QStringLiteral("Cod abonat: 5000001")));
-            EXPECT_TRUE(printed.contains(QStringLiteral("ANEXA LA FACTURA")));
+            const QString printed = PdfText(out.filePath(QStringLiteral("tiparit.pdf")));
+            if (!ToolPath(QStringLiteral("pdftotext")).isEmpty()) {
+                EXPECT_TRUE(printed.contains(QStringLiteral("FACTURA FISCALA nr. 7"))) << printed.toStdString();
+                EXPECT_TRUE(printed.contains(QStringLiteral("Cod abonat: 5000001")));
+                EXPECT_TRUE(printed.contains(QStringLiteral("ANEXA LA FACTURA")));
+            }
         } else {
-            EXPECT_TRUE(printed.isEmpty());
+            EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("tiparit.pdf"))));
         }
 
         boxes.clear();

@@ -708,9 +708,8 @@ TEST_F(InvoiceLookup, PrintFitsTheRowsShownAndBothReportsRender)
     EXPECT_TRUE(boxes.boxes()[0].text.startsWith("Raportul a fost exportat in:\n"));
     EXPECT_EQ(boxes.boxes()[0].title, "Export raport");
     const QStringList pages = PdfPages(pdf);
-    if (!pages.isEmpty()) {
-        EXPECT_TRUE(pages[0].contains("TOTAL GENERAL ACHITARI"));
-    }
+    if (!ToolPath(QStringLiteral("pdftotext")).isEmpty())
+        EXPECT_TRUE(pages.value(0).contains("TOTAL GENERAL ACHITARI")) << pages.join(u'\f').toStdString();
 
     search(invoicing::ClasaAgenti, invoicing::FacturaEnergie, s.showcase, 2005, false);
     f->chkPlati->setChecked(true);

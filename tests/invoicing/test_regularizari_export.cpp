@@ -256,7 +256,10 @@ TEST_F(RegisterExport, EachKindWritesItsFileByteForByte)
         expected.replace(1, 3, bytes.mid(1, 3));
         EXPECT_EQ(bytes, expected);
 
-        if (python.isEmpty()) continue;
+        if (python.isEmpty()) {
+            MarkNotInstalled(QStringLiteral("python3-dbfread"));
+            continue;
+        }
         QString error;
         const QJsonObject dump = ReadDbfIndependently(python, path(name), QStringLiteral("cp866"), &error);
         ASSERT_FALSE(dump.isEmpty()) << error.toStdString();

@@ -4,6 +4,11 @@
 # stop ends it.
 #   platform_second_start.sh <platform-server.sh> <folder> <port>
 set -uo pipefail
+# Skipped (77) without mariadb-server; mariadbd lives in an sbin folder.
+export PATH="$PATH:/usr/sbin:/usr/local/sbin"
+for tool in mariadbd mariadb-install-db mariadb; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
+done
 script=$1; dir=$2; port=$3
 fail() { echo "FAIL: $*" >&2; bash "$script" stop "$dir" "$port"; exit 1; }
 

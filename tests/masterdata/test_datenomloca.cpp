@@ -4,6 +4,7 @@
 #include "masterdata/frmDateNomLoca.h"
 #include "masterdata/frmNomenclator.h"
 #include "masterdata/rapNomLoca.h"
+#include "tests/dbf/dbfread.h"
 #include "tests/common/userinput.h"
 #include "tests/masterdata/masterdatafixture.h"
 #include "tests/report/reporttestutil.h"
@@ -32,7 +33,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QProcess>
 #include <QStyle>
 #include <QTest>
 
@@ -51,17 +51,7 @@ using masterdata::frmNomenclator;
 
 QJsonArray ReadTenants(const QString& file)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"), QStringLiteral("import sys, json, datetime\n"
-                                                  "from dbfread import DBF\n"
-                                                  "def plain(v):\n"
-                                                  "    return v.isoformat() if isinstance(v, datetime.date) else v\n"
-                                                  "print(json.dumps([{k: plain(v) for k, v in r.items()} "
-                                                  "for r in DBF(sys.argv[1], encoding='cp866')]))"),
-             file});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    return DbfRecords(file, QStringLiteral("cp866"));
 }
 
 QJsonObject TenantRow(const QJsonArray& rows, long cod)
@@ -249,7 +239,7 @@ TEST_F(TenantEditor, AddingWritesEveryColumnAsTheBoxesSayAndTheListStandsOnIt)
     EXPECT_EQ(b->DataControl->Recordset().RecordCount(), long(s_town.tenants.size()) + 1);
 
     const QJsonArray rows = ReadTenants(m_table);
-    if (rows.isEmpty()) GTEST_SKIP() << "python3 with dbfread is not installed";
+    KALVOR_SKIP_WITHOUT_PYTHON_MODULE("dbfread");
     const QJsonObject r = TenantRow(rows, code);
     ASSERT_FALSE(r.isEmpty());
     const struct {
@@ -771,10 +761,10 @@ TEST_F(TenantEditor, TheSheetShowsTheListsTenantOnOnePageAndExportsItsPdf)
     const QString pdf = sys::MapPath(folderText + QStringLiteral("Raport.pdf"));
     ASSERT_TRUE(QFile::exists(pdf));
     const QStringList pages = PdfPages(pdf);
-    if (!pages.isEmpty()) {
+    if (!ToolPath(QStringLiteral("pdftotext")).isEmpty()) {
         EXPECT_EQ(pages.size(), 1);
         QStringList lines;
-        for (const QString& l : pages.first().split(u'\n'))
+        for (const QString& l : pages.value(0).split(u'\n'))
             if (!l.trimmed().isEmpty()) lines << l.trimmed().simplified();
         CompareWithReference(lines.join(u'\n'), "rapNomLoca_pdf.txt");
     }

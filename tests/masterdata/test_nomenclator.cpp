@@ -4,6 +4,7 @@
 // deletion through the local database's links, the rights, and a list the
 // server cannot give.
 #include "masterdata/frmNomenclator.h"
+#include "tests/dbf/dbfread.h"
 #include "tests/masterdata/masterdatafixture.h"
 
 #include "app/modErrors.h"
@@ -25,7 +26,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -396,29 +396,12 @@ TEST_F(Nomenclator, ExportIsRefusedForBlocksAndHandsOtherListsToTheExportDialog)
 // Every record of a DBF file as the independent reader sees it (deleted ones left out).
 QJsonArray ReadDbf(const QString& file)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"), QStringLiteral("import sys, json, datetime\n"
-                                                  "from dbfread import DBF\n"
-                                                  "def plain(v):\n"
-                                                  "    return v.isoformat() if isinstance(v, datetime.date) else v\n"
-                                                  "print(json.dumps([{k: plain(v) for k, v in r.items()} "
-                                                  "for r in DBF(sys.argv[1], encoding='cp866')]))"),
-             file});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
-}
-
-bool HaveDbfread()
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbfread")});
-    return p.waitForFinished(20000) && p.exitCode() == 0;
+    return DbfRecords(file, QStringLiteral("cp866"));
 }
 
 TEST_F(Nomenclator, DeleteRemovesTheTenantAndOnlyOneOfTwoEqualPrices)
 {
-    if (!HaveDbfread()) GTEST_SKIP() << "python3 with dbfread is not installed";
+    KALVOR_SKIP_WITHOUT_PYTHON_MODULE("dbfread");
     const QString tenants = folder().file("retea/localhost/KALVOR/Nomenclatoare/NomLoca.dbf");
     const QString prices = folder().file("retea/localhost/KALVOR/Nomenclatoare/NomPret.dbf");
     ASSERT_TRUE(QFile::exists(tenants));

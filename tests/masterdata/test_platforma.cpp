@@ -19,6 +19,7 @@
 #include "platform/ui/datagrid.h"
 #include "tests/app/ribbonfixture.h"
 #include "tests/common/handon.h"
+#include "tests/common/tools.h"
 #include "tests/screens/textfit.h"
 
 #include <QDir>
@@ -30,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -50,6 +52,21 @@ const QString kArchivedName = QStringLiteral("citiri_9900002_20230315_1.pdf");
 const QString kRecentName = QStringLiteral("citiri_9900002_20261119_2.pdf");
 
 const QString kPort = QStringLiteral(KALVOR_PLATFORM_PORT);
+
+// What the tests need and is not installed, empty when all is: the server
+// (in an sbin folder a user's PATH may lack), its client, and the driver
+// found when the build was configured.
+QString NotInstalled()
+{
+    if (ToolPath(QStringLiteral("mariadbd")).isEmpty() &&
+        QStandardPaths::findExecutable(QStringLiteral("mariadbd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")})
+            .isEmpty())
+        return QStringLiteral("mariadbd (mariadb-server)");
+    if (ToolPath(QStringLiteral("mariadb")).isEmpty()) return QStringLiteral("mariadb (mariadb-client)");
+    const QString driver = QStringLiteral(KALVOR_PLATFORM_DRIVER);
+    if (driver.isEmpty() || !QFile::exists(driver)) return QStringLiteral("the MariaDB ODBC driver (odbc-mariadb)");
+    return {};
+}
 
 // Runs SQL on the platform's database as the server's administrator; the
 // client's complaint, empty when it ran.
@@ -75,6 +92,8 @@ protected:
     {
         LookupDialogs::SetUpTestSuite();
         LocalDb = openLocal();
+        s_notInstalled = NotInstalled();
+        if (!s_notInstalled.isEmpty()) return;
         qputenv("ODBCSYSINI", KALVOR_PLATFORM_DIR "/odbc");
         WriteIniValue(QStringLiteral("Platforma"), QStringLiteral("Port"), kPort);
         // INSERT IGNORE: every test process adds the same rows, some at once.
@@ -98,8 +117,13 @@ protected:
             s_setupError += QStringLiteral("the archived copy cannot be written");
     }
     // A failed set-up fails every test (gtest would only skip them).
-    void SetUp() override { ASSERT_TRUE(s_setupError.isEmpty()) << s_setupError.toStdString(); }
+    void SetUp() override
+    {
+        if (!s_notInstalled.isEmpty()) GTEST_SKIP() << s_notInstalled.toStdString() << " is not installed";
+        ASSERT_TRUE(s_setupError.isEmpty()) << s_setupError.toStdString();
+    }
     static inline QString s_setupError;
+    static inline QString s_notInstalled;
     static void TearDownTestSuite()
     {
         LocalDb.Close();

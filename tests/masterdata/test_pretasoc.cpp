@@ -7,6 +7,7 @@
 #include "masterdata/frmDateNomLoca.h"
 #include "masterdata/frmDateNomPret.h"
 #include "masterdata/frmNomenclator.h"
+#include "tests/dbf/dbfread.h"
 #include "tests/common/userinput.h"
 #include "tests/masterdata/masterdatafixture.h"
 
@@ -31,7 +32,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QLocale>
-#include <QProcess>
 #include <QTest>
 
 namespace kalvor::masterdata
@@ -51,17 +51,7 @@ using masterdata::frmPTCT;
 
 QJsonArray ReadPrices(const QString& file)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"), QStringLiteral("import sys, json, datetime\n"
-                                                  "from dbfread import DBF\n"
-                                                  "def plain(v):\n"
-                                                  "    return v.isoformat() if isinstance(v, datetime.date) else v\n"
-                                                  "print(json.dumps([{k: plain(v) for k, v in r.items()} "
-                                                  "for r in DBF(sys.argv[1], encoding='cp866')]))"),
-             file});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    return DbfRecords(file, QStringLiteral("cp866"));
 }
 
 QList<QJsonObject> RowsWhere(const QJsonArray& rows, const char* field, const QString& value)
@@ -151,7 +141,7 @@ protected:
 
 TEST_F(PriceAndDetails, AddingWritesTheBoxesAsTypedWithEitherSeparatorAndRefusesANonNumber)
 {
-    if (!QFile::exists(QStringLiteral("/usr/bin/python3"))) GTEST_SKIP();
+    KALVOR_SKIP_WITHOUT_PYTHON_MODULE("dbfread");
     const QLocale saved;
     const QLocale locales[] = {QLocale(QLocale::Romanian, QLocale::Romania), QLocale::c()};
     for (int k = 0; k < 2; ++k) {
@@ -203,7 +193,7 @@ TEST_F(PriceAndDetails, AddingWritesTheBoxesAsTypedWithEitherSeparatorAndRefuses
 
 TEST_F(PriceAndDetails, ModifyChangesOnlyOneOfTwoEqualRowsAndShowsGapsAndOddTexts)
 {
-    if (!QFile::exists(QStringLiteral("/usr/bin/python3"))) GTEST_SKIP();
+    KALVOR_SKIP_WITHOUT_PYTHON_MODULE("dbfread");
     const QJsonArray before = ReadPrices(m_table);
     ASSERT_EQ(RowsWhere(before, "NR_DOC", QStringLiteral("1/2002")).size(), 2);
 
@@ -258,7 +248,7 @@ TEST_F(PriceAndDetails, ModifyChangesOnlyOneOfTwoEqualRowsAndShowsGapsAndOddText
 // naming the empty box; the toolbar's captions carry no access keys.
 TEST_F(PriceAndDetails, SavingRefusesAPriceWithoutItsCustomerOrMonth)
 {
-    if (!QFile::exists(QStringLiteral("/usr/bin/python3"))) GTEST_SKIP();
+    KALVOR_SKIP_WITHOUT_PYTHON_MODULE("dbfread");
     browser(masterdata::nomPreturi);
     frmDateNomPret* e = opened<frmDateNomPret>(masterdata::btnAdauga);
     ASSERT_NE(e, nullptr);

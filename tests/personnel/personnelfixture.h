@@ -164,14 +164,20 @@ protected:
         }
     }
 
-    // The preview's PDF tool pressed with the export folder `folder`: the
-    // text of "Raport.pdf" read back, its lines trimmed and empty lines
-    // dropped (empty without pdftotext); the file is removed.
-    static QString PdfToolText(report::ReportPreview& preview, const QString& folder)
+    // The preview's PDF tool pressed with the export folder `folder`.
+    static void PressPdfTool(report::ReportPreview& preview, const QString& folder)
     {
         WriteIniValue(QStringLiteral("Cale"), QStringLiteral("CaleExport"), folder);
         for (QAction* a : preview.toolBar()->actions())
             if (a->data().toInt() == ToolPDF) a->trigger();
+    }
+    // The PDF tool pressed: the text of "Raport.pdf" read back, its lines
+    // trimmed and empty lines dropped; the file is removed. A PDF not
+    // written fails the test; without pdftotext the text is empty and the
+    // test is marked skipped.
+    static QString PdfToolText(report::ReportPreview& preview, const QString& folder)
+    {
+        PressPdfTool(preview, folder);
         const QString pdf = folder + QStringLiteral("/Raport.pdf");
         const QString text = PdfText(pdf);
         QFile::remove(pdf);

@@ -365,7 +365,7 @@ TEST_F(LeaveDocuments, TheDocumentsPdfTextsMatchTheirReferences)
         s_previews.last()->report()->finish();
         boxes.clear();
         const QString text = PdfToolText(*s_previews.last(), dir.path());
-        if (text.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+        KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
         ASSERT_EQ(boxes.boxes().size(), 1);
         EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Export raport"));
         ExpectReference(text, p.reference);
@@ -392,7 +392,7 @@ TEST_F(LeaveDocuments, AnUnwritableExportFolderGivesNoConfirmation)
     for (const QString& folder : {dir.filePath(QStringLiteral("missing")), dir.filePath(QStringLiteral("blocked"))}) {
         SCOPED_TRACE(folder.toStdString());
         boxes.clear();
-        PdfToolText(*s_previews.last(), folder);
+        PressPdfTool(*s_previews.last(), folder);
         ASSERT_EQ(boxes.boxes().size(), 1);
         EXPECT_FALSE(boxes.boxes()[0].text.startsWith(QStringLiteral("Raportul a fost exportat"))) << boxes.boxes()[0].text.toStdString();
         EXPECT_TRUE(s_previews.last());

@@ -602,9 +602,9 @@ TEST_F(EmployerDocuments, ThePdfToolsConfirmTheirOwnWay)
             if (a->data().toInt() == ToolPDF) a->trigger();
         EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Raport.pdf"))));
         const QString text = PdfText(dir.filePath(QStringLiteral("Raport.pdf")));
-        if (!text.isEmpty())
-            ExpectReference(text, option == 7 ? "AdeverintaCOVID3_pdf.txt" : "DeclatieGDPR_pdf.txt");
-        if (option == 8 && !text.isEmpty()) {
+        const bool read = !ToolPath(QStringLiteral("pdftotext")).isEmpty();
+        if (read) ExpectReference(text, option == 7 ? "AdeverintaCOVID3_pdf.txt" : "DeclatieGDPR_pdf.txt");
+        if (option == 8 && read) {
             EXPECT_TRUE(text.contains(QStringLiteral("DECLAR C\u00c3:")));
             // The text extractor renders the two blanks as one gap.
             EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("NORDALIS DRAVENA SRL +orice"))));

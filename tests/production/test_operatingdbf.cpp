@@ -66,7 +66,7 @@ void expectColumns(const QJsonArray& fields)
 
 TEST_F(OperatingDbf, MonthIsWrittenWholeAndReadBackIndependently)
 {
-    if (python.isEmpty()) GTEST_SKIP() << "python3 with dbfread is not installed";
+    KALVOR_SKIP_WITHOUT_PYTHON_MODULE("dbfread");
     const QString file = sys::MapPath(QStringLiteral("C:\\Mar2024.dbf"));
     ASSERT_FALSE(QFile::exists(file));
     frmOre* f = open();
@@ -117,7 +117,7 @@ TEST_F(OperatingDbf, MonthIsWrittenWholeAndReadBackIndependently)
 
 TEST_F(OperatingDbf, SecondExportAsksAndFailureKeepsTheFirstFile)
 {
-    if (python.isEmpty()) GTEST_SKIP() << "python3 with dbfread is not installed";
+    KALVOR_SKIP_WITHOUT_PYTHON_MODULE("dbfread");
     const QString file = sys::MapPath(QStringLiteral("C:\\Apr2024.dbf"));
     frmOre* f = open();
     choose(f, 4, 2024);

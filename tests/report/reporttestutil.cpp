@@ -1,14 +1,13 @@
 #include "tests/report/reporttestutil.h"
 
 #include "platform/report/render.h"
+#include "tests/common/tools.h"
 #include "tests/report/knowncuts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -19,13 +18,44 @@
 namespace kalvor::test {
 namespace {
 
-QByteArray runTool(const QString& tool, const QStringList& args)
+// The file the program should have written: a failure of the test when it
+// is missing or empty.
+bool Written(const QString& path, const char* what)
 {
-    if (QStandardPaths::findExecutable(tool).isEmpty()) return {};
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-    return p.readAllStandardOutput();
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        ADD_FAILURE() << path.toStdString() << ": no " << what << " was written";
+        return false;
+    }
+    if (!file.isFile()) {
+        ADD_FAILURE() << path.toStdString() << ": no " << what << " was written (a folder is in its place)";
+        return false;
+    }
+    if (file.size() == 0) {
+        ADD_FAILURE() << path.toStdString() << ": the " << what << " written is empty";
+        return false;
+    }
+    return true;
+}
+
+// A zip reader's answer: unzip's, or Python's zipfile's without unzip.
+std::optional<QByteArray> ReadZip(const QStringList& unzipArgs, const QString& python, const QStringList& pythonArgs)
+{
+    if (!ToolPath(QStringLiteral("unzip")).isEmpty()) return RunTool(QStringLiteral("unzip"), unzipArgs);
+    if (!ToolPath(QStringLiteral("python3")).isEmpty())
+        return RunTool(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), python} + pythonArgs);
+    MarkNotInstalled(QStringLiteral("unzip (or python3)"));
+    return std::nullopt;
+}
+
+// The names of a zip's members; nothing when it cannot be read.
+std::optional<QStringList> ZipNames(const QString& zip)
+{
+    const auto out = ReadZip({QStringLiteral("-Z1"), zip},
+                             QStringLiteral("import sys,zipfile; print('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))"),
+                             {zip});
+    if (!out) return std::nullopt;
+    return QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts);
 }
 
 // Every text of a report's first page is printed whole, but for the known
@@ -58,34 +88,35 @@ QStringList FirstPageCuts(const report::Document& doc)
     return cut;
 }
 
-QByteArray ZipMember(const QString& zip, const QString& member)
+bool HaveZipReader()
 {
-    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-        return runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
-    return runTool(QStringLiteral("python3"),
-                   {QStringLiteral("-c"),
-                    QStringLiteral("import sys,zipfile; sys.stdout.buffer.write("
-                                   "zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
-                    zip, member});
+    return !ToolPath(QStringLiteral("unzip")).isEmpty() || !ToolPath(QStringLiteral("python3")).isEmpty();
 }
 
-namespace {
-QByteArray zipMember(const QString& zip, const QString& member) { return ZipMember(zip, member); }
-} // namespace
+QByteArray ZipMember(const QString& zip, const QString& member)
+{
+    if (!Written(zip, "zip file")) return {};
+    return ReadZip({QStringLiteral("-p"), zip, member},
+                   QStringLiteral("import sys,zipfile; sys.stdout.buffer.write("
+                                  "zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
+                   {zip, member})
+        .value_or(QByteArray());
+}
 
 QStringList PdfPages(const QString& pdfPath)
 {
-    const QByteArray out = runTool(QStringLiteral("pdftotext"),
-                                   {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
-    if (out.isEmpty()) return {};
-    QStringList pages = QString::fromUtf8(out).split(u'\f');
+    if (!Written(pdfPath, "PDF")) return {};
+    const auto out = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+    if (!out) return {};
+    QStringList pages = QString::fromUtf8(*out).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
 }
 
 QString PdfInfo(const QString& pdfPath)
 {
-    return QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {pdfPath}));
+    if (!Written(pdfPath, "PDF")) return {};
+    return QString::fromUtf8(RunTool(QStringLiteral("pdfinfo"), {pdfPath}).value_or(QByteArray()));
 }
 
 namespace {
@@ -128,8 +159,14 @@ std::vector<QString> Sheet::findAll(const QString& startingWith) const
 Sheet ReadSheet(const QString& xlsxPath)
 {
     Sheet sheet;
+    if (!Written(xlsxPath, "workbook")) return sheet;
     QStringList shared;
-    QXmlStreamReader strings(zipMember(xlsxPath, QStringLiteral("xl/sharedStrings.xml")));
+    // A workbook of inline strings only has no shared strings.
+    const std::optional<QStringList> members = ZipNames(xlsxPath);
+    if (!members) return sheet;
+    QXmlStreamReader strings(members->contains(QStringLiteral("xl/sharedStrings.xml"))
+                                 ? ZipMember(xlsxPath, QStringLiteral("xl/sharedStrings.xml"))
+                                 : QByteArray());
     QString current;
     while (!strings.atEnd()) {
         strings.readNext();
@@ -139,7 +176,7 @@ Sheet ReadSheet(const QString& xlsxPath)
         else if (strings.isEndElement() && strings.name() == u"si") shared << current;
     }
 
-    QXmlStreamReader book(zipMember(xlsxPath, QStringLiteral("xl/workbook.xml")));
+    QXmlStreamReader book(ZipMember(xlsxPath, QStringLiteral("xl/workbook.xml")));
     while (!book.atEnd()) {
         if (book.readNextStartElement() && book.name() == u"sheet") {
             sheet.name = book.attributes().value(QStringLiteral("name")).toString();
@@ -147,7 +184,7 @@ Sheet ReadSheet(const QString& xlsxPath)
         }
     }
 
-    QXmlStreamReader xml(zipMember(xlsxPath, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QXmlStreamReader xml(ZipMember(xlsxPath, QStringLiteral("xl/worksheets/sheet1.xml")));
     QString ref, type;
     while (!xml.atEnd()) {
         xml.readNext();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/report/page.h"
+#include "tests/common/tools.h"
 
 #include <QMap>
 #include <QString>
@@ -15,9 +16,14 @@
 
 namespace kalvor::test {
 
-// The text of each page (pdftotext -layout); empty when pdftotext is missing.
+// The readers below fail the test when the file was not written, is empty,
+// or the tool cannot read it, with the tool's words; a tool that is not
+// installed marks the test skipped, and the caller stops it with
+// KALVOR_SKIP_WITHOUT_TOOL (tests/common/tools.h). Empty in both cases.
+
+// The text of each page (pdftotext -layout).
 QStringList PdfPages(const QString& pdfPath);
-// pdfinfo's report; empty when pdfinfo is missing.
+// pdfinfo's report.
 QString PdfInfo(const QString& pdfPath);
 
 struct Sheet {
@@ -34,11 +40,12 @@ struct Sheet {
     std::optional<std::pair<QString, int>> findNumber(double value) const;
 };
 
-// One member of a zip file (unzip, or Python's zipfile); empty when missing.
+// One member of a zip file (unzip, or Python's zipfile without unzip).
 QByteArray ZipMember(const QString& zip, const QString& member);
+// Whether unzip or python3 is installed.
+bool HaveZipReader();
 
-// The first sheet of an XLSX file (shared and inline strings); empty when it
-// cannot be unpacked.
+// The first sheet of an XLSX file (shared and inline strings).
 Sheet ReadSheet(const QString& xlsxPath);
 
 // The texts a report's first page cuts (wider, or wrapped taller, than their
@@ -57,6 +64,12 @@ QString ReferenceText(const QString& referencePath);
 bool MatchesReference(const QString& actual, const QString& referencePath, const QString& actualPath);
 
 } // namespace kalvor::test
+
+// Skips the test here when no zip reader is installed.
+#define KALVOR_SKIP_WITHOUT_ZIP_READER()                                                                               \
+    do {                                                                                                               \
+        if (!::kalvor::test::HaveZipReader()) GTEST_SKIP() << "neither unzip nor python3 is installed";               \
+    } while (0)
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -62,7 +62,7 @@ TEST_F(SampleOutput, PdfTextHasTitlesGroupsSumsAndPageNumbers)
     QString error;
     ASSERT_TRUE(WritePdf(r.document(), pdf, r.caption(), &error)) << error.toStdString();
     const QStringList pageTexts = test::PdfPages(pdf);
-    if (pageTexts.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
     ASSERT_EQ(pageTexts.size(), pages);
 
     EXPECT_TRUE(pageTexts[0].contains("SITUATIA INCASARILOR PE ASOCIATII"));
@@ -103,7 +103,7 @@ TEST_F(SampleOutput, PrintingSendsTheChosenPages)
     printer.setFromTo(2, 3);
     ASSERT_TRUE(PrintDocument(r.document(), printer));
     const QStringList pages = test::PdfPages(pdf);
-    if (pages.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
     ASSERT_EQ(pages.size(), 2);
     const int count = r.document().pageCount();
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Pagina 2 din %1").arg(count)));
@@ -119,11 +119,13 @@ TEST_F(SampleOutput, A3LandscapeVariantWritesA3LandscapePages)
     QString error;
     ASSERT_TRUE(WritePdf(r.document(), pdf, r.caption(), &error));
     const QString info = test::PdfInfo(pdf);
-    if (info.isEmpty()) GTEST_SKIP() << "pdfinfo is not installed";
+    KALVOR_SKIP_WITHOUT_TOOL("pdfinfo");
     const QRegularExpression a3(
         QStringLiteral("Page size:\\s+119[01][.\\d]* x 84[12][.\\d]* pts \\(A3\\)"));
     EXPECT_TRUE(info.contains(a3)) << info.toStdString();
     const QStringList pages = test::PdfPages(pdf);
+    KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
+    ASSERT_FALSE(pages.isEmpty());
     EXPECT_TRUE(pages.value(0).contains("SITUATIA INCASARILOR PE ASOCIATII"));
     const int count = r.document().pageCount();
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Pagina %1 din %1").arg(count)));
@@ -138,7 +140,7 @@ TEST_F(SampleOutput, SpreadsheetCellsLineUpWithTheColumns)
     QString error;
     ASSERT_TRUE(WriteXlsx(r.document(), xlsx, r.caption(), &error)) << error.toStdString();
     const test::Sheet sheet = test::ReadSheet(xlsx);
-    if (sheet.cells.isEmpty()) GTEST_SKIP() << "no zip reader";
+    KALVOR_SKIP_WITHOUT_ZIP_READER();
     EXPECT_EQ(sheet.name, QStringLiteral("Situatia incasarilor"));
 
     // The headings row, once, and each heading's column.

@@ -263,9 +263,9 @@ TEST(ReportExport, PdfToolWritesRaportPdfAndConfirms)
     EXPECT_EQ(boxes.boxes()[0].icon(), vbInformation);
     const QStringList pages =
         test::PdfPages(pf.file(QStringLiteral("unitati/C/Export/Raport.pdf")));
-    if (!pages.isEmpty()) {
-        EXPECT_TRUE(pages[0].contains("SITUATIA INCASARILOR PE ASOCIATII"));
-    }
+    KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_TRUE(pages[0].contains("SITUATIA INCASARILOR PE ASOCIATII"));
 }
 
 TEST(ReportExport, NamedExportsMakeTheMissingFolders)
@@ -280,9 +280,7 @@ TEST(ReportExport, NamedExportsMakeTheMissingFolders)
         pf.file(QStringLiteral("unitati/C/Temp/Rapoarte/2024/Ian/FisaAnalitica.xlsx"));
     ASSERT_TRUE(QFileInfo::exists(xlsx));
     const test::Sheet sheet = test::ReadSheet(xlsx);
-    if (!sheet.cells.isEmpty()) {
-        EXPECT_TRUE(sheet.find(QStringLiteral("TOTAL GENERAL")).has_value());
-    }
+    if (test::HaveZipReader()) EXPECT_TRUE(sheet.find(QStringLiteral("TOTAL GENERAL")).has_value());
 
     ASSERT_TRUE(ExportReportAs(*r, QStringLiteral("PDF"), QStringLiteral("FisaAnalitica"), {}));
     EXPECT_TRUE(isPdf(pf.file(QStringLiteral("unitati/C/Temp/FisaAnalitica.pdf"))));

@@ -302,7 +302,7 @@ TEST_F(ExitWithWindowsOpen, IesireWithEachRibbonWindowAloneEndsQuietly)
 // unloads is done: the allocators' register removes the month links it made.
 TEST_F(ExitWithWindowsOpen, TheCloseButtonWithWindowsOpenEndsQuietly)
 {
-    if (!XSession::current()) GTEST_SKIP() << "no X display";
+    KALVOR_NEED_X_SESSION();
     frmMDI* main = StartAndLogIn("admin", "kalvor");
     ASSERT_NE(main, nullptr);
     // "Consum locatari", "Debransari blocuri", "Repartitoare Regularizari".

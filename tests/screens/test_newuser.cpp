@@ -236,10 +236,6 @@ void Leave(frmMDI* main)
 // filling the display; null when that failed.
 frmMDI* Start()
 {
-    if (!XSession::current()) {
-        ADD_FAILURE() << "no X session";
-        return nullptr;
-    }
     frmMDI* main = StartAndLogIn("admin", "kalvor");
     if (!main) return nullptr;
     main->showMaximized();
@@ -247,7 +243,10 @@ frmMDI* Start()
     return main;
 }
 
-class NewUser : public DemoEnvironment {};
+class NewUser : public DemoEnvironment {
+protected:
+    void SetUp() override { KALVOR_NEED_X_SESSION(); }
+};
 
 TEST_F(NewUser, ABoxInAnEditorLeavesItInFrontOfItsRegister)
 {

@@ -1,6 +1,8 @@
 #include "platform/sys/icmp.h"
 #include "platform/sys/msgbox.h"
 #include "tests/common/fakeecho.h"
+#include "tests/common/icmpsocket.h"
+#include "tests/common/tools.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -44,47 +46,59 @@ TEST(Icmp, LoopbackAnswersAndBadNamesFailAtOnce)
     EXPECT_LT(t.elapsed(), kLongEcho / 2);
     EXPECT_TRUE(rec.boxes().isEmpty());
 
-    if (!PingHost("127.0.0.1"))
-        GTEST_SKIP() << "no ICMP socket may be opened here";
+    KALVOR_SKIP_WITHOUT_ICMP_SOCKET();
+    EXPECT_TRUE(PingHost("127.0.0.1"));
     EXPECT_TRUE(PingHost("localhost"));
 }
 
 namespace {
 
-// Turns this process into one whose network is a namespace of its own with
-// only a loopback that ignores echoes. False when none can be made here.
-bool enterSilentNamespace()
+// What entering a namespace of the test's own answers: empty when it worked;
+// "skip: ..." when this user may make none (no right to, not a fault);
+// otherwise what failed once it was made.
+const char kSkip[] = "skip: ";
+
+std::string noNamespace()
 {
-    if (unshare(CLONE_NEWNET) != 0) return false;
+    const int error = errno;
+    return std::string(kSkip) + "this user may make no network namespace (" + std::strerror(error) + ")";
+}
+
+// Turns this process into one whose network is a namespace of its own with
+// only a loopback that ignores echoes.
+std::string enterSilentNamespace()
+{
+    if (unshare(CLONE_NEWNET) != 0) return noNamespace();
     int s = socket(AF_INET, SOCK_DGRAM, 0);
     ifreq ifr{};
     std::strcpy(ifr.ifr_name, "lo");
-    if (s < 0 || ioctl(s, SIOCGIFFLAGS, &ifr) != 0) return false;
+    if (s < 0 || ioctl(s, SIOCGIFFLAGS, &ifr) != 0) return std::string("lo: ") + std::strerror(errno);
     ifr.ifr_flags |= IFF_UP | IFF_RUNNING;
-    if (ioctl(s, SIOCSIFFLAGS, &ifr) != 0) return false;
+    if (ioctl(s, SIOCSIFFLAGS, &ifr) != 0) return std::string("lo up: ") + std::strerror(errno);
     close(s);
     FILE* f = std::fopen("/proc/sys/net/ipv4/icmp_echo_ignore_all", "w");
-    if (!f) return false;
+    if (!f) return std::string("icmp_echo_ignore_all: ") + std::strerror(errno);
     std::fputs("1", f);
     std::fclose(f);
-    return true;
+    return {};
 }
 
 // Runs the check in a child process whose network is a namespace that
 // `enter` makes. Nothing leaves this machine. The check answers what went
 // wrong, empty when nothing did.
 struct SilentResult {
-    bool skipped = false;
+    std::string skipped; // why no namespace could be made, empty when one was
     std::string failure;
 };
-SilentResult inOwnNamespace(const std::function<bool()>& enter, const std::function<std::string()>& check)
+SilentResult inOwnNamespace(const std::function<std::string()>& enter, const std::function<std::string()>& check)
 {
     int out[2];
-    if (pipe(out) != 0) return {true, {}};
+    if (pipe(out) != 0) return {{}, std::string("pipe: ") + std::strerror(errno)};
     const pid_t child = fork();
     if (child == 0) {
         close(out[0]);
-        const std::string text = enter() ? check() + "." : std::string("skip");
+        const std::string entered = enter();
+        const std::string text = entered.empty() ? check() + "." : "!" + entered;
         const ssize_t written = write(out[1], text.data(), text.size());
         _exit(written == ssize_t(text.size()) ? 0 : 1);
     }
@@ -95,10 +109,11 @@ SilentResult inOwnNamespace(const std::function<bool()>& enter, const std::funct
         text.append(buf, size_t(n));
     close(out[0]);
     waitpid(child, nullptr, 0);
-    if (text == "skip") return {true, {}};
-    if (text.empty()) return {false, "the child said nothing"};
+    if (text.rfind(std::string("!") + kSkip, 0) == 0) return {text.substr(1 + std::strlen(kSkip)), {}};
+    if (text.rfind("!", 0) == 0) return {{}, "the namespace was made, but " + text.substr(1)};
+    if (text.empty()) return {{}, "the child said nothing"};
     text.pop_back();
-    return {false, text};
+    return {{}, text};
 }
 
 SilentResult inSilentNamespace(const std::function<std::string()>& check)
@@ -111,7 +126,7 @@ SilentResult inSilentNamespace(const std::function<std::string()>& check)
 #define EXPECT_SILENT_CHECK(...)                                                         \
     do {                                                                                 \
         const SilentResult r = inSilentNamespace(__VA_ARGS__);                           \
-        if (r.skipped) GTEST_SKIP() << "no network namespace can be made here";          \
+        if (!r.skipped.empty()) GTEST_SKIP() << r.skipped;                               \
         EXPECT_EQ(r.failure, "");                                                        \
     } while (0)
 
@@ -155,7 +170,7 @@ TEST(Icmp, ASilentHostFailsOnceItsTimeOutHasPassed)
 // element is no host; an element that is no address fails without an echo.
 TEST(PingList, LoopbackHostsAnswerWithTheirTimes)
 {
-    if (!PingHost("127.0.0.1")) GTEST_SKIP() << "no ICMP socket may be opened here";
+    KALVOR_SKIP_WITHOUT_ICMP_SOCKET();
     ClassPingBase engine;
     EXPECT_EQ(engine.NumParalellActions(), 500);
     EXPECT_FALSE(engine.ListPingRunning());
@@ -562,13 +577,22 @@ namespace {
 
 // A namespace with loopback up, an unreachable and a blackhole route, and a
 // veth link whose far end holds no address.
-bool enterRoutedNamespace()
+std::string enterRoutedNamespace()
 {
-    if (unshare(CLONE_NEWNET) != 0) return false;
-    return std::system("ip link set lo up && ip route add unreachable 10.9.0.0/16 && "
-                       "ip route add blackhole 10.8.0.0/16 && "
-                       "ip link add kv0 type veth peer name kv1 && ip addr add 10.7.0.1/24 dev kv0 && "
-                       "ip link set kv0 up && ip link set kv1 up") == 0;
+    if (unshare(CLONE_NEWNET) != 0) return noNamespace();
+    FILE* ip = popen("(ip link set lo up && ip route add unreachable 10.9.0.0/16 && "
+                     "ip route add blackhole 10.8.0.0/16 && "
+                     "ip link add kv0 type veth peer name kv1 && ip addr add 10.7.0.1/24 dev kv0 && "
+                     "ip link set kv0 up && ip link set kv1 up) 2>&1",
+                     "r");
+    if (!ip) return std::string("popen: ") + std::strerror(errno);
+    std::string said;
+    char buf[256];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, ip)) > 0;)
+        said.append(buf, n);
+    const int status = pclose(ip);
+    if (status != 0) return "ip answered " + std::to_string(status) + ": " + said;
+    return {};
 }
 
 } // namespace
@@ -578,6 +602,7 @@ bool enterRoutedNamespace()
 // nobody holds at its time-out.
 TEST(PingList, RealEchoesInANamespaceOfOurOwn)
 {
+    KALVOR_SKIP_WITHOUT_TOOL("ip");
     const SilentResult r = inOwnNamespace(enterRoutedNamespace, []() -> std::string {
         RecordedEchoes echoes;
         ClassPingBase engine;
@@ -613,6 +638,6 @@ TEST(PingList, RealEchoesInANamespaceOfOurOwn)
             what += " veth status " + std::to_string(echoes.status[4]) + " after " + std::to_string(echoes.took[4]) + log;
         return what;
     });
-    if (r.skipped) GTEST_SKIP() << "no network namespace with routes can be made here";
+    if (!r.skipped.empty()) GTEST_SKIP() << r.skipped;
     EXPECT_EQ(r.failure, "");
 }

@@ -3,12 +3,17 @@
 #include "platform/report/reportpreview.h"
 #include "platform/ui/kalvorform.h"
 #include "platform/ui/mdihost.h"
+#include "tests/common/runtests.h"
+#include "tests/common/scratchdir.h"
 #include "tests/common/xsession.h"
 #include "tests/report/samplereport.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -63,7 +68,7 @@ class WindowManager : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!XSession::current()) GTEST_SKIP() << "no X display with a window manager";
+        KALVOR_NEED_X_SESSION();
         host = std::make_unique<MdiHost>();
         host->resize(1200, 720);
         host->show();
@@ -239,6 +244,43 @@ TEST_F(WindowManager, ClosingTheFormClosesItsPreviewFrame)
     EXPECT_TRUE(f.preview.isNull());
     EXPECT_TRUE(host->mdiArea()->subWindowList().isEmpty());
     shot(QStringLiteral("wm_form_and_preview_closed"));
+}
+
+// The test program's own start, run again with a PATH of the test's: without
+// Xvfb installed the tests that need the session skip, naming it; an Xvfb
+// that is there and fails to start fails the run with what it said.
+TEST(XSessionStart, AMissingXvfbSkipsAndOneThatFailsFailsTheRun)
+{
+    test::ScratchDir bin;
+    for (const char* tool : {"openbox", "xdotool"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+        ASSERT_FALSE(found.isEmpty()) << tool;
+        ASSERT_TRUE(QFile::link(found, bin.filePath(QString::fromLatin1(tool))));
+    }
+    const auto run = [&](int* exitCode) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), bin.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=WindowManager.*")});
+        EXPECT_TRUE(child.waitForFinished(120000));
+        *exitCode = child.exitCode();
+        return QString::fromLocal8Bit(child.readAllStandardOutput() + child.readAllStandardError());
+    };
+    int code = -1;
+    QString said = run(&code);
+    EXPECT_EQ(code, test::kSkippedExitCode) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Xvfb is not installed"))) << said.toStdString();
+
+    QFile xvfb(bin.filePath(QStringLiteral("Xvfb")));
+    ASSERT_TRUE(xvfb.open(QIODevice::WriteOnly));
+    xvfb.write("#!/bin/sh\necho 'Fatal server error: no screens found' >&2\nexit 1\n");
+    xvfb.close();
+    ASSERT_TRUE(xvfb.setPermissions(xvfb.permissions() | QFileDevice::ExeOwner));
+    said = run(&code);
+    EXPECT_EQ(code, 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("No X session: Xvfb did not start:\nFatal server error: no screens found")))
+        << said.toStdString();
 }
 
 } // namespace
