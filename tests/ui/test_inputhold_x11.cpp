@@ -20,7 +20,7 @@ using test::XSession;
 
 TEST(InputHoldX11, ClicksAndKeysFromTheXServerActRightAfterTheWork)
 {
-    if (!XSession::current()) GTEST_SKIP() << "no X display with a window manager";
+    KALVOR_NEED_X_SESSION();
     QWidget w;
     auto* l = new QVBoxLayout(&w);
     auto* box = new QLineEdit(&w);
