@@ -321,7 +321,7 @@ const std::vector<FastWindow>& Windows()
              return f;
          },
          Named("msGrid"), {}, [](QWidget* w) { return Child<QWidget>(w, "msGrid"); }, Show::EnterInList,
-         "frmTitularAjutor"},
+         "frmTitularAjutor", {}, Tool("ctToolBar1", 1)},
         // The connections of every PT/CT.
         {"frmKet", [](frmMDI* main) { return OpenFromRibbon(main, 20022, "frmKet"); }, Named("grid"),
          Box("txtFind")},
@@ -560,11 +560,13 @@ TEST_P(FastInput, TheListAndThePanelShowTheRowTheBurstEndedOn)
     if (w.print) {
         SCOPED_TRACE("print");
         choose(1);
+        closePanel();
         QWidget* button = w.print(form);
         ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
         const qsizetype before = previews.size();
         PostClick(button, button->rect().center());
         postClicks({far, 2});
+        if (!each) postShow();
         HandOnHeldInput();
         EXPECT_EQ(previews.size(), before + 1) << "one print";
         EXPECT_EQ(list->Row(), 2);
@@ -573,7 +575,9 @@ TEST_P(FastInput, TheListAndThePanelShowTheRowTheBurstEndedOn)
         HandOnHeldInput();
         EXPECT_EQ(list->Row(), 2);
         ExpectSame(clicked, snapshot());
+        closePanel();
         postClicks({far});
+        if (!each) postShow();
         HandOnHeldInput();
         EXPECT_EQ(list->Row(), far);
         const QStringList next = snapshot();
