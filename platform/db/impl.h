@@ -158,6 +158,7 @@ struct RecordsetCore {
     bool closed = false;
     std::vector<std::pair<int, Recordset::Watcher>> watchers; // Recordset::Watch
     int nextWatcher = 1;
+    bool watchersMuted = false;
 
     ~RecordsetCore();
     void bindFields();

@@ -537,7 +537,7 @@ RecordsetCore& live(const std::shared_ptr<RecordsetCore>& d)
 // Tells the watchers of a cursor; a watcher may unwatch while it hears.
 void notify(RecordsetCore& c, Recordset::Change change)
 {
-    if (c.watchers.empty()) return;
+    if (c.watchers.empty() || (c.watchersMuted && change == Recordset::Change::Moved)) return;
     const auto watchers = c.watchers;
     for (const auto& w : watchers)
         w.second(change);
@@ -1076,6 +1076,11 @@ void Recordset::Unwatch(int id) const
 {
     if (!d) return;
     std::erase_if(d->watchers, [id](const auto& w) { return w.first == id; });
+}
+
+void Recordset::SetWatchersMuted(bool muted) const
+{
+    if (d) d->watchersMuted = muted;
 }
 
 } // namespace kalvor::db

@@ -100,6 +100,11 @@ public:
     // this cursor only, not through its clones. Watch answers an id for Unwatch.
     int Watch(Watcher watcher) const;
     void Unwatch(int id) const;
+    // While muted, the moves of this cursor are not told to its watchers: a
+    // reader that borrows the window's cursor and puts it back where it stood
+    // (a report, within each slice) leaves the grid and the window's panel as
+    // they were.
+    void SetWatchersMuted(bool muted) const;
 
     friend bool operator==(const Recordset& a, const Recordset& b) { return a.d == b.d; }
     RecordsetCore* core() const { return d.get(); }

@@ -35,6 +35,9 @@ void RecordsetSource::lend()
     if (m_state == State::Reading) return;
     m_home = currentBookmark();
     m_state = State::Reading;
+    // The report's moves are not the user's: the grid neither follows nor
+    // scrolls, and the window's panel stays on the row it shows.
+    if (m_rs) m_rs.SetWatchersMuted(true);
 }
 
 // The record that was current when the report began, else the first.
@@ -44,16 +47,21 @@ void RecordsetSource::giveBack()
     try {
         if (!m_home.isEmpty()) {
             try {
+                // Where the window last heard it stood: nothing to tell.
                 m_rs.SetBookmark(m_home);
+                m_rs.SetWatchersMuted(false);
                 return;
             } catch (...) {
                 // Deleted or read again meanwhile: the first record serves.
             }
         }
+        // A move the window hears of, its grid and panel following.
+        m_rs.SetWatchersMuted(false);
         if (m_rs.RecordCount() > 0) m_rs.MoveFirst();
     } catch (...) {
         // The window closed its recordset: nothing is left to stand on.
     }
+    m_rs.SetWatchersMuted(false);
 }
 
 void RecordsetSource::end()
@@ -103,6 +111,7 @@ void RecordsetSource::resume()
     // come back to.
     if (const QByteArray shown = currentBookmark(); !shown.isEmpty()) m_home = shown;
     m_state = State::Reading;
+    m_rs.SetWatchersMuted(true);
     try {
         m_rs.SetBookmark(m_paused);
     } catch (...) {

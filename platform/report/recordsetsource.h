@@ -4,8 +4,11 @@
 // slices of the layout and once the report has read its last row, the
 // recordset stands again on the record that was current when the report
 // began (the first, when that one is gone), so the window's next action
-// finds the row it shows. A grid's subtotal and TOTAL rows are not in the
-// recordset, so a report never prints them.
+// finds the row it shows. The window hears nothing of the report's own
+// moves: its grid neither follows nor scrolls, so a click lands on the row
+// the user saw, and its panel is not filled for every row printed. A grid's
+// subtotal and TOTAL rows are not in the recordset, so a report never prints
+// them.
 #pragma once
 
 #include "platform/db/recordset.h"

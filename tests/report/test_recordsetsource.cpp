@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 using namespace kalvor;
@@ -180,4 +182,44 @@ TEST(RecordsetSource, BetweenSlicesTheListIsTheWindows)
     r.finish();
     EXPECT_EQ(allTexts(r), QStringList({"Ana", "1.00", "Ion", "2.00", "Eva", "4.00", "Gil", "5.00", "12.00"}));
     EXPECT_EQ(list.current(), "Ana");
+}
+
+// The report's moves are not the user's: while it reads, in one go or in
+// slices, the window hears of no move and its grid neither follows nor
+// scrolls; a list whose own record went while the report waited hears once
+// that it stands on the first.
+TEST(RecordsetSource, TheWindowHearsNothingOfTheReportsReading)
+{
+    PaymentList list;
+    int heard = 0;
+    QObject::connect(&list.dc, &ui::DataControl::Reposition, [&heard] { ++heard; });
+    // Three rows in sight, the list on the third, at the bottom.
+    list.grid.resize(300, list.grid.horizontalHeader()->height() + 3 * list.grid.rowHeight(0) + 4);
+    list.grid.show();
+    list.standOn(2);
+    QApplication::processEvents();
+    const int scrolled = list.grid.verticalScrollBar()->value();
+    heard = 0;
+
+    Report once;
+    listing(once);
+    once.setRowSource(std::make_shared<RecordsetSource>(list.dc.Recordset()));
+    once.run();
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(list.grid.Row(), 3);
+    EXPECT_EQ(list.grid.verticalScrollBar()->value(), scrolled);
+
+    Report sliced;
+    onePerPage(sliced);
+    sliced.setRowSource(std::make_shared<RecordsetSource>(list.dc.Recordset()));
+    sliced.start();
+    sliced.step(0);
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(list.grid.verticalScrollBar()->value(), scrolled);
+    list.dc.Recordset().Delete();
+    heard = 0;
+    sliced.finish();
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(list.current(), "Ana");
+    EXPECT_EQ(list.grid.Row(), 1);
 }
