@@ -14,30 +14,22 @@ namespace {
 
 using Part = ::testing::TestPartResult;
 
-std::string Describe(const std::vector<Part>& parts)
-{
-    std::string out;
-    for (const Part& p : parts)
-        out += std::string(p.skipped() ? "skip: " : p.failed() ? "failure: " : "success: ") + p.message() + "\n";
-    return out;
-}
-
 TEST(TestTools, AToolThatIsNotInstalledOnlySkips)
 {
     std::optional<QByteArray> out;
     std::vector<Part> parts = ReportsOf([&] { out = RunTool(QStringLiteral("kalvor-no-such-tool"), {}); });
     EXPECT_FALSE(out.has_value());
-    ASSERT_EQ(parts.size(), 1u) << Describe(parts);
+    ASSERT_EQ(parts.size(), 1u) << DescribeReports(parts);
     EXPECT_TRUE(parts[0].skipped());
     EXPECT_STREQ(parts[0].message(), "kalvor-no-such-tool is not installed");
 
     parts = ReportsOf([] { KALVOR_SKIP_WITHOUT_TOOL("kalvor-no-such-tool"); });
-    ASSERT_EQ(parts.size(), 1u) << Describe(parts);
+    ASSERT_EQ(parts.size(), 1u) << DescribeReports(parts);
     EXPECT_TRUE(parts[0].skipped());
     EXPECT_STREQ(parts[0].message(), "kalvor-no-such-tool is not installed");
 
     parts = ReportsOf([] { KALVOR_SKIP_WITHOUT_PYTHON_MODULE("kalvor_no_such_module"); });
-    ASSERT_EQ(parts.size(), 1u) << Describe(parts);
+    ASSERT_EQ(parts.size(), 1u) << DescribeReports(parts);
     EXPECT_TRUE(parts[0].skipped());
     EXPECT_EQ(PythonWith(QStringLiteral("kalvor_no_such_module")), QString());
 }
@@ -49,7 +41,7 @@ TEST(TestTools, AToolThatFailsFailsTheTestWithItsWords)
     std::vector<Part> parts = ReportsOf(
         [&] { out = RunTool(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo partial; echo broken >&2; exit 3")}); });
     EXPECT_FALSE(out.has_value());
-    ASSERT_EQ(parts.size(), 1u) << Describe(parts);
+    ASSERT_EQ(parts.size(), 1u) << DescribeReports(parts);
     EXPECT_TRUE(parts[0].nonfatally_failed());
     const std::string said = parts[0].message();
     EXPECT_NE(said.find("sh -c echo partial"), std::string::npos) << said;
@@ -57,7 +49,7 @@ TEST(TestTools, AToolThatFailsFailsTheTestWithItsWords)
     EXPECT_NE(said.find("broken"), std::string::npos) << said;
 
     parts = ReportsOf([&] { out = RunTool(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo whole")}); });
-    EXPECT_TRUE(parts.empty()) << Describe(parts);
+    EXPECT_TRUE(parts.empty()) << DescribeReports(parts);
     EXPECT_EQ(out.value_or("<none>"), "whole\n");
 }
 

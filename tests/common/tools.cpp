@@ -90,4 +90,12 @@ std::vector<::testing::TestPartResult> ReportsOf(const std::function<void()>& ca
     return out;
 }
 
+std::string DescribeReports(const std::vector<::testing::TestPartResult>& parts)
+{
+    std::string out;
+    for (const ::testing::TestPartResult& p : parts)
+        out += std::string(p.skipped() ? "skip: " : p.failed() ? "failure: " : "success: ") + p.message() + "\n";
+    return out.empty() ? "nothing reported" : out;
+}
+
 } // namespace kalvor::test

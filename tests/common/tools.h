@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kalvor::test {
@@ -37,6 +38,8 @@ std::optional<QByteArray> RunTool(const QString& tool, const QStringList& args, 
 // What a call reports to the running test (failures, skips), kept from it:
 // for the tests of these helpers.
 std::vector<::testing::TestPartResult> ReportsOf(const std::function<void()>& call);
+// Those reports one a line ("skip: …", "failure: …"), for a test's message.
+std::string DescribeReports(const std::vector<::testing::TestPartResult>& parts);
 
 } // namespace kalvor::test
 

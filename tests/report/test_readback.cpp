@@ -21,14 +21,6 @@ namespace {
 
 using Part = ::testing::TestPartResult;
 
-std::string Describe(const std::vector<Part>& parts)
-{
-    std::string out;
-    for (const Part& p : parts)
-        out += std::string(p.skipped() ? "skip: " : p.failed() ? "failure: " : "success: ") + p.message() + "\n";
-    return out.empty() ? "nothing reported" : out;
-}
-
 // The call reported one failure (not a skip) whose text holds every one of `words`.
 ::testing::AssertionResult FailsWith(const std::function<void()>& call, const std::vector<std::string>& words)
 {
@@ -37,7 +29,7 @@ std::string Describe(const std::vector<Part>& parts)
     for (const std::string& w : words)
         ok = ok && std::string(parts[0].message()).find(w) != std::string::npos;
     if (ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Describe(parts);
+    return ::testing::AssertionFailure() << DescribeReports(parts);
 }
 
 class ReadBack : public ::testing::Test {
@@ -104,7 +96,7 @@ TEST_F(ReadBack, AFileTheToolCannotReadFailsWithItsWords)
     QString error;
     ASSERT_TRUE(report::WriteXlsx(r.document(), xlsx, r.caption(), &error)) << error.toStdString();
     EXPECT_TRUE(FailsWith([&] { ZipMember(xlsx, QStringLiteral("xl/lipsa.xml")); }, {"xl/lipsa.xml"}));
-    EXPECT_EQ(Describe(ReportsOf([&] { ReadSheet(xlsx); })), "nothing reported");
+    EXPECT_EQ(DescribeReports(ReportsOf([&] { ReadSheet(xlsx); })), "nothing reported");
 }
 
 // Without the tool on PATH the same read only skips, naming the tool; a PDF
@@ -114,13 +106,13 @@ TEST_F(ReadBack, OnlyAToolThatIsNotInstalledSkips)
     const QString path = pdf(QStringLiteral("PROBA"));
     KALVOR_SKIP_WITHOUT_TOOL("pdftotext");
     std::vector<Part> parts = ReportsOf([&] { EXPECT_TRUE(PdfPages(path).value(0).contains("PROBA")); });
-    EXPECT_TRUE(parts.empty()) << Describe(parts);
+    EXPECT_TRUE(parts.empty()) << DescribeReports(parts);
 
     const QByteArray path0 = qgetenv("PATH");
     const auto restore = qScopeGuard([&] { qputenv("PATH", path0); });
     qputenv("PATH", QFile::encodeName(dir.path()));
     parts = ReportsOf([&] { EXPECT_TRUE(PdfPages(path).isEmpty()); });
-    ASSERT_EQ(parts.size(), 1u) << Describe(parts);
+    ASSERT_EQ(parts.size(), 1u) << DescribeReports(parts);
     EXPECT_TRUE(parts[0].skipped());
     EXPECT_STREQ(parts[0].message(), "pdftotext is not installed");
     EXPECT_TRUE(FailsWith([&] { PdfPages(dir.filePath("Raport.pdf")); }, {"no PDF was written"}));

@@ -120,6 +120,18 @@ inline RibbonPlace FindRibbonPlace(frmMDI* main, int id)
     return {};
 }
 
+// A command of the ribbon clicked as a user does: its tab, then its button.
+inline void ClickRibbonButton(frmMDI* main, int id)
+{
+    const RibbonPlace place = FindRibbonPlace(main, id);
+    ASSERT_NE(place.button, nullptr) << "no ribbon command " << id;
+    QTest::mouseClick(main->RibbonBar()->tabBar(), Qt::LeftButton, {}, place.tab);
+    Flush();
+    ASSERT_TRUE(place.button->isVisible() && place.button->isEnabled()) << id;
+    QTest::mouseClick(place.button, Qt::LeftButton);
+    Flush();
+}
+
 // Sets the program up as its main does (a trapped error is the error report's
 // box, reports format and show as in the program), starts it on the demo and
 // logs in by typing; answers the main window, or null with the test failed.

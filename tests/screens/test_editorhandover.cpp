@@ -85,17 +85,6 @@ long Count(const QString& sql)
     return CLng(Local(sql));
 }
 
-// A command of the ribbon clicked as a user does: its tab, then its button.
-void ClickRibbon(frmMDI* main, int id)
-{
-    const RibbonPlace place = FindRibbonPlace(main, id);
-    ASSERT_NE(place.button, nullptr) << "no ribbon command " << id;
-    QTest::mouseClick(main->RibbonBar()->tabBar(), Qt::LeftButton, {}, place.tab);
-    Flush();
-    ASSERT_TRUE(place.button->isVisible() && place.button->isEnabled()) << id;
-    QTest::mouseClick(place.button, Qt::LeftButton);
-    Flush();
-}
 
 // Esc in a window, as a user leaves it.
 void Leave(QWidget* form)
@@ -158,7 +147,7 @@ QWidget* Opened(frmMDI* main, const QList<QWidget*>& before)
 void AnotherRegisterAdds(frmMDI* main)
 {
     QList<QWidget*> before = main->childForms();
-    ClickRibbon(main, 30014);
+    ClickRibbonButton(main, 30014);
     QWidget* breakdowns = Opened(main, before);
     ASSERT_NE(breakdowns, nullptr);
     before = main->childForms();
@@ -173,7 +162,7 @@ void AnotherRegisterAdds(frmMDI* main)
 void AnotherWindowOpensAndCloses(frmMDI* main, int command = 30014)
 {
     const QList<QWidget*> before = main->childForms();
-    ClickRibbon(main, command);
+    ClickRibbonButton(main, command);
     Leave(Opened(main, before));
 }
 
@@ -210,7 +199,7 @@ const std::vector<EntryForm>& EntryForms()
         // typed A13, moves the shared association to 5000125.
         {"frmDetaliuMicro",
          [](frmMDI* main, Shown& s) -> QWidget* {
-             ClickRibbon(main, 10043);
+             ClickRibbonButton(main, 10043);
              frmDateMicro* f = Present<frmDateMicro>();
              if (!f) return nullptr;
              Type(f->txtFind, Text(Local(QStringLiteral("SELECT Denumire FROM NomAsoc WHERE Cod=5000225"))));
@@ -225,7 +214,7 @@ const std::vector<EntryForm>& EntryForms()
              return e;
          },
          [](frmMDI* main, Shown& s) {
-             ClickRibbon(main, 30013);
+             ClickRibbonButton(main, 30013);
              frmBloc* b = Present<frmBloc>();
              ASSERT_NE(b, nullptr);
              Type(b->txtFind, QStringLiteral("A13"));
@@ -266,7 +255,7 @@ const std::vector<EntryForm>& EntryForms()
         // window, opened meanwhile, sets the shared month to November.
         {"frmDateRegularizari",
          [](frmMDI* main, Shown& s) -> QWidget* {
-             ClickRibbon(main, 10032);
+             ClickRibbonButton(main, 10032);
              frmRegularizariFacturare* f = Present<frmRegularizariFacturare>();
              if (!f) return nullptr;
              QListWidget* kinds = f->lstMeniu->groupList(1);
@@ -281,7 +270,7 @@ const std::vector<EntryForm>& EntryForms()
          },
          [](frmMDI* main, Shown&) {
              const QList<QWidget*> before = main->childForms();
-             ClickRibbon(main, 10012);
+             ClickRibbonButton(main, 10012);
              ASSERT_EQ(SelectedMonth, 11);
              Leave(Opened(main, before));
          },
@@ -302,7 +291,7 @@ const std::vector<EntryForm>& EntryForms()
         // register's "Adauga" sets the shared mode to adding.
         {"frmDateKet",
          [](frmMDI* main, Shown& s) -> QWidget* {
-             ClickRibbon(main, 20022);
+             ClickRibbonButton(main, 20022);
              frmKet* f = Present<frmKet>();
              if (!f) return nullptr;
              Type(f->txtFind, QStringLiteral("PT 1 CENTRU INC"));
@@ -328,7 +317,7 @@ const std::vector<EntryForm>& EntryForms()
         // register's "Adauga" sets the shared mode to adding.
         {"frmDateContracte",
          [](frmMDI* main, Shown& s) -> QWidget* {
-             ClickRibbon(main, 10041);
+             ClickRibbonButton(main, 10041);
              frmContracte* f = Present<frmContracte>();
              if (!f || !f->DataContracte->HasCurrentRecord()) return nullptr;
              db::Recordset rs = f->DataContracte->Recordset();
@@ -356,7 +345,7 @@ const std::vector<EntryForm>& EntryForms()
         // the form to start again ("Reincarc").
         {"frmDateNotificari",
          [](frmMDI* main, Shown& s) -> QWidget* {
-             ClickRibbon(main, 10046);
+             ClickRibbonButton(main, 10046);
              frmNotificari* f = Present<frmNotificari>();
              if (!f) return nullptr;
              double code = 0;
@@ -371,7 +360,7 @@ const std::vector<EntryForm>& EntryForms()
              return e;
          },
          [](frmMDI* main, Shown& s) {
-             ClickRibbon(main, 10043);
+             ClickRibbonButton(main, 10043);
              frmDateMicro* f = Present<frmDateMicro>();
              ASSERT_NE(f, nullptr);
              Type(f->txtFind, Text(Local(QStringLiteral("SELECT Denumire FROM NomAsoc WHERE Cod=5000125"))));
@@ -398,7 +387,7 @@ const std::vector<EntryForm>& EntryForms()
         // mode to adding.
         {"frmDateRegistratura",
          [](frmMDI* main, Shown& s) -> QWidget* {
-             ClickRibbon(main, 70011);
+             ClickRibbonButton(main, 70011);
              frmRegistratura* f = Present<frmRegistratura>();
              if (!f) return nullptr;
              Type(f->txtFind, QStringLiteral("1499"));
@@ -423,7 +412,7 @@ const std::vector<EntryForm>& EntryForms()
         // another window closed, moves to document 1496.
         {"frmDatePredariDocumente",
          [](frmMDI* main, Shown& s) -> QWidget* {
-             ClickRibbon(main, 70011);
+             ClickRibbonButton(main, 70011);
              frmRegistratura* f = Present<frmRegistratura>();
              if (!f) return nullptr;
              Type(f->txtFind, QStringLiteral("1497"));
@@ -462,7 +451,7 @@ const std::vector<EntryForm>& EntryForms()
         // asks the form to start again ("Reincarc").
         {"frmDateConcediu",
          [](frmMDI* main, Shown& s) -> QWidget* {
-             ClickRibbon(main, 60011);
+             ClickRibbonButton(main, 60011);
              frmMembri* f = Present<frmMembri>();
              if (!f) return nullptr;
              Type(f->txtFind, QStringLiteral("SANDU"));
@@ -499,7 +488,7 @@ const std::vector<EntryForm>& EntryForms()
         // sets the shared mode to adding.
         {"frmDateActAditional",
          [](frmMDI* main, Shown& s) -> QWidget* {
-             ClickRibbon(main, 60011);
+             ClickRibbonButton(main, 60011);
              frmMembri* f = Present<frmMembri>();
              if (!f) return nullptr;
              Type(f->txtFind, QStringLiteral("MUNTEANU"));
@@ -525,7 +514,7 @@ const std::vector<EntryForm>& EntryForms()
         // the shared mode to adding.
         {"frmDateMembri",
          [](frmMDI* main, Shown& s) -> QWidget* {
-             ClickRibbon(main, 60011);
+             ClickRibbonButton(main, 60011);
              frmMembri* f = Present<frmMembri>();
              if (!f) return nullptr;
              Type(f->txtFind, QStringLiteral("DAVID"));
@@ -766,7 +755,7 @@ const std::vector<MovedEditor>& MovedEditors()
     static const std::vector<MovedEditor> editors = {
         {"frmDateUtilizatori", QStringLiteral("Utilizatori"), {QStringLiteral("cod")},
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 80022);
+             ClickRibbonButton(main, 80022);
              auto* f = Present<frmUtilizatori>();
              if (f) ClickRow(f->msGrid, 2); // not the one logged in
              return f;
@@ -785,7 +774,7 @@ const std::vector<MovedEditor>& MovedEditors()
         {"frmDateRegularizari", QStringLiteral("RegularizariAsoc"),
          {QStringLiteral("luna"), QStringLiteral("an"), QStringLiteral("pt"), QStringLiteral("cod")},
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 10032);
+             ClickRibbonButton(main, 10032);
              auto* f = Present<frmRegularizariFacturare>();
              if (!f) return nullptr;
              QListWidget* kinds = f->lstMeniu->groupList(1);
@@ -805,7 +794,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* e) { return Of<frmDateRegularizari>(e)->txtDate[2]->text(); }, QStringLiteral("cod")},
         {"frmDateDebransari", QStringLiteral("CereriDebransare"), {QStringLiteral("cod")},
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 30042);
+             ClickRibbonButton(main, 30042);
              auto* f = Present<frmDebransari>();
              return f ? OnFirstRow(f, f->msGrid) : nullptr;
          },
@@ -822,7 +811,7 @@ const std::vector<MovedEditor>& MovedEditors()
         {"frmDetaliuMicro", QStringLiteral("Microcentrale"),
          {QStringLiteral("cod"), QStringLiteral("nume"), QStringLiteral("bloc"), QStringLiteral("apart")},
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 10043);
+             ClickRibbonButton(main, 10043);
              auto* f = Present<frmDateMicro>();
              if (!f) return nullptr;
              Type(f->txtFind, Text(Local(QStringLiteral("SELECT Denumire FROM NomAsoc WHERE Cod=5000225"))));
@@ -839,7 +828,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* e) { return Of<frmDetaliuMicro>(e)->txtDate[4]->text(); }, QStringLiteral("nume")},
         {"frmDateCU", QStringLiteral("Certificate"), {QStringLiteral("ID")},
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 30041);
+             ClickRibbonButton(main, 30041);
              auto* f = Present<frmCU>();
              return f ? OnFirstRow(f, f->msGrid) : nullptr;
          },
@@ -856,7 +845,7 @@ const std::vector<MovedEditor>& MovedEditors()
          {QStringLiteral("DataInreg"), QStringLiteral("CodPT"), QStringLiteral("DenPT"), QStringLiteral("Ora_Start"),
           QStringLiteral("Blocuri")},
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 30014);
+             ClickRibbonButton(main, 30014);
              auto* f = Present<frmAvarii>();
              return f ? OnFirstRow(f, f->msGrid) : nullptr;
          },
@@ -910,7 +899,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* r) { ClickRow(Of<frmNomenclator>(r)->msGrid, 4); }},
         {"frmDateNomKet", QStringLiteral("NomBRANS"), {QStringLiteral("Cod")},
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 20022);
+             ClickRibbonButton(main, 20022);
              auto* f = Present<frmKet>();
              return f ? OnFirstRow(f, f->grid) : nullptr;
          },
@@ -927,7 +916,7 @@ const std::vector<MovedEditor>& MovedEditors()
         // second connection, listing its operations.
         {"frmDateKet", QStringLiteral("OperBRANS"), {QStringLiteral("ID")},
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 20022);
+             ClickRibbonButton(main, 20022);
              auto* f = Present<frmKet>();
              if (!f) return nullptr;
              ClickRow(f->grid, 1);
@@ -945,7 +934,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* r) { ClickRow(Of<frmKet>(r)->grid, 2); }},
         {"frmDateMembri", QStringLiteral("Membri"), {QStringLiteral("ID")},
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 60011);
+             ClickRibbonButton(main, 60011);
              auto* f = Present<frmMembri>();
              return f ? OnFirstRow(f, f->msGrid) : nullptr;
          },
@@ -962,7 +951,7 @@ const std::vector<MovedEditor>& MovedEditors()
         // second employee, listing that one's leave.
         {"frmDateConcediu", QStringLiteral("CONCEDIU"), {QStringLiteral("ID")},
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 60011);
+             ClickRibbonButton(main, 60011);
              auto* f = Present<frmMembri>();
              if (!f) return nullptr;
              ClickRow(f->msGrid, 1);
@@ -980,7 +969,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* r) { ClickRow(Of<frmMembri>(r)->msGrid, 2); }},
         {"frmDateActAditional", QStringLiteral("ACT_ADITIONAL"), {QStringLiteral("ID")},
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 60011);
+             ClickRibbonButton(main, 60011);
              auto* f = Present<frmMembri>();
              if (!f) return nullptr;
              // An employee with two addenda.
@@ -1001,7 +990,7 @@ const std::vector<MovedEditor>& MovedEditors()
         // agent with contracts, reading that one's contracts instead.
         {"frmDateContracte", QStringLiteral("Contracte"), {QStringLiteral("cod"), QStringLiteral("NrContract")},
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 10041);
+             ClickRibbonButton(main, 10041);
              auto* f = Present<frmContracte>();
              if (!f) return nullptr;
              ClickOption(f->Abonati->optTip[1]);
@@ -1025,7 +1014,7 @@ const std::vector<MovedEditor>& MovedEditors()
         {"frmDateNotificari", QStringLiteral("Notificari"),
          {QStringLiteral("cod"), QStringLiteral("DATA_DOC"), QStringLiteral("Sold")},
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 10046);
+             ClickRibbonButton(main, 10046);
              auto* f = Present<frmNotificari>();
              if (!f) return nullptr;
              ClickOption(f->Abonati->optTip[1]);
@@ -1044,7 +1033,7 @@ const std::vector<MovedEditor>& MovedEditors()
          [](QWidget* e) { return Of<frmDateNotificari>(e)->txtDate[2]->text(); }, QStringLiteral("nr_doc")},
         {"frmDateRegistratura", QStringLiteral("Documente"), {QStringLiteral("ID")},
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 70011);
+             ClickRibbonButton(main, 70011);
              auto* f = Present<frmRegistratura>();
              return f ? OnFirstRow(f, f->msGrid) : nullptr;
          },
@@ -1063,7 +1052,7 @@ const std::vector<MovedEditor>& MovedEditors()
         {"frmDatePredariDocumente", QStringLiteral("Predari"),
          {QStringLiteral("ID"), QStringLiteral("DATAPREDARE"), QStringLiteral("COMPARTIMENT")},
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 70011);
+             ClickRibbonButton(main, 70011);
              auto* f = Present<frmRegistratura>();
              if (!f) return nullptr;
              Type(f->txtFind, Text(Local(QStringLiteral("SELECT NrInreg FROM Documente WHERE ID=1"))));
@@ -1320,7 +1309,7 @@ const std::vector<ChildEditor>& ChildEditors()
              ChooseItem(f->cmbDate[0], item);
          },
          [](frmMDI* main) -> QWidget* {
-             ClickRibbon(main, 20022);
+             ClickRibbonButton(main, 20022);
              auto* f = Present<frmKet>();
              if (!f) return nullptr;
              Type(f->txtFind, QStringLiteral("PT 1 CENTRU INC"));
@@ -1358,6 +1347,11 @@ TEST_F(EditorHandOver, AChangeElsewhereToTheRowARecordHangsOnIsNoStaleWrite)
     for (const ChildEditor& c : ChildEditors()) {
         SCOPED_TRACE(c.name);
         const MovedEditor& e = MovedEditorNamed(c.name);
+        // The tests before, in the same run, may have saved the same text
+        // into another record of the table: only this save's is looked for.
+        const QString column = e.saved.section(u'=', 0, 0);
+        LocalDb.Execute(QStringLiteral("UPDATE ") + e.table + QStringLiteral(" SET ") + column +
+                        QStringLiteral("=NULL WHERE ") + e.saved);
         const qsizetype seen = Seen();
         QWidget* reg = c.open ? c.open(main) : e.open(main);
         ASSERT_NE(reg, nullptr);
@@ -1384,7 +1378,7 @@ TEST_F(EditorHandOver, AChangeElsewhereToTheRowARecordHangsOnIsNoStaleWrite)
 TEST_F(EditorHandOver, TheOperationsListStandsOnTheSavedOperation)
 {
     using namespace meterdevices;
-    ClickRibbon(main, 20022);
+    ClickRibbonButton(main, 20022);
     frmKet* f = Present<frmKet>();
     ASSERT_NE(f, nullptr);
     Type(f->txtFind, QStringLiteral("PT 1 CENTRU INC"));
@@ -1444,7 +1438,7 @@ TEST_F(EditorHandOver, ARecordDeletedInThisProgramIsSaidSoWithoutAnotherComputer
     const Deleted cases[] = {
         {"frmDateKet",
          [this]() -> QWidget* {
-             ClickRibbon(main, 20022);
+             ClickRibbonButton(main, 20022);
              frmKet* f = Present<frmKet>();
              if (!f) return nullptr;
              Type(f->txtFind, QStringLiteral("PT 1 CENTRU INC"));
@@ -1534,7 +1528,7 @@ struct OwnChoice {
 // A register of customers chosen on the agents and on one agent by name.
 template <class F> F* OnAgent(frmMDI* main, int command, const QString& name)
 {
-    ClickRibbon(main, command);
+    ClickRibbonButton(main, command);
     F* f = Present<F>();
     if (!f) return nullptr;
     ClickOption(f->Abonati->optTip[1]);
@@ -1558,13 +1552,13 @@ const std::vector<OwnChoice>& OwnChoices()
     auto another = [](int command) {
         return [command](frmMDI* main) {
             const QList<QWidget*> before = main->childForms();
-            ClickRibbon(main, command);
+            ClickRibbonButton(main, command);
             ASSERT_EQ(SelectedType, 0);
             Leave(Opened(main, before));
         };
     };
     auto regularisations = [](frmMDI* main) -> QWidget* {
-        ClickRibbon(main, 10032);
+        ClickRibbonButton(main, 10032);
         auto* f = Present<frmRegularizariFacturare>();
         if (!f) return nullptr;
         QListWidget* kinds = f->lstMeniu->groupList(1);

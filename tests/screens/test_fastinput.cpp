@@ -113,16 +113,6 @@ void PostText(QWidget* w, const QString& text)
 
 // ---- The ribbon, as the user clicks it ----
 
-void ClickRibbon(frmMDI* main, int id)
-{
-    const RibbonPlace place = FindRibbonPlace(main, id);
-    ASSERT_NE(place.button, nullptr) << "no ribbon command " << id;
-    QTest::mouseClick(main->RibbonBar()->tabBar(), Qt::LeftButton, {}, place.tab);
-    Flush();
-    ASSERT_TRUE(place.button->isVisible() && place.button->isEnabled()) << id;
-    QTest::mouseClick(place.button, Qt::LeftButton);
-    Flush();
-}
 
 // The window of that name the user sees, the newest one.
 QWidget* Shown(frmMDI* main, const char* name)
@@ -135,7 +125,7 @@ QWidget* Shown(frmMDI* main, const char* name)
 
 QWidget* OpenFromRibbon(frmMDI* main, int id, const char* name)
 {
-    ClickRibbon(main, id);
+    ClickRibbonButton(main, id);
     return Shown(main, name);
 }
 
