@@ -587,6 +587,11 @@ TEST_F(InvoiceLookup, AClickWhileTheReceiptsLoadActsOnceTheyAreShown)
             }
         };
         ClickGridRow(f->msGrid, rowOf(regularisation));
+        // A moment after a click the grid scrolls the clicked row into view
+        // (once a double-click's time is past); a user's next click comes
+        // after it. Otherwise that scroll, falling before or after the load
+        // by the machine's speed, moves row 14 from under the held click.
+        QTest::qWait(QApplication::doubleClickInterval() + 200);
         PostGridRowClick(f->msGrid, rowOf(july));
         open(regularisation);
         HandOnHeldInput();
