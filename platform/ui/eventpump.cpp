@@ -129,8 +129,10 @@ class InputHold : public QObject
 public:
     static InputHold* Get()
     {
+        // A program without widgets (a tool, a bench) has no user input to hold.
         static QPointer<InputHold> instance;
-        if (!instance && QCoreApplication::instance()) instance = new InputHold(QCoreApplication::instance());
+        if (!instance && qobject_cast<QApplication*>(QCoreApplication::instance()))
+            instance = new InputHold(QCoreApplication::instance());
         return instance.data();
     }
 
