@@ -8,6 +8,7 @@ namespace {
 
 QMutex g_lock;
 MessageHandler g_handler;
+BoxOpensHook g_boxOpens = nullptr;
 QString g_appTitle = QStringLiteral("Kalvor");
 
 } // namespace
@@ -73,10 +74,13 @@ int ShowMessage(const MessageBoxRequest& request)
         QMutexLocker lock(&g_lock);
         h = g_handler;
     }
+    if (g_boxOpens) g_boxOpens();
     if (h) return h(r);
     std::fprintf(stderr, "[%s] %s\n", qPrintable(r.title), qPrintable(r.text));
     return r.defaultResult();
 }
+
+void SetBoxOpensHook(BoxOpensHook hook) { g_boxOpens = hook; }
 
 int MsgBox(const QString& prompt, int style, const QString& title)
 {

@@ -87,6 +87,11 @@ MessageHandler SetMessageHandler(MessageHandler handler);
 
 int ShowMessage(const MessageBoxRequest& request);
 
+// Told as every box opens, before it is shown or recorded: the window layer
+// drops the input the user made before the box was there to be read.
+using BoxOpensHook = void (*)();
+void SetBoxOpensHook(BoxOpensHook hook);
+
 // The common call: MsgBox(prompt, buttons, title).
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = {});
 

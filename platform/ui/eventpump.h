@@ -9,9 +9,9 @@
 // another command halfway through this one. So while the program is busy
 // (a Busy scope, the hourglass, LetEventsRun, a WaitLoop), every key,
 // mouse-button, wheel and dragging-move event aimed at the program's windows
-// is kept, and handed on in the order it came as soon as the work is done;
-// nothing is lost, so a code typed fast into a find box still finds its row.
-// Painting, timers, queued calls and the wait window go on meanwhile.
+// is kept, and handed on in the order it came as soon as the work is done,
+// so that a code typed fast into a find box still finds its row. Painting,
+// timers, queued calls and the wait window go on meanwhile.
 //
 // Input still passes at once to:
 // - a box or dialog that the work itself opened (an error, a question), and
@@ -19,11 +19,22 @@
 // - the widgets a long run names as its own way out (a Stop or Cancel
 //   button), given to Busy or LetEventsRun.
 //
-// When the work is done the kept input is handed on one event at a time from
-// the event loop, never from inside the code that ends the work; an event
-// aimed at a window that a box now covers waits until the box is gone (keys
-// go to the window that has the focus by then, as typed-ahead keys do).
-// Input the program sends itself while busy (a synthesised key) waits too.
+// Kept input acts only on what the user aimed it at:
+// - it is handed on one event at a time from the event loop, never from
+//   inside the code that ends the work, and after what the work queued as it
+//   ended (a window opening gives the focus to its find box first);
+// - never in a box that was not on screen when it was made: when a box opens
+//   (through the message service, or any modal window), what was kept for
+//   the windows it covers is dropped, and the user reads the box and acts
+//   anew;
+// - a key stays in the window it was typed in, and goes to its focus;
+// - a click, wheel or drag acts only when the widget under the pointer is
+//   still the one that was there, and in a list the same row; otherwise it
+//   is dropped with the rest of its click. A press goes with its release, so
+//   no control stays pressed under a box.
+// Input the user makes after the work waits behind what is still kept, and
+// input the program sends itself while busy (a synthesised key) waits too.
+// A program without widgets holds nothing.
 #pragma once
 
 #include <QPointer>

@@ -529,11 +529,13 @@ TEST_F(InvoiceLookup, ReceiptsOfOneInvoiceFollowTheOptionsOfTheMoment)
     EXPECT_EQ(f->GridCH->Rows(), 1);
 }
 
-// Enter or a double-click on an invoice, and a click on the next invoice
-// that comes while the receipts load: the receipts loaded are the first
-// invoice's, the click then moves on and hides them as any move does, and
-// the next Enter or double-click shows the receipts of the invoice clicked.
-TEST_F(InvoiceLookup, AClickWhileTheReceiptsLoadActsOnceTheyAreShown)
+// Enter or a double-click on an invoice, and a click on a further invoice
+// that comes while the receipts load: the load makes the list short to show
+// the receipts where that row stood, so the click is dropped and the receipts
+// shown are the first invoice's. The user's next click moves on and hides
+// them as any move does, and the next Enter or double-click shows the
+// receipts of the invoice clicked.
+TEST_F(InvoiceLookup, AClickOnARowTheReceiptsNowCoverIsDropped)
 {
     search(invoicing::ClasaAgenti, invoicing::FacturaEnergie, s.showcase, 2005, false);
     f->activateWindow();
@@ -589,16 +591,25 @@ TEST_F(InvoiceLookup, AClickWhileTheReceiptsLoadActsOnceTheyAreShown)
         ClickGridRow(f->msGrid, rowOf(regularisation));
         // A moment after a click the grid scrolls the clicked row into view
         // (once a double-click's time is past); a user's next click comes
-        // after it. Otherwise that scroll, falling before or after the load
-        // by the machine's speed, moves row 14 from under the held click.
+        // after it.
         QTest::qWait(QApplication::doubleClickInterval() + 200);
+        const int tall = f->msGrid->height();
         PostGridRowClick(f->msGrid, rowOf(july));
         open(regularisation);
+        HandOnHeldInput();
+        ASSERT_LT(f->msGrid->rowViewportPosition(rowOf(july)), tall);
+        EXPECT_GT(f->msGrid->rowViewportPosition(rowOf(july)) + f->msGrid->rowHeight(rowOf(july)),
+                  f->msGrid->viewport()->height())
+            << "the receipts stand where the row clicked stood";
+        EXPECT_EQ(f->msGrid->Row(), rowOf(regularisation));
+        EXPECT_FALSE(f->GridCH->isHidden());
+        expectReceiptsOf(regularisation);
+
+        ClickGridRow(f->msGrid, rowOf(july));
         HandOnHeldInput();
         EXPECT_EQ(f->msGrid->Row(), rowOf(july));
         EXPECT_TRUE(f->GridCH->isHidden());
         EXPECT_EQ(f->msGrid->height(), 5625 / 15);
-        expectReceiptsOf(regularisation);
 
         open(july);
         HandOnHeldInput();

@@ -6,8 +6,9 @@
 // arrives meanwhile. Once everything kept has acted, the list stands on the
 // row the burst ended on, in view, and the panel shows exactly what it shows
 // when that row is chosen again slowly (another row first, then back). Where
-// the window prints what its panel shows, a print with clicks made while it
-// runs, and the click after the preview, act on the rows clicked as well.
+// the window prints what its panel shows, the clicks made on the list while
+// the print runs fall where its preview then stands and act on nothing; the
+// click after the preview acts on the row clicked.
 //
 // Windows with a test of their own for such input are not here: the web
 // platform's viewer (tests/masterdata/test_platforma.cpp), the master-meter
@@ -66,6 +67,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
 
@@ -96,6 +98,28 @@ void PostClick(QWidget* w, const QPoint& at)
 void PostClick(ui::DataGrid* g, int row)
 {
     PostClick(g->viewport(), CellOf(g, row));
+}
+
+// A key as the window system gives it: to the window, acting where the
+// focus is when it arrives.
+void WindowKey(QWidget* w, Qt::Key key, const QString& text)
+{
+    for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            w->window()->windowHandle(), t, key, Qt::NoModifier, text);
+}
+
+// A click on a grid's row as the window system gives it: to the window, at
+// the point where the row stands, acting on whatever stands there when the
+// click arrives.
+void WindowClick(ui::DataGrid* g, int row)
+{
+    QWidget* top = g->window();
+    const QPoint at = g->viewport()->mapTo(top, CellOf(g, row));
+    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            top->windowHandle(), at, top->mapToGlobal(at),
+            t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, t);
 }
 
 void PostKey(QWidget* w, Qt::Key key, const QString& text = {})
@@ -477,9 +501,13 @@ TEST_P(FastInput, TheListAndThePanelShowTheRowTheBurstEndedOn)
         }
     };
     // Enter where the panel is shown on demand.
-    const auto postShow = [&] {
-        if (w.show == Show::EnterInFind) PostKey(find, Qt::Key_Return, QStringLiteral("\r"));
-        if (w.show == Show::EnterInList) PostKey(list, Qt::Key_Return, QStringLiteral("\r"));
+    const auto postShow = [&](bool throughTheWindow = false) {
+        if (w.show == Show::OnMove) return;
+        if (throughTheWindow)
+            WindowKey(form, Qt::Key_Return, QStringLiteral("\r"));
+        else
+            PostKey(w.show == Show::EnterInFind ? static_cast<QWidget*>(find) : list, Qt::Key_Return,
+                    QStringLiteral("\r"));
     };
     // A row chosen slowly: clicked, shown, and everything done before the next.
     const auto choose = [&](int row) {
@@ -515,10 +543,13 @@ TEST_P(FastInput, TheListAndThePanelShowTheRowTheBurstEndedOn)
         Flush();
     }
     const bool each = w.show == Show::EnterInFind;
-    const auto postClicks = [&](std::initializer_list<int> rows) {
+    const auto postClicks = [&](std::initializer_list<int> rows, bool throughTheWindow = false) {
         for (int row : rows) {
-            PostClick(list, row);
-            if (each) postShow();
+            if (throughTheWindow)
+                WindowClick(list, row);
+            else
+                PostClick(list, row);
+            if (each) postShow(throughTheWindow);
         }
     };
     postClicks({2, far});
@@ -546,7 +577,8 @@ TEST_P(FastInput, TheListAndThePanelShowTheRowTheBurstEndedOn)
     ExpectSame(fast, snapshot());
 
     // The second action: a print of the row shown, with two rows clicked
-    // while it runs; then, the preview closed, the next click.
+    // while it runs, where the preview then stands; then, the preview
+    // closed, the next click.
     if (w.print) {
         SCOPED_TRACE("print");
         choose(1);
@@ -555,16 +587,16 @@ TEST_P(FastInput, TheListAndThePanelShowTheRowTheBurstEndedOn)
         ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
         const qsizetype before = previews.size();
         PostClick(button, button->rect().center());
-        postClicks({far, 2});
-        if (!each) postShow();
+        postClicks({far, 2}, true);
+        if (!each) postShow(true);
         HandOnHeldInput();
         EXPECT_EQ(previews.size(), before + 1) << "one print";
-        EXPECT_EQ(list->Row(), 2);
-        const QStringList clicked = snapshot();
+        EXPECT_EQ(list->Row(), 1);
+        const QStringList printed = snapshot();
         closePreviews();
         HandOnHeldInput();
-        EXPECT_EQ(list->Row(), 2);
-        ExpectSame(clicked, snapshot());
+        EXPECT_EQ(list->Row(), 1);
+        ExpectSame(printed, snapshot());
         closePanel();
         postClicks({far});
         if (!each) postShow();
