@@ -2,13 +2,13 @@
 // start on: the splash, the login over the main window, the ribbon's windows,
 // the boxes (one of a window and one of none) and the help viewer, which
 // belongs to no window. A form with a picture of its own shows that one.
-#include "app/HTMLHelp.h"
 #include "platform/ui/helpviewer.h"
 #include "platform/ui/mdihost.h"
 #include "platform/ui/messagebox.h"
 #include "tests/demo/demofixture.h"
 #include "tests/screens/programwalk.h"
 
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolButton>
