@@ -8,6 +8,7 @@
 #include "app/modErrors.h"
 #include "app/modRelink.h"
 #include "app/modUtil.h"
+#include "app/ribbonLayout.h"
 #include "platform/db/engine.h"
 #include "platform/sys/icmp.h"
 #include "platform/sys/msgbox.h"
@@ -184,6 +185,9 @@ bool LoadQtTranslations()
 
 bool RunStartup()
 {
+    // Every window from the first on (the boxes of the start, the login, the
+    // help) shows the program's icon, not only those the main window owns.
+    QApplication::setWindowIcon(ProgramIcon());
     LoadQtTranslations();
     if (IsAlreadyRunning()) {
         MsgBox(QStringLiteral("Orvandel v.") + AppVersion + u'\n' + QStringLiteral("Deja se executa pe calculator."),

@@ -247,15 +247,37 @@ std::span<const RibbonItemDef> QuickAccessItems() { return kQuickAccess; }
 std::span<const KeyBindingDef> RibbonKeyBindings() { return kKeys; }
 std::span<const RibbonItemDef> ThemeMenuItems() { return kThemeMenu; }
 
+namespace
+{
+
+// A program folder without the library (a fresh demo folder) borrows the one
+// installed beside the program.
+QString IconLibraryFile()
+{
+    const QString file = sys::ProgramFolder() + QStringLiteral("\\Resurse\\Kalvor.rcc");
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/Resurse/Kalvor.rcc");
+    return !QFileInfo::exists(sys::MapPath(file)) && QFileInfo::exists(beside) ? beside : file;
+}
+
+} // namespace
+
+QIcon ProgramIcon()
+{
+    try {
+        CResource library;
+        library.Init(IconLibraryFile());
+        QFile f(library.root() + QStringLiteral("/icons/%1.svg").arg(ApplicationButtonIcon));
+        if (f.open(QIODevice::ReadOnly)) return QIcon(new SvgIconEngine(f.readAll()));
+    } catch (const std::exception&) {
+        // Without the library the splash's drawing stands in, as in the main window.
+    }
+    return QIcon(QStringLiteral(":/kalvor/splash.svg"));
+}
+
 void LoadRibbonIcons(ui::Ribbon* ribbon)
 {
-    // A program folder without the library (a fresh demo folder) borrows the
-    // one installed beside the program.
-    QString file = sys::ProgramFolder() + QStringLiteral("\\Resurse\\Kalvor.rcc");
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/Resurse/Kalvor.rcc");
-    if (!QFileInfo::exists(sys::MapPath(file)) && QFileInfo::exists(beside)) file = beside;
     CResource library;
-    library.Init(file);
+    library.Init(IconLibraryFile());
     const QDir dir(library.root() + QStringLiteral("/icons"));
     for (const QString& name : dir.entryList(QDir::Files)) {
         bool ok = false;

@@ -5,6 +5,7 @@
 
 #include "platform/ui/ribboncontrol.h"
 
+#include <QIcon>
 #include <QKeySequence>
 
 #include <span>
@@ -66,6 +67,9 @@ std::span<const RibbonItemDef> ThemeMenuItems();
 // copy beside the program when the folder has none). A library that cannot be
 // loaded raises the CResource error.
 void LoadRibbonIcons(ui::Ribbon* ribbon);
+// The program's icon: the library's picture for the application button, or
+// the splash's drawing where the library cannot be loaded; the main window's.
+QIcon ProgramIcon();
 
 // Creates every element of the ribbon, in the order of the tables. A form
 // command whose form is not built yet is created disabled.

@@ -321,7 +321,6 @@ void frmFisaAnalitica::cmdCod_Click()
     const std::optional<ChosenCustomer> customer = Selection->Check();
     if (!customer) return;
     const double code = customer->code;
-    lblInfo->setText(customer->caption());
     // An impossible date is named, not taken for a date before the
     // denomination or a period that ends before it starts.
     if (!CheckTypedInput(this)) return;
@@ -334,7 +333,10 @@ void frmFisaAnalitica::cmdCod_Click()
     }
     const bool loaded = chkServer->isChecked() ? IncarcaFisaServer(code) : IncarcaFisaLocala(code);
     ShowRunOutcome(loaded, DataControl, msGrid, {lblInfo, lblSold}, ctToolBar1);
-    if (loaded) UpdateTotalsFisa();
+    if (!loaded) return;
+    // Named only once its sheet shows: a refused run keeps the shown sheet's.
+    lblInfo->setText(customer->caption());
+    UpdateTotalsFisa();
 }
 
 bool frmFisaAnalitica::IncarcaFisaLocala(double code)

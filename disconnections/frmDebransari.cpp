@@ -386,7 +386,9 @@ void frmDebransari::deleteRequest()
                          Text(rs(QStringLiteral("NrInreg")).Value()) + QStringLiteral(" din ") +
                          DayText(rs(QStringLiteral("DataInreg")).Value()) + QStringLiteral("\n\n") +
                          QStringLiteral("ATENTIE!   Aceasta stergere este permaneta.");
-    if (ui::FormMsgBox(this, text, vbYesNo | vbQuestion, QStringLiteral("Stergere Inregistare")) != vbYes) return;
+    if (ui::FormMsgBox(this, text, vbYesNo | vbQuestion | vbDefaultButton2,
+                       QStringLiteral("Stergere Inregistare")) != vbYes)
+        return;
     GuardedWrite(kForm, QStringLiteral("Sterge"), QStringLiteral("Cererea"), [this]() -> long {
         db::Recordset r = DataControl->Recordset();
         r.Delete();

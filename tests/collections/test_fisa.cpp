@@ -16,6 +16,7 @@
 #include "platform/ui/dropdate.h"
 #include "platform/ui/toolbar.h"
 #include "tests/collections/collectionsfixture.h"
+#include "tests/common/userinput.h"
 #include "tests/report/reporttestutil.h"
 
 #include <QAction>
@@ -191,6 +192,47 @@ TEST_F(Sheet, AnUnknownCodeSaysSoAndShowsNoSheet)
         EXPECT_EQ(form->lblInfo->text(), info);
         const QString text = QString::fromLatin1(typed);
         EXPECT_EQ(form->Selection->txtCod->selectedText(), text.left(text.trimmed().size()));
+    }
+}
+
+// Another customer asked for with a start the sheet refuses (before the
+// denomination, or a date that does not exist): the box says why, and the
+// caption, the rows and the final balance all stay the first customer's.
+TEST_F(Sheet, ARefusedStartKeepsTheShownSheetUnderItsCaption)
+{
+    struct Case {
+        const char* start;
+        const char* box;
+    } cases[] = {
+        {"29.04.2021", "Se pot vizualiza numai fisa analitice dupa denominare."},
+        {"31.02.2024", "nu este o data valida"},
+    };
+    form->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        run(0, "101", Day(2024, 1, 1));
+        const QStringList sheet = rows();
+        const QString balance = form->lblSold->text();
+        ASSERT_EQ(form->lblInfo->text(), "101 - Primaverii 3");
+        ASSERT_FALSE(sheet.isEmpty());
+        ASSERT_FALSE(balance.isEmpty());
+        boxes.clear();
+
+        test::ClickOption(form->Selection->optTip[2]);
+        // Typed without Enter: Enter in the code box would run the sheet.
+        for (auto [box, text] : {std::pair<QLineEdit*, QString>{form->Selection->txtCod, QStringLiteral("301")},
+                                 {form->cmbStart, QString::fromLatin1(c.start)}}) {
+            box->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, text);
+        }
+        QTest::mouseClick(form->cmdCod, Qt::LeftButton);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.boxes()[0].text.contains(QString::fromLatin1(c.box))) << boxes.boxes()[0].text.toStdString();
+        EXPECT_EQ(form->lblInfo->text(), "101 - Primaverii 3");
+        EXPECT_EQ(rows(), sheet);
+        EXPECT_EQ(form->lblSold->text(), balance);
     }
 }
 

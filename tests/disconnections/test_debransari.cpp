@@ -233,7 +233,9 @@ TEST_F(Requests, WithoutTheRightNothingChanges)
     EXPECT_EQ(e->txtDate[0]->text(), QStringLiteral("112"));
 }
 
-TEST_F(Requests, DeleteAsksWithTheRequestAndNoKeepsIt)
+// The delete question defaults to "Nu", as every delete question of the
+// program does: Enter on it keeps the request.
+TEST_F(Requests, DeleteAsksWithTheRequestAndNoOrTheDefaultKeepsIt)
 {
     frmDebransari* f = openRegister();
     f->txtCaut->setText(QStringLiteral("O'BRIEN"));
@@ -249,6 +251,12 @@ TEST_F(Requests, DeleteAsksWithTheRequestAndNoKeepsIt)
     EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Sigur vrei sa stergi? \n\nO'BRIEN MARIA\nCererea 7 din ") + day +
                                          QStringLiteral("\n\nATENTIE!   Aceasta stergere este permaneta."));
     EXPECT_EQ(boxes.boxes()[0].style & 7, vbYesNo);
+    EXPECT_EQ(Count(QStringLiteral("cod=") + cod), 1);
+    const long rows = Count(QStringLiteral("True"));
+    ClickToolButton(f->ctToolBar1, 3);
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(boxes.boxes()[1].defaultResult(), vbNo);
+    EXPECT_EQ(Count(QStringLiteral("True")), rows);
     EXPECT_EQ(Count(QStringLiteral("cod=") + cod), 1);
     boxes.answer(vbYes);
     ClickToolButton(f->ctToolBar1, 3);
