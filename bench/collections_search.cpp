@@ -12,7 +12,7 @@
 // each class and kind through both paths. Prints each run's time, the median and maximum per kind, and the
 // resident memory.
 //
-//   collections_search [program folder]
+//   collections_search [program folder [customers of each class, 20 by default]]
 #include "app/modGlobals.h"
 #include "app/modIni.h"
 #include "app/modRelink.h"
@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using namespace kalvor;
@@ -98,6 +99,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     kalvor::test::ScratchDir temp;
     QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
+    const int customers = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
     if (argc <= 1) {
         demo::DemoOptions o;
         o.folder = folder;
@@ -165,7 +167,7 @@ int main(int argc, char** argv)
 
     std::vector<std::vector<int>> codes;
     for (int c = 0; c < 3; ++c)
-        codes.push_back(Customers(LocalDb, c, 20));
+        codes.push_back(Customers(LocalDb, c, customers));
 
     auto* form = new collections::frmIncasari;
     form->Run();
@@ -294,13 +296,16 @@ int main(int argc, char** argv)
             for (int i = 0; i < rs.Fields().Count(); ++i)
                 cols << rs.Fields()[i].Name();
             native.connection().exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t), cols.join(u',')));
+            // The values bound as the links give them: through a recordset the
+            // columns, having no type, would take every value as its text.
+            const QString insert = QStringLiteral("INSERT INTO %1 VALUES (?%2)")
+                                       .arg(QLatin1String(t), QStringLiteral(",?").repeated(cols.size() - 1));
             native.connection().exec(QStringLiteral("BEGIN"));
-            db::Recordset out = native.OpenRecordset(QLatin1String(t), db::dbOpenDynaset);
             for (; !rs.IsEOF(); rs.MoveNext()) {
-                out.AddNew();
+                db::Statement st = native.connection().prepare(insert);
                 for (int i = 0; i < cols.size(); ++i)
-                    out.Fields()[i].SetValue(rs.Fields()[i].Value());
-                out.Update();
+                    st.bind(i + 1, rs.Fields()[i].Value());
+                st.step();
             }
             native.connection().exec(QStringLiteral("COMMIT"));
             native.connection().exec(QStringLiteral("CREATE INDEX ix_%1 ON %1(codpart)").arg(QLatin1String(t)));
