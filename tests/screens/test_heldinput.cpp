@@ -156,16 +156,12 @@ private:
 // The input events one click or one key makes: its press and its release.
 constexpr int kPressAndRelease = 2;
 
-// The gesture made while the program works: events run as the work lets
-// them run (the user's input kept meanwhile) until xdotool is done and at
-// least `held` input events are kept.
-void ActMeanwhile(const Gesture& gesture, int held)
+// Lets events run as the work does (the user's input kept meanwhile) until
+// the user's xdotool is done and `held` more input events than `before` are
+// kept.
+void KeepWorkingUntilKept(QProcess& user, int before, int held)
 {
     const ui::Busy work;
-    const int before = ui::HeldInputCount();
-    QProcess user;
-    user.start(QStringLiteral("xdotool"), gesture.args());
-    ASSERT_TRUE(user.waitForStarted()) << user.errorString().toStdString();
     const QDeadlineTimer guard(30000);
     while (!(user.state() == QProcess::NotRunning && ui::HeldInputCount() - before >= held) && !guard.hasExpired()) {
         ui::LetEventsRun();
@@ -180,19 +176,35 @@ void ActMeanwhile(const Gesture& gesture, int held)
     EXPECT_GE(ui::HeldInputCount() - before, held) << "the input did not reach the program while it worked";
 }
 
-// The gesture made inside the program's next work where `inWork` holds, the
-// first time that work lets events run.
+// The gesture made while the program works.
+void ActMeanwhile(const Gesture& gesture, int held)
+{
+    const ui::Busy work;
+    const int before = ui::HeldInputCount();
+    QProcess user;
+    user.start(QStringLiteral("xdotool"), gesture.args());
+    ASSERT_TRUE(user.waitForStarted()) << user.errorString().toStdString();
+    KeepWorkingUntilKept(user, before, held);
+}
+
+// Runs `act` inside the program's next work where `inWork` holds, the first
+// time that work lets events run.
 class DuringWork {
 public:
-    DuringWork(std::function<bool()> inWork, Gesture gesture, int held)
+    DuringWork(std::function<bool()> inWork, std::function<void()> act)
     {
-        QObject::connect(&m_poll, &QTimer::timeout, [this, inWork, gesture, held] {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, inWork, act] {
             if (m_done || !ui::IsBusy() || !inWork()) return;
             m_poll.stop();
-            ActMeanwhile(gesture, held);
+            act();
             m_done = true;
         });
         m_poll.start(2);
+    }
+    // The gesture made there.
+    DuringWork(std::function<bool()> inWork, const Gesture& gesture, int held)
+        : DuringWork(std::move(inWork), [gesture, held] { ActMeanwhile(gesture, held); })
+    {
     }
     bool done() const { return m_done; }
 
@@ -621,9 +633,10 @@ TEST_F(HeldInput, AClickDuringTheReceiptsLoadActsOnlyOnTheInvoiceItWasAimedAt)
 
 // ---- Keys typed while a window opens ----
 
-// The register's button clicked and a registration number typed right after,
-// while the register loads: the find box it gives the focus holds every digit,
-// in order.
+// The register's button clicked and a registration number typed right after
+// it, as one gesture, while the register loads (the test keeps the load
+// going until the keys have come): the find box the register gives the focus
+// holds every digit, in order.
 TEST_F(HeldInput, KeysTypedWhileAWindowOpensAllReachItsFindBox)
 {
     const RibbonPlace place = FindRibbonPlace(main, 30042);
@@ -632,15 +645,18 @@ TEST_F(HeldInput, KeysTypedWhileAWindowOpensAllReachItsFindBox)
     Settle();
     XSession::moveTo(place.button, place.button->rect().center());
     Settle();
+    const QString number = QStringLiteral("2985");
     QProcess user;
-    user.start(QStringLiteral("xdotool"), Gesture().click().pause(20).type(QStringLiteral("2985"), 20).args());
+    const DuringWork during([] { return Visible<disconnections::frmDebransari>() != nullptr; },
+                            [&] { KeepWorkingUntilKept(user, 0, int(number.size()) * kPressAndRelease); });
+    user.start(QStringLiteral("xdotool"), Gesture().click().pause(20).type(number, 20).args());
     ASSERT_TRUE(user.waitForStarted());
-    WaitUntil([&] { return user.state() == QProcess::NotRunning && Visible<disconnections::frmDebransari>(); });
-    EXPECT_EQ(user.exitCode(), 0) << user.readAllStandardError().toStdString();
+    WaitUntil([&] { return during.done(); });
+    ASSERT_TRUE(during.done()) << "the register did not open";
     WaitForHandOn();
     auto* requests = Visible<disconnections::frmDebransari>();
     ASSERT_NE(requests, nullptr);
-    EXPECT_EQ(requests->txtFind->text(), QStringLiteral("2985"));
+    EXPECT_EQ(requests->txtFind->text(), number);
     EXPECT_EQ(QApplication::focusWidget(), requests->txtFind);
 }
 
