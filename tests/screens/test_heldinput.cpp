@@ -567,10 +567,10 @@ TEST_F(HeldInput, ADoubleClickOnSaveSavesOnceAndOpensNothing)
     EXPECT_EQ(questions->asked().size(), 0);
 }
 
-// An invoice double-clicked, and the tenth clicked while its receipts load:
-// the load shortens the list and shows the receipts below it. The click was
-// aimed at the tenth invoice: it acts there if that invoice is still under
-// the pointer, and otherwise on nothing, never on the receipts now there.
+// An invoice double-clicked, and a further one clicked while its receipts
+// load: the load shortens the list and shows the receipts where the invoice
+// clicked stood. The click was aimed at that invoice, which is no longer
+// under the pointer: it acts on nothing, never on the receipts there now.
 TEST_F(HeldInput, AClickDuringTheReceiptsLoadActsOnlyOnTheInvoiceItWasAimedAt)
 {
     auto* f = OpenFromRibbon<invoicing::frmFacturi>(10023);
@@ -579,55 +579,57 @@ TEST_F(HeldInput, AClickDuringTheReceiptsLoadActsOnlyOnTheInvoiceItWasAimedAt)
     XSession::key(QStringLiteral("Return"));
     Settle();
     ui::DataGrid* list = f->msGrid;
-    ASSERT_GE(list->Rows(), 12) << "ten invoices and their total";
-    const auto centre = [list](int row) { return list->visualRect(list->model()->index(row - 1, 0)).center(); };
-    const QPoint third = centre(3), tenth = centre(10);
-    ASSERT_TRUE(list->viewport()->rect().contains(tenth));
-    const QPoint tenthOnScreen = list->viewport()->mapToGlobal(tenth);
+    const int invoices = list->Rows() - 2; // under the heading, above the total
+    ASSERT_GE(invoices, 10);
+    const auto place = [list](int row) {
+        return list->viewport()->mapToGlobal(list->visualRect(list->model()->index(row - 1, 0)).center());
+    };
+    QList<QPoint> whole; // where each invoice stands in the whole list
+    for (int row = 1; row <= invoices; ++row) whole << place(row);
+    const auto local = [list](QPoint global) { return list->viewport()->mapFromGlobal(global); };
 
-    // What lies under the pointer once the receipts are shown, the window
-    // laid out again, before the kept click is handed on (the window's own
-    // handler of the double-click has run by then); and the widgets clicked
-    // from then on.
-    bool loaded = false, tenthUnderPointer = false;
+    // A first look at the third invoice's receipts shows where they come:
+    // the click goes to the tenth invoice, or the first after it whose place
+    // they take (their heading or rows), well inside them.
+    XSession::doubleClick(list->viewport(), local(whole[2]));
+    Settle();
+    ASSERT_FALSE(f->GridCH->isHidden());
+    const QRect receipts = QRect(f->GridCH->mapToGlobal(QPoint()), f->GridCH->size()).adjusted(0, 4, 0, -4);
+    int aimed = 10;
+    while (aimed <= invoices && !receipts.contains(whole[aimed - 1])) ++aimed;
+    ASSERT_LE(aimed, invoices) << "no invoice from the tenth on stands where the receipts come";
+    SCOPED_TRACE("the click aimed at invoice " + std::to_string(aimed));
+    // Another invoice clicked hides them; the user's next gesture comes
+    // after a double-click's time.
+    XSession::click(list->viewport(), local(whole[3]));
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    Settle();
+    ASSERT_TRUE(f->GridCH->isHidden());
+    ASSERT_EQ(place(aimed), whole[aimed - 1]);
+
+    // The receipts' row once loaded (the window's own handler of the
+    // double-click has run by then), and the widgets clicked from then on.
     int receiptRow = -1;
-    QString under = QStringLiteral("nothing of the window");
     std::unique_ptr<Presses> presses;
     QObject::connect(list, &ui::DataGrid::DblClick, f, [&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        loaded = !f->GridCH->isHidden();
         receiptRow = f->GridCH->Row();
-        const QPoint inList = list->viewport()->mapFromGlobal(tenthOnScreen);
-        const QPoint inReceipts = f->GridCH->mapFromGlobal(tenthOnScreen);
-        tenthUnderPointer = list->viewport()->rect().contains(inList) && list->indexAt(inList).row() == 9;
-        if (tenthUnderPointer)
-            under = QStringLiteral("the tenth invoice");
-        else if (loaded && f->GridCH->rect().contains(inReceipts))
-            under = QStringLiteral("the receipts");
-        else if (list->rect().contains(list->mapFromGlobal(tenthOnScreen)))
-            under = QStringLiteral("the invoices' list, off its rows");
         presses = std::make_unique<Presses>();
     });
     {
-        const DuringWork during(&WaitWindowShown, Gesture().click(list->viewport(), tenth), kPressAndRelease);
-        XSession::doubleClick(list->viewport(), third);
+        const DuringWork during(&WaitWindowShown, Gesture().click(list->viewport(), local(whole[aimed - 1])),
+                                kPressAndRelease);
+        XSession::doubleClick(list->viewport(), local(whole[2]));
         WaitUntil([&] { return during.done(); });
         ASSERT_TRUE(during.done()) << "the load showed no wait window";
     }
     WaitForHandOn();
-    ASSERT_TRUE(loaded) << "the receipts were not shown";
+    ASSERT_NE(presses, nullptr) << "the receipts were not loaded";
 
-    SCOPED_TRACE("under the pointer after the load: " + under.toStdString());
-    if (tenthUnderPointer) {
-        EXPECT_EQ(list->Row(), 10);
-        EXPECT_TRUE(f->GridCH->isHidden());
-    } else {
-        EXPECT_EQ(list->Row(), 3);
-        EXPECT_FALSE(f->GridCH->isHidden());
-        EXPECT_EQ(f->GridCH->Row(), receiptRow);
-        EXPECT_FALSE(presses->on.join(u';').contains(QStringLiteral("GridCH")))
-            << "the click fell on the receipts: " << presses->on.join(QStringLiteral("; ")).toStdString();
-    }
+    EXPECT_EQ(list->Row(), 3);
+    EXPECT_FALSE(f->GridCH->isHidden());
+    EXPECT_EQ(f->GridCH->Row(), receiptRow);
+    EXPECT_FALSE(presses->on.join(u';').contains(QStringLiteral("GridCH")))
+        << "the click fell on the receipts: " << presses->on.join(QStringLiteral("; ")).toStdString();
     EXPECT_EQ(questions->asked().size(), 0);
 }
 
