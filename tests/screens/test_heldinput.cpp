@@ -37,6 +37,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QThread>
@@ -179,7 +180,6 @@ void KeepWorkingUntilKept(QProcess& user, int before, int held)
 // The gesture made while the program works.
 void ActMeanwhile(const Gesture& gesture, int held)
 {
-    const ui::Busy work;
     const int before = ui::HeldInputCount();
     QProcess user;
     user.start(QStringLiteral("xdotool"), gesture.args());
@@ -483,7 +483,8 @@ TEST_F(HeldInput, EnterDuringAnExportDoesNotAnswerTheQuestionAfterIt)
     // events run there, as the export itself does every few tens of
     // milliseconds, until the key has come.
     bool pressed = false;
-    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+    const QObject scope;
+    QObject::connect(bar, &QProgressBar::valueChanged, &scope, [&](int value) {
         if (pressed || value <= 0) return;
         pressed = true;
         ActMeanwhile(Gesture().key(QStringLiteral("Return")), kPressAndRelease);
@@ -552,7 +553,9 @@ TEST_F(HeldInput, ADoubleClickOnSaveSavesOnceAndOpensNothing)
         << "no notice lies under the button";
 
     {
-        const DuringWork during([add] { return add->isVisible(); }, Gesture().click(), kPressAndRelease);
+        const QPointer<QWidget> saving = add;
+        const DuringWork during([saving] { return saving && saving->isVisible(); }, Gesture().click(),
+                                kPressAndRelease);
         Click(save);
         WaitUntil([&] { return during.done(); });
         ASSERT_TRUE(during.done()) << "the save let no events run";
@@ -611,7 +614,8 @@ TEST_F(HeldInput, AClickDuringTheReceiptsLoadActsOnlyOnTheInvoiceItWasAimedAt)
     // double-click has run by then), and the widgets clicked from then on.
     int receiptRow = -1;
     std::unique_ptr<Presses> presses;
-    QObject::connect(list, &ui::DataGrid::DblClick, f, [&] {
+    const QObject scope;
+    QObject::connect(list, &ui::DataGrid::DblClick, &scope, [&] {
         receiptRow = f->GridCH->Row();
         presses = std::make_unique<Presses>();
     });
