@@ -132,6 +132,21 @@ inline void ClickRibbonButton(frmMDI* main, int id)
     Flush();
 }
 
+// The login answered as a user does: the name and the password typed, then
+// "OK"; the ribbon shown with the rights of the user.
+inline void LogInByTyping(frmMDI* main, frmLogin* login, const QString& user, const QString& password)
+{
+    login->txtUserName->setFocus();
+    QTest::keyClicks(login->txtUserName, user);
+    login->txtPassword->setFocus();
+    QTest::keyClicks(login->txtPassword, password);
+    QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+    Flush();
+    if (CurrentUserName != user) return;
+    main->RibbonBar()->refresh();
+    Flush();
+}
+
 // Sets the program up as its main does (a trapped error is the error report's
 // box, reports format and show as in the program), starts it on the demo and
 // logs in by typing; answers the main window, or null with the test failed.
@@ -151,18 +166,11 @@ inline frmMDI* StartAndLogIn(const char* user, const char* password)
         ADD_FAILURE() << "no main window or no login";
         return nullptr;
     }
-    login->txtUserName->setFocus();
-    QTest::keyClicks(login->txtUserName, QString::fromLatin1(user));
-    login->txtPassword->setFocus();
-    QTest::keyClicks(login->txtPassword, QString::fromLatin1(password));
-    QTest::mouseClick(login->cmdOK, Qt::LeftButton);
-    Flush();
+    LogInByTyping(main, login, QString::fromLatin1(user), QString::fromLatin1(password));
     if (!QTest::qWaitForWindowExposed(main) || CurrentUserName != QString::fromLatin1(user)) {
         ADD_FAILURE() << "the login as " << user << " did not open the main window";
         return nullptr;
     }
-    main->RibbonBar()->refresh();
-    Flush();
     return main;
 }
 

@@ -31,6 +31,7 @@
 #include "tests/common/xsession.h"
 #include "tests/demo/demofixture.h"
 #include "tests/screens/programwalk.h"
+#include "tests/screens/xwalk.h"
 
 #include <QDeadlineTimer>
 #include <QMdiArea>
@@ -48,19 +49,6 @@
 
 namespace kalvor::test {
 namespace {
-
-void Settle()
-{
-    XSession::settle(200);
-    Flush();
-}
-
-void Click(QWidget* w)
-{
-    ASSERT_TRUE(w && w->isVisible() && w->isEnabled());
-    XSession::click(w);
-    Settle();
-}
 
 QWidget* ToolButton(ui::ToolBar* bar, int position)
 {

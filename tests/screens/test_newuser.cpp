@@ -23,6 +23,7 @@
 #include "tests/common/xsession.h"
 #include "tests/demo/demofixture.h"
 #include "tests/screens/programwalk.h"
+#include "tests/screens/xwalk.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -39,19 +40,6 @@ namespace {
 using masterdata::frmDateNomLoca;
 using masterdata::frmDateNomPret;
 using masterdata::frmNomenclator;
-
-void Settle()
-{
-    XSession::settle(200);
-    Flush();
-}
-
-void Click(QWidget* w)
-{
-    ASSERT_TRUE(w && w->isVisible() && w->isEnabled());
-    XSession::click(w);
-    Settle();
-}
 
 void ClickTool(ui::ToolBar* bar, int position)
 {

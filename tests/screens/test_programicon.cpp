@@ -101,15 +101,8 @@ TEST_F(ProgramIcon, EveryWindowShowsTheProgramsFromTheLoginOn)
     ASSERT_NE(loginFrame, nullptr);
     EXPECT_TRUE(Picture(loginFrame->windowIcon()) == program) << "the login shows another icon";
 
-    login->txtUserName->setFocus();
-    QTest::keyClicks(login->txtUserName, QStringLiteral("admin"));
-    login->txtPassword->setFocus();
-    QTest::keyClicks(login->txtPassword, QStringLiteral("kalvor"));
-    QTest::mouseClick(login->cmdOK, Qt::LeftButton);
-    Flush();
+    LogInByTyping(main, login, QStringLiteral("admin"), QStringLiteral("kalvor"));
     ASSERT_EQ(CurrentUserName, QStringLiteral("admin"));
-    main->RibbonBar()->refresh();
-    Flush();
 
     // A ribbon window and its box, and a window with its own picture.
     ClickRibbonButton(main, 40013);

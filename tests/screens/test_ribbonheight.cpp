@@ -59,15 +59,8 @@ TEST_P(RibbonHeight, StaysTheSameAcrossTheLoginAndEveryTab)
     ASSERT_GT(before.ribbon.height(), 0);
     EXPECT_GE(before.area.top(), before.ribbon.bottom());
 
-    login->txtUserName->setFocus();
-    QTest::keyClicks(login->txtUserName, QStringLiteral("admin"));
-    login->txtPassword->setFocus();
-    QTest::keyClicks(login->txtPassword, QStringLiteral("kalvor"));
-    QTest::mouseClick(login->cmdOK, Qt::LeftButton);
-    Flush();
+    LogInByTyping(main, login, QStringLiteral("admin"), QStringLiteral("kalvor"));
     ASSERT_EQ(CurrentUserName, QStringLiteral("admin"));
-    main->RibbonBar()->refresh();
-    Flush();
     EXPECT_EQ(LayoutOf(main), before) << "after the login: " << Describe(LayoutOf(main)) << "; before: "
                                       << Describe(before);
 
