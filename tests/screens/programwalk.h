@@ -148,9 +148,10 @@ inline void LogInByTyping(frmMDI* main, frmLogin* login, const QString& user, co
 }
 
 // Sets the program up as its main does (a trapped error is the error report's
-// box, reports format and show as in the program), starts it on the demo and
-// logs in by typing; answers the main window, or null with the test failed.
-inline frmMDI* StartAndLogIn(const char* user, const char* password)
+// box, reports format and show as in the program) and starts it on the demo:
+// answers the main window, shown, with the login in it, or null with the test
+// failed.
+inline frmMDI* StartToTheLogin()
 {
     ui::SetErrorReporter(&ShowErrorReport);
     report::SetFormatFunction([](const Variant& v, const QString& f) { return FormatText(v, f); });
@@ -161,13 +162,26 @@ inline frmMDI* StartAndLogIn(const char* user, const char* password)
         return nullptr;
     }
     frmMDI* main = MainWindow();
-    frmLogin* login = ui::ExistingForm<frmLogin>();
-    if (!main || !login) {
+    if (!main || !ui::ExistingForm<frmLogin>()) {
         ADD_FAILURE() << "no main window or no login";
         return nullptr;
     }
-    LogInByTyping(main, login, QString::fromLatin1(user), QString::fromLatin1(password));
-    if (!QTest::qWaitForWindowExposed(main) || CurrentUserName != QString::fromLatin1(user)) {
+    if (!QTest::qWaitForWindowExposed(main)) {
+        ADD_FAILURE() << "the main window is not shown";
+        return nullptr;
+    }
+    Flush();
+    return main;
+}
+
+// The program started on the demo and logged in by typing; answers the main
+// window, or null with the test failed.
+inline frmMDI* StartAndLogIn(const char* user, const char* password)
+{
+    frmMDI* main = StartToTheLogin();
+    if (!main) return nullptr;
+    LogInByTyping(main, ui::ExistingForm<frmLogin>(), QString::fromLatin1(user), QString::fromLatin1(password));
+    if (CurrentUserName != QString::fromLatin1(user)) {
         ADD_FAILURE() << "the login as " << user << " did not open the main window";
         return nullptr;
     }

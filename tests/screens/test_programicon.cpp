@@ -87,14 +87,9 @@ TEST_F(ProgramIcon, EveryWindowShowsTheProgramsFromTheLoginOn)
 {
     ShownWindows windows;
     RealBoxes boxes;
-    ui::SetErrorReporter(&ShowErrorReport);
-    RegisterModules();
-    ASSERT_TRUE(RunStartup());
-    frmMDI* main = MainWindow();
+    frmMDI* main = StartToTheLogin();
+    ASSERT_NE(main, nullptr);
     frmLogin* login = ui::ExistingForm<frmLogin>();
-    ASSERT_TRUE(main && login);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-    Flush();
     const QImage program = Picture(main->windowIcon());
     ASSERT_FALSE(program.isNull());
     QMdiSubWindow* loginFrame = main->subWindowOf(login);

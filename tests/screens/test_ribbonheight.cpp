@@ -47,14 +47,9 @@ class RibbonHeight : public DemoEnvironment, public ::testing::WithParamInterfac
 TEST_P(RibbonHeight, StaysTheSameAcrossTheLoginAndEveryTab)
 {
     ASSERT_TRUE(SetScreenSize(GetParam()));
-    ui::SetErrorReporter(&ShowErrorReport);
-    RegisterModules();
-    ASSERT_TRUE(RunStartup());
-    frmMDI* main = MainWindow();
+    frmMDI* main = StartToTheLogin();
+    ASSERT_NE(main, nullptr);
     frmLogin* login = ui::ExistingForm<frmLogin>();
-    ASSERT_TRUE(main && login);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-    Flush();
     const Layout before = LayoutOf(main);
     ASSERT_GT(before.ribbon.height(), 0);
     EXPECT_GE(before.area.top(), before.ribbon.bottom());
