@@ -57,9 +57,9 @@ QRectF pictureRect(const PageItem& it)
                   it.rect.top() + (it.rect.height() - s.height()) / 2, s.width(), s.height());
 }
 
-double widestLine(const QFont& pointFont, const QString& text)
+double widestLine(const QFont& twipFont, const QString& text)
 {
-    const QFontMetricsF fm(TwipFont(pointFont));
+    const QFontMetricsF fm(twipFont);
     double widest = 0;
     for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
     return widest;
@@ -67,21 +67,54 @@ double widestLine(const QFont& pointFont, const QString& text)
 
 // The room each side of a one-line text: the full padding where the text
 // leaves it, less where a column sized for its value needs it.
-double linePadding(const QFont& pointFont, const QString& text, int width)
+double linePadding(const QFont& twipFont, const QString& text, int width)
 {
-    const double spare = (width - widestLine(pointFont, text)) / 2;
+    const double spare = (width - widestLine(twipFont, text)) / 2;
     return std::clamp(spare, double(LeastTextPadding), double(TextPadding));
+}
+
+// A number printed without a format reads as another number once cut (its
+// first digits or its exponent lost), so it is never cut: wider than its
+// control, it is drawn smaller. Texts and formatted values keep their size.
+bool shrinksToFit(const PageItem& it)
+{
+    return it.kind == PageItem::Kind::Text && !it.wrap && it.format.isEmpty() &&
+           it.value.isNumeric() && it.value.type() != VarType::Boolean;
+}
+
+// The font a text is drawn with, in twips: the design's, or the largest
+// that fits a number that shrinks into its control, least padding kept.
+QFont drawingFont(const PageItem& it, const QString& text)
+{
+    QFont f = TwipFont(it.font);
+    if (!shrinksToFit(it)) return f;
+    const double room = it.rect.width() - 2 * LeastTextPadding;
+    const double width = widestLine(f, text);
+    if (width <= room) return f;
+    int size = std::max(1, int(f.pixelSize() * std::max(0.0, room) / width));
+    f.setPixelSize(size);
+    while (size > 1 && widestLine(f, text) > room) f.setPixelSize(--size);
+    return f;
+}
+
+// How far a text in a smaller font moves down to stand on the line it
+// would have stood on in the design's font.
+double baselineShift(const QFont& design, const QFont& drawn, bool middle)
+{
+    const QFontMetricsF d(design), s(drawn);
+    if (middle) return ((d.ascent() - d.descent()) - (s.ascent() - s.descent())) / 2;
+    return d.ascent() - s.ascent();
 }
 
 // Keeps the painter's font across items that share one.
 class FontCache {
 public:
-    void apply(QPainter& p, const QFont& f)
+    void apply(QPainter& p, const QFont& twipFont)
     {
-        if (m_valid && f == m_last) return;
-        m_last = f;
+        if (m_valid && twipFont == m_last) return;
+        m_last = twipFont;
         m_valid = true;
-        p.setFont(TwipFont(f));
+        p.setFont(twipFont);
     }
 
 private:
@@ -96,10 +129,12 @@ void drawText(QPainter& p, FontCache& fonts, const Document& doc, const Page& pa
     drawBorder(p, it.rect, it.border);
     const QString text = doc.resolveText(page, it);
     if (text.isEmpty()) return;
-    fonts.apply(p, it.font);
+    const QFont font = drawingFont(it, text);
+    fonts.apply(p, font);
     p.setPen(it.foreColor);
-    const double pad = it.wrap ? TextPadding : linePadding(it.font, text, it.rect.width());
-    const QRectF r = QRectF(it.rect).adjusted(pad, 0, -pad, 0);
+    const double pad = it.wrap ? TextPadding : linePadding(font, text, it.rect.width());
+    QRectF r = QRectF(it.rect).adjusted(pad, 0, -pad, 0);
+    if (shrinksToFit(it)) r.translate(0, baselineShift(TwipFont(it.font), font, it.middle));
     const int flags = int(horizontal(it.align)) | (it.middle ? Qt::AlignVCenter : Qt::AlignTop) |
                       (it.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
     p.drawText(r, flags, text);
@@ -120,7 +155,7 @@ void drawCheckBox(QPainter& p, FontCache& fonts, const PageItem& it)
                    box.topLeft() + QPointF(side * 0.82, side * 0.22));
     }
     if (it.text.isEmpty()) return;
-    fonts.apply(p, it.font);
+    fonts.apply(p, TwipFont(it.font));
     p.setPen(it.foreColor);
     const QRectF r(box.right() + TextPadding * 2, it.rect.top(),
                    it.rect.right() - box.right() - TextPadding * 2, it.rect.height());
@@ -158,7 +193,7 @@ std::vector<CutText> CutTexts(const Document& doc, int index)
             if (needed > it.rect.height()) out.push_back({it.name, text, needed, it.rect.height()});
             continue;
         }
-        const int widest = int(std::ceil(widestLine(it.font, text)));
+        const int widest = int(std::ceil(widestLine(drawingFont(it, text), text)));
         const int needed = it.kind == PageItem::Kind::CheckBox
                                ? widest + std::min(it.rect.height(), 200) + TextPadding * 4
                                : widest + 2 * LeastTextPadding;

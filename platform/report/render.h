@@ -11,7 +11,8 @@ class QPainter;
 namespace kalvor::report {
 
 // Room left and right of a text inside its control, in twips. A one-line
-// text that needs more of its control takes it, down to the least room.
+// text that needs more of its control takes it, down to the least room; a
+// number without a format that needs more still is drawn smaller, whole.
 inline constexpr int TextPadding = 30;
 inline constexpr int LeastTextPadding = 15;
 

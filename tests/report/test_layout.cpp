@@ -523,3 +523,71 @@ TEST(ReportLayout, AColumnSizedForItsAmountPrintsItWhole)
     const auto [shortFirst, shortLast] = ink(0, 624, 400);
     EXPECT_GE(shortFirst, left + int(TextPadding * k) - 1);
 }
+
+// A coefficient printed without a format in a column too narrow for all its
+// digits: the whole value shows, smaller, inside its column and on the row's
+// line, where a cut one would read as a number many times larger. A value
+// under a format and a text keep the design's size and are named as cut.
+TEST(ReportLayout, AnUnformattedNumberShowsWholeInANarrowColumn)
+{
+    Report r;
+    r.setObjectName(QStringLiteral("rapProba"));
+    r.detail().height = 1600;
+    r.addControls(r.detail(), {
+        {"txtGcal", K::TextBox, 0, 0, 1500, 250, "Arial 8", "Gcal", "", R},
+        {"txtCoef", K::TextBox, 1500, 0, 1400, 250, "Arial 8", "Coef", "", R},
+        {"txtLarg", K::TextBox, 1500, 400, 4500, 250, "Arial 8", "Coef", "", R},
+        {"txtFormat", K::TextBox, 1500, 800, 1400, 250, "Arial 8", "Coef", "0.00000000000000000000", R},
+        {"txtText", K::TextBox, 1500, 1200, 1400, 250, "Arial 8", "Text", "", R},
+    });
+    auto src = std::make_shared<MemoryRowSource>(QStringList{"Gcal", "Coef", "Text"});
+    src->addRow({Variant(331.942), Variant(5.33821853772771E-05), Variant("5.33821853772771E-05")});
+    r.setRowSource(src);
+    r.run();
+
+    QStringList cut;
+    for (const CutText& c : CutTexts(r.document(), 0)) cut << c.control;
+    EXPECT_EQ(cut, (QStringList{"txtFormat", "txtText"}));
+
+    const double dpi = 288, k = dpi / 1440.0;
+    const QImage page = RenderPageImage(r.document(), 0, dpi).convertToFormat(QImage::Format_RGB32);
+    QDir().mkpath(KALVOR_GALLERY_DIR);
+    page.copy(0, 0, int((r.pageSetup().leftMargin + 6200) * k), int((r.pageSetup().topMargin + 1600) * k))
+        .save(QDir(KALVOR_GALLERY_DIR).filePath("report_unformatted_number.png"));
+    const int left = int(r.pageSetup().leftMargin * k), top = int(r.pageSetup().topMargin * k);
+    // The ink of a cell (twips from the detail's corner): its extent and the
+    // number of glyphs, counted as runs of inked pixel columns.
+    struct Ink {
+        int left = -1, right = -1, top = -1, bottom = -1, glyphs = 0;
+    };
+    auto ink = [&](int x0, int width, int y0) {
+        Ink in;
+        bool inGlyph = false;
+        for (int x = left + int(x0 * k); x < left + int((x0 + width) * k); ++x) {
+            bool inked = false;
+            for (int y = top + int(y0 * k); y < top + int((y0 + 250) * k); ++y) {
+                if (qGray(page.pixel(x, y)) >= 128) continue;
+                inked = true;
+                if (in.top < 0 || y < in.top) in.top = y;
+                in.bottom = std::max(in.bottom, y);
+            }
+            if (inked && in.left < 0) in.left = x;
+            if (inked) in.right = x;
+            if (inked && !inGlyph) ++in.glyphs;
+            inGlyph = inked;
+        }
+        return in;
+    };
+    const Ink narrow = ink(1500, 1400, 0), wide = ink(1500, 4500, 400), gcal = ink(0, 1500, 0);
+    const Ink formatted = ink(1500, 1400, 800);
+    ASSERT_GE(narrow.left, 0);
+    ASSERT_GE(wide.left, 0);
+    EXPECT_EQ(wide.glyphs, 20) << "5.33821853772771e-05";
+    EXPECT_EQ(narrow.glyphs, wide.glyphs) << "every character of the value";
+    EXPECT_GE(narrow.left, left + int((1500 + LeastTextPadding) * k) - 1) << "clear of the column to its left";
+    EXPECT_LE(narrow.right, left + int((2900 - LeastTextPadding) * k) + 1);
+    EXPECT_LT(narrow.bottom - narrow.top, wide.bottom - wide.top) << "smaller";
+    EXPECT_NEAR(narrow.bottom, gcal.bottom, 1) << "on the row's line";
+    // The formatted value keeps the design's size.
+    EXPECT_EQ(formatted.bottom - formatted.top, wide.bottom - wide.top);
+}
