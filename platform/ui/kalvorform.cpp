@@ -108,7 +108,8 @@ void KalvorForm::load()
     m_loaded = true;
     MdiHost* host = MdiHost::instance();
     if (host) host->ChildModal(this, true, true, false);
-    SizeAndCenterForm(m_widthTwips, m_heightTwips, this, host);
+    // In the work area its frame was placed before it showed.
+    else SizeAndCenterForm(m_widthTwips, m_heightTwips, this, nullptr);
     Trap(procedureModule(), QStringLiteral("Form_Load()"), [this] { Form_Load(); });
     followFrame();
 }

@@ -148,8 +148,8 @@ void MdiHost::RunForm(QWidget* form, const std::function<void()>& place)
                                                         Qt::WindowMaximizeButtonHint)));
         // Closing the form closes its frame.
         connect(form, &QObject::destroyed, sub, [sub] { sub->close(); });
-        if (place) place();
     }
+    if (place) place();
     form->show();
     sub->show();
     sub->raise();

@@ -36,9 +36,8 @@ public:
     void ChildModal(QWidget* child, bool modal, bool notifyMain = true, bool appModal = false);
 
     // Shows a form modeless as a child window; a form already open is only
-    // brought forward. Lets pending events run. `place` sizes and places a
-    // new form's frame before it is first shown, so that it shows first
-    // where it stays.
+    // brought forward. Lets pending events run. `place` sizes and places the
+    // form's frame before it shows, so that it shows first where it stays.
     void RunForm(QWidget* form, const std::function<void()>& place = {});
 
     // The sub-window that holds a form, or nullptr.

@@ -112,6 +112,34 @@ TEST(Forms, SizeAndCenterInTwips)
     host.mdiArea()->closeAllSubWindows();
 }
 
+// A form shows first where it stays: a click made while it opens is not
+// aimed at a frame standing for a moment at the work area's default place.
+TEST(Forms, AFormShowsFirstWhereItStays)
+{
+    MdiHost host;
+    host.resize(1000, 700);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    struct FirstShown : QObject {
+        QRect at;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && at.isNull() && qobject_cast<QMdiSubWindow*>(o))
+                at = static_cast<QWidget*>(o)->geometry();
+            return false;
+        }
+    } first;
+    QApplication::instance()->installEventFilter(&first);
+    auto* f = new Probe("A", 6000, 4500);
+    f->Run();
+    QApplication::instance()->removeEventFilter(&first);
+    QMdiSubWindow* s = host.subWindowOf(f);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(first.at, s->geometry());
+    EXPECT_NE(s->pos(), QPoint(0, 0));
+    host.mdiArea()->closeAllSubWindows();
+}
+
 // A form larger than the work area opens at its top left, the area not
 // scrolled, and its frame keeps its size: maximised in the smaller area it
 // overflows it, and the area's scroll bar reaches its bottom.
