@@ -541,10 +541,29 @@ private:
             if (!w->isVisible()) return;
             note(QRect(ScreenRect(w).topLeft(), static_cast<const QResizeEvent*>(e)->oldSize()));
             break;
+        case QEvent::ZOrderChange:
+            // Raised: only where it overlaps another window or widget beside
+            // it may what shows there have changed.
+            if (!w->isVisible()) return;
+            for (QWidget* other : besides(w))
+                if (other != w && other->isVisible() && other->window()->windowType() != Qt::ToolTip)
+                    note(ScreenRect(w) & ScreenRect(other));
+            return;
         default:
             break;
         }
         note(ScreenRect(w));
+    }
+
+    // The widgets a widget is stacked among: its siblings, or the other
+    // top-level windows.
+    static QWidgetList besides(QWidget* w)
+    {
+        if (w->isWindow()) return QApplication::topLevelWidgets();
+        QWidgetList out;
+        for (QObject* o : w->parentWidget()->children())
+            if (o->isWidgetType() && !static_cast<QWidget*>(o)->isWindow()) out << static_cast<QWidget*>(o);
+        return out;
     }
 
     void watch(QAbstractItemModel* model)

@@ -276,10 +276,12 @@ TEST_F(Receipts, InvoicesPaidByAReceipt)
 }
 
 // Enter or a double-click on a receipt, and a click on another receipt that
-// comes while the invoices it paid load: the invoices loaded are the first
-// receipt's, the click then moves on and hides them as any move does, and
-// the next Enter or double-click shows the invoices of the receipt clicked.
-TEST_F(Receipts, AClickWhileTheInvoicesLoadActsOnceTheyAreShown)
+// comes while the invoices it paid load: the load shrinks the list under the
+// click to show them, so the click, aimed at the list as it stood, is
+// dropped; the user's next click moves on and hides them as any move does,
+// and the next Enter or double-click shows the invoices of the receipt
+// clicked.
+TEST_F(Receipts, AClickWhileTheInvoicesLoadIsDroppedAndTheNextActs)
 {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
@@ -324,10 +326,13 @@ TEST_F(Receipts, AClickWhileTheInvoicesLoadActsOnceTheyAreShown)
         test::PostGridRowClick(form->msGrid, c.second);
         open(c.first);
         test::HandOnHeldInput();
+        EXPECT_EQ(form->msGrid->Row(), c.first);
+        EXPECT_FALSE(form->GridCH->isHidden());
+        EXPECT_EQ(invoiceRows(), paid[c.firstReceipt]);
+        test::ClickGridRow(form->msGrid, c.second);
         EXPECT_EQ(form->msGrid->Row(), c.second);
         EXPECT_TRUE(form->GridCH->isHidden());
         EXPECT_EQ(form->msGrid->height(), 5625 / 15);
-        EXPECT_EQ(invoiceRows(), paid[c.firstReceipt]);
 
         open(c.second);
         test::HandOnHeldInput();

@@ -222,10 +222,11 @@ TEST_F(Penalties, TwoCustomersTwoGridsAndTheFrontGrid)
 }
 
 // A double-click on a penalty receipt, and a click on another receipt that
-// comes while the invoices it paid load: the invoices loaded are the first
-// receipt's, the click then moves on and hides them as any move does, and
-// the next double-click shows the invoices of the receipt clicked.
-TEST_F(Penalties, AClickWhileTheInvoicesLoadActsOnceTheyAreShown)
+// comes while the invoices it paid load: the load shrinks the list under the
+// click to show them, so the click, aimed at the list as it stood, is
+// dropped; the user's next click moves on and hides them as any move does,
+// and the next double-click shows the invoices of the receipt clicked.
+TEST_F(Penalties, AClickWhileTheInvoicesLoadIsDroppedAndTheNextActs)
 {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
@@ -266,10 +267,13 @@ TEST_F(Penalties, AClickWhileTheInvoicesLoadActsOnceTheyAreShown)
         test::PostGridRowClick(form->msGridChitante, c.second);
         doubleClick(c.first);
         test::HandOnHeldInput();
+        EXPECT_EQ(form->msGridChitante->Row(), c.first);
+        EXPECT_FALSE(form->GridCH->isHidden());
+        EXPECT_EQ(invoicesShown(), paid[c.firstReceipt]);
+        test::ClickGridRow(form->msGridChitante, c.second);
         EXPECT_EQ(form->msGridChitante->Row(), c.second);
         EXPECT_TRUE(form->GridCH->isHidden());
         EXPECT_EQ(form->msGridChitante->height(), 5625 / 15);
-        EXPECT_EQ(invoicesShown(), paid[c.firstReceipt]);
 
         doubleClick(c.second);
         test::HandOnHeldInput();

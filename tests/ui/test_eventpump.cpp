@@ -772,6 +772,7 @@ TEST(InputHold, AClickReadLateActsOnlyWhereNothingChangedUnderIt)
         std::function<void(ListDesk&, QWidget& panel)> work;
         QStringList acted;
         bool listEnabled = true;
+        bool panelBelow = false; // the panel on screen under the list from the start
     } cases[] = {
         {"nothing changed", [](ListDesk&, QWidget&) {}, {"r3"}},
         {"a window shown elsewhere",
@@ -799,6 +800,8 @@ TEST(InputHold, AClickReadLateActsOnlyWhereNothingChangedUnderIt)
          {}},
         {"the list moved", [](ListDesk& d, QWidget&) { d.list->move(d.list->pos() + QPoint(0, 3)); }, {}},
         {"the list enabled", [](ListDesk& d, QWidget&) { d.list->setEnabled(true); }, {}, false},
+        {"its window raised", [](ListDesk& d, QWidget&) { d.raise(); }, {"r3"}},
+        {"a panel raised over the list", [](ListDesk&, QWidget& panel) { panel.raise(); }, {}, true, true},
         {"the rows rewritten in place",
          [](ListDesk& d, QWidget&) {
              for (int i = 0; i < d.list->count(); ++i)
@@ -812,7 +815,9 @@ TEST(InputHold, AClickReadLateActsOnlyWhereNothingChangedUnderIt)
         d.list->setEnabled(c.listEnabled);
         QWidget panel(&d);
         panel.setGeometry(d.list->geometry());
-        panel.hide();
+        panel.setVisible(c.panelBelow);
+        panel.lower();
+        QTest::qWait(20);
         {
             const ui::Busy work;
             QueueClick(&d, d.pointOfRow(3));

@@ -144,6 +144,9 @@ TEST_F(WindowManager, CloseButtonAnswersTheFirstClickUnderAStillPointer)
     clickTitle(upper, QStyle::SC_TitleBarCloseButton);
     EXPECT_TRUE(first.isNull());
     ASSERT_FALSE(second.isNull());
+    // The user's next click, not the second of a double click: that one acts
+    // only where the first went.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
     XSession::xdotool({QStringLiteral("click"), QStringLiteral("1")});
     EXPECT_TRUE(second.isNull());
     EXPECT_TRUE(host->childForms().isEmpty());
