@@ -1,6 +1,7 @@
 #include "platform/ui/guardedapplication.h"
 
 #include "platform/sys/vberror.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/kalvorform.h"
 
 #include <QEvent>
@@ -12,7 +13,10 @@
 
 namespace kalvor::ui {
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    WatchInput();
+}
 
 namespace {
 QString NameOf(const QObject* o)

@@ -82,8 +82,9 @@ void KalvorForm::Run()
     MdiHost* host = MdiHost::instance();
     if (!m_loaded) {
         if (host) {
-            // Shown hidden first so that sizing works on its frame.
-            host->RunForm(this);
+            // Sized and centred on its frame before it shows: it shows first
+            // where it stays.
+            host->RunForm(this, [this, host] { SizeAndCenterForm(m_widthTwips, m_heightTwips, this, host); });
         } else {
             show();
         }

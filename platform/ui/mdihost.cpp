@@ -123,7 +123,7 @@ void MdiHost::ChildModal(QWidget* child, bool modal, bool /*notifyMain*/, bool a
     }
 }
 
-void MdiHost::RunForm(QWidget* form)
+void MdiHost::RunForm(QWidget* form, const std::function<void()>& place)
 {
     if (!form) return;
     QMdiSubWindow* sub = subWindowOf(form);
@@ -148,6 +148,7 @@ void MdiHost::RunForm(QWidget* form)
                                                         Qt::WindowMaximizeButtonHint)));
         // Closing the form closes its frame.
         connect(form, &QObject::destroyed, sub, [sub] { sub->close(); });
+        if (place) place();
     }
     form->show();
     sub->show();

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
-#include <QPointer>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -36,8 +36,10 @@ public:
     void ChildModal(QWidget* child, bool modal, bool notifyMain = true, bool appModal = false);
 
     // Shows a form modeless as a child window; a form already open is only
-    // brought forward. Lets pending events run.
-    void RunForm(QWidget* form);
+    // brought forward. Lets pending events run. `place` sizes and places a
+    // new form's frame before it is first shown, so that it shows first
+    // where it stays.
+    void RunForm(QWidget* form, const std::function<void()>& place = {});
 
     // The sub-window that holds a form, or nullptr.
     QMdiSubWindow* subWindowOf(const QWidget* form) const;

@@ -1,8 +1,12 @@
 #include "tests/common/xsession.h"
 
+#include "platform/ui/eventpump.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -39,6 +43,40 @@ pid_t spawn(const QList<QByteArray>& argv, const QByteArray& display, int errors
     args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);
+}
+
+// When a box last came on screen: a hand reads it before it answers, as the
+// program takes nothing a box gets in its first instants.
+class BoxesShown : public QObject
+{
+public:
+    BoxesShown() { QCoreApplication::instance()->installEventFilter(this); }
+    void waitUntilReadable()
+    {
+        const int margin = 50;
+        if (m_since.isValid() && m_since.elapsed() < ui::kBoxReadingMs + margin)
+            QTest::qWait(int(ui::kBoxReadingMs + margin - m_since.elapsed()));
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && w->isModal()) m_since.start();
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer m_since;
+};
+
+BoxesShown& Boxes()
+{
+    static QPointer<BoxesShown> boxes;
+    if (!boxes) boxes = new BoxesShown;
+    return *boxes;
 }
 
 bool alive(pid_t pid) { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
@@ -176,6 +214,7 @@ XSession* XSession::current() { return g_current; }
 
 void XSession::xdotool(const QStringList& args)
 {
+    Boxes().waitUntilReadable();
     QProcess p;
     p.start(QStringLiteral("xdotool"), args);
     const bool finished = p.waitForFinished(10000);
@@ -190,6 +229,7 @@ void XSession::xdotool(const QStringList& args)
 
 void XSession::settle(int ms)
 {
+    Boxes();
     QApplication::processEvents();
     QTest::qWait(ms);
     QApplication::processEvents();

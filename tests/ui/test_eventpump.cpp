@@ -8,18 +8,22 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+#include <QTableView>
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
 #include <string>
@@ -292,6 +296,11 @@ TEST(InputHold, InputForAWindowClosedMeanwhileIsDropped)
 {
     auto* gone = new Desk;
     Desk hidden, shown;
+    // Side by side: a window that goes away where another was clicked may
+    // have stood over it.
+    hidden.move(gone->frameGeometry().topRight() + QPoint(20, 0));
+    shown.move(hidden.frameGeometry().topRight() + QPoint(20, 0));
+    QTest::qWait(20);
     {
         const ui::Busy busy;
         QTest::mouseClick(gone->a, Qt::LeftButton);
@@ -654,4 +663,408 @@ TEST(InputHold, WheelTurnsKeptDuringTheWorkScrollTheListAsFar)
     }
     test::HandOnHeldInput();
     EXPECT_EQ(busy.list->verticalScrollBar()->value(), idle.list->verticalScrollBar()->value());
+}
+
+namespace
+{
+
+// A click the window system has queued and the program reads only when it
+// next lets events run, as one made while a query holds the program.
+void QueueClick(QWidget* top, QPoint at)
+{
+    QWindow* w = top->windowHandle();
+    const QPointF global = w->mapToGlobal(at);
+    static ulong timestamp = 1u << 30;
+    timestamp += 1000; // never a double click with the one before
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        w, timestamp, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        w, timestamp + 1, QPointF(at), global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+
+// Keys typed as the window system gives them, to the window with the focus.
+void TypeTo(QWindow* w, const char* text)
+{
+    for (const char* c = text; *c; ++c)
+        QTest::keyClick(w, *c);
+}
+
+// A box as the program asks: it opens on a click and logs how it closed.
+struct Asking : ListDesk {
+    Asking()
+    {
+        connect(below, &QPushButton::clicked, this, [this] {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Eroare"), QStringLiteral("Sigur?"),
+                            QMessageBox::Yes | QMessageBox::No, this);
+            box.setDefaultButton(QMessageBox::Yes);
+            opened = &box;
+            onOpen(box);
+            box.exec();
+            answers << (box.clickedButton() == box.button(QMessageBox::Yes) ? QStringLiteral("Da")
+                                                                             : QStringLiteral("Nu"));
+            opened = nullptr;
+        });
+    }
+    std::function<void(QMessageBox&)> onOpen = [](QMessageBox&) {};
+    QPointer<QMessageBox> opened;
+    QStringList answers;
+};
+
+} // namespace
+
+// The second click of a double click acts only on the widget that took the
+// first, still under the pointer: on a button whose click closes its panel,
+// it does not reach the list the panel uncovered, even with no work between
+// the clicks. A double click on a row still opens it, a double click on a
+// button still clicks it twice.
+TEST(InputHold, TheSecondClickOfADoubleClickActsOnlyWhereTheFirstWent)
+{
+    const struct {
+        const char* name;
+        bool panelCloses;
+        bool onTheList;
+        QStringList log; // clicks on rows, where the list is not aimed at
+        int saved;
+        int rowsOpened;
+    } cases[] = {
+        {"on Salvare, whose click closes its panel", true, false, {}, 1, 0},
+        {"on a button that stays", false, false, {}, 2, 0},
+        {"on a row", false, true, {}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListDesk d;
+        auto* panel = new QWidget(&d);
+        auto* save = new QPushButton(QStringLiteral("Salvare"), panel);
+        panel->setGeometry(d.rect());
+        save->setGeometry(d.list->geometry());
+        panel->setVisible(!c.onTheList);
+        int saved = 0;
+        QObject::connect(save, &QPushButton::clicked, panel, [&] {
+            ++saved;
+            if (c.panelCloses) panel->hide();
+        });
+        int opened = 0;
+        QObject::connect(d.list, &QListWidget::itemDoubleClicked, &d, [&] { ++opened; });
+        const int current = d.list->currentRow();
+        QTest::mouseDClick(d.windowHandle(), Qt::LeftButton, {}, d.pointOfRow(3));
+        test::HandOnHeldInput();
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(opened, c.rowsOpened);
+        if (!c.onTheList) EXPECT_EQ(d.log, c.log);
+        if (c.panelCloses) EXPECT_EQ(d.list->currentRow(), current) << "the second press chose a row";
+        // The next click acts on what the user sees there now.
+        d.log.clear();
+        panel->hide();
+        d.click(d.pointOfRow(5));
+        EXPECT_EQ(d.log, QStringList{"r5"});
+    }
+}
+
+// A click made during the work acts only where nothing changed under the
+// pointer from the start of the work to the hand-on, and on the record the
+// user saw there, also when the program reads the click only after the work
+// changed the screen. Elsewhere a change does not stop it.
+TEST(InputHold, AClickReadLateActsOnlyWhereNothingChangedUnderIt)
+{
+    const struct {
+        const char* name;
+        std::function<void(ListDesk&, QWidget& panel)> work;
+        QStringList acted;
+        bool listEnabled = true;
+    } cases[] = {
+        {"nothing changed", [](ListDesk&, QWidget&) {}, {"r3"}},
+        {"a window shown elsewhere",
+         [](ListDesk& d, QWidget&) {
+             auto* wait = new QWidget(nullptr, Qt::Tool);
+             wait->setAttribute(Qt::WA_DeleteOnClose);
+             wait->setGeometry(QRect(d.geometry().bottomRight() + QPoint(50, 50), QSize(80, 40)));
+             wait->show();
+             wait->close();
+         },
+         {"r3"}},
+        {"the window disabled and enabled again", [](ListDesk& d, QWidget&) {
+             d.setEnabled(false);
+             ui::LetEventsRun();
+             d.setEnabled(true);
+         },
+         {"r3"}},
+        {"a panel shown there", [](ListDesk&, QWidget& panel) { panel.show(); }, {}},
+        {"a panel shown there and hidden again",
+         [](ListDesk&, QWidget& panel) {
+             panel.show();
+             ui::LetEventsRun();
+             panel.hide();
+         },
+         {}},
+        {"the list moved", [](ListDesk& d, QWidget&) { d.list->move(d.list->pos() + QPoint(0, 3)); }, {}},
+        {"the list enabled", [](ListDesk& d, QWidget&) { d.list->setEnabled(true); }, {}, false},
+        {"the rows rewritten in place",
+         [](ListDesk& d, QWidget&) {
+             for (int i = 0; i < d.list->count(); ++i)
+                 d.list->item(i)->setText(QStringLiteral("s") + QString::number(i));
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListDesk d;
+        d.list->setEnabled(c.listEnabled);
+        QWidget panel(&d);
+        panel.setGeometry(d.list->geometry());
+        panel.hide();
+        {
+            const ui::Busy work;
+            QueueClick(&d, d.pointOfRow(3));
+            c.work(d, panel);
+            ui::LetEventsRun(); // the click is read here, after the change
+            EXPECT_GT(ui::HeldInputCount(), 0);
+            panel.hide();
+        }
+        test::HandOnHeldInput();
+        EXPECT_EQ(d.log, c.acted);
+        EXPECT_EQ(ui::HeldInputCount(), 0);
+    }
+}
+
+// What the user did in a window after a click that was dropped is dropped
+// with it: the "Sterge" click after a row click that missed its row would
+// act on the row that was current before. Another window's input acts.
+TEST(InputHold, WhatFollowsADroppedClickInItsWindowIsDropped)
+{
+    Desk other;
+    ListDesk d;
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.list->setFocus();
+    d.list->setCurrentRow(0);
+    {
+        const ui::Busy work;
+        d.click(d.pointOfRow(3));
+        d.click(d.below->geometry().center());
+        QTest::keyClick(d.windowHandle(), Qt::Key_Down);
+        QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, other.a->geometry().center());
+        d.list->insertItem(0, QStringLiteral("new")); // the row clicked is no longer there
+        ui::LetEventsRun();
+    }
+    test::HandOnHeldInput();
+    EXPECT_EQ(d.log, QStringList());
+    EXPECT_EQ(d.list->currentItem()->text(), "r0");
+    EXPECT_EQ(other.log, QStringList{"a@0:"});
+    // The user's next act, after the drop, acts.
+    d.click(d.below->geometry().center());
+    EXPECT_EQ(d.log, QStringList{"below"});
+}
+
+// A box takes no key and no click that reaches it in its first instants on
+// screen: Return typed right after the click that opened it, or a click on
+// its default button, leave it standing; once it can be read, they answer.
+TEST(InputHold, ABoxTakesNoInputBeforeItCanBeRead)
+{
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox&)> answer;
+    } cases[] = {
+        {"Return", [](QMessageBox& b) { QTest::keyClick(b.windowHandle(), Qt::Key_Return); }},
+        {"a click on Da",
+         [](QMessageBox& b) {
+             QWidget* yes = b.button(QMessageBox::Yes);
+             QTest::mouseClick(b.windowHandle(), Qt::LeftButton, {}, yes->mapTo(&b, yes->rect().center()));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Asking d;
+        bool standing = false;
+        d.onOpen = [&](QMessageBox& box) {
+            QTimer::singleShot(0, &box, [&] {
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+                c.answer(box);
+                standing = box.isVisible();
+                QTest::qWait(ui::kBoxReadingMs);
+                c.answer(box);
+            });
+            QTimer::singleShot(10000, &box, &QDialog::reject); // never waits for ever
+        };
+        d.click(d.below->geometry().center());
+        EXPECT_TRUE(standing) << "answered before it could be read";
+        EXPECT_EQ(d.answers, QStringList{"Da"});
+    }
+}
+
+namespace
+{
+
+// A scroll bar whose every step runs a load that lets events run for longer
+// than the arrow's first repeat.
+struct LoadingBar : QWidget {
+    LoadingBar()
+    {
+        bar->setRange(0, 1000);
+        bar->setGeometry(10, 10, 20, 200);
+        resize(60, 240);
+        show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(this));
+        QStyleOptionSlider option;
+        bar->initStyleOption(&option);
+        arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
+        connect(bar, &QAbstractSlider::valueChanged, this, [this] {
+            ++loads;
+            const ui::Busy load;
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 800) {
+                ui::LetEventsRun();
+                QTest::qSleep(5);
+            }
+        });
+    }
+    QPoint arrowPoint() const { return bar->mapTo(this, arrow.center()); }
+    struct Bar : QScrollBar {
+        using QScrollBar::QScrollBar;
+        using QScrollBar::initStyleOption;
+    };
+    Bar* bar = new Bar(Qt::Vertical, this);
+    QRect arrow;
+    int loads = 0;
+};
+
+} // namespace
+
+// A press whose own action starts the work steps once: its release, made
+// during the load, lets go of the arrow at once; a click held and handed on
+// lets go at the load's first run of events.
+TEST(InputHold, APressWhoseActionStartsTheWorkStepsOnce)
+{
+    {
+        SCOPED_TRACE("released during the load");
+        LoadingBar w;
+        ASSERT_TRUE(w.arrow.isValid());
+        QTimer::singleShot(50, &w, [&w] { QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, w.arrowPoint()); });
+        QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, w.arrowPoint());
+        test::HandOnHeldInput();
+        EXPECT_EQ(w.bar->value(), w.bar->singleStep());
+        EXPECT_EQ(w.loads, 1);
+    }
+    {
+        SCOPED_TRACE("a whole click held and handed on");
+        LoadingBar w;
+        {
+            const ui::Busy work;
+            QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, w.arrowPoint());
+        }
+        test::HandOnHeldInput();
+        EXPECT_EQ(w.bar->value(), w.bar->singleStep());
+        EXPECT_EQ(w.loads, 1);
+    }
+}
+
+// Inside a box that a handed-on click opened, the keys come in the order
+// they were typed: those held by a work in the box, and those typed after.
+TEST(InputHold, InABoxOpenedByAHandedOnClickKeysKeepTheirOrder)
+{
+    Desk d;
+    QString typed;
+    QObject::connect(d.a, &QPushButton::clicked, &d, [&] {
+        QDialog box(&d);
+        box.setModal(true);
+        auto* edit = new QLineEdit(&box);
+        (new QVBoxLayout(&box))->addWidget(edit);
+        QTimer::singleShot(0, &box, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+            edit->setFocus();
+            QTest::qWait(ui::kBoxReadingMs);
+            TypeTo(box.windowHandle(), "a");
+            {
+                const ui::Busy work;
+                TypeTo(box.windowHandle(), "bcd");
+            }
+            TypeTo(box.windowHandle(), "ef");
+            test::HandOnHeldInput();
+            typed = edit->text();
+            box.accept();
+        });
+        QTimer::singleShot(10000, &box, &QDialog::reject);
+        box.exec();
+    });
+    {
+        const ui::Busy work;
+        QTest::mouseClick(d.windowHandle(), Qt::LeftButton, {}, d.a->geometry().center());
+    }
+    test::HandOnHeldInput();
+    EXPECT_EQ(typed, "abcdef");
+}
+
+// A press handed on goes with the rest of its click at once: on a button
+// whose press queues a box, the click acts before the box opens.
+TEST(InputHold, AHandedOnPressActsWithItsReleaseBeforeAQueuedBox)
+{
+    Desk d;
+    QStringList seen;
+    QObject::connect(d.a, &QPushButton::pressed, &d, [&] {
+        QTimer::singleShot(0, &d, [&] {
+            QDialog box(&d);
+            box.setModal(true);
+            QTimer::singleShot(0, &box, [&] {
+                seen = d.log;
+                box.accept();
+            });
+            box.exec();
+        });
+    });
+    {
+        const ui::Busy work;
+        QTest::mouseClick(d.windowHandle(), Qt::LeftButton, {}, d.a->geometry().center());
+    }
+    test::HandOnHeldInput();
+    EXPECT_EQ(seen, QStringList{"a@0:"});
+    EXPECT_EQ(d.log, QStringList{"a@0:"});
+}
+
+namespace
+{
+
+// A wide list that counts the cells it is asked for.
+struct CountingModel : QAbstractTableModel {
+    int rowCount(const QModelIndex& = {}) const override { return 500; }
+    int columnCount(const QModelIndex& = {}) const override { return 40; }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (role != Qt::DisplayRole) return {};
+        ++asked;
+        return QString::number(i.row() * 100 + i.column());
+    }
+    mutable int asked = 0;
+};
+
+} // namespace
+
+// Wheel turns held over a list ask the list for no cell: a touchpad's burst
+// over a wide grid would format every cell of a row per turn.
+TEST(InputHold, AHeldWheelTurnReadsNoRow)
+{
+    QWidget w;
+    auto* view = new QTableView(&w);
+    CountingModel model;
+    view->setModel(&model);
+    view->setGeometry(0, 0, 300, 300);
+    w.resize(300, 300);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QWidget* viewport = view->viewport();
+    viewport->setUpdatesEnabled(false); // painting asks for cells too
+    const QPointF at = viewport->rect().center();
+    {
+        const ui::Busy work;
+        model.asked = 0;
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::postEvent(viewport, new QWheelEvent(at, viewport->mapToGlobal(at), {}, QPoint(0, -120),
+                                                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                                                                  false));
+        ui::LetEventsRun();
+        EXPECT_EQ(ui::HeldInputCount(), 20);
+        EXPECT_EQ(model.asked, 0);
+    }
+    test::HandOnHeldInput();
+    EXPECT_GT(view->verticalScrollBar()->value(), 0);
 }
