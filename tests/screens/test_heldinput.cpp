@@ -832,12 +832,15 @@ TEST_F(HeldInput, KeysTypedOnAfterSaveDoNotCloseTheBoxItOpens)
     const QString countSql = QStringLiteral("SELECT Count(*) FROM CereriDebransare");
     const long before = Count(countSql);
 
+    // Typed 1 to 8 ms apart, all of it comes within the box's first instants.
+    static constexpr char kTypedOn[] = "Ion Pop str Unirii 12";
+    static_assert((sizeof(kTypedOn) - 1) * 8 < ui::kBoxReadingMs);
     for (const int delayMs : {1, 8}) {
         SCOPED_TRACE("keys " + std::to_string(delayMs) + " ms apart");
         TypeInto(editor->txtDate[0], QString());
         questions->clear();
 
-        ActBeside(Gesture().click(save).type(QStringLiteral("Ion Pop str Unirii 12"), delayMs));
+        ActBeside(Gesture().click(save).type(QString::fromLatin1(kTypedOn), delayMs));
 
         ASSERT_EQ(questions->asked().size(), 1);
         EXPECT_TRUE(questions->asked()[0].text.startsWith(QStringLiteral("Eroare: ")) &&
