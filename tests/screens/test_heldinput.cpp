@@ -17,8 +17,8 @@
 #include "disconnections/frmDateDebransari.h"
 #include "disconnections/frmDebransari.h"
 #include "documents/customerchoice.h"
-#include "documents/frmDateNotificari.h"
 #include "documents/formparts.h"
+#include "documents/frmDateNotificari.h"
 #include "documents/frmNotificari.h"
 #include "documents/frmRegistratura.h"
 #include "export/frmDatabaseExport.h"
@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace kalvor::test {
