@@ -13,10 +13,14 @@
 #include "app/frmLoad.h"
 #include "collections/customerselection.h"
 #include "collections/frmIncasari.h"
+#include "collections/frmMajorari.h"
+#include "disconnections/frmDateDebransari.h"
 #include "disconnections/frmDebransari.h"
 #include "documents/customerchoice.h"
+#include "documents/formparts.h"
 #include "documents/frmDateNotificari.h"
 #include "documents/frmNotificari.h"
+#include "documents/frmRegistratura.h"
 #include "export/frmDatabaseExport.h"
 #include "invoicing/frmFacturi.h"
 #include "platform/db/recordset.h"
@@ -33,6 +37,7 @@
 #include "tests/screens/programwalk.h"
 #include "tests/screens/xwalk.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -44,7 +49,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace kalvor::test {
@@ -329,6 +338,88 @@ bool WaitWindowShown()
     return f && f->isVisible();
 }
 
+// Two child windows made usable side by side, as a user who works in both
+// places them: the first at the work area's left, the second at its right.
+void SideBySide(frmMDI* main, QWidget* left, QWidget* right)
+{
+    // A window's load disables the other child windows until some window
+    // closes: another opened and left makes both usable.
+    ClickRibbon(main, 30014);
+    XSession::key(QStringLiteral("Escape"));
+    Settle();
+    ASSERT_TRUE(left->isEnabled() && right->isEnabled());
+    QMdiArea* area = main->mdiArea();
+    DragFrame(main->subWindowOf(left), QPoint(0, 0));
+    QMdiSubWindow* frame = main->subWindowOf(right);
+    DragFrame(frame, QPoint(area->viewport()->width() - frame->width(), 0));
+}
+
+// The association with the most notices, chosen in the notices' register by
+// its name.
+void ChooseMostNotified(documents::frmNotificari* notices, long* customer)
+{
+    QHash<long, int> perCustomer;
+    for (db::Recordset rs = LocalDb.OpenRecordset(
+             QStringLiteral("SELECT cod FROM Notificari WHERE cod BETWEEN 5000001 AND 5999999"), db::dbOpenSnapshot);
+         !rs.IsEOF(); rs.MoveNext())
+        ++perCustomer[CLng(rs(0).Value())];
+    *customer = 0;
+    for (auto it = perCustomer.cbegin(); it != perCustomer.cend(); ++it)
+        if (!*customer || it.value() > perCustomer.value(*customer)) *customer = it.key();
+    ASSERT_NE(*customer, 0);
+    db::Recordset name = LocalDb.OpenRecordset(
+        QStringLiteral("SELECT Denumire FROM NomAsoc WHERE Cod=%1").arg(*customer), db::dbOpenSnapshot);
+    ASSERT_FALSE(name.IsEOF());
+    TypeInto(notices->Abonati->txtFind, CStr(name(0).Value()));
+}
+
+// A new record's editor moved up or down, as a user moves it to see the
+// list: under its "Salvare" lies the second row of the register's list.
+void PlaceSaveOverSecondRow(frmMDI* main, QWidget* editor, QWidget* save, ui::DataGrid* list)
+{
+    ASSERT_NE(save, nullptr);
+    const QPoint second = list->viewport()->mapToGlobal(list->visualRect(list->model()->index(1, 1)).center());
+    QMdiSubWindow* frame = main->subWindowOf(editor);
+    ASSERT_NE(frame, nullptr);
+    DragFrame(frame, frame->pos() + QPoint(0, second.y() - save->mapToGlobal(save->rect().center()).y()));
+    const QPoint at = save->mapToGlobal(save->rect().center());
+    ASSERT_TRUE(list->indexAt(list->viewport()->mapFromGlobal(at)).isValid()) << "no row lies under the button";
+}
+
+// "Adauga" in the notices' register: a notice of its customer, numbered
+// `number`, filled in; answers its "Salvare", over the second notice.
+void NewNotice(frmMDI* main, documents::frmNotificari* notices, const QString& number, QWidget** save)
+{
+    Click(ToolButton(notices->ctToolBar2, documents::frmNotificari::btnAdauga));
+    auto* add = Visible<documents::frmDateNotificari>();
+    ASSERT_NE(add, nullptr);
+    ASSERT_EQ(add->windowTitle(), QStringLiteral("Adauga inregistrare noua"));
+    TypeInto(add->txtDate[2], number);
+    Click(add->txtData);
+    XSession::key(QStringLiteral("Home"));
+    XSession::type(QStringLiteral("10112026"));
+    TypeInto(add->txtDate[3], QStringLiteral("1250"));
+    *save = ToolButton(add->ctToolBar1, documents::frmDateNotificari::btnSalvare);
+    PlaceSaveOverSecondRow(main, add, *save, notices->msDataGrid);
+}
+
+// "Adauga" in the disconnection register: a request registered under
+// `number` (none when empty) on a day; answers its "Salvare", over the
+// second request.
+void NewRequest(frmMDI* main, disconnections::frmDebransari* requests, const QString& number, QWidget** save)
+{
+    Click(ToolButton(requests->ctToolBar1, 1));
+    auto* add = Visible<disconnections::frmDateDebransari>();
+    ASSERT_NE(add, nullptr);
+    ASSERT_EQ(add->windowTitle(), QStringLiteral("Adauga inregistrare noua"));
+    if (!number.isEmpty()) TypeInto(add->txtDate[0], number);
+    Click(add->txtData[0]);
+    XSession::key(QStringLiteral("Home"));
+    XSession::type(QStringLiteral("10112026"));
+    *save = ToolButton(add->ctToolBar1, 1);
+    PlaceSaveOverSecondRow(main, add, *save, requests->msGrid);
+}
+
 // The program started on the demo as admin, its window filling the display,
 // the questions its windows ask shown as boxes.
 class HeldInput : public DemoEnvironment {
@@ -394,17 +485,7 @@ TEST_F(HeldInput, AKeyTypedBeforeAQuestionNeverAnswersIt)
     ASSERT_NE(requests, nullptr);
     auto* receipts = OpenFromRibbon<collections::frmIncasari>(10011);
     ASSERT_NE(receipts, nullptr);
-    // A window's load disables the other child windows until some window
-    // closes: another opened and left makes both usable.
-    ClickRibbon(main, 30014);
-    XSession::key(QStringLiteral("Escape"));
-    Settle();
-    ASSERT_TRUE(requests->isEnabled() && receipts->isEnabled());
-    // Side by side, as a user who works in both places them.
-    QMdiArea* area = main->mdiArea();
-    DragFrame(main->subWindowOf(requests), QPoint(0, 0));
-    QMdiSubWindow* right = main->subWindowOf(receipts);
-    DragFrame(right, QPoint(area->viewport()->width() - right->width(), 0));
+    ASSERT_NO_FATAL_FAILURE(SideBySide(main, requests, receipts));
 
     ui::DataGrid* list = requests->msGrid;
     ASSERT_GE(list->Rows(), 4);
@@ -499,46 +580,15 @@ TEST_F(HeldInput, ADoubleClickOnSaveSavesOnceAndOpensNothing)
 {
     auto* notices = OpenFromRibbon<documents::frmNotificari>(10046);
     ASSERT_NE(notices, nullptr);
-    // The association with the most notices, chosen by its name.
-    QHash<long, int> perCustomer;
-    for (db::Recordset rs = LocalDb.OpenRecordset(
-             QStringLiteral("SELECT cod FROM Notificari WHERE cod BETWEEN 5000001 AND 5999999"), db::dbOpenSnapshot);
-         !rs.IsEOF(); rs.MoveNext())
-        ++perCustomer[CLng(rs(0).Value())];
     long customer = 0;
-    for (auto it = perCustomer.cbegin(); it != perCustomer.cend(); ++it)
-        if (!customer || it.value() > perCustomer.value(customer)) customer = it.key();
-    ASSERT_NE(customer, 0);
-    db::Recordset name = LocalDb.OpenRecordset(
-        QStringLiteral("SELECT Denumire FROM NomAsoc WHERE Cod=%1").arg(customer), db::dbOpenSnapshot);
-    ASSERT_FALSE(name.IsEOF());
-    TypeInto(notices->Abonati->txtFind, CStr(name(0).Value()));
+    ASSERT_NO_FATAL_FAILURE(ChooseMostNotified(notices, &customer));
     const QString countSql = QStringLiteral("SELECT Count(*) FROM Notificari WHERE cod=%1").arg(customer);
     const long before = Count(countSql);
     ASSERT_GE(notices->msDataGrid->Rows() - 1, before);
 
-    Click(ToolButton(notices->ctToolBar2, documents::frmNotificari::btnAdauga));
+    QWidget* save = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewNotice(main, notices, QStringLiteral("N-X11"), &save));
     auto* add = Visible<documents::frmDateNotificari>();
-    ASSERT_NE(add, nullptr);
-    ASSERT_EQ(add->windowTitle(), QStringLiteral("Adauga inregistrare noua"));
-    TypeInto(add->txtDate[2], QStringLiteral("N-X11"));
-    Click(add->txtData);
-    XSession::key(QStringLiteral("Home"));
-    XSession::type(QStringLiteral("10112026"));
-    TypeInto(add->txtDate[3], QStringLiteral("1250"));
-
-    // The window moved up, as a user moves it to see the list: under its
-    // button lies the second notice.
-    QWidget* save = ToolButton(add->ctToolBar1, documents::frmDateNotificari::btnSalvare);
-    ASSERT_NE(save, nullptr);
-    ui::DataGrid* list = notices->msDataGrid;
-    const QPoint second = list->viewport()->mapToGlobal(list->visualRect(list->model()->index(1, 1)).center());
-    QMdiSubWindow* frame = main->subWindowOf(add);
-    ASSERT_NE(frame, nullptr);
-    DragFrame(frame, frame->pos() + QPoint(0, second.y() - save->mapToGlobal(save->rect().center()).y()));
-    const QPoint at = save->mapToGlobal(save->rect().center());
-    ASSERT_TRUE(list->indexAt(list->viewport()->mapFromGlobal(at)).isValid())
-        << "no notice lies under the button";
 
     {
         const QPointer<QWidget> saving = add;
@@ -652,6 +702,344 @@ TEST_F(HeldInput, KeysTypedWhileAWindowOpensAllReachItsFindBox)
     ASSERT_NE(requests, nullptr);
     EXPECT_EQ(requests->txtFind->text(), number);
     EXPECT_EQ(QApplication::focusWidget(), requests->txtFind);
+}
+
+// ---- The second click of a double-click ----
+
+// The gesture made beside the program, which reads each event as the hand
+// makes it; then what was kept is handed on.
+void ActBeside(const Gesture& gesture)
+{
+    QProcess user;
+    user.start(QStringLiteral("xdotool"), gesture.args());
+    ASSERT_TRUE(user.waitForStarted()) << user.errorString().toStdString();
+    WaitUntil([&] { return user.state() == QProcess::NotRunning; });
+    EXPECT_EQ(user.exitCode(), 0) << user.readAllStandardError().toStdString();
+    WaitForHandOn();
+}
+
+// The rows of a table as texts, sorted.
+QStringList TableRows(const QString& table)
+{
+    QStringList rows;
+    for (db::Recordset rs = LocalDb.OpenRecordset(QStringLiteral("SELECT * FROM ") + table, db::dbOpenSnapshot);
+         !rs.IsEOF(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.Fields().Count(); ++i) cells << documents::TextOf(rs(i).Value());
+        rows << cells.join(u'|');
+    }
+    rows.sort();
+    return rows;
+}
+
+// What is in `a` and not in `b`, both sorted.
+QStringList RowsOnlyIn(const QStringList& a, const QStringList& b)
+{
+    QStringList out;
+    std::set_difference(a.cbegin(), a.cend(), b.cbegin(), b.cend(), std::back_inserter(out));
+    return out;
+}
+
+// A new record saved with a double-click on "Salvare", made as people make
+// one: the second click 150 to 350 ms after the first, the save at its own
+// pace. The first click saves and closes the editor; the second comes when
+// no work runs any more, aimed at a button that is gone. It acts on nothing:
+// not on the row of the register that lies under the pointer now, which its
+// double-click would open to be changed. A double-click made on a row opens
+// it.
+struct SecondClickCase {
+    const char* name;
+    bool request; // a disconnection request, else a notice
+    int afterMs;
+};
+
+const SecondClickCase kSecondClickCases[] = {
+    {"a notice, 150 ms", false, 150},
+    {"a notice, 250 ms", false, 250},
+    {"a notice, 350 ms", false, 350},
+    {"a request, 250 ms", true, 250},
+};
+
+TEST_F(HeldInput, TheSecondClickOfADoubleClickOnSaveActsNowhereElse)
+{
+    auto* notices = OpenFromRibbon<documents::frmNotificari>(10046);
+    ASSERT_NE(notices, nullptr);
+    long customer = 0;
+    ASSERT_NO_FATAL_FAILURE(ChooseMostNotified(notices, &customer));
+    ui::DataGrid* list = notices->msDataGrid;
+    XSession::doubleClick(list->viewport(), list->visualRect(list->model()->index(1, 1)).center());
+    Settle();
+    auto* opened = Visible<documents::frmDateNotificari>();
+    ASSERT_NE(opened, nullptr) << "a double-click on a notice does not open it";
+    EXPECT_EQ(opened->windowTitle(), QStringLiteral("Modifica o inregistrare"));
+    XSession::key(QStringLiteral("Escape"));
+    Settle();
+    ASSERT_EQ(Visible<documents::frmDateNotificari>(), nullptr);
+
+    const auto editors = [this] {
+        QList<QWidget*> open;
+        for (QWidget* f : main->childForms())
+            if (qobject_cast<documents::frmDateNotificari*>(f) || qobject_cast<disconnections::frmDateDebransari*>(f))
+                open << f;
+        return open;
+    };
+    disconnections::frmDebransari* requests = nullptr;
+    for (const SecondClickCase& c : kSecondClickCases) {
+        SCOPED_TRACE(c.name);
+        if (c.request && !requests) {
+            requests = OpenFromRibbon<disconnections::frmDebransari>(30042);
+            ASSERT_NE(requests, nullptr);
+        }
+        const QString table = c.request ? QStringLiteral("CereriDebransare") : QStringLiteral("Notificari");
+        const QStringList before = TableRows(table);
+        const QString number = QString::number(7000 + c.afterMs);
+        QWidget* save = nullptr;
+        if (c.request)
+            ASSERT_NO_FATAL_FAILURE(NewRequest(main, requests, number, &save));
+        else
+            ASSERT_NO_FATAL_FAILURE(NewNotice(main, notices, number, &save));
+        questions->clear();
+
+        ActBeside(Gesture().click(save).pause(c.afterMs).click());
+
+        const QStringList after = TableRows(table);
+        EXPECT_EQ(RowsOnlyIn(before, after), QStringList()) << "a row was changed or deleted";
+        const QStringList added = RowsOnlyIn(after, before);
+        ASSERT_EQ(added.size(), 1) << "saved once: " << added.join(u'\n').toStdString();
+        EXPECT_TRUE(added[0].contains(number)) << added[0].toStdString();
+        QStringList open;
+        for (QWidget* f : editors()) open << f->windowTitle();
+        EXPECT_EQ(open, QStringList()) << "the editor stayed open, or the row under the pointer was opened";
+        EXPECT_EQ(questions->asked().size(), 0);
+        for (QWidget* f : editors()) f->close();
+        Settle();
+    }
+}
+
+// ---- A box and the keys typed as it opens ----
+
+// "Salvare" clicked on a request without its registration number, and the
+// user types on at once, as one who does not wait for the window: the box
+// "Eroare" the save opens was not on screen when those keys were meant. They
+// do not close it: it stands until it is answered once it could be read, and
+// nothing is saved.
+TEST_F(HeldInput, KeysTypedOnAfterSaveDoNotCloseTheBoxItOpens)
+{
+    auto* requests = OpenFromRibbon<disconnections::frmDebransari>(30042);
+    ASSERT_NE(requests, nullptr);
+    QWidget* save = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewRequest(main, requests, QString(), &save));
+    auto* editor = Visible<disconnections::frmDateDebransari>();
+    const QString countSql = QStringLiteral("SELECT Count(*) FROM CereriDebransare");
+    const long before = Count(countSql);
+
+    // Typed 1 to 8 ms apart, all of it comes within the box's first instants.
+    static constexpr char kTypedOn[] = "Ion Pop str Unirii 12";
+    static_assert((sizeof(kTypedOn) - 1) * 8 < ui::kBoxReadingMs);
+    for (const int delayMs : {1, 8}) {
+        SCOPED_TRACE("keys " + std::to_string(delayMs) + " ms apart");
+        TypeInto(editor->txtDate[0], QString());
+        questions->clear();
+
+        ActBeside(Gesture().click(save).type(QString::fromLatin1(kTypedOn), delayMs));
+
+        ASSERT_EQ(questions->asked().size(), 1);
+        EXPECT_TRUE(questions->asked()[0].text.startsWith(QStringLiteral("Eroare: ")) &&
+                    questions->asked()[0].text.contains(QStringLiteral("Nr.inreg")))
+            << questions->asked()[0].text.toStdString();
+        EXPECT_EQ(questions->answeredByKeptInput(), QStringList()) << "closed by a key typed before it could be read";
+        EXPECT_EQ(Count(countSql), before);
+        EXPECT_EQ(Visible<disconnections::frmDateDebransari>(), editor);
+    }
+}
+
+// ---- A click read late ----
+
+// The gesture made while the work lets no events run: xdotool runs to its end
+// with the program's thread held here, so that the events wait in the X
+// connection until the work next lets events run.
+void ActWhileHeld(const Gesture& gesture)
+{
+    QProcess user;
+    user.start(QStringLiteral("xdotool"), gesture.args());
+    ASSERT_TRUE(user.waitForStarted()) << user.errorString().toStdString();
+    ASSERT_TRUE(user.waitForFinished(10000));
+    EXPECT_EQ(user.exitCode(), 0) << user.readAllStandardError().toStdString();
+    // The server's events on their way to the program.
+    QThread::msleep(50);
+}
+
+// Whether the program was working, and the wait window up, as it read each
+// mouse press from the X connection.
+class PressReads : public QAbstractNativeEventFilter {
+public:
+    struct Read {
+        bool busy;
+        bool waitWindow;
+    };
+    PressReads() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~PressReads() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    PressReads(const PressReads&) = delete;
+    PressReads& operator=(const PressReads&) = delete;
+    QList<Read> reads;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = e->response_type & 0x7f;
+        // Through the input extension (XI_ButtonPress), or the core event.
+        if ((kind == XCB_GE_GENERIC && static_cast<const xcb_ge_generic_event_t*>(message)->event_type == 4) ||
+            kind == XCB_BUTTON_PRESS)
+            reads.append({ui::IsBusy(), WaitWindowShown()});
+        return false;
+    }
+};
+
+// "Majorari" beside "Registratura", and a click made while the penalty window
+// reads its rows, which lets no events run: the program reads the click only
+// after the work has closed its wait window and changed the screen.
+// - A receipt double-clicked shows the invoices it paid below it, where the
+//   further receipts stood: a click aimed at one of those selects nothing
+//   among the invoices now there (nor their TOTAL).
+// - The invoices searched change nothing in the register beside: a click on
+//   a document there, unchanged under the pointer all along, makes it the
+//   current one.
+TEST_F(HeldInput, AClickReadLateActsOnlyWhereNothingChangedUnderIt)
+{
+    auto* registry = OpenFromRibbon<documents::frmRegistratura>(70011);
+    ASSERT_NE(registry, nullptr);
+    auto* penalties = OpenFromRibbon<collections::frmMajorari>(10021);
+    ASSERT_NE(penalties, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SideBySide(main, registry, penalties));
+
+    // The association with the most penalty receipts.
+    QHash<QString, int> perCustomer;
+    for (db::Recordset rs = LocalDb.OpenRecordset(
+             QStringLiteral("SELECT codpart FROM ChitanteMajorariAsoc GROUP BY codpart, data_doc, nr_doc"),
+             db::dbOpenSnapshot);
+         !rs.IsEOF(); rs.MoveNext())
+        ++perCustomer[CStr(rs(0).Value())];
+    QString code;
+    for (auto it = perCustomer.cbegin(); it != perCustomer.cend(); ++it)
+        if (code.isEmpty() || it.value() > perCustomer.value(code)) code = it.key();
+    ASSERT_FALSE(code.isEmpty());
+    TypeInto(penalties->txtNumar, code);
+    XSession::key(QStringLiteral("Return"));
+    Settle();
+    ui::DataGrid* receipts = penalties->msGridChitante;
+    ui::DataGrid* paid = penalties->GridCH;
+    const auto receiptAt = [receipts](int row) {
+        return receipts->visualRect(receipts->model()->index(row - 1, 1)).center();
+    };
+    // The list shows its last receipts: the user works among those in sight.
+    const int shown = receipts->TopRow() + 1;
+
+    // A first look at a receipt's invoices shows where they come; another
+    // receipt clicked hides them, and the user's next gesture comes after a
+    // double-click's time.
+    XSession::doubleClick(receipts->viewport(), receiptAt(shown + 1));
+    Settle();
+    ASSERT_TRUE(paid->isVisible());
+    const QPoint invoice = paid->viewport()->mapToGlobal(paid->visualRect(paid->model()->index(0, 0)).center());
+    XSession::click(receipts->viewport(), receiptAt(shown));
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    Settle();
+    ASSERT_TRUE(paid->isHidden());
+    ASSERT_TRUE(receipts->indexAt(receipts->viewport()->mapFromGlobal(invoice)).isValid())
+        << "no further receipt stands where the invoices come";
+
+    // The click at `at` made while the work `start` starts reads the rows of
+    // `rows`, with no events let run; `under` is what stood there as the work
+    // started.
+    QPointer<QWidget> under;
+    const auto clickReadLate = [&](const std::function<void()>& start, ui::DataControl* rows, QPoint at) {
+        under = QApplication::widgetAt(at);
+        std::unique_ptr<PressReads> reads;
+        const QObject scope;
+        QObject::connect(rows, &ui::DataControl::Refreshed, &scope, [&] {
+            if (reads || !ui::IsBusy()) return;
+            reads = std::make_unique<PressReads>();
+            ActWhileHeld(Gesture().moveTo(main, main->mapFromGlobal(at)).click());
+        });
+        start();
+        ASSERT_NE(reads, nullptr) << "the work read no rows";
+        WaitForHandOn();
+        ASSERT_FALSE(reads->reads.isEmpty()) << "the click did not reach the program";
+        for (const PressReads::Read& r : reads->reads)
+            EXPECT_TRUE(r.busy && !r.waitWindow) << "the click was not read inside the work after its wait window";
+    };
+
+    {
+        SCOPED_TRACE("the invoices a receipt paid shown where the click was aimed");
+        // The invoices' row once loaded (the window's own handler of the
+        // double-click has run by then), and the widgets clicked from then on.
+        int paidRow = -1;
+        std::unique_ptr<Presses> presses;
+        const QObject scope;
+        QObject::connect(receipts, &ui::DataGrid::DblClick, &scope, [&] {
+            paidRow = paid->Row();
+            presses = std::make_unique<Presses>();
+        });
+        ASSERT_NO_FATAL_FAILURE(clickReadLate(
+            [&] { XSession::doubleClick(receipts->viewport(), receiptAt(shown + 1)); }, penalties->DataChitanteDetaliu,
+            invoice));
+        EXPECT_EQ(Describe(under), Describe(receipts->viewport())) << "the click was not aimed at a further receipt";
+        ASSERT_NE(presses, nullptr) << "the invoices were not loaded";
+        EXPECT_TRUE(paid->isVisible());
+        EXPECT_EQ(receipts->Row(), shown + 1);
+        EXPECT_EQ(paid->Row(), paidRow);
+        EXPECT_EQ(presses->on, QStringList()) << "the click acted";
+    }
+    {
+        SCOPED_TRACE("a document beside, unchanged under the pointer");
+        ui::DataGrid* docList = registry->msGrid;
+        const int aimed = 3;
+        ASSERT_NE(docList->Row(), aimed);
+        const QPoint document =
+            docList->viewport()->mapToGlobal(docList->visualRect(docList->model()->index(aimed - 1, 2)).center());
+        TypeInto(penalties->Selection->txtCod, code);
+        ASSERT_NO_FATAL_FAILURE(
+            clickReadLate([] { XSession::key(QStringLiteral("Return")); }, penalties->DataControl, document));
+        EXPECT_EQ(Describe(under), Describe(docList->viewport()));
+        EXPECT_EQ(docList->Row(), aimed) << "the click on the document did not act";
+    }
+}
+
+// ---- What was kept after a dropped click ----
+
+// A document clicked in "Registratura" and "Sterge" clicked right after it,
+// while a work scrolls the register (the test stands in for one that brings
+// a row into view): the click no longer finds its document under the pointer
+// and is dropped, and "Sterge", kept after it in that window, goes with it.
+// It never asks to delete the document that was current before.
+TEST_F(HeldInput, StergeAfterADroppedClickNeverTakesAnotherDocument)
+{
+    auto* registry = OpenFromRibbon<documents::frmRegistratura>(70011);
+    ASSERT_NE(registry, nullptr);
+    ui::DataGrid* list = registry->msGrid;
+    ASSERT_GT(list->Rows(), 40);
+    const int aimed = 4;
+    ASSERT_NE(list->Row(), aimed);
+    const QString number = list->TextMatrix(aimed, 2);
+    QWidget* sterge = ToolButton(registry->ctToolBar1, documents::frmRegistratura::btnSterge);
+    ASSERT_NE(sterge, nullptr);
+    const QString countSql = QStringLiteral("SELECT Count(*) FROM Documente");
+    const long before = Count(countSql);
+
+    {
+        const ui::Busy work;
+        ActMeanwhile(Gesture().click(list->viewport(), list->visualRect(list->model()->index(aimed - 1, 2)).center())
+                         .click(sterge),
+                     2 * kPressAndRelease);
+        list->SetTopRow(list->TopRow() + 2);
+    }
+    WaitForHandOn();
+
+    for (const Questions::Asked& a : questions->asked())
+        EXPECT_TRUE(a.text.contains(QStringLiteral("Documentul ") + number + QStringLiteral(" din")))
+            << "asked about another document than " << number.toStdString() << ": " << a.text.toStdString();
+    EXPECT_EQ(Count(countSql), before);
 }
 
 } // namespace
