@@ -58,6 +58,14 @@ int MessageBoxRequest::defaultResult() const
     return b.value(i < b.size() ? i : 0);
 }
 
+int MessageBoxRequest::escapeResult() const
+{
+    const QList<int> b = buttons();
+    for (int result : {vbCancel, vbNo, vbAbort})
+        if (b.contains(result)) return result;
+    return b.size() == 1 ? b.first() : 0;
+}
+
 MessageHandler SetMessageHandler(MessageHandler handler)
 {
     QMutexLocker lock(&g_lock);

@@ -75,6 +75,10 @@ struct MessageBoxRequest {
     QString caption(int result) const;
     // The result of the default button.
     int defaultResult() const;
+    // The result of Esc, and of a box closed without an answer: Cancel where
+    // the box has it, else No, else Abort (Abort, Retry, Ignore), else its
+    // only button; 0 for a box without buttons.
+    int escapeResult() const;
 };
 
 // The standard Romanian captions.

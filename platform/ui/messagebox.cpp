@@ -60,6 +60,7 @@ int ExecMessageBox(const MessageBoxRequest& request, QWidget* owner)
         box.setIconPixmap(picture);
     const QList<int> ids = request.buttons();
     const int defaultId = request.defaultResult();
+    const int escapeId = request.escapeResult();
     QList<QPair<QAbstractButton*, int>> made;
     for (int id : ids) {
         QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
@@ -67,7 +68,7 @@ int ExecMessageBox(const MessageBoxRequest& request, QWidget* owner)
         QPushButton* b = box.addButton(request.caption(id), role);
         made.append({b, id});
         if (id == defaultId) box.setDefaultButton(b);
-        if (id == vbCancel || ids.size() == 1) box.setEscapeButton(b);
+        if (id == escapeId) box.setEscapeButton(b);
     }
     if (request.style & vbMsgBoxSetForeground) {
         box.show();
@@ -78,7 +79,10 @@ int ExecMessageBox(const MessageBoxRequest& request, QWidget* owner)
     QAbstractButton* clicked = box.clickedButton();
     for (const auto& [b, id] : made)
         if (b == clicked) return id;
-    return ids.contains(vbCancel) ? int(vbCancel) : (ids.isEmpty() ? 0 : ids.first());
+    // The box's loop ended without an answer (hidden, or the application
+    // quitting ends every loop, even one not yet started): never a Yes or an
+    // OK nobody gave.
+    return escapeId;
 }
 
 int FormMsgBox(QWidget* form, const QString& prompt, int style, const QString& title,

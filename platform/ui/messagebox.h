@@ -13,8 +13,8 @@ namespace kalvor::ui {
 // window, or by `owner` when it is set. Beeps sound through the desktop too.
 void InstallMessageBoxes(QWidget* owner = nullptr);
 
-// Shows one box and answers the result id of the button pressed
-// (Esc answers Cancel when the box has it, else the only button).
+// Shows one box and answers the result id of the button pressed. Esc, and a
+// box whose loop ended without an answer, answer its escapeResult().
 int ExecMessageBox(const MessageBoxRequest& request, QWidget* owner);
 
 // A box of a form: owned by it, with the form's own picture (its window icon,

@@ -40,13 +40,29 @@ inline void Flush()
     }
 }
 
+// Runs the program's event loop, as its main does, until the program ends it;
+// answers the loop's code. Nothing of the program's end reaches what the
+// process runs next: the loop ends before the Quit that the last window's
+// close posted is delivered, and that Quit, delivered later, would leave the
+// application quitting, so that every loop started after it (a box's) ends at
+// once, unanswered. It is dropped, the closed windows are deleted, and an
+// application loop of its own ends whatever else was left quitting.
+inline int RunProgramLoop()
+{
+    const int code = QApplication::exec();
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+    Flush();
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
+    return code;
+}
+
 // Leaves the program by "Iesire" from its own event loop, as a user does
 // after a day's work; returns once the loop ended.
 inline void LeaveByIesire(frmMDI* main)
 {
     QTimer::singleShot(0, main, [main] { main->RibbonBar()->findControl(4001)->trigger(); });
-    QApplication::exec();
-    Flush();
+    RunProgramLoop();
 }
 
 // The form of that class the user sees (a shared one, or one made for each

@@ -537,14 +537,16 @@ const std::vector<EntryForm>& EntryForms()
     return forms;
 }
 
-// The program started on the demo and logged in, its clock fixed; every box
-// is recorded and answered with its default button (or as scripted). The
-// program's own way out ends each test.
+// The program started on the demo as built and logged in, its clock fixed;
+// every box is recorded and answered with its default button (or as
+// scripted). The program's own way out ends each test.
 class EditorHandOver : public DemoEnvironment
 {
 protected:
     void SetUp() override
     {
+        // The tests mark, add and delete records of the demo.
+        StartOnTheDemoAsBuilt();
         main = StartAndLogIn("admin", "kalvor");
         ASSERT_NE(main, nullptr);
         InstallErrorReporter();

@@ -183,9 +183,8 @@ protected:
             QCoreApplication::exit(1);
         });
         watchdog.start(120000);
-        const int code = QApplication::exec();
+        const int code = RunProgramLoop();
         watchdog.stop();
-        Flush();
         EXPECT_FALSE(hung) << "the program did not end";
         EXPECT_EQ(code, 0);
         EXPECT_EQ(window, nullptr);

@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace kalvor;
 
@@ -77,6 +82,108 @@ TEST(MessageBoxWindow, OwnerAndWindowIconFollowTheRequest)
     inspect();
     ui::ExecMessageBox(r, &owner);
     EXPECT_EQ(parentSeen, nullptr);
+}
+
+namespace {
+// Acts on the box that opens next, once it has stood on screen for `afterMs`
+// (a box may drop the input that reaches it as it appears), while the answer
+// lives.
+std::unique_ptr<QTimer> onTheBox(std::function<void(QMessageBox*)> act, int afterMs = 0)
+{
+    auto poll = std::make_unique<QTimer>();
+    QTimer* timer = poll.get();
+    QObject::connect(timer, &QTimer::timeout, [timer, shown = QElapsedTimer(), act, afterMs]() mutable {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        if (!shown.isValid()) shown.start();
+        if (shown.elapsed() < afterMs) return;
+        timer->stop();
+        act(box);
+    });
+    poll->start(5);
+    return poll;
+}
+
+// Ends the application's quitting that a case left standing (every event loop
+// would end at once): its own loop starts clear of it, and ends.
+void endTheQuitting()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
+}
+
+struct ButtonSet {
+    const char* name;
+    int style;
+    int escape;        // what Esc, and no answer at all, answer
+    const char* click; // a button clicked
+    int clicked;
+};
+
+const ButtonSet kButtonSets[] = {
+    {"OK", vbOKOnly, vbOK, "OK", vbOK},
+    {"OK, Cancel", vbOKCancel, vbCancel, "OK", vbOK},
+    {"Yes, No", vbYesNo | vbQuestion, vbNo, "Da", vbYes},
+    {"Yes, No, Cancel", vbYesNoCancel, vbCancel, "Nu", vbNo},
+    {"Retry, Cancel", vbRetryCancel, vbCancel, "Reincercare", vbRetry},
+    // Esc abandons, as it always did there.
+    {"Abort, Retry, Ignore", vbAbortRetryIgnore, vbAbort, "Ignorare", vbIgnore},
+    {"Cancel, Try again, Continue", vbCancelTryContinue, vbCancel, "Continuare", vbContinue},
+};
+
+// The ways a box's loop ends without a button clicked.
+const char* const kNoAnswer[] = {"the box hidden", "its loop ended by the application's exit",
+                                 "a Quit delivered before the box opened"};
+} // namespace
+
+// A box closed without an answer answers as its Esc does, never its first
+// button (a "Da" nobody gave): hidden by code, its loop ended by the
+// application's exit, or opened after a Quit that already ended the
+// application's loops. Esc itself and a click answer as ever.
+TEST(MessageBoxWindow, ABoxClosedWithoutAnAnswerAnswersAsItsEsc)
+{
+    for (const ButtonSet& set : kButtonSets) {
+        SCOPED_TRACE(set.name);
+        MessageBoxRequest r;
+        r.title = "Intrebare";
+        r.text = "Continuati?";
+        r.style = set.style;
+        EXPECT_EQ(r.escapeResult(), set.escape);
+
+        for (const char* way : kNoAnswer) {
+            SCOPED_TRACE(way);
+            std::unique_ptr<QTimer> answer;
+            bool shown = false;
+            if (way == kNoAnswer[0]) {
+                answer = onTheBox([](QMessageBox* box) { box->hide(); });
+            } else if (way == kNoAnswer[1]) {
+                answer = onTheBox([](QMessageBox*) { QCoreApplication::exit(0); });
+            } else {
+                // Outside any loop, as after the application's own loop ended.
+                QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+                QCoreApplication::processEvents();
+                answer = onTheBox([&shown](QMessageBox* box) {
+                    shown = true;
+                    box->hide();
+                });
+            }
+            EXPECT_EQ(ui::ExecMessageBox(r, nullptr), set.escape);
+            EXPECT_FALSE(shown) << "the Quit did not end the box's loop";
+            if (way != kNoAnswer[0]) endTheQuitting();
+        }
+
+        auto esc = onTheBox([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, 400);
+        EXPECT_EQ(ui::ExecMessageBox(r, nullptr), set.escape) << "Esc";
+
+        const QString caption = QString::fromLatin1(set.click);
+        auto click = onTheBox(
+            [caption](QMessageBox* box) {
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == caption) QTest::mouseClick(b, Qt::LeftButton);
+            },
+            400);
+        EXPECT_EQ(ui::ExecMessageBox(r, nullptr), set.clicked) << set.click;
+    }
 }
 
 namespace {
