@@ -20,6 +20,7 @@
 
 #include "platform/ui/datagridmodel.h"
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
 
@@ -238,6 +239,10 @@ private:
 
     DataGridModel* m_model;
     GridDelegate* m_delegate;
+    // The rows the last two presses went to: a double click acts only on the
+    // row both its clicks went to.
+    QPersistentModelIndex m_firstPress;
+    QPersistentModelIndex m_secondPress;
     QPointer<DataControl> m_control;
     QList<QMetaObject::Connection> m_connections;
     QMetaObject::Connection m_focusConnection;

@@ -2,20 +2,18 @@
 
 #include "platform/sys/msgbox.h"
 #include "platform/sys/pendingevents.h"
+#include "platform/ui/heldqueue.h"
+#include "platform/ui/inputclock.h"
+#include "platform/ui/inputjudge.h"
+#include "platform/ui/screenrecord.h"
 
-#include <QAbstractItemModel>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QMoveEvent>
-#include <QPersistentModelIndex>
-#include <QResizeEvent>
+#include <QSet>
 #include <QStyleHints>
 #include <QThread>
 #include <QTimer>
@@ -23,8 +21,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <deque>
-#include <utility>
 #include <vector>
 
 namespace kalvor::ui
@@ -32,11 +28,6 @@ namespace kalvor::ui
 
 namespace
 {
-
-// The hand-on's own event: posted at low priority, so that what the work
-// queued as it ended (a window's activation giving the focus to its find
-// box) runs before the first key is handed on.
-const QEvent::Type kHandOn = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 bool IsUserInput(const QEvent* e)
 {
@@ -73,23 +64,7 @@ bool IsTyped(const QEvent* e)
     }
 }
 
-bool IsKey(const QEvent* e)
-{
-    return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
-}
-
-bool IsMouse(const QEvent* e)
-{
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        return true;
-    default:
-        return false;
-    }
-}
+bool IsKey(const QEvent* e) { return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease; }
 
 // The rest of a click: it goes wherever its press went.
 bool FollowsPress(const QEvent* e)
@@ -105,12 +80,18 @@ bool EndsPress(const QEvent* e)
            static_cast<const QMouseEvent*>(e)->buttons() == Qt::NoButton;
 }
 
-QWidget* WidgetOfWindow(const QWindow* window)
+QPointF LocalOf(const QEvent* e)
 {
-    if (!window) return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == window) return w;
-    return nullptr;
+    if (e->isSinglePointEvent()) return static_cast<const QSinglePointEvent*>(e)->position();
+    if (e->type() == QEvent::ContextMenu) return QPointF(static_cast<const QContextMenuEvent*>(e)->pos());
+    return {};
+}
+
+QPointF GlobalOf(const QEvent* e)
+{
+    if (e->isSinglePointEvent()) return static_cast<const QSinglePointEvent*>(e)->globalPosition();
+    if (e->type() == QEvent::ContextMenu) return QPointF(static_cast<const QContextMenuEvent*>(e)->globalPos());
+    return {};
 }
 
 QWindow* WindowOf(QObject* o)
@@ -121,173 +102,15 @@ QWindow* WindowOf(QObject* o)
     return nullptr;
 }
 
-// Where a pointer event points, in the receiver's coordinates, and on the
-// screen.
-struct Place {
-    QPointF local;
-    QPointF scene;
-    QPointF global;
-};
-
-Place PlaceOf(const QEvent* e)
-{
-    if (e->isSinglePointEvent()) {
-        const auto* p = static_cast<const QSinglePointEvent*>(e);
-        return {p->position(), p->scenePosition(), p->globalPosition()};
-    }
-    if (e->type() == QEvent::ContextMenu) {
-        const auto* c = static_cast<const QContextMenuEvent*>(e);
-        return {QPointF(c->pos()), QPointF(c->pos()), QPointF(c->globalPos())};
-    }
-    return {};
-}
-
-// The point in its top-level widget's coordinates.
-bool PointIn(QObject* o, QPointF local, QWidget** top, QPoint* at)
-{
-    if (o->isWindowType()) {
-        *top = WidgetOfWindow(static_cast<QWindow*>(o));
-        *at = local.toPoint();
-    } else if (o->isWidgetType()) {
-        auto* w = static_cast<QWidget*>(o);
-        *top = w->window();
-        *at = w->mapTo(*top, local.toPoint());
-    } else {
-        return false;
-    }
-    return *top != nullptr;
-}
-
-// The widget the user sees at the point.
-QWidget* WidgetUnder(QObject* o, QPointF local)
-{
-    QWidget* top = nullptr;
-    QPoint at;
-    if (!PointIn(o, local, &top, &at)) return o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
-    QWidget* child = top->childAt(at);
-    return child ? child : top;
-}
-
-// The widget an event aimed at a window reaches: the one under the pointer,
-// or the one with the focus.
-QWidget* WidgetReached(QObject* o, const QEvent* e)
-{
-    if (o->isWidgetType()) return static_cast<QWidget*>(o);
-    if (IsTyped(e)) return QApplication::focusWidget();
-    return WidgetUnder(o, PlaceOf(e).local);
-}
-
-// The window of one act of the user's: the child window of the work area a
-// widget stands in, else its top-level window.
-QWidget* ActWindow(QWidget* w)
-{
-    for (; w; w = w->parentWidget())
-        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) return w;
-    return nullptr;
-}
-
-QStringList RowTexts(const QModelIndex& index)
-{
-    QStringList texts;
-    const QAbstractItemModel* model = index.model();
-    if (!model) return texts;
-    const QModelIndex parent = index.parent();
-    for (int c = 0; c < model->columnCount(parent); ++c)
-        texts << model->index(index.row(), c, parent).data(Qt::DisplayRole).toString();
-    return texts;
-}
-
-// Where a widget stands on the screen.
-QRect ScreenRect(const QWidget* w)
-{
-    if (w->isWindow()) return w->frameGeometry();
-    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-}
-
-// What stood under the pointer when the user clicked: the widget and, in a
-// list, the record.
-struct Aim {
-    QPointer<QWidget> widget;
-    QPointer<QAbstractItemView> view;
-    bool onRow = false;
-    // Follows its row while the list moves rows; the row's texts tell
-    // whether the record there is the same (a list rewritten in place keeps
-    // its rows' places).
-    QPersistentModelIndex row;
-    QStringList texts;
-};
-
-// withRecord: a click needs its record; a wheel turned over a list scrolls
-// the list, not a row.
-Aim AimOf(QObject* o, QPointF local, bool withRecord)
-{
-    Aim a;
-    a.widget = WidgetUnder(o, local);
-    if (!a.widget) return a;
-    // Given to a widget that another covers there: not what the user sees.
-    if (o->isWidgetType() && o != a.widget.data() && !static_cast<QWidget*>(o)->isAncestorOf(a.widget)) {
-        a.widget = nullptr;
-        return a;
-    }
-    if (!withRecord) return a;
-    auto* view = qobject_cast<QAbstractItemView*>(a.widget->parentWidget());
-    if (!view || view->viewport() != a.widget) return a;
-    a.view = view;
-    QWidget* top = nullptr;
-    QPoint at;
-    if (!PointIn(o, local, &top, &at)) return a;
-    const QModelIndex index = view->indexAt(a.widget->mapFrom(top, at));
-    a.onRow = index.isValid();
-    if (a.onRow) {
-        a.row = index;
-        a.texts = RowTexts(index);
-    }
-    return a;
-}
-
-bool SameAim(const Aim& then, const Aim& now)
-{
-    if (!then.widget || then.widget != now.widget) return false;
-    if (!then.view) return true;
-    if (then.onRow != now.onRow) return false;
-    if (!then.onRow) return true;
-    if (then.row.isValid()) {
-        const QModelIndex index = now.row;
-        if (index.model() != then.row.model() || index.row() != then.row.row() || index.parent() != then.row.parent())
-            return false;
-    }
-    return now.texts == then.texts;
-}
-
-// A copy of an event, made anew at its hand-on from what it held when it was
-// made: the points of a pointer event share their data with the device's,
-// which the next move overwrites. It stays the window system's own input (a
-// click still gives the focus).
-template <class E> struct AsMade : E {
-    template <class... A>
-    explicit AsMade(const QEvent& made, A&&... args) : E(std::forward<A>(args)...)
-    {
-        QEvent::operator=(made);
-        this->setTimestamp(static_cast<const QInputEvent&>(made).timestamp());
-    }
-};
-
-bool Shown(QObject* o)
-{
-    if (!o) return false;
-    if (o->isWindowType()) return static_cast<QWindow*>(o)->isVisible();
-    return o->isWidgetType() && static_cast<QWidget*>(o)->isVisible();
-}
-
 // Whether o belongs to the window top or to a window of its own over it (a
 // combo's list in a dialog).
-bool Within(QObject* o, QWidget* top)
+bool Within(QObject* o, QWidget* top, QWidget* (*widgetOf)(QWindow*))
 {
     if (!o || !top) return false;
     if (o->isWindowType()) {
         for (QWindow* w = static_cast<QWindow*>(o); w; w = w->transientParent())
             if (w == top->windowHandle()) return true;
-        o = WidgetOfWindow(static_cast<QWindow*>(o));
+        o = widgetOf(static_cast<QWindow*>(o));
         if (!o) return false;
     }
     if (!o->isWidgetType()) return false;
@@ -296,27 +119,45 @@ bool Within(QObject* o, QWidget* top)
     return false;
 }
 
-class InputHold;
-
-// Tells the hold when a list's records change.
-class ModelWatch : public QObject
+// Which of the window system's presses Qt makes the second click of a double
+// click: the same button again within the double-click time, the pointer not
+// moved away from the first press meanwhile, and not a third click.
+class DoubleClicks
 {
 public:
-    ModelWatch(QAbstractItemModel* model, InputHold* hold);
-    // The record's count of changes it was at when the list first changed.
-    int record = -1;
-    quint64 firstChange = 0;
+    bool Press(const QMouseEvent* m)
+    {
+        const auto interval = ulong(std::max(0, QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+        const bool second = m_button != Qt::NoButton && m->button() == m_button && m->timestamp() >= m_stamp &&
+                            m->timestamp() - m_stamp < interval;
+        m_button = second ? Qt::NoButton : m->button();
+        m_stamp = m->timestamp();
+        m_at = m->globalPosition();
+        return second;
+    }
+    void Move(const QMouseEvent* m)
+    {
+        const qreal distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+        const QPointF moved = m->globalPosition() - m_at;
+        if (std::abs(moved.x()) > distance || std::abs(moved.y()) > distance) m_button = Qt::NoButton;
+    }
+
+private:
+    ulong m_stamp = 0;
+    Qt::MouseButton m_button = Qt::NoButton;
+    QPointF m_at;
 };
 
-class InputHold : public QObject
+class InputGuard : public QObject
 {
 public:
-    static InputHold* Get()
+    static InputGuard* Existing() { return Instance().data(); }
+    static InputGuard* Get()
     {
         // A program without widgets (a tool, a bench) has no user input to hold.
-        static QPointer<InputHold> instance;
+        QPointer<InputGuard>& instance = Instance();
         if (!instance && qobject_cast<QApplication*>(QCoreApplication::instance()))
-            instance = new InputHold(QCoreApplication::instance());
+            instance = new InputGuard(QCoreApplication::instance());
         return instance.data();
     }
 
@@ -327,9 +168,12 @@ public:
             QCoreApplication::instance()->installEventFilter(this);
             m_modalAtStart = QApplication::activeModalWidget();
             m_popupAtStart = QApplication::activePopupWidget();
-            m_workPress = m_pressInFlight;
-            // What is held from an earlier work is still judged from its start.
-            if (m_held.empty()) startRecord();
+            m_workPress = 0;
+            for (auto it = m_deliveries.rbegin(); it != m_deliveries.rend(); ++it)
+                if (it->known) {
+                    if (it->event->type() == QEvent::MouseButtonPress) m_workPress = it->press;
+                    break;
+                }
         }
         Scope s;
         s.token = ++m_lastToken;
@@ -341,22 +185,25 @@ public:
 
     void End(int token)
     {
-        for (auto it = m_scopes.begin(); it != m_scopes.end(); ++it) {
-            if (it->token == token) {
-                m_scopes.erase(it);
-                break;
-            }
-        }
-        if (m_scopes.empty()) {
-            m_modalAtStart = nullptr;
-            m_popupAtStart = nullptr;
-            m_workPress = 0;
-            if (!m_held.empty()) postHandOn();
-        }
+        const auto it = std::find_if(m_scopes.begin(), m_scopes.end(), [token](const Scope& s) { return s.token == token; });
+        if (it != m_scopes.end()) m_scopes.erase(it);
+        if (!m_scopes.empty()) return;
+        m_modalAtStart = nullptr;
+        m_popupAtStart = nullptr;
+        m_workPress = 0;
+        if (!m_held->IsEmpty()) m_held->PostHandOn();
     }
 
     bool Working() const { return !m_scopes.empty(); }
-    int HeldCount() const { return int(m_held.size()); }
+    int HeldCount() const { return m_held->Count(); }
+    int Told() const { return m_told; }
+    void TakeStamps(bool take)
+    {
+        // The clock learns the stamps' offset anew.
+        m_stamps = take;
+        m_clock = InputClock();
+    }
+    qint64 QuietFor(QPoint at) const { return m_record->QuietFor(at); }
 
     // A pump runs (LetEventsRun, a WaitLoop): what it reads is the user's.
     void Pump(int step) { m_pumps += step; }
@@ -366,209 +213,211 @@ public:
     // stepping).
     void LetGoOfTheWorksPress()
     {
-        if (m_workPress == 0) return;
-        while (!m_held.empty() && m_held.front().press == m_workPress && FollowsPress(m_held.front().event.get())) {
-            Held rest = std::move(m_held.front());
-            m_held.pop_front();
-            finishPress(rest);
-        }
+        while (m_workPress != 0 && !m_held->IsEmpty() && m_held->Front().press == m_workPress &&
+               FollowsPress(m_held->Front().event.get()))
+            finishPress(m_held->Take());
     }
 
-    // A box opens: what the user made before it was there, for the windows it
-    // covers, is dropped; they read the box and act anew. A release whose
-    // press already acted stays, so that the control lets go.
-    void DropCovered(QWindow* covered)
+    // A box opens through the message service: what the user made before it
+    // was there to be read is not for it, nor for the windows behind it.
+    void BoxOpens()
     {
-        for (auto it = m_held.begin(); it != m_held.end();) {
-            QWindow* w = WindowOf(it->receiver.data());
-            const bool covers = !covered || !w || w == covered;
-            if (covers && !FollowsPress(it->event.get())) {
-                if (it->event->type() == QEvent::MouseButtonPress) m_droppedPresses.push_back(it->press);
-                it = m_held.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        if (!m_held->IsEmpty()) m_boxOpenedAt = ProgramMs();
     }
 
-    void ModelChanged(ModelWatch* watch)
-    {
-        if (!recording() || watch->record == m_record) return;
-        watch->record = m_record;
-        watch->firstChange = ++m_tick;
-    }
-
-    void Forget(const QAbstractItemModel* model) { m_watches.remove(model); }
+    void Deliver(QEvent* e) { m_deliveries.push_back(Delivering{e, false, 0, 0, LoopLevel(), m_pumps}); }
+    void Delivered() { m_deliveries.pop_back(); }
 
 protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() != kHandOn) return QObject::event(e);
-        m_handOnPosted = false;
-        handOnOne();
-        return true;
-    }
-
     bool eventFilter(QObject* o, QEvent* e) override
     {
         switch (e->type()) {
-        case QEvent::Show:
-        case QEvent::Hide:
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::ZOrderChange:
-            if (o->isWidgetType()) screenChanged(static_cast<QWidget*>(o), e);
-            return false;
-        case QEvent::EnabledChange:
-            if (o->isWidgetType() && recording()) {
-                auto* w = static_cast<QWidget*>(o);
-                if (!m_enabledAtStart.contains(w)) m_enabledAtStart.insert(w, !w->isEnabled());
-            }
-            return false;
         case QEvent::WindowBlocked:
         case QEvent::WindowUnblocked:
             if (o->isWindowType()) windowBlocked(static_cast<QWindow*>(o), e->type() == QEvent::WindowBlocked);
             return false;
+        case QEvent::Show:
+            if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+                if (QWindow* handle = static_cast<QWidget*>(o)->windowHandle())
+                    m_tops.insert(handle, static_cast<QWidget*>(o));
+            return false;
+        case QEvent::MouseMove:
+            if (o->isWindowType()) m_doubleClicks.Move(static_cast<QMouseEvent*>(e));
+            break;
         default:
             break;
         }
         const bool shortcut = e->type() == QEvent::ShortcutOverride;
         if (!shortcut && !IsUserInput(e)) return false;
         if (!o->isWidgetType() && !o->isWindowType()) return false;
-        // The event handed on now, and what its window sends on to its
-        // widgets, acts.
-        if (e == m_sending || derived(o)) return false;
-        // What was held for a window since closed is gone with it.
-        while (!m_held.empty() && !m_held.front().receiver)
-            m_held.pop_front();
-        if (unreadBox(o, e)) return drop(o, e);
-        if (!holds(o, e)) return shortcut ? false : passes(o, e);
-        if (shortcut) {
-            // Taken by the window: no shortcut acts now; its key press follows,
-            // is held, and finds its shortcut when it is handed on.
-            e->accept();
-            return true;
+        if (e == m_sending) {
+            known(e, m_sendingMade, m_sendingPress);
+            return false;
         }
-        hold(o, e);
-        return true;
+        if (o->isWindowType()) return fromWindowSystem(static_cast<QWindow*>(o), e);
+        // What the window sends on to its widgets acts with it.
+        if (derived()) return false;
+        if (shortcut) return shortcutKey(o, e);
+        return sentToWidget(static_cast<QWidget*>(o), e);
     }
 
 private:
-    explicit InputHold(QObject* parent) : QObject(parent)
+    explicit InputGuard(QObject* parent)
+        : QObject(parent), m_record(new ScreenRecord([this] { return actNow(); }, this)), m_judge(*m_record),
+          m_held(new HeldQueue([this] { handOn(); }, this))
     {
+        const QString platform = QGuiApplication::platformName();
+        m_stamps = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
         QCoreApplication::instance()->installEventFilter(this);
         SetBoxOpensHook([] {
-            InputHold* hold = Get();
-            if (hold && QThread::currentThread() == hold->thread()) hold->DropCovered(nullptr);
+            InputGuard* guard = Existing();
+            if (guard && QThread::currentThread() == guard->thread()) guard->BoxOpens();
         });
     }
+
+    static QPointer<InputGuard>& Instance()
+    {
+        static QPointer<InputGuard> instance;
+        return instance;
+    }
+
+    static int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+
+    enum class Fate { Unknown, Acted, Held, Dropped };
 
     struct Scope {
         int token = 0;
         std::vector<QPointer<QWidget>> wayOut;
     };
-    struct Held {
-        QPointer<QObject> receiver;
-        std::unique_ptr<QEvent> event;
-        Place place;
-        // The box and the popup on screen when the user made it.
-        QPointer<QWidget> modal;
-        QPointer<QWidget> popup;
-        bool hadModal = false;
-        bool hadPopup = false;
-        // The click it belongs to (a press and what follows it).
+    // An input being delivered, and when it was made once it acts.
+    struct Delivering {
+        const QEvent* event = nullptr;
+        bool known = false;
+        qint64 made = 0;
         int press = 0;
-        Aim aim;
-        // The window of the user's act it is part of.
-        QPointer<QWidget> act;
-        // When it was read, among the lists' changes.
-        quint64 read = 0;
+        int loop = 0;
+        int pumps = 0;
     };
-    // The last press that acted: where the second click of a double click
-    // must land.
-    struct Click {
-        quint64 timestamp = 0;
-        QPointF global;
-        Qt::MouseButton button = Qt::NoButton;
-        QPointer<QWidget> widget;
+    // A key's verdict, taken when the window system tries it as a shortcut,
+    // for the key press that follows.
+    struct KeyVerdict {
         bool valid = false;
+        int key = 0;
+        quint64 stamp = 0;
+        Fate fate = Fate::Unknown;
     };
 
-    bool recording() const { return Working() || !m_held.empty(); }
-
-    // What changes on screen from the start of the work to the hand-on is
-    // noted afresh.
-    void startRecord()
+    ScreenRecord::Act actNow() const
     {
-        ++m_record;
-        m_changed.clear();
-        m_enabledAtStart.clear();
-        m_droppedActs.clear();
-    }
-
-    void note(QRect r)
-    {
-        if (r.isEmpty()) return;
-        for (const QRect& c : m_changed)
-            if (c.contains(r)) return;
-        m_changed.erase(std::remove_if(m_changed.begin(), m_changed.end(), [&r](const QRect& c) { return r.contains(c); }),
-                        m_changed.end());
-        m_changed.push_back(r);
-        // Many places apart: one rectangle over them all is still true.
-        if (m_changed.size() > 256) {
-            QRect all;
-            for (const QRect& c : m_changed) all |= c;
-            m_changed.assign(1, all);
-        }
-    }
-
-    void screenChanged(QWidget* w, const QEvent* e)
-    {
-        if (e->type() == QEvent::Show) {
-            if (auto* view = qobject_cast<QAbstractItemView*>(w)) watch(view->model());
-            if (w->isWindow() && w->isModal() && w->windowHandle()) boxShown(w->windowHandle());
-        }
-        if (!recording() || w->window()->windowType() == Qt::ToolTip) return;
-        switch (e->type()) {
-        case QEvent::Move:
-            if (!w->isVisible()) return;
-            if (w->isWindow())
-                note(QRect(static_cast<const QMoveEvent*>(e)->oldPos(), w->frameGeometry().size()));
-            else if (w->parentWidget())
-                note(QRect(w->parentWidget()->mapToGlobal(static_cast<const QMoveEvent*>(e)->oldPos()), w->size()));
-            break;
-        case QEvent::Resize:
-            if (!w->isVisible()) return;
-            note(QRect(ScreenRect(w).topLeft(), static_cast<const QResizeEvent*>(e)->oldSize()));
-            break;
-        case QEvent::ZOrderChange:
-            // Raised: only where it overlaps another window or widget beside
-            // it may what shows there have changed.
-            if (!w->isVisible()) return;
-            for (QWidget* other : besides(w))
-                if (other != w && other->isVisible() && other->window()->windowType() != Qt::ToolTip)
-                    note(ScreenRect(w) & ScreenRect(other));
-            return;
-        default:
+        ScreenRecord::Act act;
+        act.clicked = m_clicked.data();
+        act.clickedMade = m_clickedMade;
+        for (auto it = m_deliveries.rbegin(); it != m_deliveries.rend(); ++it) {
+            if (!it->known) continue;
+            act.delivering = true;
+            act.made = it->made;
+            act.press = it->press;
+            act.direct = it->loop == LoopLevel() && it->pumps == m_pumps;
             break;
         }
-        note(ScreenRect(w));
+        return act;
     }
 
-    // The widgets a widget is stacked among: its siblings, or the other
-    // top-level windows.
-    static QWidgetList besides(QWidget* w)
+    // The input being delivered now acts: it was made then.
+    void known(const QEvent* e, qint64 made, int press)
     {
-        if (w->isWindow()) return QApplication::topLevelWidgets();
-        QWidgetList out;
-        for (QObject* o : w->parentWidget()->children())
-            if (o->isWidgetType() && !static_cast<QWidget*>(o)->isWindow()) out << static_cast<QWidget*>(o);
-        return out;
+        if (!m_began) {
+            m_began = true;
+            m_record->InputBegan();
+        }
+        for (auto it = m_deliveries.rbegin(); it != m_deliveries.rend(); ++it)
+            if (it->event == e) {
+                it->known = true;
+                it->made = made;
+                it->press = press;
+                break;
+            }
     }
 
-    void watch(QAbstractItemModel* model)
+    // What a widget gets while an input is delivered, from no loop of events
+    // run since: the window's event sent on, a shortcut, a synthesised key.
+    bool derived() const
     {
-        if (model && !m_watches.contains(model)) m_watches.insert(model, new ModelWatch(model, this));
+        return !m_deliveries.empty() && m_deliveries.back().loop == LoopLevel() &&
+               m_deliveries.back().pumps == m_pumps;
+    }
+
+    QWidget* widgetOf(QWindow* window)
+    {
+        if (!window) return nullptr;
+        if (QWidget* w = m_tops.value(window)) return w;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == window) {
+                m_tops.insert(window, w);
+                return w;
+            }
+        return nullptr;
+    }
+    static QWidget* WidgetOfWindow(QWindow* window)
+    {
+        InputGuard* guard = Existing();
+        return guard ? guard->widgetOf(window) : nullptr;
+    }
+
+    qint64 madeAt(const QEvent* e, qint64 now)
+    {
+        if (!m_stamps) return now;
+        return m_clock.MadeAt(static_cast<const QInputEvent*>(e)->timestamp(), now);
+    }
+
+    // ---- where input goes ----
+
+    bool openedByTheWork(QObject* o) const
+    {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup && popup != m_popupAtStart && Within(o, popup, &WidgetOfWindow)) return true;
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal != m_modalAtStart && Within(o, modal, &WidgetOfWindow);
+    }
+
+    QWidget* reached(QObject* o, const QEvent* e)
+    {
+        if (o->isWidgetType()) return static_cast<QWidget*>(o);
+        if (IsTyped(e)) return QApplication::focusWidget();
+        QWidget* top = widgetOf(static_cast<QWindow*>(o));
+        if (!top) return nullptr;
+        QWidget* child = top->childAt(LocalOf(e).toPoint());
+        return child ? child : top;
+    }
+
+    bool takesInputAtOnce(QObject* o, const QEvent* e)
+    {
+        QWidget* to = nullptr;
+        bool asked = false;
+        for (const Scope& s : m_scopes)
+            for (const QPointer<QWidget>& k : s.wayOut) {
+                if (!k) continue;
+                if (!asked) {
+                    to = reached(o, e);
+                    asked = true;
+                }
+                if (to && (to == k || k->isAncestorOf(to))) return true;
+            }
+        return false;
+    }
+
+    // Held now, to act once the work is done or behind what waits already.
+    bool holds(QObject* o, const QEvent* e)
+    {
+        if (Working()) return !openedByTheWork(o) && !takesInputAtOnce(o, e);
+        return !m_held->IsEmpty();
+    }
+
+    void hold(QObject* o, const QEvent* e, qint64 made, int press, bool fromWindowSystem)
+    {
+        m_held->Push(o, e, made, press, fromWindowSystem);
+        m_record->KeepFrom(m_held->OldestMade());
+        if (!Working()) m_held->PostHandOn();
     }
 
     void windowBlocked(QWindow* w, bool blocked)
@@ -576,325 +425,380 @@ private:
         m_blocked.erase(std::remove_if(m_blocked.begin(), m_blocked.end(),
                                        [w](const QPointer<QWindow>& b) { return !b || b == w; }),
                         m_blocked.end());
-        if (!blocked) return;
-        m_blocked.emplace_back(w);
-        DropCovered(w);
+        if (blocked) m_blocked.emplace_back(w);
     }
 
-    bool isBlocked(QObject* o) const
+    bool takesInput(QObject* o) const
     {
+        if (!o) return false;
+        if (o->isWidgetType() && !static_cast<QWidget*>(o)->isVisible()) return false;
         QWindow* w = WindowOf(o);
-        return w && std::find(m_blocked.begin(), m_blocked.end(), w) != m_blocked.end();
+        if (!w || !w->isVisible()) return false;
+        return std::find(m_blocked.begin(), m_blocked.end(), w) == m_blocked.end();
     }
 
-    void boxShown(QWindow* box)
+    InputJudge::Pointer pointer(QObject* o, const QEvent* e, QPointF global, qint64 made, int press, bool second)
     {
-        m_boxes.erase(std::remove_if(m_boxes.begin(), m_boxes.end(),
-                                     [box](const Box& b) { return !b.window || b.window == box; }),
-                      m_boxes.end());
-        Box b;
-        b.window = box;
-        b.since.start();
-        m_boxes.push_back(std::move(b));
+        InputJudge::Pointer p;
+        p.made = made;
+        p.global = global.toPoint();
+        p.window = o->isWindowType() ? widgetOf(static_cast<QWindow*>(o)) : static_cast<QWidget*>(o)->window();
+        p.windowTakesInput = takesInput(o);
+        p.press = press;
+        p.secondClick = second && e->type() == QEvent::MouseButtonPress;
+        return p;
     }
 
-    // What a widget gets while an event is delivered, from no loop of events
-    // run since: the window's event sent on, a shortcut, a synthesised
-    // release. Input that a loop run meanwhile reads is the user's own.
-    bool derived(QObject* o) const
+    void told(InputJudge::Verdict v)
     {
-        return m_delivering > 0 && o->isWidgetType() && m_pumps == m_sendingPumps &&
-               QThread::currentThread()->loopLevel() == m_sendingLoop;
+        if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "verdict" << int(v) << ProgramMs();
+        if (v == InputJudge::Verdict::Acts || v == InputJudge::Verdict::FollowsADrop) return;
+        ++m_told;
+        QApplication::beep();
     }
 
-    // Input the window system gives a box before anyone can have read it.
-    bool unreadBox(QObject* o, const QEvent* e)
+    Fate judgedKey(QObject* o, const QEvent* e, qint64 made, qint64 now)
     {
-        if (m_boxes.empty()) return false;
-        QWindow* w = nullptr;
-        if (o->isWindowType())
-            w = static_cast<QWindow*>(o);
-        else if (e->type() == QEvent::ShortcutOverride)
-            w = WindowOf(o);
-        if (!w) return false;
-        for (auto it = m_boxes.begin(); it != m_boxes.end();) {
-            if (!it->window || it->since.elapsed() >= kBoxReadingMs) {
-                it = m_boxes.erase(it);
-                continue;
+        if (holds(o, e)) return Fate::Held;
+        const auto* k = static_cast<const QKeyEvent*>(e);
+        const InputJudge::Verdict v = m_judge.KeyPress({made, k->isAutoRepeat()}, now);
+        told(v);
+        return v == InputJudge::Verdict::Acts ? Fate::Acted : Fate::Dropped;
+    }
+
+    // The verdict given to this key when it was tried as a shortcut.
+    bool takeKeyVerdict(const QEvent* e, Fate* fate)
+    {
+        const auto* k = static_cast<const QKeyEvent*>(e);
+        if (!m_keyVerdict.valid || m_keyVerdict.key != k->key() || m_keyVerdict.stamp != k->timestamp()) return false;
+        m_keyVerdict.valid = false;
+        *fate = m_keyVerdict.fate;
+        return true;
+    }
+
+    // The window system's input, to one of the program's windows.
+    bool fromWindowSystem(QWindow* window, QEvent* e)
+    {
+        const qint64 now = ProgramMs();
+        const qint64 made = madeAt(e, now);
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: {
+            const int press = ++m_lastPress;
+            const bool second = m_doubleClicks.Press(static_cast<QMouseEvent*>(e));
+            if (second) m_secondClicks.insert(press);
+            if (holds(window, e)) {
+                m_presses.insert(press, Fate::Held);
+                hold(window, e, made, press, true);
+                return true;
             }
-            if (it->window == w) return true;
-            ++it;
+            const InputJudge::Verdict v = m_judge.Click(pointer(window, e, GlobalOf(e), made, press, second), now);
+            told(v);
+            if (v != InputJudge::Verdict::Acts) {
+                m_presses.insert(press, Fate::Dropped);
+                return true;
+            }
+            m_presses.insert(press, Fate::Acted);
+            pressActs(window, e, made, press);
+            return false;
         }
-        return false;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return restOfClick(window, e, made, m_lastPress, true);
+        case QEvent::Wheel: {
+            if (holds(window, e)) {
+                hold(window, e, made, 0, true);
+                return true;
+            }
+            const InputJudge::Verdict v = m_judge.Wheel(pointer(window, e, GlobalOf(e), made, 0, false), now);
+            told(v);
+            if (v != InputJudge::Verdict::Acts) return true;
+            known(e, made, 0);
+            return false;
+        }
+        case QEvent::KeyPress: {
+            Fate fate = Fate::Unknown;
+            if (!takeKeyVerdict(e, &fate)) {
+                if (!static_cast<QKeyEvent*>(e)->isAutoRepeat()) m_judge.Typed(made);
+                fate = judgedKey(window, e, made, now);
+            } else if (fate != Fate::Dropped && holds(window, e)) {
+                fate = Fate::Held;
+            }
+            return keyGoes(window, e, made, fate);
+        }
+        case QEvent::KeyRelease:
+            return keyReleaseGoes(window, e, made);
+        case QEvent::ShortcutOverride:
+            return shortcutKey(window, e);
+        default:
+            if (holds(window, e)) {
+                hold(window, e, made, 0, true);
+                return true;
+            }
+            return false;
+        }
     }
 
-    // Input that acts nowhere: a press takes the rest of its click with it.
-    bool drop(QObject* o, QEvent* e)
+    bool keyGoes(QObject* o, QEvent* e, qint64 made, Fate fate)
     {
-        if (e->type() == QEvent::ShortcutOverride) {
+        m_keys.insert(static_cast<QKeyEvent*>(e)->key(), fate);
+        switch (fate) {
+        case Fate::Held:
+            hold(o, e, made, 0, o->isWindowType());
+            return true;
+        case Fate::Dropped:
+            return true;
+        default:
+            if (followsTheFocus(o, e, made)) return true;
+            known(e, made, 0);
+            return false;
+        }
+    }
+
+    // The window that has the focus now, where a window system's key for
+    // another acts: the one the user opened and typed on for, or given the
+    // focus before the key was made.
+    QObject* focusWindowFor(QObject* o) const
+    {
+        if (!o->isWindowType()) return o;
+        QWidget* focus = QApplication::focusWidget();
+        QWindow* now = focus ? focus->window()->windowHandle() : nullptr;
+        return now ? now : o;
+    }
+
+    bool followsTheFocus(QObject* o, QEvent* e, qint64 made)
+    {
+        QObject* to = focusWindowFor(o);
+        if (to == o) return false;
+        const std::unique_ptr<QEvent> copy(e->clone());
+        const Sending s(*this, copy.get(), made, 0);
+        QCoreApplication::sendEvent(to, copy.get());
+        return true;
+    }
+
+    // A key's release goes where its press went; a press that acted lets go
+    // at once.
+    bool keyReleaseGoes(QObject* o, QEvent* e, qint64 made)
+    {
+        switch (m_keys.value(static_cast<QKeyEvent*>(e)->key(), Fate::Unknown)) {
+        case Fate::Held:
+            hold(o, e, made, 0, o->isWindowType());
+            return true;
+        case Fate::Dropped:
+            return true;
+        default:
+            if (holds(o, e)) {
+                hold(o, e, made, 0, o->isWindowType());
+                return true;
+            }
+            return followsTheFocus(o, e, made);
+        }
+    }
+
+    // A key tried as a shortcut before the window gets it: judged now, so
+    // that no shortcut of a key that does not act (a box's "&Da") fires.
+    bool shortcutKey(QObject* o, QEvent* e)
+    {
+        const auto* k = static_cast<const QKeyEvent*>(e);
+        if (k->timestamp() == 0) {
+            // A key sent straight to a widget (a test's), not the window
+            // system's: held while the program works, not judged.
+            if (!holds(o, e)) return false;
+            m_keyVerdict = {true, k->key(), 0, Fate::Held};
             e->accept();
             return true;
         }
-        if (e->type() == QEvent::MouseButtonPress) {
-            ++m_lastPress;
-            m_droppedPresses.push_back(m_lastPress);
-            if (o->isWindowType()) m_lastClick = Click();
+        // Tried twice on its way: judged once.
+        if (m_keyVerdict.valid && m_keyVerdict.key == k->key() && m_keyVerdict.stamp == k->timestamp()) {
+            if (m_keyVerdict.fate == Fate::Acted) return false;
+            e->accept();
             return true;
         }
-        if (FollowsPress(e) && EndsPress(e)) {
-            if (o->isWindowType() && m_down == m_lastPress) m_down = 0;
-            forget(m_lastPress);
-        }
+        const qint64 now = ProgramMs();
+        const qint64 made = madeAt(e, now);
+        if (!k->isAutoRepeat()) m_judge.Typed(made);
+        const Fate fate = judgedKey(o, e, made, now);
+        m_keyVerdict = {true, k->key(), k->timestamp(), fate};
+        m_keys.insert(k->key(), fate);
+        if (fate == Fate::Acted) return false;
+        // Taken by the widget: no shortcut acts now. A key held finds its
+        // shortcut when it is handed on.
+        e->accept();
         return true;
     }
 
-    bool holds(QObject* o, const QEvent* e) const
+    // Input sent straight to a widget (a test's, or the program's own): held
+    // while the program works, judged only then.
+    bool sentToWidget(QWidget* w, QEvent* e)
     {
-        if (Working()) {
-            if (openedByTheWork(o) || takesInputAtOnce(o, e)) return false;
-            // The rest of the click whose press started the work.
-            if (FollowsPress(e) && o->isWindowType() && m_down != 0 && m_down == m_workPress) return false;
-            return true;
-        }
-        // In line behind what is held.
-        return !m_held.empty();
-    }
-
-    void hold(QObject* o, const QEvent* e)
-    {
-        Held h;
-        h.receiver = o;
-        h.event.reset(e->clone());
-        h.place = PlaceOf(e);
-        h.modal = QApplication::activeModalWidget();
-        h.hadModal = h.modal != nullptr;
-        h.popup = QApplication::activePopupWidget();
-        h.hadPopup = h.popup != nullptr;
-        if (e->type() == QEvent::MouseButtonPress) ++m_lastPress;
-        h.press = m_lastPress;
-        h.read = ++m_tick;
-        if (IsTyped(e)) {
-            h.act = ActWindow(WidgetReached(o, e));
-        } else if (!FollowsPress(e)) {
-            h.aim = AimOf(o, h.place.local, e->type() != QEvent::Wheel);
-            h.act = ActWindow(h.aim.widget ? h.aim.widget.data() : WidgetReached(o, e));
-        }
-        m_held.push_back(std::move(h));
-        if (!Working()) postHandOn();
-    }
-
-    // Live input acting now. A press from the window system is delivered
-    // here, so that a work it starts knows its click; its release reaches
-    // the same control; the rest of a click that was dropped goes too.
-    bool passes(QObject* o, QEvent* e)
-    {
-        const bool fromWindow = o->isWindowType();
+        const qint64 now = ProgramMs();
         if (e->type() == QEvent::MouseButtonPress) {
-            if (fromWindow && secondClickElsewhere(o, e, PlaceOf(e))) return drop(o, e);
-            ++m_lastPress;
-            m_pressed = WidgetReached(o, e);
-            m_pressedClick = m_lastPress;
-            if (!fromWindow) return false;
-            const auto* m = static_cast<const QMouseEvent*>(e);
-            m_lastClick = {m->timestamp(), m->globalPosition(), m->button(), m_pressed, true};
-            m_down = m_lastPress;
-            deliverNow(o, e, m_lastPress);
-            return true;
-        }
-        if (!FollowsPress(e)) return false;
-        const bool dropped = isDropped(m_lastPress);
-        if (EndsPress(e)) {
-            forget(m_lastPress);
-            if (fromWindow && m_down == m_lastPress) m_down = 0;
-        }
-        if (dropped) return true;
-        if (!fromWindow) return false;
-        deliverNow(o, e, 0);
-        return true;
-    }
-
-    // A press from the window system that Qt will make the second click of a
-    // double click: within the time and the distance of the last press that
-    // acted, with the same button. It acts only on the widget that took the
-    // first click, still under the pointer.
-    bool secondClickElsewhere(QObject* o, const QEvent* e, const Place& p) const
-    {
-        if (!m_lastClick.valid) return false;
-        const auto* m = static_cast<const QMouseEvent*>(e);
-        const QStyleHints* hints = QGuiApplication::styleHints();
-        if (m->button() != m_lastClick.button) return false;
-        if (m->timestamp() < m_lastClick.timestamp ||
-            m->timestamp() - m_lastClick.timestamp >= quint64(std::max(0, hints->mouseDoubleClickInterval())))
-            return false;
-        const QPointF moved = p.global - m_lastClick.global;
-        const qreal distance = hints->mouseDoubleClickDistance();
-        if (std::abs(moved.x()) > distance || std::abs(moved.y()) > distance) return false;
-        return !m_lastClick.widget || m_lastClick.widget != WidgetUnder(o, p.local);
-    }
-
-    bool openedByTheWork(QObject* o) const
-    {
-        QWidget* popup = QApplication::activePopupWidget();
-        if (popup && popup != m_popupAtStart && Within(o, popup)) return true;
-        QWidget* modal = QApplication::activeModalWidget();
-        return modal && modal != m_modalAtStart && Within(o, modal);
-    }
-
-    bool takesInputAtOnce(QObject* o, const QEvent* e) const
-    {
-        QWidget* reached = nullptr;
-        bool asked = false;
-        for (const Scope& s : m_scopes) {
-            for (const QPointer<QWidget>& k : s.wayOut) {
-                if (!k) continue;
-                if (!asked) {
-                    reached = WidgetReached(o, e);
-                    asked = true;
-                }
-                if (reached && (reached == k || k->isAncestorOf(reached))) return true;
+            m_widgetPress = ++m_lastPress;
+            if (holds(w, e)) {
+                m_presses.insert(m_widgetPress, Fate::Held);
+                hold(w, e, now, m_widgetPress, false);
+                return true;
             }
+            m_presses.insert(m_widgetPress, Fate::Acted);
+            return false;
+        }
+        if (FollowsPress(e)) return restOfClick(w, e, now, m_widgetPress, false);
+        if (e->type() == QEvent::KeyPress) {
+            Fate fate = Fate::Unknown;
+            const bool tried = takeKeyVerdict(e, &fate);
+            if (fate == Fate::Dropped) return true;
+            if (holds(w, e)) fate = Fate::Held;
+            else if (!tried) fate = Fate::Acted;
+            return keyGoes(w, e, now, fate);
+        }
+        if (e->type() == QEvent::KeyRelease) return keyReleaseGoes(w, e, now);
+        if (holds(w, e)) {
+            hold(w, e, now, 0, false);
+            return true;
         }
         return false;
     }
 
-    bool isDropped(int press) const
+    // A release, drag or double click goes where its press went: dropped
+    // with it, held with it; after a press that acted, at once, unless a
+    // work that its press did not start runs now.
+    bool restOfClick(QObject* o, QEvent* e, qint64 made, int press, bool fromWindowSystem)
     {
-        return std::find(m_droppedPresses.begin(), m_droppedPresses.end(), press) != m_droppedPresses.end();
-    }
-
-    void forget(int press)
-    {
-        m_droppedPresses.erase(std::remove(m_droppedPresses.begin(), m_droppedPresses.end(), press),
-                               m_droppedPresses.end());
-    }
-
-    bool droppedAct(const Held& h) const
-    {
-        return h.act && std::find(m_droppedActs.begin(), m_droppedActs.end(), h.act) != m_droppedActs.end();
-    }
-
-    // Nothing changed under the pointer from the start of the work: no
-    // widget came, went, moved or was raised there, and the widget there is
-    // as enabled as it was.
-    bool unchangedUnder(const Held& h, QWidget* under) const
-    {
-        const QPoint at = h.place.global.toPoint();
-        for (const QRect& r : m_changed)
-            if (r.contains(at)) return false;
-        const auto it = m_enabledAtStart.constFind(under);
-        return it == m_enabledAtStart.cend() || it.value() == under->isEnabled();
-    }
-
-    // The list under a click did not change before the click was read: the
-    // record read with it is the one the user saw.
-    bool listReadAsSeen(const Held& h) const
-    {
-        if (!h.aim.view) return true;
-        const ModelWatch* w = m_watches.value(h.aim.view->model());
-        return !w || w->record != m_record || w->firstChange > h.read;
-    }
-
-    // Whether the input may still act: only on what was on screen when the
-    // user made it, and on what the user aimed it at.
-    bool stillAimed(const Held& h) const
-    {
-        QObject* to = h.receiver.data();
-        // Nobody can click what is no longer shown.
-        if (!Shown(to) || isBlocked(to)) return false;
-        // A box or a popup that came meanwhile was not there to be answered.
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && (!h.hadModal || modal != h.modal) && !Within(to, modal)) return false;
-        QWidget* popup = QApplication::activePopupWidget();
-        if (popup && (!h.hadPopup || popup != h.popup)) return false;
-        if (IsTyped(h.event.get())) {
-            // A key stays in the window it was typed in; in it, it goes to
-            // the focus, as keys typed ahead do.
-            if (to->isWindowType()) return QGuiApplication::focusWindow() == to;
+        const Fate fate = m_presses.value(press, Fate::Unknown);
+        if (EndsPress(e) && fate != Fate::Held) forgetPress(press);
+        switch (fate) {
+        case Fate::Dropped:
             return true;
-        }
-        if (h.event->type() == QEvent::MouseButtonPress && to->isWindowType() &&
-            secondClickElsewhere(to, h.event.get(), h.place))
+        case Fate::Held:
+            hold(o, e, made, press, fromWindowSystem);
+            return true;
+        default:
+            if (Working() && press != m_workPress && holds(o, e)) {
+                if (fate == Fate::Acted) m_presses.insert(press, Fate::Acted);
+                hold(o, e, made, press, fromWindowSystem);
+                return true;
+            }
+            known(e, made, press);
             return false;
-        const bool wheel = h.event->type() == QEvent::Wheel;
-        const Aim now = AimOf(to, h.place.local, !wheel);
-        if (!now.widget || !unchangedUnder(h, now.widget)) return false;
-        if (!wheel && !listReadAsSeen(h)) return false;
-        return SameAim(h.aim, now);
+        }
     }
 
-    void postHandOn()
+    void forgetPress(int press)
     {
-        if (m_handOnPosted) return;
-        m_handOnPosted = true;
-        QCoreApplication::postEvent(this, new QEvent(kHandOn), Qt::LowEventPriority);
+        m_presses.remove(press);
+        m_secondClicks.remove(press);
+        // Presses whose release never came (a window closed under them).
+        if (m_presses.size() > 256)
+            for (auto it = m_presses.begin(); it != m_presses.end();)
+                it = it.key() < m_lastPress - 256 && it.value() != Fate::Held ? m_presses.erase(it) : std::next(it);
     }
 
-    void handOnOne()
+    void pressActs(QObject* o, const QEvent* e, qint64 made, int press)
+    {
+        known(e, made, press);
+        QWidget* top = o->isWindowType() ? widgetOf(static_cast<QWindow*>(o)) : static_cast<QWidget*>(o)->window();
+        m_clicked = top;
+        m_clickedMade = made;
+        QWidget* under = top ? top->childAt(top->mapFromGlobal(GlobalOf(e).toPoint())) : nullptr;
+        m_pressed = under ? under : top;
+        m_pressedClick = press;
+    }
+
+    // ---- the hand-on ----
+
+    void handOn()
     {
         // Busy again: the end of that work hands them on.
         if (Working()) return;
-        while (!m_held.empty()) {
-            Held h = std::move(m_held.front());
-            m_held.pop_front();
-            if (!h.receiver) continue;
-            if (FollowsPress(h.event.get())) {
-                finishPress(h);
+        while (!m_held->IsEmpty()) {
+            HeldQueue::Held h = m_held->Take();
+            m_record->KeepFrom(m_held->OldestMade());
+            const QEvent* e = h.event.get();
+            if (FollowsPress(e)) {
+                finishPress(std::move(h));
                 continue;
             }
-            if (droppedAct(h) || !stillAimed(h)) {
-                if (h.event->type() == QEvent::MouseButtonPress) {
-                    m_droppedPresses.push_back(h.press);
-                    if (h.receiver->isWindowType()) m_lastClick = Click();
-                }
-                // The rest of that act goes with it.
-                if (h.act && !droppedAct(h)) m_droppedActs.emplace_back(h.act);
+            if (e->type() == QEvent::KeyRelease) {
+                if (h.receiver && m_keys.value(static_cast<const QKeyEvent*>(e)->key()) == Fate::Acted) send(h);
                 continue;
             }
+            const Fate fate = judgeHeld(h);
+            if (e->type() == QEvent::MouseButtonPress) m_presses.insert(h.press, fate);
+            if (e->type() == QEvent::KeyPress) m_keys.insert(static_cast<const QKeyEvent*>(e)->key(), fate);
+            if (fate != Fate::Acted) continue;
             // The next one goes from whatever loop runs next, a box this one
             // opens included.
-            if (!m_held.empty()) postHandOn();
-            deliver(h);
+            if (!m_held->IsEmpty()) m_held->PostHandOn();
+            deliver(std::move(h));
             return;
         }
-        m_droppedActs.clear();
+        m_record->KeepFrom(-1);
+        m_boxOpenedAt = -1;
+    }
+
+    Fate judgeHeld(const HeldQueue::Held& h)
+    {
+        const qint64 now = ProgramMs();
+        QObject* to = h.receiver.data();
+        const QEvent* e = h.event.get();
+        if (!to || (m_boxOpenedAt >= 0 && h.made < m_boxOpenedAt)) {
+            m_judge.Dropped(h.made, now);
+            told(InputJudge::Verdict::WindowGone);
+            return Fate::Dropped;
+        }
+        InputJudge::Verdict v = InputJudge::Verdict::Acts;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            v = m_judge.Click(pointer(to, e, h.global, h.made, h.press, m_secondClicks.contains(h.press)), now);
+            break;
+        case QEvent::Wheel:
+            v = m_judge.Wheel(pointer(to, e, h.global, h.made, 0, false), now);
+            break;
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu: {
+            InputJudge::Key k{h.made, e->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(e)->isAutoRepeat()};
+            if (to->isWidgetType()) k.to = static_cast<QWidget*>(to);
+            v = m_judge.KeyPress(k, now);
+            break;
+        }
+        default:
+            break;
+        }
+        if (v == InputJudge::Verdict::Acts && !takesInput(to)) {
+            m_judge.Dropped(h.made, now);
+            v = InputJudge::Verdict::WindowGone;
+        }
+        told(v);
+        if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "held" << e->type() << int(v) << h.made << now;
+        return v == InputJudge::Verdict::Acts ? Fate::Acted : Fate::Dropped;
     }
 
     // A press acts with the rest of its click, at once: no box can come
     // between them and leave the control pressed.
-    void deliver(Held& h)
+    void deliver(HeldQueue::Held h)
     {
         const bool press = h.event->type() == QEvent::MouseButtonPress;
-        if (press) {
-            m_pressed = h.aim.widget;
-            m_pressedClick = h.press;
-            if (h.receiver->isWindowType()) {
-                const auto* m = static_cast<const QMouseEvent*>(h.event.get());
-                m_lastClick = {m->timestamp(), h.place.global, m->button(), h.aim.widget, true};
-            }
-        }
-        send(h.receiver.data(), h, press ? h.press : 0);
-        while (press && !m_held.empty() && m_held.front().press == h.press && FollowsPress(m_held.front().event.get())) {
-            Held rest = std::move(m_held.front());
-            m_held.pop_front();
-            finishPress(rest);
-        }
+        if (press) pressActs(h.receiver.data(), h.event.get(), h.made, h.press);
+        send(h);
+        while (press && !m_held->IsEmpty() && m_held->Front().press == h.press &&
+               FollowsPress(m_held->Front().event.get()))
+            finishPress(m_held->Take());
     }
 
     // A release, drag or double click after its press: dropped with a press
     // that was dropped; otherwise it goes where the press went. Where a box
     // now covers the control, the release alone goes to the control, away
     // from it, so that it lets go without acting.
-    void finishPress(Held& h)
+    void finishPress(HeldQueue::Held h)
     {
         const QEvent* e = h.event.get();
         const bool ends = EndsPress(e);
-        if (isDropped(h.press)) {
-            if (ends) forget(h.press);
-            return;
-        }
-        QObject* to = h.receiver.data();
-        if (to && Shown(to) && !isBlocked(to)) {
-            send(to, h, 0);
+        const Fate fate = m_presses.value(h.press, Fate::Unknown);
+        if (ends) forgetPress(h.press);
+        if (fate == Fate::Dropped) return;
+        if (takesInput(h.receiver.data())) {
+            send(h);
             return;
         }
         if (!ends || !m_pressed || h.press != m_pressedClick) return;
@@ -902,132 +806,88 @@ private:
         const QPointF away(-1, -1);
         QMouseEvent release(QEvent::MouseButtonRelease, away, m_pressed->mapToGlobal(away), m->button(), m->buttons(),
                             m->modifiers());
-        Delivering d(*this, &release, 0);
+        Sending s(*this, &release, h.made, 0);
         QCoreApplication::instance()->notify(m_pressed.data(), &release);
     }
 
-    // The event on its way: what its handling sends on acts with it; a work
-    // it starts knows its press.
-    struct Delivering {
-        Delivering(InputHold& hold, const QEvent* e, int press)
-            : h(hold), sending(hold.m_sending), inFlight(hold.m_pressInFlight), pumps(hold.m_sendingPumps),
-              loop(hold.m_sendingLoop)
+    // The event on its way: it acts as made then; what its handling sends on
+    // acts with it.
+    struct Sending {
+        Sending(InputGuard& guard, QEvent* e, qint64 made, int press)
+            : g(guard), was(guard.m_sending), wasMade(guard.m_sendingMade), wasPress(guard.m_sendingPress)
         {
-            ++h.m_delivering;
-            h.m_sending = e;
-            h.m_sendingPumps = h.m_pumps;
-            h.m_sendingLoop = QThread::currentThread()->loopLevel();
-            if (press) h.m_pressInFlight = press;
+            g.m_sending = e;
+            g.m_sendingMade = made;
+            g.m_sendingPress = press;
+            g.Deliver(e);
+            g.known(e, made, press);
         }
-        ~Delivering()
+        ~Sending()
         {
-            --h.m_delivering;
-            h.m_sending = sending;
-            h.m_pressInFlight = inFlight;
-            h.m_sendingPumps = pumps;
-            h.m_sendingLoop = loop;
+            g.Delivered();
+            g.m_sending = was;
+            g.m_sendingMade = wasMade;
+            g.m_sendingPress = wasPress;
         }
-        InputHold& h;
-        const QEvent* sending;
-        int inFlight;
-        int pumps;
-        int loop;
+        InputGuard& g;
+        const QEvent* was;
+        qint64 wasMade;
+        int wasPress;
     };
 
-    void deliverNow(QObject* to, QEvent* e, int press)
+    void send(const HeldQueue::Held& h)
     {
-        Delivering d(*this, e, press);
-        // As it came: through the application, its filters after this one
-        // included.
-        QCoreApplication::instance()->notify(to, e);
+        QObject* to = h.receiver.data();
+        if (!to) return;
+        if (IsTyped(h.event.get())) to = focusWindowFor(to);
+        const std::unique_ptr<QEvent> e = HeldQueue::Remake(h);
+        const int press = h.event->type() == QEvent::MouseButtonPress ? h.press : 0;
+        const Sending s(*this, e.get(), h.made, press);
+        if (IsKey(e.get()))
+            // Not spontaneous, so the key's shortcut is looked for first.
+            QCoreApplication::sendEvent(to, e.get());
+        else
+            QCoreApplication::instance()->notify(to, e.get());
     }
 
-    void send(QObject* to, const Held& h, int press)
-    {
-        const QEvent* made = h.event.get();
-        const Place& p = h.place;
-        if (IsMouse(made)) {
-            const auto* m = static_cast<const QMouseEvent*>(made);
-            AsMade<QMouseEvent> e(*made, made->type(), p.local, p.scene, p.global, m->button(), m->buttons(),
-                                  m->modifiers(), m->pointingDevice());
-            deliverNow(to, &e, press);
-        } else if (made->type() == QEvent::Wheel) {
-            const auto* w = static_cast<const QWheelEvent*>(made);
-            AsMade<QWheelEvent> e(*made, p.local, p.global, w->pixelDelta(), w->angleDelta(), w->buttons(),
-                                  w->modifiers(), w->phase(), w->inverted(), w->source(), w->pointingDevice());
-            deliverNow(to, &e, 0);
-        } else {
-            const std::unique_ptr<QEvent> e(made->clone());
-            Delivering d(*this, e.get(), 0);
-            if (IsKey(e.get()))
-                // Not spontaneous, so the key's shortcut is looked for first.
-                QCoreApplication::sendEvent(to, e.get());
-            else
-                QCoreApplication::instance()->notify(to, e.get());
-        }
-    }
-
-    struct Box {
-        QPointer<QWindow> window;
-        QElapsedTimer since;
-    };
+    ScreenRecord* m_record;
+    InputJudge m_judge;
+    HeldQueue* m_held;
+    InputClock m_clock;
+    bool m_stamps = false;
+    bool m_began = false;
 
     std::vector<Scope> m_scopes;
     int m_lastToken = 0;
     QPointer<QWidget> m_modalAtStart;
     QPointer<QWidget> m_popupAtStart;
-    std::deque<Held> m_held;
-    bool m_handOnPosted = false;
-    // The event being delivered (handed on, or a press acting now), and how
-    // many deliveries are under way.
-    const QEvent* m_sending = nullptr;
-    int m_delivering = 0;
-    // The pumps running now, and the pumps and the loop level when the
-    // event being delivered set out.
+    // The press whose handling started the work now under way.
+    int m_workPress = 0;
     int m_pumps = 0;
-    int m_sendingPumps = 0;
-    int m_sendingLoop = 0;
-    // Clicks are numbered by their press; a dropped one's rest is dropped too.
+    std::vector<Delivering> m_deliveries;
+    const QEvent* m_sending = nullptr;
+    qint64 m_sendingMade = 0;
+    int m_sendingPress = 0;
+
+    // Presses are numbered as they come; their rest follows their fate.
     int m_lastPress = 0;
-    std::vector<int> m_droppedPresses;
-    // The control the last press that acted reached.
+    int m_widgetPress = 0;
+    QHash<int, Fate> m_presses;
+    QSet<int> m_secondClicks;
+    DoubleClicks m_doubleClicks;
+    QHash<int, Fate> m_keys;
+    KeyVerdict m_keyVerdict;
+    // The control the last press that acted reached, and the window it went to.
     QPointer<QWidget> m_pressed;
     int m_pressedClick = 0;
-    Click m_lastClick;
-    // The window system's press not yet released, the press being delivered,
-    // and the press whose handling started the work now under way.
-    int m_down = 0;
-    int m_pressInFlight = 0;
-    int m_workPress = 0;
-    // What changed on screen since the work started (on the screen's
-    // coordinates), and the widgets' enabled state then.
-    int m_record = 0;
-    std::vector<QRect> m_changed;
-    QHash<const QWidget*, bool> m_enabledAtStart;
-    quint64 m_tick = 0;
-    QHash<const QAbstractItemModel*, ModelWatch*> m_watches;
-    // Windows a box blocks, boxes just shown, acts dropped in this hand-on.
-    std::vector<QPointer<QWindow>> m_blocked;
-    std::vector<Box> m_boxes;
-    std::vector<QPointer<QWidget>> m_droppedActs;
-};
+    QPointer<QWidget> m_clicked;
+    qint64 m_clickedMade = 0;
 
-ModelWatch::ModelWatch(QAbstractItemModel* model, InputHold* hold) : QObject(model)
-{
-    const auto changed = [this, hold] { hold->ModelChanged(this); };
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, changed);
-    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, changed);
-    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, changed);
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, changed);
-    connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, changed);
-    connect(model, &QAbstractItemModel::columnsAboutToBeInserted, this, changed);
-    connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, this, changed);
-    connect(model, &QAbstractItemModel::dataChanged, this, changed);
-    const QPointer<InputHold> h(hold);
-    connect(model, &QObject::destroyed, hold, [h, model] {
-        if (h) h->Forget(model);
-    });
-}
+    QHash<QWindow*, QPointer<QWidget>> m_tops;
+    std::vector<QPointer<QWindow>> m_blocked;
+    qint64 m_boxOpenedAt = -1;
+    int m_told = 0;
+};
 
 // The operating-system stand-ins (an echo waited for) let events run here too.
 [[maybe_unused]] const bool g_pumpInstalled = [] {
@@ -1039,48 +899,80 @@ ModelWatch::ModelWatch(QAbstractItemModel* model, InputHold* hold) : QObject(mod
 
 void WatchInput()
 {
-    InputHold::Get();
+    InputGuard::Get();
+}
+
+Delivery::Delivery(QObject* receiver, QEvent* e)
+{
+    if (!receiver->isWindowType() || !IsUserInput(e)) return;
+    InputGuard* guard = InputGuard::Existing();
+    if (!guard) return;
+    guard->Deliver(e);
+    m_on = true;
+}
+
+Delivery::~Delivery()
+{
+    if (!m_on) return;
+    if (InputGuard* guard = InputGuard::Existing()) guard->Delivered();
 }
 
 Busy::Busy() : Busy({}) {}
 
 Busy::Busy(std::initializer_list<QWidget*> wayOut)
 {
-    InputHold* hold = InputHold::Get();
-    m_token = hold ? hold->Begin(wayOut) : 0;
+    InputGuard* guard = InputGuard::Get();
+    m_token = guard ? guard->Begin(wayOut) : 0;
 }
 
 Busy::~Busy()
 {
     if (m_token == 0) return;
-    if (InputHold* hold = InputHold::Get()) hold->End(m_token);
+    if (InputGuard* guard = InputGuard::Existing()) guard->End(m_token);
 }
 
 void LetEventsRun(std::initializer_list<QWidget*> wayOut)
 {
     if (!QCoreApplication::instance()) return;
     const Busy busy(wayOut);
-    InputHold* hold = InputHold::Get();
-    if (!hold) {
+    InputGuard* guard = InputGuard::Existing();
+    if (!guard) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return;
     }
-    hold->LetGoOfTheWorksPress();
-    hold->Pump(1);
+    guard->LetGoOfTheWorksPress();
+    guard->Pump(1);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if ((hold = InputHold::Get())) hold->Pump(-1);
+    if ((guard = InputGuard::Existing())) guard->Pump(-1);
 }
 
 bool IsBusy()
 {
-    InputHold* hold = InputHold::Get();
-    return hold && hold->Working();
+    InputGuard* guard = InputGuard::Existing();
+    return guard && guard->Working();
 }
 
 int HeldInputCount()
 {
-    InputHold* hold = InputHold::Get();
-    return hold ? hold->HeldCount() : 0;
+    InputGuard* guard = InputGuard::Existing();
+    return guard ? guard->HeldCount() : 0;
+}
+
+int InputDropsTold()
+{
+    InputGuard* guard = InputGuard::Existing();
+    return guard ? guard->Told() : 0;
+}
+
+void TakeInputStamps(bool take)
+{
+    if (InputGuard* guard = InputGuard::Get()) guard->TakeStamps(take);
+}
+
+qint64 ScreenQuietFor(QPoint global)
+{
+    InputGuard* guard = InputGuard::Existing();
+    return guard ? guard->QuietFor(global) : ProgramMs();
 }
 
 struct WaitLoop::Impl {
@@ -1096,17 +988,17 @@ bool WaitLoop::Run(int milliseconds)
 {
     if (d->quit) return true;
     const Busy busy;
-    InputHold* hold = InputHold::Get();
-    if (hold) {
-        hold->LetGoOfTheWorksPress();
-        hold->Pump(1);
+    InputGuard* guard = InputGuard::Existing();
+    if (guard) {
+        guard->LetGoOfTheWorksPress();
+        guard->Pump(1);
     }
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &d->loop, &QEventLoop::quit);
     timer.start(std::max(0, milliseconds));
     d->loop.exec();
-    if ((hold = InputHold::Get())) hold->Pump(-1);
+    if ((guard = InputGuard::Existing())) guard->Pump(-1);
     return d->quit;
 }
 

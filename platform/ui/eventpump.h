@@ -1,53 +1,34 @@
 // The one place where the program lets pending events run, and where the
-// user's input waits while the program works.
+// user's input is judged.
 //
-// The program works on the user-interface thread: a load lets events run so
-// that its windows paint (the wait window, a progress line), and a page or a
-// server's answer is waited for in a loop of events. A click or a key that
-// the user makes meanwhile must not act inside that work: it would choose
-// another row while the panel still fills with the first one's data, or start
-// another command halfway through this one. So while the program is busy
-// (a Busy scope, the hourglass, LetEventsRun, a WaitLoop), every key,
-// mouse-button, wheel and dragging-move event aimed at the program's windows
-// is held, and handed on in the order it came as soon as the work is done,
-// so that a code typed fast into a find box still finds its row. Painting,
-// timers, queued calls and the wait window go on meanwhile.
+// The rule: input acts only on what was on screen when the user made it.
+// Each key, click, wheel turn and drag is judged by the time the window
+// system stamped on it, against a record of what the program changed on
+// screen, each change counted from when it could be seen (screenrecord.h):
+// - a click acts only where nothing under the pointer changed for a reading
+//   time (kReadingMs) before the user made it, nor since, in a list on the
+//   same record; the second click of a double click only on the widget and
+//   the record of its first; otherwise the whole click goes, press, double
+//   click and release;
+// - a key acts only on the focus it was typed for, and in a list only while
+//   its rows stand as then; keys typed while a window the user opened comes
+//   up go to the field it gives them;
+// - a window that asks (a message, a question: a modal window with nothing to
+//   type into) takes no key or click made before it could be read, no key of
+//   a run of typing begun before, and no key held down as it came;
+// - what the user made after a dropped input, until they could see that
+//   nothing happened, goes with it; a dropped act is told with a beep.
+// This holds whether the program was busy or not when it changed the screen
+// or read the input (inputjudge.h).
 //
-// Input still passes at once to:
-// - a box or dialog that the work itself opened (an error, a question), and
-//   a popup opened by it: that is where the user is asked to answer;
-// - the widgets a long run names as its own way out (a Stop or Cancel
-//   button), given to Busy or LetEventsRun;
-// - the control whose press started the work: its release lets go of it,
-//   so that a scroll bar's arrow steps once.
-//
-// Held input acts only on what the user aimed it at and saw:
-// - it is handed on one event at a time from the event loop, never from
-//   inside the code that ends the work, and after what the work queued as it
-//   ended (a window opening gives the focus to its find box first);
-// - never in a box that was not on screen when it was made: when a box opens
-//   (through the message service, or any modal window), what was held for
-//   the windows it covers is dropped, and the user reads the box and acts
-//   anew;
-// - a key stays in the window it was typed in, and goes to its focus;
-// - a click, wheel or drag acts only where nothing changed under the pointer
-//   from the start of the work to the hand-on (no widget shown, hidden,
-//   moved, resized or raised there, the widget enabled as it was), on the
-//   same widget and, in a list, the same record, whenever the program read
-//   the click; otherwise it is dropped with the rest of its click. A press
-//   goes with its release, so no control stays pressed under a box;
-// - once held input is dropped, what the user made after it in the same
-//   window (a child window of the work area, or a top-level one) is dropped
-//   too: it was one act.
-// Input the user makes after the work waits behind what is still held, and
-// input the program sends itself while busy (a synthesised key) waits too.
-//
-// Whether busy or not:
-// - the second click of a double click acts only on the widget that took the
-//   first, while it still stands under the pointer; otherwise its press, its
-//   double click and its release are dropped;
-// - a box, question or dialog takes no key or click in its first instants on
-//   screen (kBoxReadingMs), before anyone can have read it.
+// While the program works on the user-interface thread (a Busy scope, the
+// hourglass, LetEventsRun, a WaitLoop), the user's input is held and handed
+// on in order once the work is done, one act at a time from the event loop
+// (heldqueue.h), so that a code typed fast into a find box still finds its
+// row and nothing acts halfway through the work. Input still passes at once
+// to a box or popup the work itself opened, to the widgets a long run names
+// as its own way out (a Stop), and the release of the press whose handling
+// started the work lets go at once, so that a scroll bar's arrow steps once.
 // A program without widgets holds nothing.
 #pragma once
 
@@ -57,17 +38,32 @@
 #include <initializer_list>
 #include <memory>
 
+class QEvent;
+
 namespace kalvor::ui
 {
 
-// How long a box is on screen before the user's keys and clicks reach it:
-// what comes sooner was meant for what stood there before.
-constexpr int kBoxReadingMs = 250;
+// How long the user needs to read what came on screen before acting on it.
+constexpr int kReadingMs = 250;
 
-// Watches the user's input from now on (the double click's second click, a
-// box's first instants); the application object calls it once it exists.
-// The first Busy scope calls it too.
+// Watches the user's input from now on; the application object calls it once
+// it exists. The first Busy scope calls it too.
 void WatchInput();
+
+// The application object tells the hold which input it delivers, for the
+// lifetime of the object: what the program does meanwhile is that input's
+// doing (the work its press starts, the window its click opens).
+class Delivery
+{
+public:
+    Delivery(QObject* receiver, QEvent* e);
+    ~Delivery();
+    Delivery(const Delivery&) = delete;
+    Delivery& operator=(const Delivery&) = delete;
+
+private:
+    bool m_on = false;
+};
 
 // The program works on the user's behalf for the lifetime of the object.
 // Scopes nest; the input held is handed on when the outermost one ends.
@@ -113,5 +109,13 @@ private:
 bool IsBusy();
 // User input events held and not yet handed on.
 int HeldInputCount();
+// How many dropped acts the program has told the user of.
+int InputDropsTold();
+// The window system's stamps are taken on X11 and Wayland; a test that gives
+// its own stamps has them taken elsewhere too. The clock learns them anew.
+void TakeInputStamps(bool take);
+// How long nothing has changed on screen at a global point (0 while a change
+// there waits to be painted): the tests' hand reads before it acts.
+qint64 ScreenQuietFor(QPoint global);
 
 } // namespace kalvor::ui

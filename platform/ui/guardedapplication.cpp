@@ -47,6 +47,7 @@ QString GuardProcedure(const QObject* receiver, const QEvent* event)
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {
+    const Delivery delivery(receiver, event);
     // The handler may delete the receiver before it raises.
     const QPointer<QObject> alive(receiver);
     const QEvent::Type type = event->type();

@@ -3,6 +3,7 @@
 #include "platform/ui/eventpump.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,38 +46,22 @@ pid_t spawn(const QList<QByteArray>& argv, const QByteArray& display, int errors
     _exit(127);
 }
 
-// When a box last came on screen: a hand reads it before it answers, as the
-// program takes nothing a box gets in its first instants.
-class BoxesShown : public QObject
+// A hand reads before it acts, as a person does: it waits until nothing has
+// changed for a reading time where it is about to click, nor where the focus
+// is (the program takes nothing made before its window could be read).
+void WaitUntilReadable(QPoint at)
 {
-public:
-    BoxesShown() { QCoreApplication::instance()->installEventFilter(this); }
-    void waitUntilReadable()
-    {
-        const int margin = 50;
-        if (m_since.isValid() && m_since.elapsed() < ui::kBoxReadingMs + margin)
-            QTest::qWait(int(ui::kBoxReadingMs + margin - m_since.elapsed()));
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show && o->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(o);
-            if (w->isWindow() && w->isModal()) m_since.start();
-        }
-        return false;
-    }
-
-private:
-    QElapsedTimer m_since;
-};
-
-BoxesShown& Boxes()
-{
-    static QPointer<BoxesShown> boxes;
-    if (!boxes) boxes = new BoxesShown;
-    return *boxes;
+    const int margin = 40;
+    QDeadlineTimer deadline(5000);
+    const auto readable = [at] {
+        QList<QPoint> points{at};
+        if (QWidget* focus = QApplication::focusWidget()) points << focus->mapToGlobal(focus->rect().center());
+        for (const QPoint& p : points)
+            if (ui::ScreenQuietFor(p) < ui::kReadingMs + margin) return false;
+        return true;
+    };
+    QApplication::processEvents();
+    while (!readable() && !deadline.hasExpired()) QTest::qWait(10);
 }
 
 bool alive(pid_t pid) { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
@@ -214,7 +199,10 @@ XSession* XSession::current() { return g_current; }
 
 void XSession::xdotool(const QStringList& args)
 {
-    Boxes().waitUntilReadable();
+    // Where it acts: where it moves the pointer first, else where it stands.
+    QPoint at = QCursor::pos();
+    if (args.size() >= 3 && args[0] == QLatin1String("mousemove")) at = QPoint(args[1].toInt(), args[2].toInt());
+    WaitUntilReadable(at);
     QProcess p;
     p.start(QStringLiteral("xdotool"), args);
     const bool finished = p.waitForFinished(10000);
@@ -229,7 +217,6 @@ void XSession::xdotool(const QStringList& args)
 
 void XSession::settle(int ms)
 {
-    Boxes();
     QApplication::processEvents();
     QTest::qWait(ms);
     QApplication::processEvents();

@@ -1,0 +1,34 @@
+// The window system's clock on the program's: when the user made a key, a
+// click or a wheel turn, not when the program came to read it.
+//
+// The X server stamps each input with its own milliseconds. The gap between
+// a stamp and the moment the program reads the input is the clocks' offset
+// plus the time the input waited; the least gap seen is the closest to the
+// offset alone, so the clock learns it from the input itself. A stamp is
+// 32 bits wide on X and wraps; one that would put the input far after its
+// reading comes from another clock (a test's made-up stamps) and is not
+// believed. Where there are no stamps, the reading time stands in.
+#pragma once
+
+#include <QtGlobal>
+
+namespace kalvor::ui
+{
+
+// Milliseconds on the program's steady clock, from an arbitrary start.
+qint64 ProgramMs();
+
+class InputClock
+{
+public:
+    // When an input stamped `stamp` and read at `readAt` was made.
+    qint64 MadeAt(quint64 stamp, qint64 readAt);
+
+private:
+    bool m_learned = false;
+    qint64 m_offset = 0;
+    quint64 m_last = 0;
+    quint64 m_wraps = 0;
+};
+
+} // namespace kalvor::ui

@@ -1,0 +1,207 @@
+#include "platform/ui/inputjudge.h"
+
+#include "platform/ui/eventpump.h"
+#include "platform/ui/screenrecord.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace kalvor::ui
+{
+
+namespace
+{
+
+// Runs of typing kept to judge a box's keys by.
+constexpr size_t kTypedKept = 256;
+
+QStringList RowTexts(const QModelIndex& index)
+{
+    QStringList texts;
+    const QAbstractItemModel* model = index.model();
+    if (!model) return texts;
+    const QModelIndex parent = index.parent();
+    for (int c = 0; c < model->columnCount(parent); ++c)
+        texts << model->index(index.row(), c, parent).data(Qt::DisplayRole).toString();
+    return texts;
+}
+
+// A field the user types text into.
+bool TakesText(const QWidget* w)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QTextEdit*>(w)) return !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QPlainTextEdit*>(w)) return !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QAbstractSpinBox*>(w)) return !e->isReadOnly();
+    if (const auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable();
+    return false;
+}
+
+QWidget* ActWindow(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) return w;
+    return nullptr;
+}
+
+QAbstractItemView* ListOf(QWidget* w)
+{
+    for (int up = 0; w && up < 2; ++up, w = w->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) return view;
+    return nullptr;
+}
+
+} // namespace
+
+InputJudge::Verdict InputJudge::drop(Verdict why, qint64 made, qint64 now)
+{
+    // What the user makes from now until they could see that nothing
+    // happened goes with it.
+    if (now >= m_dropUntil) m_dropFrom = made;
+    m_dropFrom = std::min(m_dropFrom, made);
+    m_dropUntil = std::max(m_dropUntil, now + kReadingMs);
+    return why;
+}
+
+void InputJudge::Dropped(qint64 made, qint64 now) { drop(Verdict::WindowGone, made, now); }
+
+bool InputJudge::followsADrop(qint64 made) const { return made > m_dropFrom && made < m_dropUntil; }
+
+InputJudge::Verdict InputJudge::Click(const Pointer& p, qint64 now)
+{
+    const bool pairedWithLast = p.secondClick && m_last.press == p.press - 1;
+    const auto verdict = [&]() -> Verdict {
+        if (!p.window || !p.windowTakesInput) return Verdict::WindowGone;
+        if (followsADrop(p.made)) return Verdict::FollowsADrop;
+        if (pairedWithLast && !m_last.acted) return Verdict::NotItsDoubleClick;
+        if (m_record.ChangedAt(p.global, p.window, p.made - kReadingMs, true, p.press)) return Verdict::Changed;
+        return Verdict::Acts;
+    }();
+    if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "click" << p.press << p.made << now << p.secondClick << m_last.press << m_last.acted << int(verdict) << p.global << m_dropFrom << m_dropUntil;
+    if (verdict != Verdict::Acts) {
+        m_last = {p.press, false, {}};
+        return drop(verdict, p.made, now);
+    }
+    Aim aim = AimAt(p.window, p.global);
+    if (pairedWithLast && !SameAim(m_last.aim, aim)) {
+        m_last = {p.press, false, {}};
+        return drop(Verdict::NotItsDoubleClick, p.made, now);
+    }
+    m_last = {p.press, true, std::move(aim)};
+    return Verdict::Acts;
+}
+
+InputJudge::Verdict InputJudge::Wheel(const Pointer& p, qint64 now)
+{
+    if (!p.window || !p.windowTakesInput) return drop(Verdict::WindowGone, p.made, now);
+    if (followsADrop(p.made)) return drop(Verdict::FollowsADrop, p.made, now);
+    // A wheel turns the list it is over, whatever rows it shows.
+    if (m_record.ChangedAt(p.global, p.window, p.made - kReadingMs, false, 0))
+        return drop(Verdict::Changed, p.made, now);
+    return Verdict::Acts;
+}
+
+void InputJudge::Typed(qint64 made)
+{
+    m_typed.push_back(made);
+    if (m_typed.size() > kTypedKept) m_typed.pop_front();
+}
+
+// When the run of typing the key made at `made` belongs to began: keys less
+// than a reading time apart are one run.
+qint64 InputJudge::runStart(qint64 made) const
+{
+    auto it = std::upper_bound(m_typed.cbegin(), m_typed.cend(), made);
+    qint64 start = made;
+    while (it != m_typed.cbegin()) {
+        --it;
+        if (*it > start) continue;
+        if (start - *it >= kReadingMs) break;
+        start = *it;
+    }
+    return start;
+}
+
+// A window that asks: modal, and nothing in it to type text into, so that
+// its keys answer it.
+bool InputJudge::isBox(QWidget* window)
+{
+    if (m_boxAsked == window) return m_box;
+    m_boxAsked = window;
+    m_box = window && window->isModal();
+    if (m_box) {
+        const QList<QWidget*> all = window->findChildren<QWidget*>();
+        m_box = std::none_of(all.cbegin(), all.cend(), [](const QWidget* w) { return w->isVisible() && TakesText(w); });
+    }
+    return m_box;
+}
+
+InputJudge::Verdict InputJudge::KeyPress(const Key& k, qint64 now)
+{
+    if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "key" << k.made << now << k.to << QApplication::focusWidget() << m_record.FocusMovedAfter(k.made) << m_dropFrom << m_dropUntil;
+    if (followsADrop(k.made)) return drop(Verdict::FollowsADrop, k.made, now);
+    QWidget* focus = k.to ? k.to : QApplication::focusWidget();
+    QWidget* top = focus ? focus->window() : QApplication::activeWindow();
+    if (top && isBox(top)) {
+        // Read first, then answered: not by a key held down as it came, nor
+        // by typing that began before it could be read.
+        const qint64 shown = m_record.ShownAt(top);
+        if (k.autoRepeat || shown < 0 || k.made < shown + kReadingMs || runStart(k.made) < shown + kReadingMs)
+            return drop(Verdict::BoxNotRead, k.made, now);
+        return Verdict::Acts;
+    }
+    if (!k.to && m_record.FocusMovedAfter(k.made)) {
+        // Keys typed while a window the user opened comes up go to the
+        // field it gives them.
+        QWidget* window = ActWindow(focus);
+        const qint64 opened = window ? m_record.OpenedBy(window) : -1;
+        const qint64 shown = window ? m_record.ShownAt(window) : -1;
+        if (!focus || opened < 0 || opened > k.made || (shown >= 0 && k.made >= shown + kReadingMs) ||
+            !TakesText(focus))
+            return drop(Verdict::FocusMoved, k.made, now);
+    }
+    if (QAbstractItemView* list = ListOf(focus); list && m_record.RowsChangedAfter(list->model(), k.made))
+        return drop(Verdict::RowsChanged, k.made, now);
+    return Verdict::Acts;
+}
+
+InputJudge::Aim InputJudge::AimAt(QWidget* window, QPoint global)
+{
+    Aim a;
+    QWidget* under = window->childAt(window->mapFromGlobal(global));
+    a.widget = under ? under : window;
+    auto* view = qobject_cast<QAbstractItemView*>(a.widget->parentWidget());
+    if (!view || view->viewport() != a.widget) return a;
+    a.view = view;
+    const QModelIndex index = view->indexAt(a.widget->mapFromGlobal(global));
+    a.onRow = index.isValid();
+    if (a.onRow) {
+        a.row = index;
+        a.texts = RowTexts(index);
+    }
+    return a;
+}
+
+bool InputJudge::SameAim(const Aim& then, const Aim& now)
+{
+    if (!then.widget || then.widget != now.widget) return false;
+    if (!then.view) return true;
+    if (then.onRow != now.onRow) return false;
+    if (!then.onRow) return true;
+    if (!then.row.isValid()) return false;
+    const QModelIndex index = now.row;
+    if (index.model() != then.row.model() || index.row() != then.row.row() || index.parent() != then.row.parent())
+        return false;
+    return now.texts == then.texts;
+}
+
+} // namespace kalvor::ui

@@ -1,0 +1,111 @@
+// The judge of the user's input: whether a click, a wheel turn or a key acts,
+// by when the user made it against the record of what the program changed on
+// screen (screenrecord.h). It keeps what judging needs of the input before:
+// the last click, the runs of typing, and the input lately dropped.
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QPoint>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <deque>
+
+class QAbstractItemView;
+
+namespace kalvor::ui
+{
+
+class ScreenRecord;
+
+class InputJudge
+{
+public:
+    explicit InputJudge(const ScreenRecord& record) : m_record(record) {}
+
+    // Why an input acts or not.
+    enum class Verdict {
+        Acts,
+        // Made after an input that was dropped, before the user could see
+        // that nothing happened.
+        FollowsADrop,
+        // Given to a window no longer on screen, or behind a box.
+        WindowGone,
+        // Something under the pointer changed too shortly before the click,
+        // or since.
+        Changed,
+        // The second click of a double click whose first was dropped, or
+        // that lands elsewhere than its first.
+        NotItsDoubleClick,
+        // A key for a box made before the box could be read.
+        BoxNotRead,
+        // The focus the key was typed for was moved by the program.
+        FocusMoved,
+        // The list the key acts in changed its rows since.
+        RowsChanged,
+    };
+
+    struct Pointer {
+        qint64 made = 0;
+        QPoint global;
+        // The top-level window the window system gave it to, and whether
+        // that window still takes input.
+        QWidget* window = nullptr;
+        bool windowTakesInput = true;
+        // The press's number: every press the window system gives is
+        // numbered in turn.
+        int press = 0;
+        // The window system pairs it with the press before as a double click.
+        bool secondClick = false;
+    };
+    struct Key {
+        qint64 made = 0;
+        bool autoRepeat = false;
+        // Sent straight to this widget (a test's, the program's own), not to
+        // wherever the focus is.
+        QWidget* to = nullptr;
+    };
+
+    Verdict Click(const Pointer& p, qint64 now);
+    Verdict Wheel(const Pointer& p, qint64 now);
+    Verdict KeyPress(const Key& k, qint64 now);
+    // Every key press the window system gives, acting or not, when it is
+    // read: the runs of typing.
+    void Typed(qint64 made);
+    // An input dropped elsewhere (a window that no longer stands): what the
+    // user made after it is dropped with it.
+    void Dropped(qint64 made, qint64 now);
+
+private:
+    // What stood under the pointer: the widget and, in a list, the record.
+    struct Aim {
+        QPointer<QWidget> widget;
+        QPointer<QAbstractItemView> view;
+        bool onRow = false;
+        QPersistentModelIndex row;
+        QStringList texts;
+    };
+    struct LastPress {
+        int press = 0;
+        bool acted = false;
+        Aim aim;
+    };
+
+    Verdict drop(Verdict why, qint64 made, qint64 now);
+    bool followsADrop(qint64 made) const;
+    qint64 runStart(qint64 made) const;
+    bool isBox(QWidget* window);
+    static Aim AimAt(QWidget* window, QPoint global);
+    static bool SameAim(const Aim& then, const Aim& now);
+
+    const ScreenRecord& m_record;
+    qint64 m_dropFrom = 0;
+    qint64 m_dropUntil = -1;
+    LastPress m_last;
+    std::deque<qint64> m_typed;
+    QPointer<QWidget> m_boxAsked;
+    bool m_box = false;
+};
+
+} // namespace kalvor::ui

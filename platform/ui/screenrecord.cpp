@@ -1,0 +1,598 @@
+#include "platform/ui/screenrecord.h"
+
+#include "platform/ui/inputclock.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QChildEvent>
+#include <QMdiSubWindow>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace kalvor::ui
+{
+
+namespace
+{
+
+// How long a seen change is kept, at least.
+constexpr qint64 kKeepMs = 5000;
+// More separate places than this changed in one window at one paint are
+// taken together: one rectangle over them all is still true.
+constexpr size_t kMostAreas = 32;
+
+QRect ScreenRect(const QWidget* w)
+{
+    if (w->isWindow()) return w->frameGeometry();
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+bool Passing(const QWidget* w)
+{
+    const Qt::WindowType type = w->window()->windowType();
+    return type == Qt::ToolTip || type == Qt::Desktop;
+}
+
+void Merge(std::vector<QRect>& kept, QRect r)
+{
+    if (r.isEmpty()) return;
+    for (const QRect& k : kept)
+        if (k.contains(r)) return;
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [&r](const QRect& k) { return r.contains(k); }), kept.end());
+    kept.push_back(r);
+    if (kept.size() > kMostAreas) {
+        QRect all;
+        for (const QRect& k : kept) all |= k;
+        kept.assign(1, all);
+    }
+}
+
+} // namespace
+
+ScreenRecord::ScreenRecord(ActNow actNow, QObject* parent) : QObject(parent), m_actNow(std::move(actNow))
+{
+    QCoreApplication::instance()->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
+}
+
+ScreenRecord::~ScreenRecord() = default;
+
+bool ScreenRecord::eventFilter(QObject* o, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Paint:
+        if (!m_unseen.isEmpty() && o->isWidgetType()) painted(static_cast<QWidget*>(o)->window());
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::EnabledChange:
+        if (!o->isWidgetType()) break;
+        if (auto* w = static_cast<QWidget*>(o); w->isWindow() && e->type() != QEvent::EnabledChange)
+            windowChanged(w, e);
+        else
+            widgetChanged(w, e);
+        break;
+    case QEvent::ZOrderChange:
+        if (o->isWidgetType()) raised(static_cast<QWidget*>(o));
+        break;
+    case QEvent::ChildRemoved:
+        if (o->isWidgetType()) childGone(static_cast<QWidget*>(o), static_cast<QChildEvent*>(e)->child());
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+ScreenRecord::Pending& ScreenRecord::pendingFor(QWidget* w, Unseen& u)
+{
+    const auto it = u.index.constFind(w);
+    if (it != u.index.cend()) return u.widgets[it.value()];
+    u.index.insert(w, u.widgets.size());
+    Pending p;
+    p.widget = w;
+    p.visible = w->isVisible();
+    p.enabled = w->isEnabled();
+    p.rect = ScreenRect(w);
+    u.widgets.push_back(p);
+    return u.widgets.back();
+}
+
+void ScreenRecord::widgetChanged(QWidget* w, QEvent* e)
+{
+    const QEvent::Type type = e->type();
+    if (!w->isWindow()) {
+        if (type == QEvent::Show)
+            m_placed.insert(w, w->geometry());
+        else if (type == QEvent::Hide)
+            m_placed.remove(w);
+        else if ((type == QEvent::Move || type == QEvent::Resize) && m_placed.contains(w))
+            m_placed.insert(w, w->geometry());
+    }
+    if (type == QEvent::Show) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) watchView(view);
+    }
+    if (Passing(w)) return;
+    // A widget hidden now was visible before; any other change of a hidden
+    // one is not on screen.
+    if (type != QEvent::Hide && !w->isVisible()) return;
+    QWidget* window = w->window();
+    if (!window->isVisible()) return;
+    Unseen& u = m_unseen[window];
+    if (u.wholeWindow) return;
+    if (!u.index.contains(w)) {
+        // What a change of a widget around it already covers.
+        for (QWidget* up = w->parentWidget(); up && up != window; up = up->parentWidget())
+            if (u.index.contains(up) && (type == QEvent::Hide || type == QEvent::EnabledChange)) return;
+    }
+    const bool fresh = !u.index.contains(w);
+    Pending& p = pendingFor(w, u);
+    if (fresh) {
+        // What it was before this change.
+        switch (type) {
+        case QEvent::Show:
+            p.visible = false;
+            if (qobject_cast<QMdiSubWindow*>(w)) m_shown.insert(w, Shown{-1, opener()});
+            break;
+        case QEvent::Hide:
+            p.visible = true;
+            if (qobject_cast<QMdiSubWindow*>(w)) m_shown.remove(w);
+            break;
+        case QEvent::Move:
+            if (w->parentWidget())
+                p.rect.moveTopLeft(w->parentWidget()->mapToGlobal(static_cast<QMoveEvent*>(e)->oldPos()));
+            break;
+        case QEvent::Resize:
+            p.rect.setSize(static_cast<QResizeEvent*>(e)->oldSize());
+            break;
+        case QEvent::EnabledChange:
+            p.enabled = !w->isEnabled();
+            break;
+        default:
+            break;
+        }
+    } else if (type == QEvent::Show && qobject_cast<QMdiSubWindow*>(w) && !m_shown.contains(w)) {
+        m_shown.insert(w, Shown{-1, opener()});
+    }
+}
+
+void ScreenRecord::windowChanged(QWidget* w, QEvent* e)
+{
+    if (Passing(w)) return;
+    const qint64 now = ProgramMs();
+    const auto off = [this, w] {
+        m_topStack.erase(std::remove_if(m_topStack.begin(), m_topStack.end(),
+                                        [w](const QPointer<QWidget>& t) { return !t || t == w; }),
+                         m_topStack.end());
+    };
+    switch (e->type()) {
+    case QEvent::Show: {
+        const Act act = m_actNow();
+        m_shown.insert(w, Shown{-1, opener()});
+        // Nothing of it was on screen: the whole window counts, for any
+        // input where it stands, once it has painted.
+        Unseen u;
+        u.wholeWindow = true;
+        Change c;
+        c.area = w->frameGeometry();
+        c.of = w;
+        u.areas.push_back(c);
+        if (w->windowType() == Qt::Popup && act.delivering && act.press > 0)
+            m_letThrough.insert(w, act.press + 1);
+        else
+            m_letThrough.remove(w);
+        m_unseen.insert(w, std::move(u));
+        off();
+        m_topStack.emplace_back(w);
+        break;
+    }
+    case QEvent::Hide: {
+        // Gone from the screen as soon as the window system unmaps it.
+        Change c;
+        c.area = w->frameGeometry();
+        c.seen = now;
+        c.of = w;
+        noteSeen(c);
+        m_letThrough.remove(w);
+        const auto it = m_unseen.find(w);
+        if (it != m_unseen.end()) {
+            for (const Change& a : it->areas)
+                if (a.rows) --m_rowsUnseen[a.rows];
+            m_unseen.erase(it);
+        }
+        for (Focus& f : m_focus)
+            if (f.pending && f.window == w) {
+                f.pending = false;
+                f.at = now;
+            }
+        m_shown.remove(w);
+        off();
+        break;
+    }
+    case QEvent::Move:
+        if (w->isVisible()) {
+            Change c;
+            c.area = QRect(static_cast<QMoveEvent*>(e)->oldPos(), w->frameGeometry().size()) | w->frameGeometry();
+            c.seen = now;
+            c.of = w;
+            noteSeen(c);
+        }
+        break;
+    case QEvent::Resize:
+        if (w->isVisible()) {
+            Change c;
+            c.area = QRect(w->frameGeometry().topLeft(), static_cast<QResizeEvent*>(e)->oldSize()) | w->frameGeometry();
+            c.of = w;
+            m_unseen[w].areas.push_back(c);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ScreenRecord::raised(QWidget* w)
+{
+    if (!w->isVisible() || Passing(w)) return;
+    const QRect rect = ScreenRect(w);
+    if (w->isWindow()) {
+        m_topStack.erase(std::remove_if(m_topStack.begin(), m_topStack.end(),
+                                        [](const QPointer<QWidget>& t) { return !t; }),
+                         m_topStack.end());
+        const auto at = std::find(m_topStack.begin(), m_topStack.end(), w);
+        // Already above the others as far as the program stacked them.
+        if (at != m_topStack.end() && at + 1 == m_topStack.end()) return;
+        const qint64 now = ProgramMs();
+        for (auto it = at == m_topStack.end() ? m_topStack.begin() : at + 1; it != m_topStack.end(); ++it) {
+            if (!*it || !(*it)->isVisible()) continue;
+            Change c;
+            c.area = rect & (*it)->frameGeometry();
+            c.seen = now;
+            c.of = w;
+            if (!c.area.isEmpty()) noteSeen(c);
+        }
+        if (at != m_topStack.end()) m_topStack.erase(at);
+        m_topStack.emplace_back(w);
+        return;
+    }
+    QWidget* parent = w->parentWidget();
+    if (!parent) return;
+    std::vector<QPointer<QWidget>>& before = m_stacks[parent];
+    const auto place = [&before](const QWidget* x) {
+        return std::find(before.begin(), before.end(), x) - before.begin();
+    };
+    const auto mine = place(w);
+    const bool known = size_t(mine) < before.size();
+    std::vector<QPointer<QWidget>> now;
+    for (QObject* o : parent->children()) {
+        if (!o->isWidgetType()) continue;
+        auto* s = static_cast<QWidget*>(o);
+        if (s->isWindow()) continue;
+        now.emplace_back(s);
+        if (s == w || !s->isVisible()) continue;
+        // Only what stood above it before shows differently now.
+        const auto theirs = place(s);
+        if (known && size_t(theirs) < before.size() && theirs < mine) continue;
+        const QRect over = rect & ScreenRect(s);
+        if (!over.isEmpty()) noteArea(w->window(), over);
+    }
+    before = std::move(now);
+}
+
+void ScreenRecord::childGone(QWidget* parent, QObject* child)
+{
+    const auto it = m_placed.find(child);
+    if (it == m_placed.end()) return;
+    const QRect r = it.value();
+    m_placed.erase(it);
+    if (!parent->isVisible()) return;
+    noteArea(parent->window(), QRect(parent->mapToGlobal(r.topLeft()), r.size()));
+}
+
+void ScreenRecord::noteArea(const QWidget* window, QRect area, const QAbstractItemModel* rows)
+{
+    if (area.isEmpty() && !rows) return;
+    Unseen& u = m_unseen[window];
+    Change c;
+    c.area = area;
+    c.window = window;
+    c.of = window;
+    c.rows = rows;
+    u.areas.push_back(c);
+}
+
+void ScreenRecord::noteSeen(Change c)
+{
+    m_seen.push_back(c);
+    prune();
+}
+
+void ScreenRecord::painted(const QWidget* window)
+{
+    const auto it = m_unseen.find(window);
+    if (it == m_unseen.end()) return;
+    Unseen u = std::move(it.value());
+    m_unseen.erase(it);
+    const qint64 now = ProgramMs();
+    if (u.wholeWindow) {
+        const auto shown = m_shown.find(window);
+        if (shown != m_shown.end()) shown->seen = now;
+    }
+    // Inside the window, and over whatever lies under it.
+    std::vector<QRect> inside;
+    std::vector<QRect> over;
+    std::vector<Change> lists;
+    for (const Change& c : u.areas) {
+        if (c.rows) {
+            m_rowsSeen.insert(c.rows, now);
+            if (--m_rowsUnseen[c.rows] <= 0) m_rowsUnseen.remove(c.rows);
+        }
+        // A list's own changes stay apart: a wheel turn does not mind them.
+        if (c.rows || c.list) {
+            const auto same = std::find_if(lists.begin(), lists.end(), [&c](const Change& l) {
+                return l.rows == c.rows && l.list == c.list && l.window == c.window;
+            });
+            if (same != lists.end())
+                same->area |= c.area;
+            else
+                lists.push_back(c);
+            continue;
+        }
+        Merge(c.window ? inside : over, c.area);
+    }
+    for (const Pending& p : u.widgets) {
+        QWidget* w = p.widget.data();
+        QRect area = p.visible ? p.rect : QRect();
+        if (w) {
+            const bool visible = w->isVisible();
+            const QRect rect = visible ? ScreenRect(w) : QRect();
+            // Undone before anyone could see it.
+            if (visible == p.visible && (!visible || rect == p.rect) && w->isEnabled() == p.enabled) continue;
+            area |= rect;
+            if (!p.visible && visible && qobject_cast<QMdiSubWindow*>(w)) {
+                const auto shown = m_shown.find(w);
+                if (shown != m_shown.end()) shown->seen = now;
+            }
+        }
+        Merge(inside, area);
+    }
+    for (Change& c : lists) {
+        c.seen = now;
+        noteSeen(c);
+    }
+    for (const std::vector<QRect>* areas : {&inside, &over})
+        for (const QRect& r : *areas) {
+            Change c;
+            c.area = r;
+            c.seen = now;
+            c.window = areas == &inside ? window : nullptr;
+            c.of = window;
+            noteSeen(c);
+        }
+    for (Focus& f : m_focus)
+        if (f.pending && f.window == window) {
+            f.pending = false;
+            f.at = now;
+            if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "focus seen" << f.to << now;
+        }
+}
+
+void ScreenRecord::watchView(QAbstractItemView* view)
+{
+    QAbstractItemModel* model = view->model();
+    if (!model) return;
+    auto& views = m_views[model];
+    views.erase(std::remove_if(views.begin(), views.end(), [](const QPointer<QAbstractItemView>& v) { return !v; }),
+                views.end());
+    if (std::find(views.begin(), views.end(), view) != views.end()) return;
+    const bool first = views.empty();
+    views.emplace_back(view);
+    for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this, v = QPointer<QAbstractItemView>(view)] {
+            if (v) scrolled(v);
+        });
+    if (!first) return;
+    const auto rows = [this, model] { rowsChanged(model); };
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, rows);
+    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, rows);
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, rows);
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, rows);
+    connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, rows);
+    connect(model, &QAbstractItemModel::columnsAboutToBeInserted, this, rows);
+    connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, this, rows);
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this, model](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                dataChanged(model, from, to, roles);
+            });
+    connect(model, &QObject::destroyed, this, [this, model] {
+        m_views.remove(model);
+        m_rowsSeen.remove(model);
+        m_rowsUnseen.remove(model);
+    });
+}
+
+void ScreenRecord::rowsChanged(const QAbstractItemModel* model)
+{
+    bool shown = false;
+    for (const QPointer<QAbstractItemView>& v : m_views.value(model)) {
+        if (!v || v->model() != model || !v->isVisible() || !v->window()->isVisible()) continue;
+        shown = true;
+        ++m_rowsUnseen[model];
+        noteArea(v->window(), ScreenRect(v->viewport()), model);
+    }
+    if (!shown) m_rowsSeen.insert(model, ProgramMs());
+}
+
+void ScreenRecord::dataChanged(const QAbstractItemModel* model, const QModelIndex& from, const QModelIndex& to,
+                               const QList<int>& roles)
+{
+    // Colours and fonts only: the same records, painted otherwise.
+    if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole)) return;
+    bool shown = false;
+    for (const QPointer<QAbstractItemView>& v : m_views.value(model)) {
+        if (!v || v->model() != model || !v->isVisible() || !v->window()->isVisible()) continue;
+        const QRect first = v->visualRect(from);
+        const QRect last = v->visualRect(to);
+        QRect cells = first.isValid() && last.isValid() ? first | last : v->viewport()->rect();
+        cells &= v->viewport()->rect();
+        if (cells.isEmpty()) continue;
+        shown = true;
+        ++m_rowsUnseen[model];
+        noteArea(v->window(), QRect(v->viewport()->mapToGlobal(cells.topLeft()), cells.size()), model);
+    }
+    if (!shown) m_rowsSeen.insert(model, ProgramMs());
+}
+
+void ScreenRecord::scrolled(QAbstractItemView* view)
+{
+    if (!view->isVisible() || !view->window()->isVisible()) return;
+    Change c;
+    c.area = ScreenRect(view->viewport());
+    c.window = view->window();
+    c.of = c.window;
+    c.list = true;
+    m_unseen[view->window()].areas.push_back(c);
+}
+
+void ScreenRecord::focusChanged(QWidget* from, QWidget* to)
+{
+    if (!to) return;
+    const Act act = m_actNow();
+    Focus f;
+    f.to = to;
+    if (act.delivering && act.direct) {
+        // The user's own click or key moved it: it counts from when they made it.
+        f.at = act.made;
+        f.byUser = true;
+    } else if ((!from || from->window() != to->window()) && act.clicked == to->window()) {
+        // The window the user clicked, made active by the window system.
+        f.at = act.clickedMade;
+        f.byUser = true;
+    } else if (to->isVisible() && to->window()->isVisible()) {
+        f.window = to->window();
+        f.pending = true;
+        // The focus shows on the widget: its paint tells when it was seen.
+        to->update();
+        m_unseen[f.window];
+    } else {
+        f.at = ProgramMs();
+    }
+    m_focus.push_back(f);
+    if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "focus" << from << to << f.at << f.pending << f.byUser << ProgramMs();
+    prune();
+}
+
+void ScreenRecord::prune()
+{
+    const qint64 now = ProgramMs();
+    if (now - m_lastPrune < 100) return;
+    m_lastPrune = now;
+    qint64 cutoff = now - kKeepMs;
+    if (m_keepFrom >= 0) cutoff = std::min(cutoff, m_keepFrom - 1000);
+    while (!m_seen.empty() && m_seen.front().seen < cutoff) m_seen.pop_front();
+    // The last focus change is kept: it says where the focus stands.
+    while (m_focus.size() > 1 && !m_focus.front().pending && m_focus.front().at < cutoff)
+        m_focus.erase(m_focus.begin());
+    // Visible widgets deleted with their parent leave their places here: a
+    // bound keeps that from growing without end.
+    if (m_placed.size() > 100000) m_placed.clear();
+}
+
+// When the user's act that shows a window now was made: none while the
+// program shows it on its own, the start while it is starting up.
+qint64 ScreenRecord::opener() const
+{
+    const Act act = m_actNow();
+    if (act.delivering) return act.made;
+    return m_anyAct ? -1 : 0;
+}
+
+bool ScreenRecord::ChangedAt(QPoint at, const QWidget* top, qint64 since, bool rows, int press) const
+{
+    const auto counts = [&](const Change& c) {
+        if (c.window && c.window != top) return false;
+        if (!rows && (c.rows || c.list)) return false;
+        // What a popup the user's press opened did as it came.
+        if (press && c.of && m_letThrough.value(c.of) == press) return false;
+        if (c.area.contains(at) && qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "change" << c.area << c.seen << c.window << c.list << (c.rows != nullptr);
+        return c.area.contains(at);
+    };
+    for (auto it = m_unseen.cbegin(); it != m_unseen.cend(); ++it) {
+        const Unseen& u = it.value();
+        for (const Change& c : u.areas)
+            if (counts(c)) return true;
+        if (it.key() != top || (press && m_letThrough.value(top) == press)) continue;
+        for (const Pending& p : u.widgets) {
+            const QWidget* w = p.widget.data();
+            QRect area = p.visible ? p.rect : QRect();
+            if (w && w->isVisible()) area |= ScreenRect(w);
+            if (area.contains(at)) {
+                if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "pending" << w << p.rect << p.visible << p.enabled;
+                if (w && w->isVisible() == p.visible && (!p.visible || ScreenRect(w) == p.rect) &&
+                    w->isEnabled() == p.enabled)
+                    continue;
+                return true;
+            }
+        }
+    }
+    for (auto it = m_seen.crbegin(); it != m_seen.crend() && it->seen > since; ++it)
+        if (counts(*it)) return true;
+    return false;
+}
+
+bool ScreenRecord::RowsChangedAfter(const QAbstractItemModel* model, qint64 since) const
+{
+    if (m_rowsUnseen.value(model) > 0) return true;
+    const auto it = m_rowsSeen.constFind(model);
+    return it != m_rowsSeen.cend() && it.value() >= since;
+}
+
+bool ScreenRecord::FocusMovedAfter(qint64 since) const
+{
+    // The program's own, seen in the same instant the key was made, came
+    // after it as far as the user could tell.
+    return std::any_of(m_focus.cbegin(), m_focus.cend(),
+                       [since](const Focus& f) { return f.pending || f.at > since || (!f.byUser && f.at == since); });
+}
+
+qint64 ScreenRecord::ShownAt(const QWidget* window) const
+{
+    const auto it = m_shown.constFind(window);
+    return it == m_shown.cend() ? -1 : it->seen;
+}
+
+qint64 ScreenRecord::OpenedBy(const QWidget* window) const
+{
+    const auto it = m_shown.constFind(window);
+    return it == m_shown.cend() ? -1 : it->openedBy;
+}
+
+qint64 ScreenRecord::QuietFor(QPoint at) const
+{
+    const qint64 now = ProgramMs();
+    // Where the focus went is read before typing on.
+    qint64 focusQuiet = now;
+    for (const Focus& f : m_focus) {
+        if (f.pending) return 0;
+        focusQuiet = std::min(focusQuiet, std::max<qint64>(0, now - f.at));
+    }
+    for (auto it = m_unseen.cbegin(); it != m_unseen.cend(); ++it) {
+        for (const Change& c : it->areas)
+            if (c.area.contains(at)) return 0;
+        for (const Pending& p : it->widgets) {
+            QRect area = p.visible ? p.rect : QRect();
+            if (p.widget && p.widget->isVisible()) area |= ScreenRect(p.widget);
+            if (area.contains(at)) return 0;
+        }
+    }
+    for (auto it = m_seen.crbegin(); it != m_seen.crend(); ++it)
+        if (it->area.contains(at)) return std::min(focusQuiet, now - it->seen);
+    return focusQuiet;
+}
+
+} // namespace kalvor::ui

@@ -1,0 +1,166 @@
+// The record of what the program changed on screen in the last few seconds:
+// every window or widget shown, hidden, deleted, moved, resized, raised over
+// another, enabled or disabled; every list whose rows were reset, inserted,
+// removed, moved, rewritten or scrolled; where the focus went. Each change
+// counts from when it could be seen: its window painted after it. Until
+// then it is pending, and counts as seen after any input.
+//
+// A change that is undone before anyone could see it (a window disabled
+// and enabled again within one turn) is no change. What only follows the
+// pointer or passes by itself is no change either: tooltips, hover, the
+// caret, a progress bar moving, a text that changes in place.
+//
+// Changes inside a window count for input given to that window; a window
+// that came, went, moved or was raised counts for input anywhere it stood.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QAbstractItemModel;
+class QAbstractItemView;
+
+namespace kalvor::ui
+{
+
+class ScreenRecord : public QObject
+{
+public:
+    // The user's input being delivered now, as the record sees it: when it
+    // was made, its press (0 for a key), and whether what happens now is its
+    // direct effect (no events have run since its delivery began).
+    struct Act {
+        bool delivering = false;
+        qint64 made = 0;
+        int press = 0;
+        bool direct = false;
+        // The window the user's last click that acted went to, and when it
+        // was made: the window system gives that window the focus.
+        const QWidget* clicked = nullptr;
+        qint64 clickedMade = 0;
+    };
+    using ActNow = std::function<Act()>;
+
+    explicit ScreenRecord(ActNow actNow, QObject* parent = nullptr);
+    ~ScreenRecord() override;
+
+    // Whether anything changed at the global point `at`, for input given to
+    // the top-level window `top`, seen after `since` or not seen yet. Rows
+    // and scrolling of lists count only when `rows`; a change the press
+    // `press` is let through (the popup its previous press opened) does not.
+    bool ChangedAt(QPoint at, const QWidget* top, qint64 since, bool rows, int press) const;
+    // Whether the list's rows changed after `since` or wait to be seen.
+    bool RowsChangedAfter(const QAbstractItemModel* model, qint64 since) const;
+    // Whether the program moved the focus after `since` (the user's own
+    // clicks and keys moving it count from when they were made).
+    bool FocusMovedAfter(qint64 since) const;
+    // When the window was first seen on screen since it was last shown; -1
+    // while it waits to be painted or was never shown.
+    qint64 ShownAt(const QWidget* window) const;
+    // When the user's act that opened the window was made; -1 when the
+    // program opened it on its own.
+    qint64 OpenedBy(const QWidget* window) const;
+    // How long nothing has changed at the point, nor the focus anywhere (0
+    // while a change waits to be seen); for the tests' hand, which reads
+    // before it acts.
+    qint64 QuietFor(QPoint at) const;
+
+    // The user's input has begun to act: windows shown from now on without
+    // an act of theirs are the program's own (before, it was starting up at
+    // the user's word).
+    void InputBegan() { m_anyAct = true; }
+
+    // Changes seen before this are forgotten no sooner than a few seconds
+    // after; input still held may need them longer.
+    void KeepFrom(qint64 made) { m_keepFrom = made; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    struct Change {
+        QRect area;
+        qint64 seen = 0;
+        // The window it stands in; none for a window that came, went, moved
+        // or was raised.
+        const QWidget* window = nullptr;
+        // The top-level window it happened in or to.
+        const QWidget* of = nullptr;
+        // A list's rows (their model), or its rows scrolled.
+        const QAbstractItemModel* rows = nullptr;
+        bool list = false;
+    };
+    // A widget changed and not seen yet, with what it was before.
+    struct Pending {
+        QPointer<QWidget> widget;
+        bool visible = false;
+        bool enabled = false;
+        QRect rect;
+    };
+    // What waits for a window's next paint.
+    struct Unseen {
+        std::vector<Pending> widgets;
+        QHash<const QWidget*, size_t> index;
+        std::vector<Change> areas;
+        bool wholeWindow = false;
+    };
+    struct Focus {
+        QPointer<QWidget> to;
+        qint64 at = 0; // when it counts; pending while `window` waits
+        const QWidget* window = nullptr;
+        bool pending = false;
+        // Moved by the user's own click or key, made at `at`.
+        bool byUser = false;
+    };
+    struct Shown {
+        qint64 seen = -1;
+        qint64 openedBy = -1;
+    };
+
+    void widgetChanged(QWidget* w, QEvent* e);
+    void windowChanged(QWidget* w, QEvent* e);
+    void raised(QWidget* w);
+    void childGone(QWidget* parent, QObject* child);
+    Pending& pendingFor(QWidget* w, Unseen& u);
+    void noteArea(const QWidget* window, QRect area, const QAbstractItemModel* rows = nullptr);
+    void noteSeen(Change c);
+    void painted(const QWidget* window);
+    void watchView(QAbstractItemView* view);
+    void rowsChanged(const QAbstractItemModel* model);
+    void dataChanged(const QAbstractItemModel* model, const QModelIndex& from, const QModelIndex& to,
+                     const QList<int>& roles);
+    void scrolled(QAbstractItemView* view);
+    void focusChanged(QWidget* from, QWidget* to);
+    qint64 opener() const;
+    void prune();
+
+    ActNow m_actNow;
+    std::deque<Change> m_seen; // in the order they were seen
+    QHash<const QWidget*, Unseen> m_unseen;
+    std::vector<Focus> m_focus;
+    QHash<const QWidget*, Shown> m_shown;
+    // Popups the user's press opened, and the press that takes them at once.
+    QHash<const QWidget*, int> m_letThrough;
+    QHash<const QAbstractItemModel*, std::vector<QPointer<QAbstractItemView>>> m_views;
+    QHash<const QAbstractItemModel*, qint64> m_rowsSeen;
+    QHash<const QAbstractItemModel*, int> m_rowsUnseen;
+    // Visible child widgets where they stand in their parents, to know the
+    // place of one deleted while shown.
+    QHash<const QObject*, QRect> m_placed;
+    // The stacking the program gave widgets among their siblings and top
+    // windows among themselves, as it last raised them.
+    QHash<const QWidget*, std::vector<QPointer<QWidget>>> m_stacks;
+    std::vector<QPointer<QWidget>> m_topStack;
+    qint64 m_keepFrom = -1;
+    qint64 m_lastPrune = 0;
+    bool m_anyAct = false;
+};
+
+} // namespace kalvor::ui
