@@ -573,8 +573,7 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 
 void DataGrid::mousePressEvent(QMouseEvent* e)
 {
-    m_firstPress = m_secondPress;
-    m_secondPress = indexAt(e->position().toPoint());
+    m_pressed = indexAt(e->position().toPoint());
     if (IsEditing()) {
         const QModelIndex target = indexAt(e->position().toPoint());
         if (target.isValid() && target.row() != currentIndex().row()) {
@@ -587,12 +586,10 @@ void DataGrid::mousePressEvent(QMouseEvent* e)
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    // Its first click went to another row (the list moved under it, or was
-    // read anew): only a press on this one.
+    // The press before it went to another row (the list moved under it, or
+    // was read anew): only a press on this one.
     const QModelIndex at = indexAt(e->position().toPoint());
-    const auto row = [](const QModelIndex& i) { return i.isValid() ? i.row() : -1; };
-    if (m_firstPress.isValid() != at.isValid() || m_secondPress.isValid() != at.isValid() ||
-        row(m_firstPress) != row(at) || row(m_secondPress) != row(at)) {
+    if (m_pressed.isValid() != at.isValid() || (at.isValid() && m_pressed.row() != at.row())) {
         QMouseEvent press(QEvent::MouseButtonPress, e->position(), e->scenePosition(), e->globalPosition(),
                           e->button(), e->buttons(), e->modifiers(), e->pointingDevice());
         mousePressEvent(&press);

@@ -239,10 +239,8 @@ private:
 
     DataGridModel* m_model;
     GridDelegate* m_delegate;
-    // The rows the last two presses went to: a double click acts only on the
-    // row both its clicks went to.
-    QPersistentModelIndex m_firstPress;
-    QPersistentModelIndex m_secondPress;
+    // The row the last press went to: a double click acts only there.
+    QPersistentModelIndex m_pressed;
     QPointer<DataControl> m_control;
     QList<QMetaObject::Connection> m_connections;
     QMetaObject::Connection m_focusConnection;
