@@ -574,6 +574,7 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 void DataGrid::mousePressEvent(QMouseEvent* e)
 {
     m_pressed = indexAt(e->position().toPoint());
+    m_pressedAt = e->timestamp();
     if (IsEditing()) {
         const QModelIndex target = indexAt(e->position().toPoint());
         if (target.isValid() && target.row() != currentIndex().row()) {
@@ -586,10 +587,12 @@ void DataGrid::mousePressEvent(QMouseEvent* e)
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    // The press before it went to another row (the list moved under it, or
-    // was read anew): only a press on this one.
+    // Its first click went to another row (the list moved under it, or was
+    // read anew): only a press on this one, as Qt's views take it.
     const QModelIndex at = indexAt(e->position().toPoint());
-    if (m_pressed.isValid() != at.isValid() || (at.isValid() && m_pressed.row() != at.row())) {
+    const bool itsFirst = m_pressedAt != 0 && m_pressedAt <= e->timestamp() &&
+                          e->timestamp() - m_pressedAt < quint64(std::max(0, QApplication::doubleClickInterval()));
+    if (itsFirst && (m_pressed.isValid() != at.isValid() || (at.isValid() && m_pressed.row() != at.row()))) {
         QMouseEvent press(QEvent::MouseButtonPress, e->position(), e->scenePosition(), e->globalPosition(),
                           e->button(), e->buttons(), e->modifiers(), e->pointingDevice());
         mousePressEvent(&press);

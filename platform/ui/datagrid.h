@@ -239,8 +239,10 @@ private:
 
     DataGridModel* m_model;
     GridDelegate* m_delegate;
-    // The row the last press went to: a double click acts only there.
+    // The row the last press went to, and when: a double click acts only
+    // on the row its first click went to.
     QPersistentModelIndex m_pressed;
+    quint64 m_pressedAt = 0;
     QPointer<DataControl> m_control;
     QList<QMetaObject::Connection> m_connections;
     QMetaObject::Connection m_focusConnection;

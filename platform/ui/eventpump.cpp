@@ -409,6 +409,7 @@ private:
     // Held now, to act once the work is done or behind what waits already.
     bool holds(QObject* o, const QEvent* e)
     {
+        m_held->ForgetGone();
         if (Working()) return !openedByTheWork(o) && !takesInputAtOnce(o, e);
         return !m_held->IsEmpty();
     }
@@ -741,7 +742,7 @@ private:
         const qint64 now = ProgramMs();
         QObject* to = h.receiver.data();
         const QEvent* e = h.event.get();
-        if (!to || (m_boxOpenedAt >= 0 && h.made < m_boxOpenedAt)) {
+        if (!to || (m_boxOpenedAt >= 0 && h.made <= m_boxOpenedAt)) {
             m_judge.Dropped(h.made, now);
             told(InputJudge::Verdict::WindowGone);
             return Fate::Dropped;

@@ -59,6 +59,11 @@ HeldQueue::Held HeldQueue::Take()
     return h;
 }
 
+void HeldQueue::ForgetGone()
+{
+    while (!m_held.empty() && !m_held.front().receiver) m_held.pop_front();
+}
+
 qint64 HeldQueue::OldestMade() const { return m_held.empty() ? -1 : m_held.front().made; }
 
 void HeldQueue::PostHandOn()

@@ -41,6 +41,8 @@ public:
     int Count() const { return int(m_held.size()); }
     const Held& Front() const { return m_held.front(); }
     Held Take();
+    // What was held for windows closed since goes with them.
+    void ForgetGone();
     // When the oldest input held was made; -1 when none is.
     qint64 OldestMade() const;
 

@@ -74,7 +74,7 @@ InputJudge::Verdict InputJudge::drop(Verdict why, qint64 made, qint64 now)
 
 void InputJudge::Dropped(qint64 made, qint64 now) { drop(Verdict::WindowGone, made, now); }
 
-bool InputJudge::followsADrop(qint64 made) const { return made > m_dropFrom && made < m_dropUntil; }
+bool InputJudge::followsADrop(qint64 made) const { return made >= m_dropFrom && made < m_dropUntil; }
 
 InputJudge::Verdict InputJudge::Click(const Pointer& p, qint64 now)
 {
@@ -159,6 +159,10 @@ InputJudge::Verdict InputJudge::KeyPress(const Key& k, qint64 now)
             return drop(Verdict::BoxNotRead, k.made, now);
         return Verdict::Acts;
     }
+    // Sent straight to a widget: whatever happened to it since (its window
+    // blocked by a box, hidden, moved) takes it away.
+    if (k.to && m_record.ChangedAt(k.to->mapToGlobal(k.to->rect().center()), k.to->window(), k.made - 1, true, 0))
+        return drop(Verdict::Changed, k.made, now);
     if (!k.to && m_record.FocusMovedAfter(k.made)) {
         // Keys typed while a window the user opened comes up go to the
         // field it gives them.

@@ -9,6 +9,7 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -79,6 +80,16 @@ bool ScreenRecord::eventFilter(QObject* o, QEvent* e)
         break;
     case QEvent::ZOrderChange:
         if (o->isWidgetType()) raised(static_cast<QWidget*>(o));
+        break;
+    case QEvent::WindowBlocked:
+        // A box came over it: what was meant for it before is not for now.
+        // (Unblocked, it looks and acts as it did.)
+        if (o->isWindowType() && static_cast<QWindow*>(o)->isVisible()) {
+            Change c;
+            c.area = static_cast<QWindow*>(o)->frameGeometry();
+            c.seen = ProgramMs();
+            noteSeen(c);
+        }
         break;
     case QEvent::ChildRemoved:
         if (o->isWidgetType()) childGone(static_cast<QWidget*>(o), static_cast<QChildEvent*>(e)->child());

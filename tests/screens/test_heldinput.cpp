@@ -835,7 +835,7 @@ TEST_F(HeldInput, KeysTypedOnAfterSaveDoNotCloseTheBoxItOpens)
 
     // Typed 1 to 8 ms apart, all of it comes within the box's first instants.
     static constexpr char kTypedOn[] = "Ion Pop str Unirii 12";
-    static_assert((sizeof(kTypedOn) - 1) * 8 < ui::kBoxReadingMs);
+    static_assert((sizeof(kTypedOn) - 1) * 8 < ui::kReadingMs);
     for (const int delayMs : {1, 8}) {
         SCOPED_TRACE("keys " + std::to_string(delayMs) + " ms apart");
         TypeInto(editor->txtDate[0], QString());

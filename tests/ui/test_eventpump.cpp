@@ -48,6 +48,7 @@ struct Desk : QWidget {
         resize(240, 200);
         show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(this));
+        QTest::qWait(ui::kReadingMs + 30);
         activateWindow();
         box->setFocus();
     }
@@ -300,12 +301,14 @@ TEST(InputHold, InputForAWindowClosedMeanwhileIsDropped)
     // have stood over it.
     hidden.move(gone->frameGeometry().topRight() + QPoint(20, 0));
     shown.move(hidden.frameGeometry().topRight() + QPoint(20, 0));
-    QTest::qWait(20);
+    QTest::qWait(ui::kReadingMs + 50);
     {
         const ui::Busy busy;
+        // What comes after a dropped click goes with it: the window that
+        // stays is clicked first.
+        QTest::mouseClick(shown.a, Qt::LeftButton);
         QTest::mouseClick(gone->a, Qt::LeftButton);
         QTest::mouseClick(hidden.a, Qt::LeftButton);
-        QTest::mouseClick(shown.a, Qt::LeftButton);
         hidden.hide();
         delete gone;
     }
@@ -460,24 +463,31 @@ TEST(InputHold, AKeyNeverActsInAnotherWindowThanItsOwn)
     EXPECT_TRUE(typedIn.box->text().isEmpty());
 }
 
-// Keys typed while a window opens reach the box its opening gives the focus
-// to, all of them and in order, even when that focus is given by a call the
-// opening queued as it ended.
-TEST(InputHold, KeysTypedWhileAWindowOpensReachTheBoxItFocuses)
+// Keys typed into a box while a load moves the focus to another field of
+// the same window were meant for the box: they land nowhere, neither in the
+// field the load focused nor in the box behind the user's back. (Keys typed
+// while a window the user opened comes up go to its field: see the input
+// rule's tests.)
+TEST(InputHold, KeysTypedBeforeTheProgramMovesTheFocusLandNowhere)
 {
     Desk d;
     auto* find = new QLineEdit(&d);
     d.layout()->addWidget(find);
     find->show();
+    QTest::qWait(ui::kReadingMs + 50);
     {
-        const ui::Busy opening;
+        const ui::Busy load;
         for (const char ch : {'2', '9', '8', '5'})
             QTest::keyClick(d.windowHandle(), ch);
     }
     QMetaObject::invokeMethod(find, [find] { find->setFocus(); }, Qt::QueuedConnection);
     test::HandOnHeldInput();
-    EXPECT_EQ(find->text(), "2985");
-    EXPECT_TRUE(d.box->text().isEmpty());
+    EXPECT_EQ(find->text(), QString());
+    EXPECT_EQ(d.box->text(), QString());
+    // Typed once the user sees where the focus is, a key goes there.
+    QTest::qWait(ui::kReadingMs + 50);
+    QTest::keyClick(d.windowHandle(), '7');
+    EXPECT_EQ(find->text(), QStringLiteral("7"));
 }
 
 namespace
@@ -496,6 +506,7 @@ struct ListDesk : QWidget {
         resize(240, 400);
         show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(this));
+        QTest::qWait(ui::kReadingMs + 30);
     }
     void fill(const QString& prefix)
     {
@@ -526,7 +537,7 @@ TEST(InputHold, AKeptClickActsOnlyOnWhatStillStandsWhereTheUserClicked)
         QStringList acted;
     } cases[] = {
         {"nothing moved", [](ListDesk&) {}, {"r3"}},
-        {"the same rows filled anew", [](ListDesk& d) { d.fill(QStringLiteral("r")); }, {"r3"}},
+        {"the same rows read anew", [](ListDesk& d) { d.fill(QStringLiteral("r")); }, {}},
         {"a row came above", [](ListDesk& d) { d.list->insertItem(0, QStringLiteral("new")); }, {}},
         {"other rows filled in", [](ListDesk& d) { d.fill(QStringLiteral("s")); }, {}},
         {"scrolled", [](ListDesk& d) { d.list->scrollToItem(d.list->item(30), QAbstractItemView::PositionAtTop); },
@@ -550,7 +561,9 @@ TEST(InputHold, AKeptClickActsOnlyOnWhatStillStandsWhereTheUserClicked)
         test::HandOnHeldInput();
         EXPECT_EQ(d.log, c.acted);
         EXPECT_EQ(ui::HeldInputCount(), 0);
-        // The next click acts on what the user sees there now.
+        // The next click, once the user could see what came of the first,
+        // acts on what the user sees there now.
+        QTest::qWait(ui::kReadingMs + 50);
         d.log.clear();
         d.click(d.below->geometry().center());
         EXPECT_EQ(d.log, QStringList{"below"});
@@ -567,6 +580,7 @@ TEST(InputHold, TheSecondClickOfADoubleClickDoesNotActOnWhatTheFirstUncovered)
     panel->setGeometry(d.rect());
     save->setGeometry(d.list->geometry());
     panel->show();
+    QTest::qWait(ui::kReadingMs + 50);
     int saved = 0;
     QObject::connect(save, &QPushButton::clicked, panel, [&] {
         ++saved;
@@ -583,7 +597,8 @@ TEST(InputHold, TheSecondClickOfADoubleClickDoesNotActOnWhatTheFirstUncovered)
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(doubleClicked, 0);
     EXPECT_TRUE(d.log.isEmpty()) << d.log.join(u' ').toStdString();
-    // The list under it now takes the user's next click.
+    // The list under it now takes the user's next click, once it was seen.
+    QTest::qWait(std::max(ui::kReadingMs, QApplication::doubleClickInterval()) + 50);
     d.click(d.pointOfRow(5));
     EXPECT_EQ(d.log, QStringList{"r5"});
 }
@@ -605,6 +620,7 @@ TEST(InputHold, APressHandedOnIsReleasedWhenABoxComesBeforeItsRelease)
     w.resize(60, 240);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(ui::kReadingMs + 30);
     QStyleOptionSlider option;
     bar->initStyleOption(&option);
     const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
@@ -739,6 +755,7 @@ TEST(InputHold, TheSecondClickOfADoubleClickActsOnlyWhereTheFirstWent)
         panel->setGeometry(d.rect());
         save->setGeometry(d.list->geometry());
         panel->setVisible(!c.onTheList);
+        QTest::qWait(ui::kReadingMs + 50);
         int saved = 0;
         QObject::connect(save, &QPushButton::clicked, panel, [&] {
             ++saved;
@@ -756,6 +773,7 @@ TEST(InputHold, TheSecondClickOfADoubleClickActsOnlyWhereTheFirstWent)
         // The next click acts on what the user sees there now.
         d.log.clear();
         panel->hide();
+        QTest::qWait(std::max(ui::kReadingMs, QApplication::doubleClickInterval()) + 50);
         d.click(d.pointOfRow(5));
         EXPECT_EQ(d.log, QStringList{"r5"});
     }
@@ -784,20 +802,32 @@ TEST(InputHold, AClickReadLateActsOnlyWhereNothingChangedUnderIt)
              wait->close();
          },
          {"r3"}},
-        {"the window disabled and enabled again", [](ListDesk& d, QWidget&) {
+        {"the window disabled and enabled again, seen disabled", [](ListDesk& d, QWidget&) {
              d.setEnabled(false);
              ui::LetEventsRun();
              d.setEnabled(true);
          },
+         {}},
+        {"the window disabled and enabled again unseen", [](ListDesk& d, QWidget&) {
+             d.setEnabled(false);
+             d.setEnabled(true);
+         },
          {"r3"}},
-        {"a panel shown there", [](ListDesk&, QWidget& panel) { panel.show(); }, {}},
+        {"a panel shown there",
+         [](ListDesk&, QWidget& panel) {
+             panel.show();
+             panel.raise();
+         },
+         {}},
         {"a panel shown there and hidden again",
          [](ListDesk&, QWidget& panel) {
              panel.show();
+             panel.raise();
              ui::LetEventsRun();
              panel.hide();
          },
          {}},
+        {"a panel shown behind the list, never seen", [](ListDesk&, QWidget& panel) { panel.show(); }, {"r3"}},
         {"the list moved", [](ListDesk& d, QWidget&) { d.list->move(d.list->pos() + QPoint(0, 3)); }, {}},
         {"the list enabled", [](ListDesk& d, QWidget&) { d.list->setEnabled(true); }, {}, false},
         {"its window raised", [](ListDesk& d, QWidget&) { d.raise(); }, {"r3"}},
@@ -832,9 +862,9 @@ TEST(InputHold, AClickReadLateActsOnlyWhereNothingChangedUnderIt)
     }
 }
 
-// What the user did in a window after a click that was dropped is dropped
-// with it: the "Sterge" click after a row click that missed its row would
-// act on the row that was current before. Another window's input acts.
+// What the user did after a click that was dropped is dropped with it, in
+// any window: the "Sterge" click after a row click that missed its row would
+// act on the row that was current before.
 TEST(InputHold, WhatFollowsADroppedClickInItsWindowIsDropped)
 {
     Desk other;
@@ -855,8 +885,9 @@ TEST(InputHold, WhatFollowsADroppedClickInItsWindowIsDropped)
     test::HandOnHeldInput();
     EXPECT_EQ(d.log, QStringList());
     EXPECT_EQ(d.list->currentItem()->text(), "r0");
-    EXPECT_EQ(other.log, QStringList{"a@0:"});
-    // The user's next act, after the drop, acts.
+    EXPECT_EQ(other.log, QStringList());
+    // The user's next act, once they could see nothing happened, acts.
+    QTest::qWait(std::max(ui::kReadingMs, QApplication::doubleClickInterval()) + 50);
     d.click(d.below->geometry().center());
     EXPECT_EQ(d.log, QStringList{"below"});
 }
@@ -886,7 +917,7 @@ TEST(InputHold, ABoxTakesNoInputBeforeItCanBeRead)
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
                 c.answer(box);
                 standing = box.isVisible();
-                QTest::qWait(ui::kBoxReadingMs);
+                QTest::qWait(ui::kReadingMs);
                 c.answer(box);
             });
             QTimer::singleShot(10000, &box, &QDialog::reject); // never waits for ever
@@ -910,6 +941,7 @@ struct LoadingBar : QWidget {
         resize(60, 240);
         show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(this));
+        QTest::qWait(ui::kReadingMs + 30);
         QStyleOptionSlider option;
         bar->initStyleOption(&option);
         arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
@@ -978,7 +1010,7 @@ TEST(InputHold, InABoxOpenedByAHandedOnClickKeysKeepTheirOrder)
         QTimer::singleShot(0, &box, [&] {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
             edit->setFocus();
-            QTest::qWait(ui::kBoxReadingMs);
+            QTest::qWait(ui::kReadingMs);
             TypeTo(box.windowHandle(), "a");
             {
                 const ui::Busy work;
@@ -1056,6 +1088,7 @@ TEST(InputHold, AHeldWheelTurnReadsNoRow)
     w.resize(300, 300);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(ui::kReadingMs + 30);
     QWidget* viewport = view->viewport();
     viewport->setUpdatesEnabled(false); // painting asks for cells too
     const QPointF at = viewport->rect().center();
