@@ -17,6 +17,7 @@
 #include "platform/sys/winpath.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "tests/app/ribbonfixture.h"
 #include "tests/common/handon.h"
 #include "tests/common/tools.h"
@@ -347,9 +348,10 @@ TEST_F(PlatformViewer, ClickThenClickOrKeyShowsTheLastRowChosen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.click * 10 + c.second);
-        // The list at its start, the first rows in sight.
+        // The list at its start, the first rows in sight, read by the user.
         QTest::keyClick(f->txtFind, Qt::Key_Home);
         ASSERT_EQ(f->msGrid->TopRow(), 1);
+        QTest::qWait(ui::kReadingMs + 50);
         PostClick(f->msGrid, c.click);
         if (c.second >= 0) PostClick(f->msGrid, c.second);
         else PostKey(f->txtFind, c.key);

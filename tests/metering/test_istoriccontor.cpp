@@ -27,6 +27,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/toolbar.h"
 #include "app/modDateNumber.h"
 #include "tests/common/handon.h"
@@ -922,10 +923,12 @@ TEST_F(IstoricContorWindow, AMeterClickedWhileAHistoryLoadsChangesTheRowAfterIt)
     ui::DataGrid* list = f->gridKET;
     const int incRow = list->FindRow(inc, -1, 0, false, true);
     ASSERT_GT(incRow, 0);
+    // The meter in sight, read by the user before the history loads.
+    list->scrollTo(list->model()->index(incRow - 1, 1));
+    QTest::qWait(ui::kReadingMs + 50);
     QObject::connect(
         f->DataControl, &ui::DataControl::Refreshed, f,
         [list, incRow] {
-            list->scrollTo(list->model()->index(incRow - 1, 1));
             const QPoint at = list->visualRect(list->model()->index(incRow - 1, 1)).center();
             for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
                 QCoreApplication::postEvent(

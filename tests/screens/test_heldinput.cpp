@@ -992,17 +992,25 @@ TEST_F(HeldInput, AClickReadLateActsOnlyWhereNothingChangedUnderIt)
         EXPECT_EQ(presses->on, QStringList()) << "the click acted";
     }
     {
-        SCOPED_TRACE("a document beside, unchanged under the pointer");
+        // The search's wait window disables the register beside until it
+        // closes: a click made on it meanwhile was made on a window that
+        // took none. The user's next click, on the register as it stands
+        // again, acts.
+        SCOPED_TRACE("a document beside, its window disabled by the search meanwhile");
         ui::DataGrid* docList = registry->msGrid;
         const int aimed = 3;
         ASSERT_NE(docList->Row(), aimed);
+        const int current = docList->Row();
         const QPoint document =
             docList->viewport()->mapToGlobal(docList->visualRect(docList->model()->index(aimed - 1, 2)).center());
         TypeInto(penalties->Selection->txtCod, code);
         ASSERT_NO_FATAL_FAILURE(
             clickReadLate([] { XSession::key(QStringLiteral("Return")); }, penalties->DataControl, document));
         EXPECT_EQ(Describe(under), Describe(docList->viewport()));
-        EXPECT_EQ(docList->Row(), aimed) << "the click on the document did not act";
+        EXPECT_EQ(docList->Row(), current) << "a click on a disabled window acted";
+        XSession::click(docList->viewport(), docList->viewport()->mapFromGlobal(document));
+        Settle();
+        EXPECT_EQ(docList->Row(), aimed) << "the next click on the document did not act";
     }
 }
 
