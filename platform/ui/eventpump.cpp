@@ -255,8 +255,17 @@ protected:
             return false;
         }
         if (o->isWindowType()) return fromWindowSystem(static_cast<QWindow*>(o), e);
-        // What the window sends on to its widgets acts with it.
-        if (derived()) return false;
+        // What the window sends on to its widgets acts with it; the first
+        // widget its press reaches is what the press was aimed at.
+        if (derived()) {
+            const Delivering& d = m_deliveries.back();
+            if (e->type() == QEvent::MouseButtonPress && d.known && d.press && d.press != m_reached) {
+                m_reached = d.press;
+                if (d.press == m_pressedClick) m_pressed = static_cast<QWidget*>(o);
+                m_judge.Reached(d.press, static_cast<QWidget*>(o), GlobalOf(e).toPoint());
+            }
+            return false;
+        }
         if (shortcut) return shortcutKey(o, e);
         return sentToWidget(static_cast<QWidget*>(o), e);
     }
@@ -700,8 +709,7 @@ private:
         QWidget* top = o->isWindowType() ? widgetOf(static_cast<QWindow*>(o)) : static_cast<QWidget*>(o)->window();
         m_clicked = top;
         m_clickedMade = made;
-        QWidget* under = top ? top->childAt(top->mapFromGlobal(GlobalOf(e).toPoint())) : nullptr;
-        m_pressed = under ? under : top;
+        m_pressed = o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
         m_pressedClick = press;
     }
 
@@ -881,6 +889,7 @@ private:
     // The control the last press that acted reached, and the window it went to.
     QPointer<QWidget> m_pressed;
     int m_pressedClick = 0;
+    int m_reached = 0;
     QPointer<QWidget> m_clicked;
     qint64 m_clickedMade = 0;
 

@@ -91,13 +91,18 @@ InputJudge::Verdict InputJudge::Click(const Pointer& p, qint64 now)
         m_last = {p.press, false, {}};
         return drop(verdict, p.made, now);
     }
-    Aim aim = AimAt(p.window, p.global);
-    if (pairedWithLast && !SameAim(m_last.aim, aim)) {
+    if (pairedWithLast && !SameAim(m_last.aim, AimAt(p.window, p.global))) {
         m_last = {p.press, false, {}};
         return drop(Verdict::NotItsDoubleClick, p.made, now);
     }
-    m_last = {p.press, true, std::move(aim)};
+    // What it reaches is told as its window gives it on.
+    m_last = {p.press, true, {}};
     return Verdict::Acts;
+}
+
+void InputJudge::Reached(int press, QWidget* w, QPoint global)
+{
+    if (m_last.press == press && m_last.acted && !m_last.aim.widget) m_last.aim = AimOf(w, global);
 }
 
 InputJudge::Verdict InputJudge::Wheel(const Pointer& p, qint64 now)
@@ -180,9 +185,14 @@ InputJudge::Verdict InputJudge::KeyPress(const Key& k, qint64 now)
 
 InputJudge::Aim InputJudge::AimAt(QWidget* window, QPoint global)
 {
-    Aim a;
     QWidget* under = window->childAt(window->mapFromGlobal(global));
-    a.widget = under ? under : window;
+    return AimOf(under ? under : window, global);
+}
+
+InputJudge::Aim InputJudge::AimOf(QWidget* under, QPoint global)
+{
+    Aim a;
+    a.widget = under;
     auto* view = qobject_cast<QAbstractItemView*>(a.widget->parentWidget());
     if (!view || view->viewport() != a.widget) return a;
     a.view = view;

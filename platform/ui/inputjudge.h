@@ -68,6 +68,9 @@ public:
     };
 
     Verdict Click(const Pointer& p, qint64 now);
+    // The widget a press that acted reached (the first its window gave it
+    // to): what the second click of a double click must find there.
+    void Reached(int press, QWidget* w, QPoint global);
     Verdict Wheel(const Pointer& p, qint64 now);
     Verdict KeyPress(const Key& k, qint64 now);
     // Every key press the window system gives, acting or not, when it is
@@ -97,6 +100,7 @@ private:
     qint64 runStart(qint64 made) const;
     bool isBox(QWidget* window);
     static Aim AimAt(QWidget* window, QPoint global);
+    static Aim AimOf(QWidget* under, QPoint global);
     static bool SameAim(const Aim& then, const Aim& now);
 
     const ScreenRecord& m_record;
