@@ -1,5 +1,6 @@
 #include "platform/ui/eventpump.h"
 
+#include "platform/sys/beep.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/pendingevents.h"
 #include "platform/ui/heldqueue.h"
@@ -462,9 +463,12 @@ private:
     void told(InputJudge::Verdict v)
     {
         if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "verdict" << int(v) << ProgramMs();
-        if (v == InputJudge::Verdict::Acts || v == InputJudge::Verdict::FollowsADrop) return;
+        if (v == InputJudge::Verdict::Acts || v == InputJudge::Verdict::ActsAlone ||
+            v == InputJudge::Verdict::FollowsADrop)
+            return;
         ++m_told;
-        QApplication::beep();
+        // As a desktop answers a click outside a modal box.
+        Beep();
     }
 
     Fate judgedKey(QObject* o, const QEvent* e, qint64 made, qint64 now)
@@ -503,6 +507,24 @@ private:
             }
             const InputJudge::Verdict v = m_judge.Click(pointer(window, e, GlobalOf(e), made, press, second), now);
             told(v);
+            if (v == InputJudge::Verdict::ActsAlone) {
+                // Given on as a press of its own: the window takes a press the
+                // window system paired with the one before as the rest of a
+                // double click.
+                m_presses.insert(press, Fate::Acted);
+                m_alone.insert(press);
+                HeldQueue::Held h;
+                h.receiver = window;
+                h.event.reset(e->clone());
+                h.local = LocalOf(e);
+                h.scene = static_cast<QMouseEvent*>(e)->scenePosition();
+                h.global = GlobalOf(e);
+                h.made = made;
+                h.press = press;
+                pressActs(window, e, made, press);
+                send(h);
+                return true;
+            }
             if (v != InputJudge::Verdict::Acts) {
                 m_presses.insert(press, Fate::Dropped);
                 return true;
@@ -674,6 +696,8 @@ private:
     // work that its press did not start runs now.
     bool restOfClick(QObject* o, QEvent* e, qint64 made, int press, bool fromWindowSystem)
     {
+        // A press given on alone has no double click.
+        if (e->type() == QEvent::MouseButtonDblClick && m_alone.contains(press)) return true;
         const Fate fate = m_presses.value(press, Fate::Unknown);
         if (EndsPress(e) && fate != Fate::Held) forgetPress(press);
         switch (fate) {
@@ -697,6 +721,7 @@ private:
     {
         m_presses.remove(press);
         m_secondClicks.remove(press);
+        m_alone.remove(press);
         // Presses whose release never came (a window closed under them).
         if (m_presses.size() > 256)
             for (auto it = m_presses.begin(); it != m_presses.end();)
@@ -759,6 +784,10 @@ private:
         switch (e->type()) {
         case QEvent::MouseButtonPress:
             v = m_judge.Click(pointer(to, e, h.global, h.made, h.press, m_secondClicks.contains(h.press)), now);
+            if (v == InputJudge::Verdict::ActsAlone) {
+                m_alone.insert(h.press);
+                v = InputJudge::Verdict::Acts;
+            }
             break;
         case QEvent::Wheel:
             v = m_judge.Wheel(pointer(to, e, h.global, h.made, 0, false), now);
@@ -804,8 +833,9 @@ private:
         const QEvent* e = h.event.get();
         const bool ends = EndsPress(e);
         const Fate fate = m_presses.value(h.press, Fate::Unknown);
+        const bool alone = m_alone.contains(h.press);
         if (ends) forgetPress(h.press);
-        if (fate == Fate::Dropped) return;
+        if (fate == Fate::Dropped || (alone && e->type() == QEvent::MouseButtonDblClick)) return;
         if (takesInput(h.receiver.data())) {
             send(h);
             return;
@@ -883,6 +913,7 @@ private:
     int m_widgetPress = 0;
     QHash<int, Fate> m_presses;
     QSet<int> m_secondClicks;
+    QSet<int> m_alone;
     DoubleClicks m_doubleClicks;
     QHash<int, Fate> m_keys;
     KeyVerdict m_keyVerdict;

@@ -91,13 +91,13 @@ InputJudge::Verdict InputJudge::Click(const Pointer& p, qint64 now)
         m_last = {p.press, false, {}};
         return drop(verdict, p.made, now);
     }
-    if (pairedWithLast && !SameAim(m_last.aim, AimAt(p.window, p.global))) {
-        m_last = {p.press, false, {}};
-        return drop(Verdict::NotItsDoubleClick, p.made, now);
-    }
+    // Landing elsewhere than its first, on what has stood there unchanged
+    // for a reading time (the first click's window closed, the next one's
+    // button under the pointer): a click of its own.
+    const bool alone = pairedWithLast && !SameAim(m_last.aim, AimAt(p.window, p.global));
     // What it reaches is told as its window gives it on.
     m_last = {p.press, true, {}};
-    return Verdict::Acts;
+    return alone ? Verdict::ActsAlone : Verdict::Acts;
 }
 
 void InputJudge::Reached(int press, QWidget* w, QPoint global)

@@ -27,6 +27,10 @@ public:
     // Why an input acts or not.
     enum class Verdict {
         Acts,
+        // The second click of a double click that finds another widget or
+        // row than its first, which stood there long enough to be read: a
+        // click of its own, not the rest of a double click.
+        ActsAlone,
         // Made after an input that was dropped, before the user could see
         // that nothing happened.
         FollowsADrop,
@@ -35,8 +39,7 @@ public:
         // Something under the pointer changed too shortly before the click,
         // or since.
         Changed,
-        // The second click of a double click whose first was dropped, or
-        // that lands elsewhere than its first.
+        // The second click of a double click whose first was dropped.
         NotItsDoubleClick,
         // A key for a box made before the box could be read.
         BoxNotRead,

@@ -313,6 +313,29 @@ TEST(InputRule, TheSecondClickOfADoubleClickActsOnlyWhereItsFirstWent)
         EXPECT_EQ(d.log, QStringList());
     }
     {
+        // Its first click closed the panel: the second finds the list, which
+        // has stood there for a reading time when it is made. A click of its
+        // own on that row, not a double click that would open it; made
+        // sooner, it goes.
+        for (const int after : {120, 380}) {
+            SCOPED_TRACE("the second click " + std::to_string(after) + " ms after a first that closed a panel");
+            Desk d;
+            d.panel->show();
+            d.panel->raise();
+            QObject::connect(d.panel, &QPushButton::clicked, d.panel, &QWidget::hide);
+            Settled(&d);
+            const Stamps stamps(&d);
+            const qint64 t = ui::ProgramMs();
+            stamps.click(&d, d.row(3), t);
+            const qint64 gone = SeenAt(d.global(d.row(3)));
+            ASSERT_LT(gone - t, after - 40) << "the panel took too long to go for this timing";
+            stamps.click(&d, d.row(3), t + after);
+            test::HandOnHeldInput();
+            const QStringList expected = after > ui::kReadingMs + 60 ? QStringList{"panel", "r3"} : QStringList{"panel"};
+            EXPECT_EQ(d.log, expected);
+        }
+    }
+    {
         SCOPED_TRACE("a third click, on the button beside");
         QWidget w;
         auto* l = new QHBoxLayout(&w);
