@@ -3,6 +3,7 @@
 #include "platform/sys/beep.h"
 #include "platform/sys/msgbox.h"
 #include "platform/sys/pendingevents.h"
+#include "platform/ui/blockedkeys.h"
 #include "platform/ui/heldqueue.h"
 #include "platform/ui/inputclock.h"
 #include "platform/ui/inputjudge.h"
@@ -249,6 +250,8 @@ protected:
             break;
         }
         const bool shortcut = e->type() == QEvent::ShortcutOverride;
+        if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG") && (IsKey(e) || shortcut))
+            qDebug() << "keyevent" << e->type() << o << static_cast<QKeyEvent*>(e)->text() << static_cast<QKeyEvent*>(e)->timestamp() << isBlocked(o) << ProgramMs();
         if (!shortcut && !IsUserInput(e)) return false;
         if (!o->isWidgetType() && !o->isWindowType()) return false;
         if (e == m_sending) {
@@ -278,6 +281,7 @@ private:
     {
         const QString platform = QGuiApplication::platformName();
         m_stamps = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+        if (platform == QLatin1String("xcb")) new BlockedKeys([this](QWindow* w) { return isBlocked(w); }, this);
         QCoreApplication::instance()->installEventFilter(this);
         SetBoxOpensHook([] {
             InputGuard* guard = Existing();
@@ -623,8 +627,43 @@ private:
                 hold(o, e, made, 0, o->isWindowType());
                 return true;
             }
-            return followsTheFocus(o, e, made);
+            if (followsTheFocus(o, e, made)) return true;
+            // What it does (a button clicked by Space) is its press's act.
+            known(e, made, 0);
+            return false;
         }
+    }
+
+    // A key the window system gave a window that a dialog has come over, as
+    // the key was typed while the dialog came up: the dialog takes it (the
+    // key would otherwise be lost, a blocked window takes none), as the rule
+    // for a window that comes up has it.
+    Fate keyForTheDialogOver(QObject* o, const QKeyEvent* k, qint64 made, qint64 now)
+    {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QWindow* to = dialog ? dialog->windowHandle() : nullptr;
+        if (!to || to == WindowOf(o)) return Fate::Unknown;
+        QKeyEvent press(QEvent::KeyPress, k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                        k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count());
+        press.setTimestamp(k->timestamp());
+        if (holds(to, &press)) {
+            hold(to, &press, made, 0, true);
+            return Fate::Held;
+        }
+        InputJudge::Key key{made, k->isAutoRepeat()};
+        key.in = dialog;
+        const InputJudge::Verdict v = m_judge.KeyPress(key, now);
+        told(v);
+        if (v != InputJudge::Verdict::Acts) return Fate::Dropped;
+        const Sending s(*this, &press, made, 0);
+        QCoreApplication::sendEvent(to, &press);
+        return Fate::Acted;
+    }
+
+    bool isBlocked(QObject* o) const
+    {
+        QWindow* w = WindowOf(o);
+        return w && std::find(m_blocked.begin(), m_blocked.end(), w) != m_blocked.end();
     }
 
     // A key tried as a shortcut before the window gets it: judged now, so
@@ -649,10 +688,12 @@ private:
         const qint64 now = ProgramMs();
         const qint64 made = madeAt(e, now);
         if (!k->isAutoRepeat()) m_judge.Typed(made);
-        const Fate fate = judgedKey(o, e, made, now);
+        Fate fate = isBlocked(o) ? keyForTheDialogOver(o, k, made, now) : Fate::Unknown;
+        const bool elsewhere = fate != Fate::Unknown;
+        if (!elsewhere) fate = judgedKey(o, e, made, now);
         m_keyVerdict = {true, k->key(), k->timestamp(), fate};
         m_keys.insert(k->key(), fate);
-        if (fate == Fate::Acted) return false;
+        if (fate == Fate::Acted && !elsewhere) return false;
         // Taken by the widget: no shortcut acts now. A key held finds its
         // shortcut when it is handed on.
         e->accept();

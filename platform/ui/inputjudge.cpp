@@ -155,6 +155,7 @@ InputJudge::Verdict InputJudge::KeyPress(const Key& k, qint64 now)
     if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "key" << k.made << now << k.to << QApplication::focusWidget() << m_record.FocusMovedAfter(k.made) << m_dropFrom << m_dropUntil;
     if (followsADrop(k.made)) return drop(Verdict::FollowsADrop, k.made, now);
     QWidget* focus = k.to ? k.to : QApplication::focusWidget();
+    if (k.in) focus = k.in->focusWidget() ? k.in->focusWidget() : k.in;
     QWidget* top = focus ? focus->window() : QApplication::activeWindow();
     if (top && isBox(top)) {
         // Read first, then answered: not by a key held down as it came, nor

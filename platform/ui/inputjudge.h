@@ -68,6 +68,9 @@ public:
         // Sent straight to this widget (a test's, the program's own), not to
         // wherever the focus is.
         QWidget* to = nullptr;
+        // Going to this window's focus, which has not the application's yet
+        // (a dialog that came over the window the key was given to).
+        QWidget* in = nullptr;
     };
 
     Verdict Click(const Pointer& p, qint64 now);
