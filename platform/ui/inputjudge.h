@@ -90,7 +90,7 @@ private:
     // What stood under the pointer: the widget and, in a list, the record.
     struct Aim {
         QPointer<QWidget> widget;
-        QPointer<QAbstractItemView> view;
+        QPointer<QObject> view;
         bool onRow = false;
         QPersistentModelIndex row;
         QStringList texts;

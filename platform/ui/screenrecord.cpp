@@ -398,14 +398,14 @@ void ScreenRecord::watchView(QAbstractItemView* view)
     QAbstractItemModel* model = view->model();
     if (!model) return;
     auto& views = m_views[model];
-    views.erase(std::remove_if(views.begin(), views.end(), [](const QPointer<QAbstractItemView>& v) { return !v; }),
+    views.erase(std::remove_if(views.begin(), views.end(), [](const QPointer<QObject>& v) { return !v; }),
                 views.end());
     if (std::find(views.begin(), views.end(), view) != views.end()) return;
     const bool first = views.empty();
     views.emplace_back(view);
     for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
-        connect(bar, &QScrollBar::valueChanged, this, [this, v = QPointer<QAbstractItemView>(view)] {
-            if (v) scrolled(v);
+        connect(bar, &QScrollBar::valueChanged, this, [this, v = QPointer<QObject>(view)] {
+            if (auto* list = qobject_cast<QAbstractItemView*>(v.data())) scrolled(list);
         });
     if (!first) return;
     const auto rows = [this, model] { rowsChanged(model); };
@@ -430,7 +430,8 @@ void ScreenRecord::watchView(QAbstractItemView* view)
 void ScreenRecord::rowsChanged(const QAbstractItemModel* model)
 {
     bool shown = false;
-    for (const QPointer<QAbstractItemView>& v : m_views.value(model)) {
+    for (const QPointer<QObject>& o : m_views.value(model)) {
+        auto* v = qobject_cast<QAbstractItemView*>(o.data());
         if (!v || v->model() != model || !v->isVisible() || !v->window()->isVisible()) continue;
         shown = true;
         ++m_rowsUnseen[model];
@@ -445,7 +446,8 @@ void ScreenRecord::dataChanged(const QAbstractItemModel* model, const QModelInde
     // Colours and fonts only: the same records, painted otherwise.
     if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole)) return;
     bool shown = false;
-    for (const QPointer<QAbstractItemView>& v : m_views.value(model)) {
+    for (const QPointer<QObject>& o : m_views.value(model)) {
+        auto* v = qobject_cast<QAbstractItemView*>(o.data());
         if (!v || v->model() != model || !v->isVisible() || !v->window()->isVisible()) continue;
         const QRect first = v->visualRect(from);
         const QRect last = v->visualRect(to);

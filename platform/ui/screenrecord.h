@@ -148,7 +148,9 @@ private:
     QHash<const QWidget*, Shown> m_shown;
     // Popups the user's press opened, and the press that takes them at once.
     QHash<const QWidget*, int> m_letThrough;
-    QHash<const QAbstractItemModel*, std::vector<QPointer<QAbstractItemView>>> m_views;
+    // The lists showing each model. Held as objects: a list's destructor may
+    // reset its model, and what is being destroyed is a list no more.
+    QHash<const QAbstractItemModel*, std::vector<QPointer<QObject>>> m_views;
     QHash<const QAbstractItemModel*, qint64> m_rowsSeen;
     QHash<const QAbstractItemModel*, int> m_rowsUnseen;
     // Visible child widgets where they stand in their parents, to know the
