@@ -250,8 +250,6 @@ protected:
             break;
         }
         const bool shortcut = e->type() == QEvent::ShortcutOverride;
-        if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG") && (IsKey(e) || shortcut))
-            qDebug() << "keyevent" << e->type() << o << static_cast<QKeyEvent*>(e)->text() << static_cast<QKeyEvent*>(e)->timestamp() << isBlocked(o) << ProgramMs();
         if (!shortcut && !IsUserInput(e)) return false;
         if (!o->isWidgetType() && !o->isWindowType()) return false;
         if (e == m_sending) {
@@ -466,7 +464,6 @@ private:
 
     void told(InputJudge::Verdict v)
     {
-        if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "verdict" << int(v) << ProgramMs();
         if (v == InputJudge::Verdict::Acts || v == InputJudge::Verdict::ActsAlone ||
             v == InputJudge::Verdict::FollowsADrop)
             return;
@@ -849,7 +846,6 @@ private:
             v = InputJudge::Verdict::WindowGone;
         }
         told(v);
-        if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "held" << e->type() << int(v) << h.made << now;
         return v == InputJudge::Verdict::Acts ? Fate::Acted : Fate::Dropped;
     }
 

@@ -86,7 +86,6 @@ InputJudge::Verdict InputJudge::Click(const Pointer& p, qint64 now)
         if (m_record.ChangedAt(p.global, p.window, p.made - kReadingMs, true, p.press)) return Verdict::Changed;
         return Verdict::Acts;
     }();
-    if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "click" << p.press << p.made << now << p.secondClick << m_last.press << m_last.acted << int(verdict) << p.global << m_dropFrom << m_dropUntil;
     if (verdict != Verdict::Acts) {
         m_last = {p.press, false, {}};
         return drop(verdict, p.made, now);
@@ -152,7 +151,6 @@ bool InputJudge::isBox(QWidget* window)
 
 InputJudge::Verdict InputJudge::KeyPress(const Key& k, qint64 now)
 {
-    if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "key" << k.made << now << k.to << QApplication::focusWidget() << m_record.FocusMovedAfter(k.made) << m_dropFrom << m_dropUntil;
     if (followsADrop(k.made)) return drop(Verdict::FollowsADrop, k.made, now);
     QWidget* focus = k.to ? k.to : QApplication::focusWidget();
     if (k.in) focus = k.in->focusWidget() ? k.in->focusWidget() : k.in;

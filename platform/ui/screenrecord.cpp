@@ -389,7 +389,6 @@ void ScreenRecord::painted(const QWidget* window)
         if (f.pending && f.window == window) {
             f.pending = false;
             f.at = now;
-            if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "focus seen" << f.to << now;
         }
 }
 
@@ -496,7 +495,6 @@ void ScreenRecord::focusChanged(QWidget* from, QWidget* to)
         f.at = ProgramMs();
     }
     m_focus.push_back(f);
-    if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "focus" << from << to << f.at << f.pending << f.byUser << ProgramMs();
     prune();
 }
 
@@ -532,7 +530,6 @@ bool ScreenRecord::ChangedAt(QPoint at, const QWidget* top, qint64 since, bool r
         if (!rows && (c.rows || c.list)) return false;
         // What a popup the user's press opened did as it came.
         if (press && c.of && m_letThrough.value(c.of) == press) return false;
-        if (c.area.contains(at) && qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "change" << c.area << c.seen << c.window << c.list << (c.rows != nullptr);
         return c.area.contains(at);
     };
     for (auto it = m_unseen.cbegin(); it != m_unseen.cend(); ++it) {
@@ -545,7 +542,6 @@ bool ScreenRecord::ChangedAt(QPoint at, const QWidget* top, qint64 since, bool r
             QRect area = p.visible ? p.rect : QRect();
             if (w && w->isVisible()) area |= ScreenRect(w);
             if (area.contains(at)) {
-                if (qEnvironmentVariableIsSet("KALVOR_HOLD_DEBUG")) qDebug() << "pending" << w << p.rect << p.visible << p.enabled;
                 if (w && w->isVisible() == p.visible && (!p.visible || ScreenRect(w) == p.rect) &&
                     w->isEnabled() == p.enabled)
                     continue;
