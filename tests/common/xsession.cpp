@@ -49,11 +49,31 @@ pid_t spawn(const QList<QByteArray>& argv, const QByteArray& display, int errors
 // A hand reads before it acts, as a person does: it waits until nothing has
 // changed for a reading time where it is about to click, nor where the focus
 // is (the program takes nothing made before its window could be read).
+// When the hand last saw the program tell of a dropped input: what a user
+// makes before they could see that nothing happened goes with it, so the
+// hand waits as long.
+struct DropsSeen {
+    int told = 0;
+    QElapsedTimer since;
+};
+
+DropsSeen& LastDrop()
+{
+    static DropsSeen seen;
+    return seen;
+}
+
 void WaitUntilReadable(QPoint at)
 {
     const int margin = 40;
     QDeadlineTimer deadline(5000);
     const auto readable = [at] {
+        DropsSeen& drop = LastDrop();
+        if (const int told = ui::InputDropsTold(); told != drop.told) {
+            drop.told = told;
+            drop.since.start();
+        }
+        if (drop.since.isValid() && drop.since.elapsed() < ui::kReadingMs + margin) return false;
         QList<QPoint> points{at};
         if (QWidget* focus = QApplication::focusWidget()) points << focus->mapToGlobal(focus->rect().center());
         for (const QPoint& p : points)

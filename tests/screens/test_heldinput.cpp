@@ -296,6 +296,9 @@ private:
             XSession::click(no);
         else
             XSession::key(QStringLiteral("Escape"));
+        // An answer that went (made as other input was dropped) is given
+        // again once the box has stood a while, not at once.
+        m_quiet = m_shown = 0;
         m_answering = false;
     }
 
