@@ -9,11 +9,13 @@
 #include "platform/sys/vbruntime.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/listcontrol.h"
 #include "platform/ui/toolbar.h"
 #include "production/operatingdata.h"
 #include "tests/common/handon.h"
 
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -234,6 +236,13 @@ TEST_F(OperatingData, SecondEntryClickedWhileTheFirstLoadsShowsTheSecond)
     } cases[] = {{0, 2, "Mc GAZE CT"}, {2, 0, "ORE APA"}, {4, 1, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first * 10 + c.second);
+        // The list as the last view left it, read by the user.
+        const QDeadlineTimer guard(5000);
+        for (const int entry : {c.first, c.second}) {
+            const QPoint at = f->lstMenu->viewport()->mapToGlobal(
+                f->lstMenu->visualItemRect(f->lstMenu->topLevelItem(entry)).center());
+            while (ui::ScreenQuietFor(at) < ui::kReadingMs + 50 && !guard.hasExpired()) QTest::qWait(10);
+        }
         postClick(c.first);
         postClick(c.second);
         test::HandOnHeldInput();
