@@ -40,6 +40,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/findbox.h"
 #include "platform/ui/imagebox.h"
 #include "platform/ui/mdihost.h"
@@ -57,6 +58,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -541,6 +543,15 @@ TEST_P(FastInput, TheListAndThePanelShowTheRowTheBurstEndedOn)
         typed = list->TextMatrix(last, box->Column()).trimmed();
         find->clear();
         Flush();
+    }
+    // The user reads the list before the burst: what they click was there.
+    {
+        const QDeadlineTimer guard(5000);
+        QList<QPoint> points{list->viewport()->mapToGlobal(CellOf(list, 2)),
+                             list->viewport()->mapToGlobal(CellOf(list, far))};
+        if (find) points << find->mapToGlobal(find->rect().center());
+        for (const QPoint& p : points)
+            while (ui::ScreenQuietFor(p) < ui::kReadingMs + 50 && !guard.hasExpired()) QTest::qWait(10);
     }
     const bool each = w.show == Show::EnterInFind;
     const auto postClicks = [&](std::initializer_list<int> rows, bool throughTheWindow = false) {
