@@ -20,6 +20,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 using kalvor::test::Hand;
 using namespace kalvor;
 
@@ -81,6 +84,33 @@ struct Desk {
     BeepHandler previousBeep;
 };
 
+// The desk on a display whose bell the test hears.
+class InputDrops : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        KALVOR_NEED_X_SESSION();
+        ASSERT_TRUE(bells.listening());
+        d = std::make_unique<Desk>();
+        rungBefore = bells.count();
+    }
+    int rung() { return bells.count() - rungBefore; }
+
+    // The hand over the place where the program shows its panel 600 ms from
+    // now, waiting for it to come: the mark.
+    Hand& thePanelComes(Hand& hand)
+    {
+        hand.move(d->spotPoint()).sample(d->spotPoint());
+        d->panelComes(600);
+        return hand.changed(d->spotPoint());
+    }
+
+    BellsHeard bells;
+    std::unique_ptr<Desk> d;
+    int rungBefore = 0;
+};
+
 // When the nth step of that name went, from the drop's click.
 double AfterTheDrop(const Hand& hand, const QString& name, int nth)
 {
@@ -94,33 +124,26 @@ double AfterTheDrop(const Hand& hand, const QString& name, int nth)
 // another field 200 ms after the last and types 30 keys into it, 100 and 240
 // ms apart: the run that followed the drop went with it, the other field
 // takes all 30. One ring.
-TEST(InputDrops, KeysTypedOnAfterADropGoWithItAndTheFieldClickedThenTakesAllItsKeys)
+TEST_F(InputDrops, KeysTypedOnAfterADropGoWithItAndTheFieldClickedThenTakesAllItsKeys)
 {
-    KALVOR_NEED_X_SESSION();
-    BellsHeard bells;
-    ASSERT_TRUE(bells.listening());
-    Desk d;
-    const int rungBefore = bells.count();
     const QString typed = QStringLiteral("abcdefghijklmnopqrstuvwxyzabcd");
 
     Hand hand;
-    hand.move(d.spotPoint()).sample(d.spotPoint());
-    d.panelComes(600);
     int at = 80;
-    hand.changed(d.spotPoint()).at(at).click();
+    thePanelComes(hand).at(at).click();
     for (const char* key : {"w", "x", "y", "z"}) {
         at += at % 2 ? 100 : 200; // 100, 200 apart in turn
         hand.at(at).key(QString::fromLatin1(key));
     }
     at += 200;
-    hand.moveTo(d.field, d.field->rect().center()).at(at).click();
+    hand.moveTo(d->field, d->field->rect().center()).at(at).click();
     for (const QChar c : typed) {
         at += at % 2 ? 240 : 100;
         hand.at(at).key(QString(c));
     }
     hand.start();
     ASSERT_TRUE(hand.finish(60000)) << hand.errors().toStdString();
-    EXPECT_TRUE(Eventually([&] { return d.field->text().size() >= typed.size(); }, 5000));
+    EXPECT_TRUE(Eventually([&] { return d->field->text().size() >= typed.size(); }, 5000));
     QTest::qWait(ui::kReadingMs);
 
     // The hand kept its times closely enough for the case.
@@ -130,27 +153,19 @@ TEST(InputDrops, KeysTypedOnAfterADropGoWithItAndTheFieldClickedThenTakesAllItsK
                   ui::kReadingMs - 20);
     EXPECT_GE(AfterTheDrop(hand, QStringLiteral("click"), 1), ui::kReadingMs + 20);
 
-    EXPECT_EQ(d.panelClicks, 0);
-    EXPECT_EQ(d.other->text(), QString()) << "a key typed on after the drop landed in the field that had the focus";
-    EXPECT_EQ(d.field->text(), typed);
-    EXPECT_EQ(bells.count() - rungBefore, 1);
+    EXPECT_EQ(d->panelClicks, 0);
+    EXPECT_EQ(d->other->text(), QString()) << "a key typed on after the drop landed in the field that had the focus";
+    EXPECT_EQ(d->field->text(), typed);
+    EXPECT_EQ(rung(), 1);
 }
 
 // A click made 80 ms after the panel came is dropped; the user clicks on a
 // button that stood still all along, 150 ms apart: every click made a reading
 // time after the drop acts, those before go with it. One ring.
-TEST(InputDrops, AStillButtonClicked150MsApartActsFromAReadingTimeAfterTheDrop)
+TEST_F(InputDrops, AStillButtonClicked150MsApartActsFromAReadingTimeAfterTheDrop)
 {
-    KALVOR_NEED_X_SESSION();
-    BellsHeard bells;
-    ASSERT_TRUE(bells.listening());
-    Desk d;
-    const int rungBefore = bells.count();
-
     Hand hand;
-    hand.move(d.spotPoint()).sample(d.spotPoint());
-    d.panelComes(600);
-    hand.changed(d.spotPoint()).at(80).click().moveTo(d.still, d.still->rect().center());
+    thePanelComes(hand).at(80).click().moveTo(d->still, d->still->rect().center());
     constexpr int kClicks = 7;
     for (int i = 1; i <= kClicks; ++i) hand.at(80 + 150 * i).click();
     hand.start();
@@ -163,35 +178,28 @@ TEST(InputDrops, AStillButtonClicked150MsApartActsFromAReadingTimeAfterTheDrop)
         if (after >= ui::kReadingMs) ++acting;
     }
     EXPECT_EQ(acting, kClicks - 1);
-    EXPECT_TRUE(Eventually([&] { return d.stillClicks >= acting; }, 5000));
+    EXPECT_TRUE(Eventually([&] { return d->stillClicks >= acting; }, 5000));
     QTest::qWait(ui::kReadingMs);
-    EXPECT_EQ(d.stillClicks, acting);
-    EXPECT_EQ(d.panelClicks, 0);
-    EXPECT_EQ(bells.count() - rungBefore, 1);
+    EXPECT_EQ(d->stillClicks, acting);
+    EXPECT_EQ(d->panelClicks, 0);
+    EXPECT_EQ(rung(), 1);
 }
 
 // The program's first input is a key typed while it starts, read 2 s late.
 // Then a click made 80 ms after the panel came, read after a short work: it
 // was made before the panel could be read, and is dropped.
-TEST(InputDrops, AfterAFirstInputReadLateAClickMadeBeforeThePanelCouldBeReadIsDropped)
+TEST_F(InputDrops, AfterAFirstInputReadLateAClickMadeBeforeThePanelCouldBeReadIsDropped)
 {
-    KALVOR_NEED_X_SESSION();
-    BellsHeard bells;
-    ASSERT_TRUE(bells.listening());
-    Desk d;
-    const int rungBefore = bells.count();
-
     Hand typing;
     typing.sleep(300).key(QStringLiteral("q"));
     typing.start();
     // Starting: the key waits 2 s to be read.
     QThread::msleep(2000);
     ASSERT_TRUE(typing.finish());
-    EXPECT_TRUE(Eventually([&] { return d.other->text() == QStringLiteral("q"); }, 5000));
+    EXPECT_TRUE(Eventually([&] { return d->other->text() == QStringLiteral("q"); }, 5000));
 
     Hand hand;
-    hand.move(d.spotPoint()).sample(d.spotPoint()).changed(d.spotPoint()).at(80).click();
-    d.panelComes(600);
+    thePanelComes(hand).at(80).click();
     // A short work right after the panel came: the click waits to be read.
     qint64 workFrom = 0, workTo = 0;
     QTimer::singleShot(640, [&] {
@@ -206,6 +214,6 @@ TEST(InputDrops, AfterAFirstInputReadLateAClickMadeBeforeThePanelCouldBeReadIsDr
     ASSERT_GT(clicked, workFrom) << "the click went before the work";
     ASSERT_LT(clicked, workTo - ui::kReadingMs) << "the click went as the work ended";
 
-    EXPECT_EQ(d.panelClicks, 0) << "the click read late acted on the panel it was made before it could be read";
-    EXPECT_EQ(bells.count() - rungBefore, 1);
+    EXPECT_EQ(d->panelClicks, 0) << "the click read late acted on the panel it was made before it could be read";
+    EXPECT_EQ(rung(), 1);
 }
