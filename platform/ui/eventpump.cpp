@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSet>
-#include <QStyleHints>
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
@@ -121,35 +120,6 @@ bool Within(QObject* o, QWidget* top, QWidget* (*widgetOf)(QWindow*))
     return false;
 }
 
-// Which of the window system's presses Qt makes the second click of a double
-// click: the same button again within the double-click time, the pointer not
-// moved away from the first press meanwhile, and not a third click.
-class DoubleClicks
-{
-public:
-    bool Press(const QMouseEvent* m)
-    {
-        const auto interval = ulong(std::max(0, QGuiApplication::styleHints()->mouseDoubleClickInterval()));
-        const bool second = m_button != Qt::NoButton && m->button() == m_button && m->timestamp() >= m_stamp &&
-                            m->timestamp() - m_stamp < interval;
-        m_button = second ? Qt::NoButton : m->button();
-        m_stamp = m->timestamp();
-        m_at = m->globalPosition();
-        return second;
-    }
-    void Move(const QMouseEvent* m)
-    {
-        const qreal distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
-        const QPointF moved = m->globalPosition() - m_at;
-        if (std::abs(moved.x()) > distance || std::abs(moved.y()) > distance) m_button = Qt::NoButton;
-    }
-
-private:
-    ulong m_stamp = 0;
-    Qt::MouseButton m_button = Qt::NoButton;
-    QPointF m_at;
-};
-
 class InputGuard : public QObject
 {
 public:
@@ -243,9 +213,6 @@ protected:
                 if (QWindow* handle = static_cast<QWidget*>(o)->windowHandle())
                     m_tops.insert(handle, static_cast<QWidget*>(o));
             return false;
-        case QEvent::MouseMove:
-            if (o->isWindowType()) m_doubleClicks.Move(static_cast<QMouseEvent*>(e));
-            break;
         default:
             break;
         }
@@ -279,7 +246,11 @@ private:
     {
         const QString platform = QGuiApplication::platformName();
         m_stamps = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
-        if (platform == QLatin1String("xcb")) new BlockedKeys([this](QWindow* w) { return isBlocked(w); }, this);
+        if (platform == QLatin1String("xcb")) {
+            new BlockedKeys([this](QWindow* w) { return isBlocked(w); }, this);
+            // The first input may be read late: the clock learns the server's time first.
+            m_clock.AskTheServer();
+        }
         QCoreApplication::instance()->installEventFilter(this);
         SetBoxOpensHook([] {
             InputGuard* guard = Existing();
@@ -426,9 +397,9 @@ private:
         return !m_held->IsEmpty();
     }
 
-    void hold(QObject* o, const QEvent* e, qint64 made, int press, bool fromWindowSystem)
+    void hold(QObject* o, const QEvent* e, qint64 made, int press)
     {
-        m_held->Push(o, e, made, press, fromWindowSystem);
+        m_held->Push(o, e, made, press);
         m_record->KeepFrom(m_held->OldestMade());
         if (!Working()) m_held->PostHandOn();
     }
@@ -462,14 +433,14 @@ private:
         return p;
     }
 
-    void told(InputJudge::Verdict v)
+    // Each drop of its own is told once (droprun.h).
+    void told()
     {
-        if (v == InputJudge::Verdict::Acts || v == InputJudge::Verdict::ActsAlone ||
-            v == InputJudge::Verdict::FollowsADrop)
-            return;
-        ++m_told;
-        // As a desktop answers a click outside a modal box.
-        Beep();
+        for (int n = m_judge.TakeUntold(); n > 0; --n) {
+            ++m_told;
+            // As a desktop answers a click outside a modal box.
+            Beep();
+        }
     }
 
     Fate judgedKey(QObject* o, const QEvent* e, qint64 made, qint64 now)
@@ -477,7 +448,7 @@ private:
         if (holds(o, e)) return Fate::Held;
         const auto* k = static_cast<const QKeyEvent*>(e);
         const InputJudge::Verdict v = m_judge.KeyPress({made, k->isAutoRepeat()}, now);
-        told(v);
+        told();
         return v == InputJudge::Verdict::Acts ? Fate::Acted : Fate::Dropped;
     }
 
@@ -499,15 +470,17 @@ private:
         switch (e->type()) {
         case QEvent::MouseButtonPress: {
             const int press = ++m_lastPress;
-            const bool second = m_doubleClicks.Press(static_cast<QMouseEvent*>(e));
+            // Qt pairs it with the press before as a double click.
+            const bool second =
+                static_cast<QMouseEvent*>(e)->flags().testFlag(Qt::MouseEventCreatedDoubleClick);
             if (second) m_secondClicks.insert(press);
             if (holds(window, e)) {
                 m_presses.insert(press, Fate::Held);
-                hold(window, e, made, press, true);
+                hold(window, e, made, press);
                 return true;
             }
             const InputJudge::Verdict v = m_judge.Click(pointer(window, e, GlobalOf(e), made, press, second), now);
-            told(v);
+            told();
             if (v == InputJudge::Verdict::ActsAlone) {
                 // Given on as a press of its own: the window takes a press the
                 // window system paired with the one before as the rest of a
@@ -537,14 +510,14 @@ private:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
-            return restOfClick(window, e, made, m_lastPress, true);
+            return restOfClick(window, e, made, m_lastPress);
         case QEvent::Wheel: {
             if (holds(window, e)) {
-                hold(window, e, made, 0, true);
+                hold(window, e, made, 0);
                 return true;
             }
             const InputJudge::Verdict v = m_judge.Wheel(pointer(window, e, GlobalOf(e), made, 0, false), now);
-            told(v);
+            told();
             if (v != InputJudge::Verdict::Acts) return true;
             known(e, made, 0);
             return false;
@@ -565,7 +538,7 @@ private:
             return shortcutKey(window, e);
         default:
             if (holds(window, e)) {
-                hold(window, e, made, 0, true);
+                hold(window, e, made, 0);
                 return true;
             }
             return false;
@@ -577,7 +550,7 @@ private:
         m_keys.insert(static_cast<QKeyEvent*>(e)->key(), fate);
         switch (fate) {
         case Fate::Held:
-            hold(o, e, made, 0, o->isWindowType());
+            hold(o, e, made, 0);
             return true;
         case Fate::Dropped:
             return true;
@@ -615,13 +588,13 @@ private:
     {
         switch (m_keys.value(static_cast<QKeyEvent*>(e)->key(), Fate::Unknown)) {
         case Fate::Held:
-            hold(o, e, made, 0, o->isWindowType());
+            hold(o, e, made, 0);
             return true;
         case Fate::Dropped:
             return true;
         default:
             if (holds(o, e)) {
-                hold(o, e, made, 0, o->isWindowType());
+                hold(o, e, made, 0);
                 return true;
             }
             if (followsTheFocus(o, e, made)) return true;
@@ -644,13 +617,13 @@ private:
                         k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count());
         press.setTimestamp(k->timestamp());
         if (holds(to, &press)) {
-            hold(to, &press, made, 0, true);
+            hold(to, &press, made, 0);
             return Fate::Held;
         }
         InputJudge::Key key{made, k->isAutoRepeat()};
         key.in = dialog;
         const InputJudge::Verdict v = m_judge.KeyPress(key, now);
-        told(v);
+        told();
         if (v != InputJudge::Verdict::Acts) return Fate::Dropped;
         const Sending s(*this, &press, made, 0);
         QCoreApplication::sendEvent(to, &press);
@@ -706,13 +679,13 @@ private:
             m_widgetPress = ++m_lastPress;
             if (holds(w, e)) {
                 m_presses.insert(m_widgetPress, Fate::Held);
-                hold(w, e, now, m_widgetPress, false);
+                hold(w, e, now, m_widgetPress);
                 return true;
             }
             m_presses.insert(m_widgetPress, Fate::Acted);
             return false;
         }
-        if (FollowsPress(e)) return restOfClick(w, e, now, m_widgetPress, false);
+        if (FollowsPress(e)) return restOfClick(w, e, now, m_widgetPress);
         if (e->type() == QEvent::KeyPress) {
             Fate fate = Fate::Unknown;
             const bool tried = takeKeyVerdict(e, &fate);
@@ -723,7 +696,7 @@ private:
         }
         if (e->type() == QEvent::KeyRelease) return keyReleaseGoes(w, e, now);
         if (holds(w, e)) {
-            hold(w, e, now, 0, false);
+            hold(w, e, now, 0);
             return true;
         }
         return false;
@@ -732,7 +705,7 @@ private:
     // A release, drag or double click goes where its press went: dropped
     // with it, held with it; after a press that acted, at once, unless a
     // work that its press did not start runs now.
-    bool restOfClick(QObject* o, QEvent* e, qint64 made, int press, bool fromWindowSystem)
+    bool restOfClick(QObject* o, QEvent* e, qint64 made, int press)
     {
         // A press given on alone has no double click.
         if (e->type() == QEvent::MouseButtonDblClick && m_alone.contains(press)) return true;
@@ -742,12 +715,12 @@ private:
         case Fate::Dropped:
             return true;
         case Fate::Held:
-            hold(o, e, made, press, fromWindowSystem);
+            hold(o, e, made, press);
             return true;
         default:
             if (Working() && press != m_workPress && holds(o, e)) {
                 if (fate == Fate::Acted) m_presses.insert(press, Fate::Acted);
-                hold(o, e, made, press, fromWindowSystem);
+                hold(o, e, made, press);
                 return true;
             }
             known(e, made, press);
@@ -814,8 +787,8 @@ private:
         QObject* to = h.receiver.data();
         const QEvent* e = h.event.get();
         if (!to || (m_boxOpenedAt >= 0 && h.made <= m_boxOpenedAt)) {
-            m_judge.Dropped(h.made, now);
-            told(InputJudge::Verdict::WindowGone);
+            m_judge.Dropped(h.made, IsTyped(e));
+            told();
             return Fate::Dropped;
         }
         InputJudge::Verdict v = InputJudge::Verdict::Acts;
@@ -842,10 +815,10 @@ private:
             break;
         }
         if (v == InputJudge::Verdict::Acts && !takesInput(to)) {
-            m_judge.Dropped(h.made, now);
+            m_judge.Dropped(h.made, IsTyped(e));
             v = InputJudge::Verdict::WindowGone;
         }
-        told(v);
+        told();
         return v == InputJudge::Verdict::Acts ? Fate::Acted : Fate::Dropped;
     }
 
@@ -951,7 +924,6 @@ private:
     QHash<int, Fate> m_presses;
     QSet<int> m_secondClicks;
     QSet<int> m_alone;
-    DoubleClicks m_doubleClicks;
     QHash<int, Fate> m_keys;
     KeyVerdict m_keyVerdict;
     // The control the last press that acted reached, and the window it went to.

@@ -16,8 +16,9 @@
 // - a window that asks (a message, a question: a modal window with nothing to
 //   type into) takes no key or click made before it could be read, no key of
 //   a run of typing begun before, and no key held down as it came;
-// - what the user made after a dropped input, until they could see that
-//   nothing happened, goes with it; a dropped act is told with a beep.
+// - what the user made less than a reading time after a dropped input goes
+//   with it, and the keys of a run of typing begun then; a dropped act is
+//   told with one beep (droprun.h).
 // This holds whether the program was busy or not when it changed the screen
 // or read the input (inputjudge.h).
 //

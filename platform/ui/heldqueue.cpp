@@ -31,7 +31,7 @@ template <class E> struct AsMade : E {
 
 HeldQueue::HeldQueue(std::function<void()> handOn, QObject* parent) : QObject(parent), m_handOn(std::move(handOn)) {}
 
-void HeldQueue::Push(QObject* receiver, const QEvent* e, qint64 made, int press, bool fromWindowSystem)
+void HeldQueue::Push(QObject* receiver, const QEvent* e, qint64 made, int press)
 {
     Held h;
     h.receiver = receiver;
@@ -48,7 +48,6 @@ void HeldQueue::Push(QObject* receiver, const QEvent* e, qint64 made, int press,
     }
     h.made = made;
     h.press = press;
-    h.fromWindowSystem = fromWindowSystem;
     m_held.push_back(std::move(h));
 }
 

@@ -29,14 +29,12 @@ public:
         qint64 made = 0;
         // The press it is or follows; 0 for keys and wheel turns.
         int press = 0;
-        // Given by the window system to a window, not sent to a widget.
-        bool fromWindowSystem = false;
     };
 
     // handOn runs from the event loop, once per posted turn.
     explicit HeldQueue(std::function<void()> handOn, QObject* parent = nullptr);
 
-    void Push(QObject* receiver, const QEvent* e, qint64 made, int press, bool fromWindowSystem);
+    void Push(QObject* receiver, const QEvent* e, qint64 made, int press);
     bool IsEmpty() const { return m_held.empty(); }
     int Count() const { return int(m_held.size()); }
     const Held& Front() const { return m_held.front(); }

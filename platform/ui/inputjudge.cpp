@@ -21,9 +21,6 @@ namespace kalvor::ui
 namespace
 {
 
-// Runs of typing kept to judge a box's keys by.
-constexpr size_t kTypedKept = 256;
-
 QStringList RowTexts(const QModelIndex& index)
 {
     QStringList texts;
@@ -62,37 +59,37 @@ QAbstractItemView* ListOf(QWidget* w)
 
 } // namespace
 
-InputJudge::Verdict InputJudge::drop(Verdict why, qint64 made, qint64 now)
+// A drop of its own: what the user makes until they could see that nothing
+// happened goes with it.
+InputJudge::Verdict InputJudge::drop(Verdict why, qint64 made)
 {
-    // What the user makes from now until they could see that nothing
-    // happened goes with it.
-    if (now >= m_dropUntil) m_dropFrom = made;
-    m_dropFrom = std::min(m_dropFrom, made);
-    m_dropUntil = std::max(m_dropUntil, now + kReadingMs);
+    m_drops.Dropped(made);
     return why;
 }
 
-void InputJudge::Dropped(qint64 made, qint64 now) { drop(Verdict::WindowGone, made, now); }
-
-bool InputJudge::followsADrop(qint64 made) const { return made >= m_dropFrom && made < m_dropUntil; }
+void InputJudge::Dropped(qint64 made, bool key)
+{
+    if (!m_drops.Takes(made, key ? DropRun::Input::Key : DropRun::Input::Other)) m_drops.Dropped(made);
+}
 
 InputJudge::Verdict InputJudge::Click(const Pointer& p, qint64 now)
 {
     const bool pairedWithLast = p.secondClick && m_last.press == p.press - 1;
     const auto verdict = [&]() -> Verdict {
+        if (m_drops.Takes(p.made, DropRun::Input::Other)) return Verdict::FollowsADrop;
         if (!p.window || !p.windowTakesInput) return Verdict::WindowGone;
-        if (followsADrop(p.made)) return Verdict::FollowsADrop;
-        if (pairedWithLast && !m_last.acted) return Verdict::NotItsDoubleClick;
         if (m_record.ChangedAt(p.global, p.window, p.made - kReadingMs, true, p.press)) return Verdict::Changed;
         return Verdict::Acts;
     }();
     if (verdict != Verdict::Acts) {
         m_last = {p.press, false, {}};
-        return drop(verdict, p.made, now);
+        if (verdict == Verdict::FollowsADrop) return verdict;
+        return drop(verdict, p.made);
     }
-    // Landing elsewhere than its first, on what has stood there unchanged
-    // for a reading time (the first click's window closed, the next one's
-    // button under the pointer): a click of its own.
+    // Landing elsewhere than its first, or after a first that was dropped, on
+    // what has stood there unchanged for a reading time (the first click's
+    // window closed, the next one's button under the pointer): a click of
+    // its own.
     const bool alone = pairedWithLast && !SameAim(m_last.aim, AimAt(p.window, p.global));
     // What it reaches is told as its window gives it on.
     m_last = {p.press, true, {}};
@@ -106,34 +103,14 @@ void InputJudge::Reached(int press, QWidget* w, QPoint global)
 
 InputJudge::Verdict InputJudge::Wheel(const Pointer& p, qint64 now)
 {
-    if (!p.window || !p.windowTakesInput) return drop(Verdict::WindowGone, p.made, now);
-    if (followsADrop(p.made)) return drop(Verdict::FollowsADrop, p.made, now);
+    if (m_drops.Takes(p.made, DropRun::Input::Other)) return Verdict::FollowsADrop;
+    if (!p.window || !p.windowTakesInput) return drop(Verdict::WindowGone, p.made);
     // A wheel turns the list it is over, whatever rows it shows.
-    if (m_record.ChangedAt(p.global, p.window, p.made - kReadingMs, false, 0))
-        return drop(Verdict::Changed, p.made, now);
+    if (m_record.ChangedAt(p.global, p.window, p.made - kReadingMs, false, 0)) return drop(Verdict::Changed, p.made);
     return Verdict::Acts;
 }
 
-void InputJudge::Typed(qint64 made)
-{
-    m_typed.push_back(made);
-    if (m_typed.size() > kTypedKept) m_typed.pop_front();
-}
-
-// When the run of typing the key made at `made` belongs to began: keys less
-// than a reading time apart are one run.
-qint64 InputJudge::runStart(qint64 made) const
-{
-    auto it = std::upper_bound(m_typed.cbegin(), m_typed.cend(), made);
-    qint64 start = made;
-    while (it != m_typed.cbegin()) {
-        --it;
-        if (*it > start) continue;
-        if (start - *it >= kReadingMs) break;
-        start = *it;
-    }
-    return start;
-}
+void InputJudge::Typed(qint64 made) { m_typed.Typed(made); }
 
 // A window that asks: modal, and nothing in it to type text into, so that
 // its keys answer it.
@@ -151,7 +128,7 @@ bool InputJudge::isBox(QWidget* window)
 
 InputJudge::Verdict InputJudge::KeyPress(const Key& k, qint64 now)
 {
-    if (followsADrop(k.made)) return drop(Verdict::FollowsADrop, k.made, now);
+    if (m_drops.Takes(k.made, DropRun::Input::Key)) return Verdict::FollowsADrop;
     QWidget* focus = k.to ? k.to : QApplication::focusWidget();
     if (k.in) focus = k.in->focusWidget() ? k.in->focusWidget() : k.in;
     QWidget* top = focus ? focus->window() : QApplication::activeWindow();
@@ -159,14 +136,14 @@ InputJudge::Verdict InputJudge::KeyPress(const Key& k, qint64 now)
         // Read first, then answered: not by a key held down as it came, nor
         // by typing that began before it could be read.
         const qint64 shown = m_record.ShownAt(top);
-        if (k.autoRepeat || shown < 0 || k.made < shown + kReadingMs || runStart(k.made) < shown + kReadingMs)
-            return drop(Verdict::BoxNotRead, k.made, now);
+        if (k.autoRepeat || shown < 0 || k.made < shown + kReadingMs || m_typed.RunStart(k.made) < shown + kReadingMs)
+            return drop(Verdict::BoxNotRead, k.made);
         return Verdict::Acts;
     }
     // Sent straight to a widget: whatever happened to it since (its window
     // blocked by a box, hidden, moved) takes it away.
     if (k.to && m_record.ChangedAt(k.to->mapToGlobal(k.to->rect().center()), k.to->window(), k.made - 1, true, 0))
-        return drop(Verdict::Changed, k.made, now);
+        return drop(Verdict::Changed, k.made);
     if (!k.to && m_record.FocusMovedAfter(k.made)) {
         // Keys typed while a window the user opened comes up go to the
         // field it gives them.
@@ -175,10 +152,10 @@ InputJudge::Verdict InputJudge::KeyPress(const Key& k, qint64 now)
         const qint64 shown = window ? m_record.ShownAt(window) : -1;
         if (!focus || opened < 0 || opened > k.made || (shown >= 0 && k.made >= shown + kReadingMs) ||
             !TakesText(focus))
-            return drop(Verdict::FocusMoved, k.made, now);
+            return drop(Verdict::FocusMoved, k.made);
     }
     if (QAbstractItemView* list = ListOf(focus); list && m_record.RowsChangedAfter(list->model(), k.made))
-        return drop(Verdict::RowsChanged, k.made, now);
+        return drop(Verdict::RowsChanged, k.made);
     return Verdict::Acts;
 }
 

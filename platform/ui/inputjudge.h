@@ -1,16 +1,17 @@
 // The judge of the user's input: whether a click, a wheel turn or a key acts,
 // by when the user made it against the record of what the program changed on
 // screen (screenrecord.h). It keeps what judging needs of the input before:
-// the last click, the runs of typing, and the input lately dropped.
+// the last click, the runs of typing, and the input lately dropped
+// (droprun.h).
 #pragma once
+
+#include "platform/ui/droprun.h"
 
 #include <QPersistentModelIndex>
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
-
-#include <deque>
 
 class QAbstractItemView;
 
@@ -28,19 +29,18 @@ public:
     enum class Verdict {
         Acts,
         // The second click of a double click that finds another widget or
-        // row than its first, which stood there long enough to be read: a
-        // click of its own, not the rest of a double click.
+        // row than its first, or whose first was dropped, which stood there
+        // long enough to be read: a click of its own, not the rest of a
+        // double click.
         ActsAlone,
         // Made after an input that was dropped, before the user could see
-        // that nothing happened.
+        // that nothing happened, or a key of the run of typing begun then.
         FollowsADrop,
         // Given to a window no longer on screen, or behind a box.
         WindowGone,
         // Something under the pointer changed too shortly before the click,
         // or since.
         Changed,
-        // The second click of a double click whose first was dropped.
-        NotItsDoubleClick,
         // A key for a box made before the box could be read.
         BoxNotRead,
         // The focus the key was typed for was moved by the program.
@@ -84,7 +84,9 @@ public:
     void Typed(qint64 made);
     // An input dropped elsewhere (a window that no longer stands): what the
     // user made after it is dropped with it.
-    void Dropped(qint64 made, qint64 now);
+    void Dropped(qint64 made, bool key);
+    // The drops to tell the user of since last asked, one beep each.
+    int TakeUntold() { return m_drops.TakeUntold(); }
 
 private:
     // What stood under the pointer: the widget and, in a list, the record.
@@ -101,19 +103,16 @@ private:
         Aim aim;
     };
 
-    Verdict drop(Verdict why, qint64 made, qint64 now);
-    bool followsADrop(qint64 made) const;
-    qint64 runStart(qint64 made) const;
+    Verdict drop(Verdict why, qint64 made);
     bool isBox(QWidget* window);
     static Aim AimAt(QWidget* window, QPoint global);
     static Aim AimOf(QWidget* under, QPoint global);
     static bool SameAim(const Aim& then, const Aim& now);
 
     const ScreenRecord& m_record;
-    qint64 m_dropFrom = 0;
-    qint64 m_dropUntil = -1;
+    DropRun m_drops;
+    TypingRuns m_typed;
     LastPress m_last;
-    std::deque<qint64> m_typed;
     QPointer<QWidget> m_boxAsked;
     bool m_box = false;
 };

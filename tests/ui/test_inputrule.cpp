@@ -21,40 +21,9 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
+#include <vector>
 
 using namespace kalvor;
-
-// ---- the window system's clock ----
-
-TEST(InputClock, PlacesTheWindowSystemsStampsOnTheProgramsClock)
-{
-    constexpr quint64 kWrap = quint64(1) << 32;
-    const struct {
-        const char* what;
-        quint64 stamp;
-        qint64 read;
-        qint64 made;
-    } steps[] = {
-        {"the first input read at once", 1000, 5000, 5000},
-        {"one read 200 ms late", 1100, 5300, 5100},
-        {"one read sooner than any before: the clocks are closer", 1200, 5150, 5150},
-        {"then one read late again", 1300, 5400, 5250},
-        {"no stamp: its reading", 0, 6000, 6000},
-        {"a stamp of another clock: its reading", 900000, 6100, 6100},
-        {"the clock learned stands", 1400, 6500, 5350},
-    };
-    ui::InputClock clock;
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.what);
-        EXPECT_EQ(clock.MadeAt(s.stamp, s.read), s.made);
-    }
-
-    // The server's 32-bit milliseconds start again from zero.
-    ui::InputClock wrapping;
-    EXPECT_EQ(wrapping.MadeAt(kWrap - 300, 10000), 10000);
-    EXPECT_EQ(wrapping.MadeAt(100, 10450), 10400);
-    EXPECT_EQ(wrapping.MadeAt(200, 10500), 10500);
-}
 
 namespace
 {
@@ -299,18 +268,23 @@ TEST(InputRule, TheSecondClickOfADoubleClickActsOnlyWhereItsFirstWent)
         EXPECT_EQ(d.log, (QStringList{"r3", "2r3"}));
     }
     {
-        SCOPED_TRACE("the first click dropped: the second goes too");
-        Desk d;
-        const Stamps stamps(&d);
-        d.panel->setGeometry(d.button->geometry());
-        d.panel->show();
-        const qint64 seen = SeenAt(d.global(d.button->geometry().center()));
-        d.panel->hide();
-        SeenAt(d.global(d.button->geometry().center()));
-        // The first made while the panel stood there, the second long after.
-        stamps.click(&d, d.button->geometry().center(), seen + 20);
-        stamps.click(&d, d.button->geometry().center(), seen + 20 + 380);
-        EXPECT_EQ(d.log, QStringList());
+        // The first made while a panel stood over the list, the second on the
+        // row it uncovered: less than a reading time after the first, it goes
+        // with it; later, it is a click of its own, not a double click.
+        for (const qint64 after : {qint64(ui::kReadingMs - 1), qint64(380)}) {
+            SCOPED_TRACE("the first click dropped, the second " + std::to_string(after) + " ms after");
+            Desk d;
+            const Stamps stamps(&d);
+            d.panel->show();
+            d.panel->raise();
+            const qint64 seen = SeenAt(d.global(d.row(3)));
+            d.panel->hide();
+            ASSERT_LT(SeenAt(d.global(d.row(3))) - seen, 100) << "the panel took too long to go";
+            stamps.click(&d, d.row(3), seen + 20);
+            stamps.click(&d, d.row(3), seen + 20 + after);
+            test::HandOnHeldInput();
+            EXPECT_EQ(d.log, after < ui::kReadingMs ? QStringList() : QStringList{"r3"});
+        }
     }
     {
         // Its first click closed the panel: the second finds the list, which
@@ -384,6 +358,50 @@ TEST(InputRule, WhatFollowsADropGoesWithItUntilTheUserCouldSeeIt)
                  ui::ProgramMs() + std::max(ui::kReadingMs, QApplication::doubleClickInterval()) + 100);
     EXPECT_EQ(other.log, QStringList{"button"});
     EXPECT_EQ(ui::InputDropsTold(), told + 1);
+}
+
+// A drop ends: keys typed on go with it only as the run of typing begun
+// within a reading time of it, and anything else made a reading time after it
+// is judged on its own, however much went with it meanwhile; one beep.
+TEST(InputRule, ADropEndsAReadingTimeAfterItWhatFollowedItDroppedOrNot)
+{
+    constexpr qint64 R = ui::kReadingMs;
+    // Keys 100 and 240 ms apart in turn, from `first` ms after the drop.
+    const auto typing = [](qint64 first) {
+        std::vector<qint64> at;
+        for (qint64 m = first; at.size() < 8; m += at.size() % 2 ? 240 : 100) at.push_back(m);
+        return at;
+    };
+    const struct {
+        const char* name;
+        std::vector<qint64> keys;   // into the field that has the focus
+        std::vector<qint64> clicks; // on the button, which stood still all along
+        QString typed;
+        int buttonClicks;
+    } cases[] = {
+        {"keys typed on, begun a reading time less 1 ms after", typing(R - 1), {}, QString(), 0},
+        {"keys typed on, begun a reading time after", typing(R), {}, QStringLiteral("abcdefgh"), 0},
+        {"the button clicked 150 ms apart", {}, {150, 300, 450, 600, 750}, QString(), 4},
+        {"the button clicked a reading time less 1 ms after, then 240 ms on", {}, {R - 1, R - 1 + 240}, QString(), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desk d;
+        const Stamps stamps(&d);
+        const int told = ui::InputDropsTold();
+        d.panel->show();
+        d.panel->raise();
+        const qint64 drop = SeenAt(d.global(d.row(3))) + 80;
+        stamps.click(&d, d.row(3), drop); // on the panel just shown
+        for (size_t i = 0; i < c.keys.size(); ++i)
+            stamps.key(&d, Qt::Key(Qt::Key_A + int(i)), drop + c.keys[i], QString(QChar(u'a' + int(i))));
+        for (const qint64 at : c.clicks) stamps.click(&d, d.button->geometry().center(), drop + at);
+        test::HandOnHeldInput();
+        EXPECT_EQ(d.box->text(), c.typed);
+        EXPECT_EQ(d.log.count(QStringLiteral("button")), c.buttonClicks) << d.log.join(u' ').toStdString();
+        EXPECT_FALSE(d.log.contains(QStringLiteral("panel")));
+        EXPECT_EQ(ui::InputDropsTold(), told + 1);
+    }
 }
 
 // A popup the user's own press opened takes the next click at once.
