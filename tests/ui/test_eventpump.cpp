@@ -829,7 +829,8 @@ TEST(InputHold, AClickReadLateActsOnlyWhereNothingChangedUnderIt)
          {}},
         {"a panel shown behind the list, never seen", [](ListDesk&, QWidget& panel) { panel.show(); }, {"r3"}},
         {"the list moved", [](ListDesk& d, QWidget&) { d.list->move(d.list->pos() + QPoint(0, 3)); }, {}},
-        {"the list enabled", [](ListDesk& d, QWidget&) { d.list->setEnabled(true); }, {}, false},
+        // Read once it showed enabled: that needs no reading.
+        {"the list enabled", [](ListDesk& d, QWidget&) { d.list->setEnabled(true); }, {"r3"}, false},
         {"its window raised", [](ListDesk& d, QWidget&) { d.raise(); }, {"r3"}},
         {"a panel raised over the list", [](ListDesk&, QWidget& panel) { panel.raise(); }, {}, true, true},
         {"the rows rewritten in place",
