@@ -802,12 +802,13 @@ TEST(InputHold, AClickReadLateActsOnlyWhereNothingChangedUnderIt)
              wait->close();
          },
          {"r3"}},
+        // Read once it showed enabled again as it was: no change for it.
         {"the window disabled and enabled again, seen disabled", [](ListDesk& d, QWidget&) {
              d.setEnabled(false);
              ui::LetEventsRun();
              d.setEnabled(true);
          },
-         {}},
+         {"r3"}},
         {"the window disabled and enabled again unseen", [](ListDesk& d, QWidget&) {
              d.setEnabled(false);
              d.setEnabled(true);
