@@ -347,7 +347,8 @@ void ScreenRecord::painted(const QWidget* window)
     // Inside the window, and over whatever lies under it.
     std::vector<QRect> inside;
     std::vector<QRect> over;
-    std::vector<Change> lists;
+    // Lists' changes, and what the user closed, each kept apart.
+    std::vector<Change> apart;
     for (const Change& c : u.areas) {
         if (c.rows) {
             m_rowsSeen.insert(c.rows, now);
@@ -355,21 +356,20 @@ void ScreenRecord::painted(const QWidget* window)
         }
         // A list's own changes stay apart: a wheel turn does not mind them.
         if (c.rows || c.list) {
-            const auto same = std::find_if(lists.begin(), lists.end(), [&c](const Change& l) {
+            const auto same = std::find_if(apart.begin(), apart.end(), [&c](const Change& l) {
                 return l.rows == c.rows && l.list == c.list && l.window == c.window && l.until == c.until;
             });
-            if (same != lists.end())
+            if (same != apart.end())
                 same->area |= c.area;
             else
-                lists.push_back(c);
+                apart.push_back(c);
             continue;
         }
         Merge(c.window ? inside : over, c.area);
     }
-    // Widgets only enabled or only disabled, and what the user closed.
+    // Widgets only enabled or only disabled.
     std::vector<QRect> enabled;
     std::vector<QRect> disabled;
-    std::vector<Change> own;
     for (const Pending& p : u.widgets) {
         QWidget* w = p.widget.data();
         QRect area = p.visible ? p.rect : QRect();
@@ -393,41 +393,29 @@ void ScreenRecord::painted(const QWidget* window)
             c.area = area;
             c.window = window;
             c.of = window;
+            // What the user closed: apart from the program's changes.
             c.until = p.until;
-            own.push_back(c);
+            apart.push_back(c);
             continue;
         }
         Merge(inside, area);
     }
     enabledAgain(window, enabled, now);
-    for (Change& c : own) {
+    for (Change& c : apart) {
         c.seen = now;
         noteSeen(c);
     }
-    for (const std::vector<QRect>* areas : {&enabled, &disabled})
+    for (const std::vector<QRect>* areas : {&inside, &over, &enabled, &disabled})
         for (const QRect& r : *areas) {
             Change c;
             c.area = r;
             c.seen = now;
-            c.window = window;
+            c.window = areas == &over ? nullptr : window;
             c.of = window;
             // A control that became enabled needs no reading: a click made
             // once it showed so acts, if nothing else changed there.
             if (areas == &enabled) c.until = now;
             c.disabled = areas == &disabled;
-            noteSeen(c);
-        }
-    for (Change& c : lists) {
-        c.seen = now;
-        noteSeen(c);
-    }
-    for (const std::vector<QRect>* areas : {&inside, &over})
-        for (const QRect& r : *areas) {
-            Change c;
-            c.area = r;
-            c.seen = now;
-            c.window = areas == &inside ? window : nullptr;
-            c.of = window;
             noteSeen(c);
         }
     for (Focus& f : m_focus)

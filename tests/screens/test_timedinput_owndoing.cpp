@@ -10,14 +10,13 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dropdate.h"
 #include "technical/frmAvarii.h"
+#include "tests/common/scrollbarpart.h"
 #include "tests/screens/timedwalk.h"
 
 #include <QAbstractItemView>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 
 namespace kalvor::test
 {
@@ -47,18 +46,7 @@ QRect RowsOnScreen(ui::DataGrid* list)
 
 QPoint SliderOnScreen(QScrollBar* bar)
 {
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = bar->orientation();
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    return bar->mapToGlobal(
-        bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar).center());
+    return bar->mapToGlobal(ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center());
 }
 
 std::string Said(const Hand& hand)

@@ -7,6 +7,7 @@
 #include "platform/ui/mdihost.h"
 #include "platform/ui/owndoing.h"
 #include "tests/common/handon.h"
+#include "tests/common/scrollbarpart.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,8 +20,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QHBoxLayout>
@@ -730,18 +729,7 @@ void Drag(const Stamps& stamps, QWidget* top, QPoint from, QPoint to, qint64 mad
 
 QPoint SliderCentre(const QWidget* top, QScrollBar* bar)
 {
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = bar->orientation();
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    const QRect r = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
-    return bar->mapTo(top, r.center());
+    return bar->mapTo(top, test::ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center());
 }
 
 } // namespace
