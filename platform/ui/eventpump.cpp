@@ -197,7 +197,7 @@ public:
         if (!m_held->IsEmpty()) m_boxOpenedAt = ProgramMs();
     }
 
-    void Deliver(QEvent* e) { m_deliveries.push_back(Delivering{e, false, 0, 0, LoopLevel(), m_pumps}); }
+    void Deliver(QEvent* e) { m_deliveries.push_back(Delivering{e, false, 0, 0, LoopLevel(), m_pumps, {}}); }
     void Delivered() { m_deliveries.pop_back(); }
 
 protected:
@@ -221,12 +221,14 @@ protected:
         if (!o->isWidgetType() && !o->isWindowType()) return false;
         if (e == m_sending) {
             known(e, m_sendingMade, m_sendingPress);
+            if (o->isWidgetType()) noteReached(static_cast<QWidget*>(o));
             return false;
         }
         if (o->isWindowType()) return fromWindowSystem(static_cast<QWindow*>(o), e);
         // What the window sends on to its widgets acts with it; the first
         // widget its press reaches is what the press was aimed at.
         if (derived()) {
+            noteReached(static_cast<QWidget*>(o));
             const Delivering& d = m_deliveries.back();
             if (e->type() == QEvent::MouseButtonPress && d.known && d.press && d.press != m_reached) {
                 m_reached = d.press;
@@ -280,6 +282,8 @@ private:
         int press = 0;
         int loop = 0;
         int pumps = 0;
+        // The first widget its window gave it to.
+        QPointer<QWidget> reached;
     };
     // A key's verdict, taken when the window system tries it as a shortcut,
     // for the key press that follows.
@@ -301,6 +305,7 @@ private:
             act.made = it->made;
             act.press = it->press;
             act.direct = it->loop == LoopLevel() && it->pumps == m_pumps;
+            act.reached = it->reached.data();
             break;
         }
         return act;
@@ -320,6 +325,14 @@ private:
                 it->press = press;
                 break;
             }
+    }
+
+    // The first widget the input being delivered was given to: what its
+    // direct doing is the user's own doing on.
+    void noteReached(QWidget* w)
+    {
+        Delivering& d = m_deliveries.back();
+        if (d.known && !d.reached) d.reached = w;
     }
 
     // What a widget gets while an input is delivered, from no loop of events

@@ -3,6 +3,7 @@
 #include "platform/sys/vberror.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/owndoing.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@ FindBox::FindBox(QLineEdit* box, DataGrid* grid, int column)
     box->installEventFilter(this);
     grid->installEventFilter(this);
     grid->viewport()->installEventFilter(this);
+    SteersList(box, grid);
 }
 
 DataGrid* FindBox::grid() const

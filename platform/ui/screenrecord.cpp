@@ -1,6 +1,8 @@
 #include "platform/ui/screenrecord.h"
 
+#include "platform/ui/eventpump.h"
 #include "platform/ui/inputclock.h"
+#include "platform/ui/owndoing.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -152,7 +154,11 @@ void ScreenRecord::widgetChanged(QWidget* w, QEvent* e)
             break;
         case QEvent::Hide:
             p.visible = true;
-            if (qobject_cast<QMdiSubWindow*>(w)) m_shown.remove(w);
+            if (qobject_cast<QMdiSubWindow*>(w)) {
+                m_shown.remove(w);
+                // Closed by the user: what it covered stands as it was.
+                p.until = ownDoing(w, nullptr);
+            }
             break;
         case QEvent::Move:
             if (w->parentWidget())
@@ -170,6 +176,7 @@ void ScreenRecord::widgetChanged(QWidget* w, QEvent* e)
     } else if (type == QEvent::Show && qobject_cast<QMdiSubWindow*>(w) && !m_shown.contains(w)) {
         m_shown.insert(w, Shown{-1, opener()});
     }
+    if (!fresh && type != QEvent::Hide) p.until = kAlways;
 }
 
 void ScreenRecord::windowChanged(QWidget* w, QEvent* e)
@@ -208,6 +215,9 @@ void ScreenRecord::windowChanged(QWidget* w, QEvent* e)
         c.area = w->frameGeometry();
         c.seen = now;
         c.of = w;
+        // Closed by the user (a box answered, a list picked from): what it
+        // covered stands as it was.
+        c.until = ownDoing(w, nullptr);
         noteSeen(c);
         m_letThrough.remove(w);
         const auto it = m_unseen.find(w);
@@ -337,7 +347,8 @@ void ScreenRecord::painted(const QWidget* window)
     // Inside the window, and over whatever lies under it.
     std::vector<QRect> inside;
     std::vector<QRect> over;
-    std::vector<Change> lists;
+    // Lists' changes, and what the user closed, each kept apart.
+    std::vector<Change> apart;
     for (const Change& c : u.areas) {
         if (c.rows) {
             m_rowsSeen.insert(c.rows, now);
@@ -345,17 +356,20 @@ void ScreenRecord::painted(const QWidget* window)
         }
         // A list's own changes stay apart: a wheel turn does not mind them.
         if (c.rows || c.list) {
-            const auto same = std::find_if(lists.begin(), lists.end(), [&c](const Change& l) {
-                return l.rows == c.rows && l.list == c.list && l.window == c.window;
+            const auto same = std::find_if(apart.begin(), apart.end(), [&c](const Change& l) {
+                return l.rows == c.rows && l.list == c.list && l.window == c.window && l.until == c.until;
             });
-            if (same != lists.end())
+            if (same != apart.end())
                 same->area |= c.area;
             else
-                lists.push_back(c);
+                apart.push_back(c);
             continue;
         }
         Merge(c.window ? inside : over, c.area);
     }
+    // Widgets only enabled or only disabled.
+    std::vector<QRect> enabled;
+    std::vector<QRect> disabled;
     for (const Pending& p : u.widgets) {
         QWidget* w = p.widget.data();
         QRect area = p.visible ? p.rect : QRect();
@@ -364,25 +378,44 @@ void ScreenRecord::painted(const QWidget* window)
             const QRect rect = visible ? ScreenRect(w) : QRect();
             // Undone before anyone could see it.
             if (visible == p.visible && (!visible || rect == p.rect) && w->isEnabled() == p.enabled) continue;
+            if (visible && p.visible && rect == p.rect && p.until == kAlways) {
+                Merge(w->isEnabled() ? enabled : disabled, rect);
+                continue;
+            }
             area |= rect;
             if (!p.visible && visible && qobject_cast<QMdiSubWindow*>(w)) {
                 const auto shown = m_shown.find(w);
                 if (shown != m_shown.end()) shown->seen = now;
             }
         }
+        if (p.until != kAlways && !area.isEmpty()) {
+            Change c;
+            c.area = area;
+            c.window = window;
+            c.of = window;
+            // What the user closed: apart from the program's changes.
+            c.until = p.until;
+            apart.push_back(c);
+            continue;
+        }
         Merge(inside, area);
     }
-    for (Change& c : lists) {
+    enabledAgain(window, enabled, now);
+    for (Change& c : apart) {
         c.seen = now;
         noteSeen(c);
     }
-    for (const std::vector<QRect>* areas : {&inside, &over})
+    for (const std::vector<QRect>* areas : {&inside, &over, &enabled, &disabled})
         for (const QRect& r : *areas) {
             Change c;
             c.area = r;
             c.seen = now;
-            c.window = areas == &inside ? window : nullptr;
+            c.window = areas == &over ? nullptr : window;
             c.of = window;
+            // A control that became enabled needs no reading: a click made
+            // once it showed so acts, if nothing else changed there.
+            if (areas == &enabled) c.until = now;
+            c.disabled = areas == &disabled;
             noteSeen(c);
         }
     for (Focus& f : m_focus)
@@ -390,6 +423,18 @@ void ScreenRecord::painted(const QWidget* window)
             f.pending = false;
             f.at = now;
         }
+}
+
+// Widgets enabled again as they were before they were disabled, nothing
+// else changed: their disabling is no change for input made from now.
+void ScreenRecord::enabledAgain(const QWidget* window, const std::vector<QRect>& areas, qint64 now)
+{
+    if (areas.empty()) return;
+    for (Change& c : m_seen) {
+        if (!c.disabled || c.window != window || c.until != kAlways) continue;
+        if (std::any_of(areas.cbegin(), areas.cend(), [&c](const QRect& r) { return r.contains(c.area); }))
+            c.until = now;
+    }
 }
 
 void ScreenRecord::watchView(QAbstractItemView* view)
@@ -468,6 +513,9 @@ void ScreenRecord::scrolled(QAbstractItemView* view)
     c.window = view->window();
     c.of = c.window;
     c.list = true;
+    // Scrolled by the user's wheel, scroll bar or keys, or by their typing
+    // in its find box; not the rows a command of theirs brought.
+    c.until = ownDoing(nullptr, view);
     m_unseen[view->window()].areas.push_back(c);
 }
 
@@ -523,9 +571,22 @@ qint64 ScreenRecord::opener() const
     return m_anyAct ? -1 : 0;
 }
 
+// When the user made the input being delivered, where what happens now is
+// its direct doing inside the window or on the list; never otherwise.
+qint64 ScreenRecord::ownDoing(const QWidget* window, const QAbstractItemView* list) const
+{
+    const Act act = m_actNow();
+    if (!act.delivering || !act.direct) return kAlways;
+    if (window ? GivenInside(act.reached, window) : GivenToList(act.reached, list)) return act.made;
+    return kAlways;
+}
+
 bool ScreenRecord::ChangedAt(QPoint at, const QWidget* top, qint64 since, bool rows, int press) const
 {
+    // The input was made a reading time after `since`.
+    const qint64 made = since + kReadingMs;
     const auto counts = [&](const Change& c) {
+        if (c.until <= made) return false;
         if (c.window && c.window != top) return false;
         if (!rows && (c.rows || c.list)) return false;
         // What a popup the user's press opened did as it came.
@@ -542,6 +603,7 @@ bool ScreenRecord::ChangedAt(QPoint at, const QWidget* top, qint64 since, bool r
             QRect area = p.visible ? p.rect : QRect();
             if (w && w->isVisible()) area |= ScreenRect(w);
             if (area.contains(at)) {
+                if (p.until <= made) continue;
                 if (w && w->isVisible() == p.visible && (!p.visible || ScreenRect(w) == p.rect) &&
                     w->isEnabled() == p.enabled)
                     continue;

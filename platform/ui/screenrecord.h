@@ -22,6 +22,7 @@
 
 #include <deque>
 #include <functional>
+#include <limits>
 #include <vector>
 
 class QAbstractItemModel;
@@ -45,6 +46,8 @@ public:
         // was made: the window system gives that window the focus.
         const QWidget* clicked = nullptr;
         qint64 clickedMade = 0;
+        // The first widget the input being delivered was given to.
+        const QWidget* reached = nullptr;
     };
     using ActNow = std::function<Act()>;
 
@@ -85,6 +88,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    static constexpr qint64 kAlways = std::numeric_limits<qint64>::max();
+
     struct Change {
         QRect area;
         qint64 seen = 0;
@@ -96,6 +101,13 @@ private:
         // A list's rows (their model), or its rows scrolled.
         const QAbstractItemModel* rows = nullptr;
         bool list = false;
+        // It counts only for input made before this: the user's own doing
+        // is seen as they make it, a control that became enabled as it
+        // shows so.
+        qint64 until = kAlways;
+        // Widgets disabled, nothing else changed: enabled again as they
+        // were, that is no change for input after.
+        bool disabled = false;
     };
     // A widget changed and not seen yet, with what it was before.
     struct Pending {
@@ -103,6 +115,7 @@ private:
         bool visible = false;
         bool enabled = false;
         QRect rect;
+        qint64 until = kAlways;
     };
     // What waits for a window's next paint.
     struct Unseen {
@@ -139,6 +152,8 @@ private:
     void scrolled(QAbstractItemView* view);
     void focusChanged(QWidget* from, QWidget* to);
     qint64 opener() const;
+    qint64 ownDoing(const QWidget* window, const QAbstractItemView* list) const;
+    void enabledAgain(const QWidget* window, const std::vector<QRect>& areas, qint64 now);
     void prune();
 
     ActNow m_actNow;

@@ -802,12 +802,13 @@ TEST(InputHold, AClickReadLateActsOnlyWhereNothingChangedUnderIt)
              wait->close();
          },
          {"r3"}},
+        // Read once it showed enabled again as it was: no change for it.
         {"the window disabled and enabled again, seen disabled", [](ListDesk& d, QWidget&) {
              d.setEnabled(false);
              ui::LetEventsRun();
              d.setEnabled(true);
          },
-         {}},
+         {"r3"}},
         {"the window disabled and enabled again unseen", [](ListDesk& d, QWidget&) {
              d.setEnabled(false);
              d.setEnabled(true);
@@ -829,7 +830,8 @@ TEST(InputHold, AClickReadLateActsOnlyWhereNothingChangedUnderIt)
          {}},
         {"a panel shown behind the list, never seen", [](ListDesk&, QWidget& panel) { panel.show(); }, {"r3"}},
         {"the list moved", [](ListDesk& d, QWidget&) { d.list->move(d.list->pos() + QPoint(0, 3)); }, {}},
-        {"the list enabled", [](ListDesk& d, QWidget&) { d.list->setEnabled(true); }, {}, false},
+        // Read once it showed enabled: that needs no reading.
+        {"the list enabled", [](ListDesk& d, QWidget&) { d.list->setEnabled(true); }, {"r3"}, false},
         {"its window raised", [](ListDesk& d, QWidget&) { d.raise(); }, {"r3"}},
         {"a panel raised over the list", [](ListDesk&, QWidget& panel) { panel.raise(); }, {}, true, true},
         {"the rows rewritten in place",

@@ -4,15 +4,22 @@
 // stood in for here: its events carry the stamps the test gives.
 #include "platform/ui/eventpump.h"
 #include "platform/ui/inputclock.h"
+#include "platform/ui/mdihost.h"
+#include "platform/ui/owndoing.h"
 #include "tests/common/handon.h"
+#include "tests/common/scrollbarpart.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QHBoxLayout>
@@ -657,4 +664,345 @@ TEST(InputRule, AControlClickedDuringTheSaveAfterAQuestionIsClickedAndReleased)
     EXPECT_FALSE(d.button->isDown());
     EXPECT_FALSE(save->isDown());
     EXPECT_EQ(d.log, QStringList{"button"});
+}
+
+// ---- the user's own doing ----
+
+namespace
+{
+
+// A list with a find box that moves it, a command that reads its rows anew
+// and one that scrolls it, and a check box that enables a button; each
+// click on a row and on the button is logged.
+struct Lists : QWidget {
+    Lists()
+    {
+        auto* l = new QVBoxLayout(this);
+        for (QWidget* w : std::initializer_list<QWidget*>{find, list, reload, scroll, check, button}) l->addWidget(w);
+        for (int i = 0; i < 300; ++i) list->addItem(QStringLiteral("r%1").arg(i, 3, 10, QLatin1Char('0')));
+        ui::SteersList(find, list);
+        connect(find, &QLineEdit::textChanged, this, [this](const QString& text) {
+            const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchStartsWith);
+            if (found.isEmpty()) return;
+            list->setCurrentItem(found.first());
+            list->scrollToItem(found.first(), QAbstractItemView::PositionAtTop);
+        });
+        connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { log << i->text(); });
+        connect(reload, &QPushButton::clicked, this, [this] {
+            for (int i = 0; i < list->count(); ++i) list->item(i)->setText(QStringLiteral("s%1").arg(i, 3, 10, QLatin1Char('0')));
+        });
+        connect(scroll, &QPushButton::clicked, this,
+                [this] { list->scrollToItem(list->item(150), QAbstractItemView::PositionAtTop); });
+        connect(check, &QCheckBox::toggled, button, &QWidget::setEnabled);
+        connect(button, &QPushButton::clicked, this, [this] { log << QStringLiteral("button"); });
+        button->setEnabled(false);
+        resize(260, 560);
+        show();
+        activateWindow();
+        find->setFocus();
+        Settled(this);
+    }
+    // The nth row the list shows from its top, where it stands in the window.
+    QPoint shown(int n) const
+    {
+        const int h = list->sizeHintForRow(0);
+        return list->viewport()->mapTo(this, QPoint(30, h * n + h / 2));
+    }
+    QString rowAt(QPoint local) const
+    {
+        const QListWidgetItem* i = list->itemAt(list->viewport()->mapFrom(this, local));
+        return i ? i->text() : QString();
+    }
+    QPoint centre(const QWidget* w) const { return w->mapTo(this, w->rect().center()); }
+    QPoint global(QPoint local) const { return mapToGlobal(local); }
+    QLineEdit* find = new QLineEdit(this);
+    QListWidget* list = new QListWidget(this);
+    QPushButton* reload = new QPushButton(QStringLiteral("Cauta"), this);
+    QPushButton* scroll = new QPushButton(QStringLiteral("La mijloc"), this);
+    QCheckBox* check = new QCheckBox(QStringLiteral("Numai anul"), this);
+    QPushButton* button = new QPushButton(QStringLiteral("An"), this);
+    QStringList log;
+};
+
+void Wheel(const Stamps& stamps, QWidget* top, QPoint local, qint64 made)
+{
+    Stamps::waitFor(made);
+    QWindowSystemInterface::handleWheelEvent(top->windowHandle(), stamps.stampOf(made), QPointF(local),
+                                             QPointF(top->mapToGlobal(local)), QPoint(), QPoint(0, -120));
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+void Drag(const Stamps& stamps, QWidget* top, QPoint from, QPoint to, qint64 made)
+{
+    stamps.press(top, from, made);
+    for (int i = 1; i <= 4; ++i) {
+        const QPoint at = from + (to - from) * i / 4;
+        Stamps::waitFor(made + 10 * i);
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            top->windowHandle(), stamps.stampOf(made + 10 * i), QPointF(at), QPointF(top->mapToGlobal(at)),
+            Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+    }
+    stamps.release(top, to, made + 50);
+}
+
+QPoint SliderCentre(const QWidget* top, QScrollBar* bar)
+{
+    return bar->mapTo(top, test::ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center());
+}
+
+} // namespace
+
+// A list the user's own wheel, scroll bar, keys or find box moved is seen
+// as they move it: a row clicked right after acts on
+// the row under the pointer, and so does the next. The same list moved by
+// the program (a timer, a command's scroll, the rows a command read anew)
+// needs the reading time.
+TEST(InputRule, AListTheUserMovedIsSeenAtOnceOneTheProgramMovedNeedsTheReadingTime)
+{
+    enum class Move { Wheel, ScrollBar, PageDown, FindBox, Timer, CommandScroll, CommandReload };
+    const struct {
+        const char* name;
+        Move move;
+        qint64 after; // the click made this long after the user's act, or after the program's change was seen
+        bool acts;
+    } cases[] = {
+        {"the user's wheel", Move::Wheel, 100, true},
+        {"the user's scroll bar drag", Move::ScrollBar, 100, true},
+        {"the user's Page Down", Move::PageDown, 100, true},
+        {"the user's typing in its find box", Move::FindBox, 100, true},
+        {"a timer's scroll, just short of the reading time", Move::Timer, ui::kReadingMs - 1, false},
+        {"a timer's scroll, the reading time after", Move::Timer, ui::kReadingMs, true},
+        {"a command's scroll, just short", Move::CommandScroll, ui::kReadingMs - 1, false},
+        {"a command's scroll, the reading time after", Move::CommandScroll, ui::kReadingMs, true},
+        {"the rows a command read anew, just short", Move::CommandReload, ui::kReadingMs - 1, false},
+        {"the rows a command read anew, the reading time after", Move::CommandReload, ui::kReadingMs, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lists d;
+        if (c.move == Move::PageDown) {
+            d.list->setFocus();
+            d.list->setCurrentRow(0);
+            Settled(&d);
+        }
+        const Stamps stamps(&d);
+        const qint64 t = ui::ProgramMs() + 20;
+        const int topBefore = d.list->verticalScrollBar()->value();
+        QStringList expected;
+        qint64 from = t;
+        switch (c.move) {
+        case Move::Wheel:
+            Wheel(stamps, &d, d.shown(4), t);
+            break;
+        case Move::ScrollBar: {
+            const QPoint slider = SliderCentre(&d, d.list->verticalScrollBar());
+            Drag(stamps, &d, slider, slider + QPoint(0, 60), t);
+            from = t + 50;
+            break;
+        }
+        case Move::PageDown:
+            // The first goes to the foot of the page, the second turns it.
+            stamps.key(&d, Qt::Key_PageDown, t);
+            stamps.key(&d, Qt::Key_PageDown, t + 60);
+            from = t + 60;
+            break;
+        case Move::FindBox:
+            stamps.key(&d, Qt::Key_R, t, QStringLiteral("r"));
+            stamps.key(&d, Qt::Key_2, t + 60, QStringLiteral("2"));
+            from = t + 60;
+            break;
+        case Move::Timer:
+            QTimer::singleShot(0, &d, [&d] { d.list->scrollToItem(d.list->item(150), QAbstractItemView::PositionAtTop); });
+            break;
+        case Move::CommandScroll:
+            stamps.click(&d, d.centre(d.scroll), t);
+            break;
+        case Move::CommandReload:
+            stamps.click(&d, d.centre(d.reload), t);
+            break;
+        }
+        const QPoint at = d.shown(3);
+        qint64 made = from + c.after;
+        const bool program = c.move == Move::Timer || c.move == Move::CommandScroll || c.move == Move::CommandReload;
+        if (program) {
+            made = SeenAt(d.global(at)) + c.after;
+        } else {
+            ASSERT_NE(d.list->verticalScrollBar()->value(), topBefore) << "the list did not move";
+        }
+        const QString aimed = d.rowAt(at);
+        stamps.click(&d, at, made);
+        test::HandOnHeldInput();
+        if (c.acts) expected << aimed;
+        EXPECT_EQ(d.log, expected);
+        if (!c.acts) continue;
+        // The next click, on another row, acts too.
+        const QPoint next = d.shown(6);
+        expected << d.rowAt(next);
+        stamps.click(&d, next, made + 150);
+        test::HandOnHeldInput();
+        EXPECT_EQ(d.log, expected);
+    }
+}
+
+// A control that became enabled needs no reading time, whoever enabled it:
+// a click made once it showed enabled acts, one made before goes. Enabled
+// and moved, it needs the reading time.
+TEST(InputRule, AControlThatBecameEnabledIsSeenAtOnce)
+{
+    enum class How { UsersCheck, Program, ProgramMovedIt };
+    const struct {
+        const char* name;
+        How how;
+        qint64 after; // the click made this long after the user's check, or after the change was seen
+        bool acts;
+    } cases[] = {
+        {"enabled by the user's check", How::UsersCheck, 150, true},
+        {"enabled by the program, clicked before it showed so", How::Program, -30, false},
+        {"enabled by the program, clicked once it showed so", How::Program, 1, true},
+        {"enabled and moved by the program, just short of the reading time", How::ProgramMovedIt, ui::kReadingMs - 1,
+         false},
+        {"enabled and moved by the program, the reading time after", How::ProgramMovedIt, ui::kReadingMs, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lists d;
+        const Stamps stamps(&d);
+        const qint64 t = ui::ProgramMs() + 20;
+        qint64 made = t + c.after;
+        switch (c.how) {
+        case How::UsersCheck:
+            stamps.click(&d, d.check->mapTo(&d, QPoint(8, d.check->height() / 2)), t);
+            ASSERT_TRUE(d.button->isEnabled());
+            break;
+        case How::Program:
+            d.button->setEnabled(true);
+            break;
+        case How::ProgramMovedIt:
+            d.button->setEnabled(true);
+            d.button->move(d.button->pos() + QPoint(10, 0));
+            break;
+        }
+        if (c.how != How::UsersCheck) made = SeenAt(d.global(d.centre(d.button))) + c.after;
+        stamps.click(&d, d.centre(d.button), made);
+        test::HandOnHeldInput();
+        EXPECT_EQ(d.log, c.acts ? QStringList{"button"} : QStringList());
+        if (!c.acts) continue;
+        stamps.click(&d, d.centre(d.button), made + 300);
+        EXPECT_EQ(d.log, (QStringList{"button", "button"})) << "the next click";
+    }
+}
+
+// What a box the user closed uncovers stands as it was: a row it covered,
+// and one beside it, take a click made right after. A box the program
+// closed uncovers what needs the reading time.
+TEST(InputRule, WhatABoxTheUserClosedUncoversIsSeenAtOnce)
+{
+    const struct {
+        const char* name;
+        bool byUser;
+        bool covered; // the row clicked stood under the box
+        qint64 after;
+        bool acts;
+    } cases[] = {
+        {"closed by the user, a row it covered", true, true, 100, true},
+        {"closed by the user, a row beside it", true, false, 100, true},
+        {"closed by the program, a row it covered, just short", false, true, ui::kReadingMs - 1, false},
+        {"closed by the program, a row it covered, the reading time after", false, true, ui::kReadingMs, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lists d;
+        QDialog box(&d);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+        (new QVBoxLayout(&box))->addWidget(ok);
+        QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+        box.setGeometry(QRect(d.global(d.shown(0)), QSize(150, 80)));
+        box.open();
+        Settled(&box);
+        const Stamps stamps(&box);
+        const QPoint under = d.shown(1);
+        ASSERT_TRUE(box.frameGeometry().contains(d.global(under)));
+        const QPoint at = c.covered ? under : d.shown(12);
+        ASSERT_EQ(box.frameGeometry().contains(d.global(at)), c.covered);
+        const qint64 t = ui::ProgramMs() + 20;
+        qint64 made = t + c.after;
+        if (c.byUser) {
+            stamps.click(&box, ok->mapTo(&box, ok->rect().center()), t);
+        } else {
+            box.accept();
+            made = SeenAt(d.global(at)) + c.after;
+        }
+        ASSERT_FALSE(box.isVisible());
+        const QString aimed = d.rowAt(at);
+        stamps.click(&d, at, made);
+        test::HandOnHeldInput();
+        EXPECT_EQ(d.log, c.acts ? QStringList{aimed} : QStringList());
+        if (!c.acts) continue;
+        stamps.click(&d, d.shown(5), made + 150);
+        EXPECT_EQ(d.log.size(), 2) << "the next click";
+    }
+}
+
+// The work area disables its other child windows while a child window that
+// asks is up, and enables them as it closes: a row of a window beside it,
+// never covered, takes a click made right after, whoever closed it; made
+// while it was still up, the click goes.
+TEST(InputRule, ChildWindowsDisabledWhileOneAskedAreAsTheyWereOnceItCloses)
+{
+    const struct {
+        const char* name;
+        bool byUser;
+        qint64 after; // after the user's click, or after the enabling was seen
+        bool acts;
+    } cases[] = {
+        {"closed by the user's click", true, 100, true},
+        {"closed by the program, the click made before it showed enabled", false, -30, false},
+        {"closed by the program, the click made once it showed enabled", false, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::MdiHost host;
+        auto* list = new QListWidget;
+        for (int i = 0; i < 60; ++i) list->addItem(QStringLiteral("r%1").arg(i));
+        QStringList log;
+        QObject::connect(list, &QListWidget::itemClicked, list, [&log](QListWidgetItem* i) { log << i->text(); });
+        QMdiSubWindow* beside = host.mdiArea()->addSubWindow(list);
+        beside->setGeometry(0, 0, 200, 300);
+        host.resize(700, 400);
+        host.show();
+        host.activateWindow();
+        Settled(&host);
+        auto* asking = new QWidget;
+        auto* close = new QPushButton(QStringLiteral("Inchide"), asking);
+        QMdiSubWindow* frame = host.mdiArea()->addSubWindow(asking);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        const auto closeIt = [&host, asking, frame] {
+            host.ChildModal(asking, false);
+            frame->close();
+        };
+        QObject::connect(close, &QPushButton::clicked, asking, closeIt);
+        frame->setGeometry(300, 0, 200, 150);
+        frame->show();
+        host.ChildModal(asking, true);
+        Settled(&host);
+        ASSERT_FALSE(beside->isEnabled());
+        const Stamps stamps(&host);
+        const QPoint row = list->viewport()->mapTo(&host, list->visualItemRect(list->item(4)).center());
+        const qint64 t = ui::ProgramMs() + 20;
+        qint64 made = t + c.after;
+        if (c.byUser) {
+            stamps.click(&host, close->mapTo(&host, close->rect().center()), t);
+        } else {
+            closeIt();
+            made = SeenAt(host.mapToGlobal(row)) + c.after;
+        }
+        ASSERT_TRUE(beside->isEnabled());
+        stamps.click(&host, row, made);
+        test::HandOnHeldInput();
+        EXPECT_EQ(log, c.acts ? QStringList{"r4"} : QStringList());
+        if (!c.acts) continue;
+        const QPoint next = list->viewport()->mapTo(&host, list->visualItemRect(list->item(7)).center());
+        stamps.click(&host, next, made + 150);
+        EXPECT_EQ(log, (QStringList{"r4", "r7"})) << "the next click";
+    }
 }
