@@ -396,6 +396,7 @@ void ScreenRecord::shownAfresh(QWidget* w)
 // comes or the loop turns.
 void ScreenRecord::paintedInto(QWidget* window)
 {
+    m_paintedAt = ProgramMs();
     if (std::find(m_painting.cbegin(), m_painting.cend(), window) == m_painting.cend())
         m_painting.emplace_back(window);
     if (m_flushPosted) return;
@@ -409,14 +410,18 @@ void ScreenRecord::flushed()
     if (m_painting.empty()) return;
     // The X server draws in the order it was asked: once it answers, the
     // paint is on the screen. One round trip for all windows painted.
+    // Without a server the backing store is the screen, whole once the
+    // last widget painted.
+    qint64 seen = m_paintedAt;
     if (m_x11) {
         auto* x = static_cast<xcb_connection_t*>(m_x11);
         free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+        seen = ProgramMs();
     }
     const std::vector<QPointer<QWidget>> painting = std::move(m_painting);
     m_painting.clear();
     for (const QPointer<QWidget>& w : painting)
-        if (w) painted(w.data());
+        if (w) painted(w.data(), seen);
 }
 
 // A button's caption or icon, or a picture, painted otherwise than before:
@@ -459,13 +464,12 @@ void ScreenRecord::noteSeen(Change c)
     prune();
 }
 
-void ScreenRecord::painted(const QWidget* window)
+void ScreenRecord::painted(const QWidget* window, qint64 now)
 {
     const auto it = m_unseen.find(window);
     if (it == m_unseen.end()) return;
     Unseen u = std::move(it.value());
     m_unseen.erase(it);
-    const qint64 now = ProgramMs();
     if (u.wholeWindow) {
         const auto shown = m_shown.find(window);
         if (shown != m_shown.end()) shown->seen = now;

@@ -150,7 +150,7 @@ private:
     bool byTheUser(const QWidget* view) const;
     void sweep();
     void noteSeen(Change c);
-    void painted(const QWidget* window);
+    void painted(const QWidget* window, qint64 now);
     void watchView(QAbstractItemView* view);
     void watchSlides(QAbstractItemView* view);
     void rowsChanged(const QAbstractItemModel* model, const QModelIndex* parent = nullptr);
@@ -189,6 +189,7 @@ private:
     // Windows painted whose paint is on its way to the screen.
     std::vector<QPointer<QWidget>> m_painting;
     bool m_flushPosted = false;
+    qint64 m_paintedAt = 0;
     // The X server: a paint reached the screen once the server answers.
     void* m_x11 = nullptr;
     // Where the input now delivered went: a list's own rows moved by it are
