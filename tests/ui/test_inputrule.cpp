@@ -605,6 +605,29 @@ TEST(InputRule, AMinimisedWindowsChangesKeepTheRecordSmall)
     EXPECT_EQ(away.log, QStringList()) << "shown again, it was read afresh";
 }
 
+// Windows opened, stacked and closed all day leave nothing behind in the
+// record once its changes are old.
+TEST(InputRule, WindowsComeAndGoneLeaveTheRecordSmall)
+{
+    Desk d;
+    const size_t before = ui::ScreenRecordEntries();
+    for (int i = 0; i < 300; ++i) {
+        auto* w = new QWidget;
+        auto* a = new QPushButton(w);
+        auto* b = new QPushButton(w);
+        w->show();
+        b->raise();
+        a->raise();
+        QCoreApplication::processEvents();
+        delete w;
+    }
+    // Kept a while for input still to be judged, then forgotten.
+    QTest::qWait(6000);
+    d.panel->show();
+    SeenAt(d.global(d.panel->geometry().center()));
+    EXPECT_LE(ui::ScreenRecordEntries(), before + 16);
+}
+
 // ---- a key ----
 
 // A key acts on the focus it was typed for: the program moving the focus
