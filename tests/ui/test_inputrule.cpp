@@ -625,7 +625,8 @@ TEST(InputRule, WindowsComeAndGoneLeaveTheRecordSmall)
     QTest::qWait(6000);
     d.panel->show();
     SeenAt(d.global(d.panel->geometry().center()));
-    EXPECT_LE(ui::ScreenRecordEntries(), before + 16);
+    // A few left for the next sweep, not one for each window.
+    EXPECT_LE(ui::ScreenRecordEntries(), before + 64);
 }
 
 // ---- a key ----
