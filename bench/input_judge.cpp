@@ -7,11 +7,14 @@
 // watching the input and, in a second run, without it:
 // input_judge [--no-hold] [clicks]. The hold's time must not grow with the
 // number of widgets (it once scanned every widget on each press: 286 µs at
-// 16,000).
+// 16,000), nor with the changes a minimised window's list went through
+// meanwhile, 1,000 and 10,000 of them (it once kept each one until the
+// window painted: 2.5 µs a click at 1,000, 17-19 µs at 10,000).
 #include "platform/ui/eventpump.h"
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <qpa/qwindowsysteminterface.h>
@@ -103,8 +106,23 @@ int main(int argc, char** argv)
     if (hold) kalvor::ui::WatchInput();
     app.installEventFilter(&start);
     std::printf("input_judge: %d clicks each, %s the hold\n", clicks, hold ? "with" : "without");
-    for (const int count : {160, 16000}) {
-        const std::unique_ptr<QWidget> w = Window(count);
+    for (const int count : {160, 16000, 1000, 10000}) {
+        // The last two: 160 widgets, and a minimised window beside whose
+        // list changed that many times, unpainted as on a real screen.
+        const bool minimised = count == 1000 || count == 10000;
+        std::unique_ptr<QWidget> away;
+        if (minimised) {
+            away = std::make_unique<QWidget>();
+            auto* list = new QListWidget(away.get());
+            (new QGridLayout(away.get()))->addWidget(list);
+            for (int i = 0; i < 100; ++i) list->addItem(QString::number(i));
+            away->show();
+            QTest::qWaitForWindowExposed(away.get());
+            away->showMinimized();
+            away->setUpdatesEnabled(false);
+            for (int n = 0; n < count; ++n) list->item(n % 100)->setText(QString::number(n));
+        }
+        const std::unique_ptr<QWidget> w = Window(minimised ? 160 : count);
         QTest::qWaitForWindowExposed(w.get());
         QTest::qWait(kalvor::ui::kReadingMs + 50);
         QWindow* window = w->windowHandle();
@@ -116,6 +134,8 @@ int main(int argc, char** argv)
         std::vector<double> held;
         for (int i = 0; i < clicks; ++i) {
             panel->setVisible(i % 2 == 0);
+            // Painted, and the paint on the screen.
+            QCoreApplication::processEvents();
             QCoreApplication::processEvents();
             QPushButton* b = buttons[(i * 37) % buttons.size()];
             const QPointF at = QPointF(b->mapTo(w.get(), b->rect().center()));
@@ -129,8 +149,9 @@ int main(int argc, char** argv)
             times.push_back(CpuMs() - began);
             held.push_back(stop.total);
         }
-        std::printf("  %6d widgets: the hold %.1f us a click, the whole click %.1f us (medians)\n", count,
-                    MedianMs(held) * 1000, MedianMs(times) * 1000);
+        std::printf("  %6d %s: the hold %.1f us a click, the whole click %.1f us (medians)\n", count,
+                    minimised ? "changes in a minimised window" : "widgets", MedianMs(held) * 1000,
+                    MedianMs(times) * 1000);
     }
     return 0;
 }

@@ -176,6 +176,7 @@ public:
         m_clock = InputClock();
     }
     qint64 QuietFor(QPoint at) const { return m_record->QuietFor(at); }
+    size_t Entries() const { return m_record->Entries() + size_t(m_tops.size()); }
 
     // A pump runs (LetEventsRun, a WaitLoop): what it reads is the user's.
     void Pump(int step) { m_pumps += step; }
@@ -210,8 +211,10 @@ protected:
             return false;
         case QEvent::Show:
             if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
-                if (QWindow* handle = static_cast<QWidget*>(o)->windowHandle())
+                if (QWindow* handle = static_cast<QWidget*>(o)->windowHandle()) {
                     m_tops.insert(handle, static_cast<QWidget*>(o));
+                    forgetGoneTops();
+                }
             return false;
         default:
             break;
@@ -346,13 +349,20 @@ private:
     QWidget* widgetOf(QWindow* window)
     {
         if (!window) return nullptr;
-        if (QWidget* w = m_tops.value(window)) return w;
+        if (QWidget* w = m_tops.value(window); w && w->windowHandle() == window) return w;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->windowHandle() == window) {
                 m_tops.insert(window, w);
                 return w;
             }
         return nullptr;
+    }
+    // Windows whose widget is gone, now and then.
+    void forgetGoneTops()
+    {
+        if (m_tops.size() < 2 * m_topsLive + 16) return;
+        for (auto it = m_tops.begin(); it != m_tops.end();) it = it.value() ? std::next(it) : m_tops.erase(it);
+        m_topsLive = m_tops.size();
     }
     static QWidget* WidgetOfWindow(QWindow* window)
     {
@@ -947,6 +957,7 @@ private:
     qint64 m_clickedMade = 0;
 
     QHash<QWindow*, QPointer<QWidget>> m_tops;
+    qsizetype m_topsLive = 0;
     std::vector<QPointer<QWindow>> m_blocked;
     qint64 m_boxOpenedAt = -1;
     int m_told = 0;
@@ -1030,6 +1041,12 @@ int InputDropsTold()
 void TakeInputStamps(bool take)
 {
     if (InputGuard* guard = InputGuard::Get()) guard->TakeStamps(take);
+}
+
+size_t ScreenRecordEntries()
+{
+    InputGuard* guard = InputGuard::Existing();
+    return guard ? guard->Entries() : 0;
 }
 
 qint64 ScreenQuietFor(QPoint global)

@@ -118,5 +118,8 @@ void TakeInputStamps(bool take);
 // How long nothing has changed on screen at a global point (0 while a change
 // there waits to be painted): the tests' hand reads before it acts.
 qint64 ScreenQuietFor(QPoint global);
+// How many entries the record of the screen and the hold's windows hold:
+// they stay few however long the program runs.
+size_t ScreenRecordEntries();
 
 } // namespace kalvor::ui

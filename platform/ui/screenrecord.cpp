@@ -3,6 +3,7 @@
 #include "platform/ui/eventpump.h"
 #include "platform/ui/inputclock.h"
 #include "platform/ui/owndoing.h"
+#include "platform/ui/sight.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -10,8 +11,13 @@
 #include <QMdiSubWindow>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QTableView>
+#include <QTreeView>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 
@@ -59,15 +65,51 @@ ScreenRecord::ScreenRecord(ActNow actNow, QObject* parent) : QObject(parent), m_
 {
     QCoreApplication::instance()->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) m_x11 = x11->connection();
 }
 
 ScreenRecord::~ScreenRecord() = default;
 
 bool ScreenRecord::eventFilter(QObject* o, QEvent* e)
 {
+    // A paint is sent widget by widget and flushed to the screen whole
+    // before anything else happens.
+    if (!m_painting.empty() && e->type() != QEvent::Paint) flushed();
     switch (e->type()) {
     case QEvent::Paint:
-        if (!m_unseen.isEmpty() && o->isWidgetType()) painted(static_cast<QWidget*>(o)->window());
+        if (o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            faceChanged(w);
+            if (!m_unseen.isEmpty() && m_unseen.contains(w->window())) paintedInto(w->window());
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        if (o->isWidgetType()) m_inputTo = static_cast<QWidget*>(o);
+        break;
+    case QEvent::WindowStateChange:
+        if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+            auto* w = static_cast<QWidget*>(o);
+            const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
+            // Out of sight, nothing of it waits to be seen; back in sight, it
+            // counts whole.
+            if (w->isMinimized() && !was)
+                forgetUnseen(w);
+            else if (was && !w->isMinimized() && w->isVisible())
+                shownAfresh(w);
+        }
+        break;
+    case QEvent::WindowActivate:
+        // The window manager raises the window it activates.
+        if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+            auto* w = static_cast<QWidget*>(o);
+            const auto at = std::find(m_topStack.begin(), m_topStack.end(), w);
+            if (at != m_topStack.end()) std::rotate(at, at + 1, m_topStack.end());
+        }
         break;
     case QEvent::Show:
     case QEvent::Hide:
@@ -135,7 +177,7 @@ void ScreenRecord::widgetChanged(QWidget* w, QEvent* e)
     // one is not on screen.
     if (type != QEvent::Hide && !w->isVisible()) return;
     QWidget* window = w->window();
-    if (!window->isVisible()) return;
+    if (OutOfSight(w, m_topStack)) return;
     Unseen& u = m_unseen[window];
     if (u.wholeWindow) return;
     if (!u.index.contains(w)) {
@@ -191,20 +233,11 @@ void ScreenRecord::windowChanged(QWidget* w, QEvent* e)
     switch (e->type()) {
     case QEvent::Show: {
         const Act act = m_actNow();
-        m_shown.insert(w, Shown{-1, opener()});
-        // Nothing of it was on screen: the whole window counts, for any
-        // input where it stands, once it has painted.
-        Unseen u;
-        u.wholeWindow = true;
-        Change c;
-        c.area = w->frameGeometry();
-        c.of = w;
-        u.areas.push_back(c);
+        shownAfresh(w);
         if (w->windowType() == Qt::Popup && act.delivering && act.press > 0)
             m_letThrough.insert(w, act.press + 1);
         else
             m_letThrough.remove(w);
-        m_unseen.insert(w, std::move(u));
         off();
         m_topStack.emplace_back(w);
         break;
@@ -220,12 +253,7 @@ void ScreenRecord::windowChanged(QWidget* w, QEvent* e)
         c.until = ownDoing(w, nullptr);
         noteSeen(c);
         m_letThrough.remove(w);
-        const auto it = m_unseen.find(w);
-        if (it != m_unseen.end()) {
-            for (const Change& a : it->areas)
-                if (a.rows) --m_rowsUnseen[a.rows];
-            m_unseen.erase(it);
-        }
+        forgetUnseen(w);
         for (Focus& f : m_focus)
             if (f.pending && f.window == w) {
                 f.pending = false;
@@ -282,7 +310,7 @@ void ScreenRecord::raised(QWidget* w)
         return;
     }
     QWidget* parent = w->parentWidget();
-    if (!parent) return;
+    if (!parent || OutOfSight(parent, m_topStack)) return;
     std::vector<QPointer<QWidget>>& before = m_stacks[parent];
     const auto place = [&before](const QWidget* x) {
         return std::find(before.begin(), before.end(), x) - before.begin();
@@ -311,20 +339,137 @@ void ScreenRecord::childGone(QWidget* parent, QObject* child)
     if (it == m_placed.end()) return;
     const QRect r = it.value();
     m_placed.erase(it);
-    if (!parent->isVisible()) return;
+    if (!parent->isVisible() || OutOfSight(parent, m_topStack)) return;
     noteArea(parent->window(), QRect(parent->mapToGlobal(r.topLeft()), r.size()));
 }
 
-void ScreenRecord::noteArea(const QWidget* window, QRect area, const QAbstractItemModel* rows)
+void ScreenRecord::noteArea(const QWidget* window, QRect area, const QAbstractItemModel* rows, bool list,
+                            qint64 until)
 {
     if (area.isEmpty() && !rows) return;
     Unseen& u = m_unseen[window];
+    const auto same = [&](const Change& c) {
+        return c.window == window && c.rows == rows && c.list == list && c.until == until;
+    };
+    // Changed again where it waits already to be seen.
+    for (Change& c : u.areas)
+        if (same(c) && (c.area.contains(area) || area.contains(c.area))) {
+            c.area |= area;
+            return;
+        }
     Change c;
     c.area = area;
     c.window = window;
     c.of = window;
     c.rows = rows;
+    c.list = list;
+    c.until = until;
     u.areas.push_back(c);
+    if (rows) ++m_rowsUnseen[rows];
+    // More separate places of one kind than a paint would show apart are
+    // taken together: one rectangle over them all is still true.
+    if (size_t(std::count_if(u.areas.cbegin(), u.areas.cend(), same)) <= kMostAreas) return;
+    const auto first = std::find_if(u.areas.begin(), u.areas.end(), same);
+    for (auto it = first + 1; it != u.areas.end();) {
+        if (!same(*it)) {
+            ++it;
+            continue;
+        }
+        first->area |= it->area;
+        if (rows) --m_rowsUnseen[rows];
+        it = u.areas.erase(it);
+    }
+}
+
+void ScreenRecord::forgetUnseen(const QWidget* window)
+{
+    const auto it = m_unseen.find(window);
+    if (it == m_unseen.end()) return;
+    for (const Change& a : it->areas)
+        if (a.rows && --m_rowsUnseen[a.rows] <= 0) m_rowsUnseen.remove(a.rows);
+    m_unseen.erase(it);
+}
+
+// Nothing of the window was on screen: the whole of it counts, for any input
+// where it stands, once it has painted.
+void ScreenRecord::shownAfresh(QWidget* w)
+{
+    m_shown.insert(w, Shown{-1, opener()});
+    forgetUnseen(w);
+    Unseen u;
+    u.wholeWindow = true;
+    Change c;
+    c.area = w->frameGeometry();
+    c.of = w;
+    u.areas.push_back(c);
+    m_unseen.insert(w, std::move(u));
+}
+
+// A paint goes into the window's backing store and then to the screen: what
+// it shows counts once the whole of it was flushed, when the next event
+// comes or the loop turns.
+void ScreenRecord::paintedInto(QWidget* window)
+{
+    m_paintedAt = ProgramMs();
+    if (std::find(m_painting.cbegin(), m_painting.cend(), window) == m_painting.cend())
+        m_painting.emplace_back(window);
+    if (m_flushPosted) return;
+    m_flushPosted = true;
+    QMetaObject::invokeMethod(this, [this] { flushed(); }, Qt::QueuedConnection);
+}
+
+void ScreenRecord::flushed()
+{
+    m_flushPosted = false;
+    if (m_painting.empty()) return;
+    // The X server draws in the order it was asked: once it answers, the
+    // paint is on the screen. One round trip for all windows painted.
+    // Without a server the backing store is the screen, whole once the
+    // last widget painted.
+    qint64 seen = m_paintedAt;
+    if (m_x11) {
+        auto* x = static_cast<xcb_connection_t*>(m_x11);
+        free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+        seen = ProgramMs();
+    }
+    const std::vector<QPointer<QWidget>> painting = std::move(m_painting);
+    m_painting.clear();
+    for (const QPointer<QWidget>& w : painting)
+        if (w) painted(w.data(), seen);
+}
+
+// A button's caption or icon, or a picture, painted otherwise than before:
+// a click there does something else now.
+void ScreenRecord::faceChanged(QWidget* w)
+{
+    const size_t face = FaceOf(w);
+    if (face == 0) return;
+    const auto it = m_faces.find(w);
+    if (it == m_faces.end() || it->widget != w) {
+        m_faces.insert(w, Face{w, face});
+        return;
+    }
+    if (it->face == face) return;
+    it->face = face;
+    if (Passing(w) || OutOfSight(w, m_topStack)) return;
+    noteArea(w->window(), ScreenRect(w));
+}
+
+// Rows or columns of a list slid: a branch opened or closed, a section
+// resized, moved or hidden. The user's own drag or click there moved them
+// as they saw.
+void ScreenRecord::slid(QObject* o, QRect area)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(o);
+    if (!view || area.isEmpty() || !view->isVisible() || byTheUser(view) || OutOfSight(view, m_topStack)) return;
+    noteArea(view->window(), area, nullptr, true);
+}
+
+bool ScreenRecord::byTheUser(const QWidget* view) const
+{
+    const Act act = m_actNow();
+    const QWidget* to = m_inputTo.data();
+    return act.delivering && act.direct && to && (to == view || view->isAncestorOf(to));
 }
 
 void ScreenRecord::noteSeen(Change c)
@@ -333,13 +478,12 @@ void ScreenRecord::noteSeen(Change c)
     prune();
 }
 
-void ScreenRecord::painted(const QWidget* window)
+void ScreenRecord::painted(const QWidget* window, qint64 now)
 {
     const auto it = m_unseen.find(window);
     if (it == m_unseen.end()) return;
     Unseen u = std::move(it.value());
     m_unseen.erase(it);
-    const qint64 now = ProgramMs();
     if (u.wholeWindow) {
         const auto shown = m_shown.find(window);
         if (shown != m_shown.end()) shown->seen = now;
@@ -451,15 +595,17 @@ void ScreenRecord::watchView(QAbstractItemView* view)
         connect(bar, &QScrollBar::valueChanged, this, [this, v = QPointer<QObject>(view)] {
             if (auto* list = qobject_cast<QAbstractItemView*>(v.data())) scrolled(list);
         });
+    watchSlides(view);
     if (!first) return;
     const auto rows = [this, model] { rowsChanged(model); };
+    const auto under = [this, model](const QModelIndex& parent) { rowsChanged(model, &parent); };
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, rows);
     connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, rows);
-    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, rows);
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, rows);
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, under);
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, under);
     connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, rows);
-    connect(model, &QAbstractItemModel::columnsAboutToBeInserted, this, rows);
-    connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, this, rows);
+    connect(model, &QAbstractItemModel::columnsAboutToBeInserted, this, under);
+    connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, this, under);
     connect(model, &QAbstractItemModel::dataChanged, this,
             [this, model](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
                 dataChanged(model, from, to, roles);
@@ -471,17 +617,50 @@ void ScreenRecord::watchView(QAbstractItemView* view)
     });
 }
 
-void ScreenRecord::rowsChanged(const QAbstractItemModel* model)
+// A list's branches opened or closed, its rows or columns resized, moved
+// or hidden, each once for the list's life.
+void ScreenRecord::watchSlides(QAbstractItemView* view)
 {
-    bool shown = false;
+    static const QString kWatched = QStringLiteral("kalvorSlides");
+    if (view->findChild<QObject*>(kWatched, Qt::FindDirectChildrenOnly)) return;
+    auto* watch = new QObject(view);
+    watch->setObjectName(kWatched);
+    const QPointer<QObject> v(view);
+    std::vector<QHeaderView*> headers;
+    if (auto* tree = qobject_cast<QTreeView*>(view)) {
+        const auto branch = [this, v](const QModelIndex& index) {
+            if (auto* list = qobject_cast<QAbstractItemView*>(v.data())) slid(list, SlidBelow(list, index));
+        };
+        connect(tree, &QTreeView::expanded, watch, branch);
+        connect(tree, &QTreeView::collapsed, watch, branch);
+        headers.push_back(tree->header());
+    } else if (auto* table = qobject_cast<QTableView*>(view)) {
+        headers = {table->horizontalHeader(), table->verticalHeader()};
+    }
+    for (QHeaderView* header : headers) {
+        const QPointer<QObject> h(header);
+        const auto from = [this, v, h](int logical) {
+            if (auto* head = qobject_cast<QHeaderView*>(h.data())) slid(v.data(), SlidFrom(head, logical));
+        };
+        connect(header, &QHeaderView::sectionResized, watch, [from](int logical, int, int) { from(logical); });
+        connect(header, &QHeaderView::sectionMoved, watch, [from, h](int, int was, int now) {
+            if (auto* head = qobject_cast<QHeaderView*>(h.data())) from(head->logicalIndex(std::min(was, now)));
+        });
+    }
+}
+
+void ScreenRecord::rowsChanged(const QAbstractItemModel* model, const QModelIndex* parent)
+{
+    bool watched = false;
     for (const QPointer<QObject>& o : m_views.value(model)) {
         auto* v = qobject_cast<QAbstractItemView*>(o.data());
         if (!v || v->model() != model || !v->isVisible() || !v->window()->isVisible()) continue;
-        shown = true;
-        ++m_rowsUnseen[model];
+        watched = true;
+        // Rows of a collapsed branch, a list out of sight: nothing moves.
+        if ((parent && !BranchShown(v, *parent)) || OutOfSight(v, m_topStack)) continue;
         noteArea(v->window(), ScreenRect(v->viewport()), model);
     }
-    if (!shown) m_rowsSeen.insert(model, ProgramMs());
+    if (!watched) m_rowsSeen.insert(model, ProgramMs());
 }
 
 void ScreenRecord::dataChanged(const QAbstractItemModel* model, const QModelIndex& from, const QModelIndex& to,
@@ -489,34 +668,29 @@ void ScreenRecord::dataChanged(const QAbstractItemModel* model, const QModelInde
 {
     // Colours and fonts only: the same records, painted otherwise.
     if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole)) return;
-    bool shown = false;
+    bool watched = false;
     for (const QPointer<QObject>& o : m_views.value(model)) {
         auto* v = qobject_cast<QAbstractItemView*>(o.data());
         if (!v || v->model() != model || !v->isVisible() || !v->window()->isVisible()) continue;
-        const QRect first = v->visualRect(from);
-        const QRect last = v->visualRect(to);
-        QRect cells = first.isValid() && last.isValid() ? first | last : v->viewport()->rect();
-        cells &= v->viewport()->rect();
-        if (cells.isEmpty()) continue;
-        shown = true;
-        ++m_rowsUnseen[model];
-        noteArea(v->window(), QRect(v->viewport()->mapToGlobal(cells.topLeft()), cells.size()), model);
+        watched = true;
+        if (OutOfSight(v, m_topStack)) continue;
+        // Only the cells that show: not a collapsed branch, a hidden row or
+        // column, nor rows scrolled away.
+        const QRect cells = ShownCells(v, from, to);
+        if (!cells.isEmpty())
+            noteArea(v->window(), cells, model);
+        else if (BranchShown(v, from.parent()))
+            m_rowsSeen.insert(model, ProgramMs()); // scrolled away: a key there finds it
     }
-    if (!shown) m_rowsSeen.insert(model, ProgramMs());
+    if (!watched) m_rowsSeen.insert(model, ProgramMs());
 }
 
 void ScreenRecord::scrolled(QAbstractItemView* view)
 {
-    if (!view->isVisible() || !view->window()->isVisible()) return;
-    Change c;
-    c.area = ScreenRect(view->viewport());
-    c.window = view->window();
-    c.of = c.window;
-    c.list = true;
+    if (!view->isVisible() || OutOfSight(view, m_topStack)) return;
     // Scrolled by the user's wheel, scroll bar or keys, or by their typing
     // in its find box; not the rows a command of theirs brought.
-    c.until = ownDoing(nullptr, view);
-    m_unseen[view->window()].areas.push_back(c);
+    noteArea(view->window(), ScreenRect(view->viewport()), nullptr, true, ownDoing(nullptr, view));
 }
 
 void ScreenRecord::focusChanged(QWidget* from, QWidget* to)
@@ -533,7 +707,7 @@ void ScreenRecord::focusChanged(QWidget* from, QWidget* to)
         // The window the user clicked, made active by the window system.
         f.at = act.clickedMade;
         f.byUser = true;
-    } else if (to->isVisible() && to->window()->isVisible()) {
+    } else if (to->isVisible() && !OutOfSight(to, m_topStack)) {
         f.window = to->window();
         f.pending = true;
         // The focus shows on the widget: its paint tells when it was seen.
@@ -560,6 +734,31 @@ void ScreenRecord::prune()
     // Visible widgets deleted with their parent leave their places here: a
     // bound keeps that from growing without end.
     if (m_placed.size() > 100000) m_placed.clear();
+    if (now - m_lastSweep >= kKeepMs) sweep();
+}
+
+// What stands for widgets gone: their stacking, their faces.
+void ScreenRecord::sweep()
+{
+    m_lastSweep = ProgramMs();
+    const auto gone = [](const QPointer<QWidget>& w) { return w.isNull(); };
+    for (auto it = m_stacks.begin(); it != m_stacks.end();) {
+        std::vector<QPointer<QWidget>>& stack = it.value();
+        stack.erase(std::remove_if(stack.begin(), stack.end(), gone), stack.end());
+        it = stack.empty() ? m_stacks.erase(it) : std::next(it);
+    }
+    m_topStack.erase(std::remove_if(m_topStack.begin(), m_topStack.end(), gone), m_topStack.end());
+    for (auto it = m_faces.begin(); it != m_faces.end();) it = it->widget ? std::next(it) : m_faces.erase(it);
+}
+
+size_t ScreenRecord::Entries() const
+{
+    size_t n = m_seen.size() + m_focus.size() + m_shown.size() + m_letThrough.size() + m_views.size() +
+               m_rowsSeen.size() + m_rowsUnseen.size() + m_placed.size() + m_topStack.size() + m_faces.size() +
+               m_painting.size();
+    for (const Unseen& u : m_unseen) n += 1 + u.areas.size() + u.widgets.size();
+    for (const auto& stack : m_stacks) n += 1 + stack.size();
+    return n;
 }
 
 // When the user's act that shows a window now was made: none while the

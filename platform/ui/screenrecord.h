@@ -1,9 +1,17 @@
 // The record of what the program changed on screen in the last few seconds:
 // every window or widget shown, hidden, deleted, moved, resized, raised over
 // another, enabled or disabled; every list whose rows were reset, inserted,
-// removed, moved, rewritten or scrolled; where the focus went. Each change
-// counts from when it could be seen: its window painted after it. Until
-// then it is pending, and counts as seen after any input.
+// removed, moved, rewritten or scrolled, whose branches opened or closed,
+// or whose rows or columns changed size or place or were hidden; a button's
+// caption or icon, a picture; where the focus went. Each change counts from
+// when it could be seen: its window's paint reached the screen. Until then
+// it is pending, and counts as seen after any input.
+//
+// What is out of sight is no change: a collapsed branch, a hidden row, a
+// minimised or wholly covered window; a window that comes back in sight
+// counts whole from when it shows again. What waits to be seen is kept in a
+// bounded number of places for each list and window, so that a window
+// nobody sees may change all day at no cost.
 //
 // A change that is undone before anyone could see it (a window disabled
 // and enabled again within one turn) is no change. What only follows the
@@ -84,6 +92,9 @@ public:
     // after; input still held may need them longer.
     void KeepFrom(qint64 made) { m_keepFrom = made; }
 
+    // How many entries the record holds: it stays small.
+    size_t Entries() const;
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -142,11 +153,21 @@ private:
     void raised(QWidget* w);
     void childGone(QWidget* parent, QObject* child);
     Pending& pendingFor(QWidget* w, Unseen& u);
-    void noteArea(const QWidget* window, QRect area, const QAbstractItemModel* rows = nullptr);
+    void noteArea(const QWidget* window, QRect area, const QAbstractItemModel* rows = nullptr, bool list = false,
+                  qint64 until = kAlways);
+    void forgetUnseen(const QWidget* window);
+    void shownAfresh(QWidget* w);
+    void paintedInto(QWidget* window);
+    void flushed();
+    void faceChanged(QWidget* w);
+    void slid(QObject* view, QRect area);
+    bool byTheUser(const QWidget* view) const;
+    void sweep();
     void noteSeen(Change c);
-    void painted(const QWidget* window);
+    void painted(const QWidget* window, qint64 now);
     void watchView(QAbstractItemView* view);
-    void rowsChanged(const QAbstractItemModel* model);
+    void watchSlides(QAbstractItemView* view);
+    void rowsChanged(const QAbstractItemModel* model, const QModelIndex* parent = nullptr);
     void dataChanged(const QAbstractItemModel* model, const QModelIndex& from, const QModelIndex& to,
                      const QList<int>& roles);
     void scrolled(QAbstractItemView* view);
@@ -175,8 +196,24 @@ private:
     // windows among themselves, as it last raised them.
     QHash<const QWidget*, std::vector<QPointer<QWidget>>> m_stacks;
     std::vector<QPointer<QWidget>> m_topStack;
+    // What decides a click on each button and picture, as last painted.
+    struct Face {
+        QPointer<QWidget> widget;
+        size_t face = 0;
+    };
+    QHash<const QWidget*, Face> m_faces;
+    // Windows painted whose paint is on its way to the screen.
+    std::vector<QPointer<QWidget>> m_painting;
+    bool m_flushPosted = false;
+    qint64 m_paintedAt = 0;
+    // The X server: a paint reached the screen once the server answers.
+    void* m_x11 = nullptr;
+    // Where the input now delivered went: a list's own rows moved by it are
+    // the user's doing.
+    QPointer<QWidget> m_inputTo;
     qint64 m_keepFrom = -1;
     qint64 m_lastPrune = 0;
+    qint64 m_lastSweep = 0;
     bool m_anyAct = false;
 };
 

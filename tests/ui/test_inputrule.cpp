@@ -13,6 +13,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -20,9 +23,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-#include <QHBoxLayout>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <qpa/qwindowsysteminterface.h>
@@ -435,6 +439,217 @@ TEST(InputRule, APopupTheUsersPressOpenedTakesTheNextClickAtOnce)
     SeenAt(popup->mapToGlobal(item));
     stamps.click(popup, item, ui::ProgramMs() + 10);
     EXPECT_EQ(combo->currentIndex(), 2);
+}
+
+// ---- what could be seen ----
+
+namespace
+{
+
+// A window with a tree whose first branch may open, a table, a button and a
+// picture; every click that acts is logged.
+struct Sights : QWidget {
+    Sights()
+    {
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(tree);
+        l->addWidget(table);
+        l->addWidget(button);
+        l->addWidget(picture);
+        tree->setHeaderHidden(true);
+        for (int i = 0; i < 8; ++i) {
+            auto* top = new QTreeWidgetItem(tree, QStringList{QStringLiteral("t") + QString::number(i)});
+            if (i == 0 || i == 5)
+                for (int c = 0; c < 4; ++c) new QTreeWidgetItem(top, QStringList{QStringLiteral("c") + QString::number(c)});
+        }
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                table->setItem(r, c, new QTableWidgetItem(QString::number(r) + u':' + QString::number(c)));
+        picture->setPixmap(Filled(Qt::red));
+        connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { log << i->text(0); });
+        connect(table, &QTableWidget::cellClicked, this,
+                [this](int r, int c) { log << table->item(r, c)->text(); });
+        connect(button, &QPushButton::clicked, this, [this] { log << QStringLiteral("button"); });
+        resize(300, 600);
+        show();
+        activateWindow();
+        Settled(this);
+    }
+    static QPixmap Filled(QColor c)
+    {
+        QPixmap p(24, 24);
+        p.fill(c);
+        return p;
+    }
+    QPoint topRow(int i) const
+    {
+        return tree->viewport()->mapTo(this, tree->visualItemRect(tree->topLevelItem(i)).center());
+    }
+    QPoint cell(int r, int c) const
+    {
+        return table->viewport()->mapTo(this, table->visualRect(table->model()->index(r, c)).center());
+    }
+    QPoint centre(QWidget* w) const { return w->mapTo(this, w->rect().center()); }
+    QPoint global(QPoint local) const { return mapToGlobal(local); }
+    QTreeWidget* tree = new QTreeWidget(this);
+    QTableWidget* table = new QTableWidget(6, 3, this);
+    QPushButton* button = new QPushButton(QStringLiteral("Sterge"), this);
+    QLabel* picture = new QLabel(this);
+    QStringList log;
+};
+
+} // namespace
+
+// What the program changes that changes what a click there does needs the
+// reading time from when its paint reached the screen: a caption, an icon,
+// a picture, the rows below a branch that opened or closed, a row hidden, a
+// column widened or moved.
+TEST(InputRule, ChangesThatMoveWhatAClickFindsNeedTheReadingTime)
+{
+    const struct {
+        const char* name;
+        std::function<void(Sights&)> change;
+        std::function<QPoint(Sights&)> at; // the click, after the change
+        std::function<void(Sights&)> before = [](Sights&) {};
+    } cases[] = {
+        {"a caption", [](Sights& s) { s.button->setText(QStringLiteral("Adauga")); },
+         [](Sights& s) { return s.centre(s.button); }},
+        {"an icon", [](Sights& s) { s.button->setIcon(QIcon(Sights::Filled(Qt::blue))); },
+         [](Sights& s) { return s.centre(s.button); }},
+        {"a picture", [](Sights& s) { s.picture->setPixmap(Sights::Filled(Qt::green)); },
+         [](Sights& s) { return s.centre(s.picture); }},
+        {"a branch opened above the row", [](Sights& s) { s.tree->topLevelItem(0)->setExpanded(true); },
+         [](Sights& s) { return s.topRow(2); }},
+        {"a branch closed above the row", [](Sights& s) { s.tree->topLevelItem(0)->setExpanded(false); },
+         [](Sights& s) { return s.topRow(2); },
+         [](Sights& s) {
+             s.tree->topLevelItem(0)->setExpanded(true);
+             Settled(&s);
+         }},
+        {"a row hidden above the row", [](Sights& s) { s.table->setRowHidden(1, true); },
+         [](Sights& s) { return s.cell(3, 1); }},
+        {"a column widened before the cell", [](Sights& s) { s.table->setColumnWidth(0, s.table->columnWidth(0) + 40); },
+         [](Sights& s) { return s.cell(3, 1); }},
+        {"a column moved", [](Sights& s) { s.table->horizontalHeader()->moveSection(2, 0); },
+         [](Sights& s) { return s.cell(3, 1); }},
+    };
+    for (const auto& c : cases)
+        for (const qint64 after : {qint64(ui::kReadingMs - 1), qint64(ui::kReadingMs)}) {
+            SCOPED_TRACE(std::string(c.name) + ", clicked " + std::to_string(after) + " ms after it was seen");
+            Sights s;
+            c.before(s);
+            const Stamps stamps(&s);
+            const qint64 before = ui::ProgramMs();
+            c.change(s);
+            const QPoint at = c.at(s);
+            const qint64 seen = SeenAt(s.global(at));
+            if (seen < before) {
+                ADD_FAILURE() << "not seen as a change";
+                continue;
+            }
+            const int told = ui::InputDropsTold();
+            stamps.click(&s, at, seen + after);
+            EXPECT_EQ(ui::InputDropsTold() - told, after < ui::kReadingMs ? 1 : 0) << s.log.join(u' ').toStdString();
+        }
+}
+
+// What the program changes out of sight moves nothing the user could click:
+// the text of a collapsed branch's row, of a hidden row, of a list in a child
+// window wholly covered by another. A click made right after acts.
+TEST(InputRule, ChangesOutOfSightLetAClickActAtOnce)
+{
+    {
+        SCOPED_TRACE("a collapsed branch's row");
+        Sights s;
+        const Stamps stamps(&s);
+        s.tree->topLevelItem(5)->child(1)->setText(0, QStringLiteral("schimbat"));
+        QTest::qWait(30);
+        stamps.click(&s, s.topRow(2), ui::ProgramMs());
+        EXPECT_EQ(s.log, QStringList{"t2"});
+    }
+    {
+        SCOPED_TRACE("a hidden row");
+        Sights s;
+        s.table->setRowHidden(4, true);
+        Settled(&s);
+        const Stamps stamps(&s);
+        for (int c = 0; c < 3; ++c) s.table->item(4, c)->setText(QStringLiteral("schimbat"));
+        QTest::qWait(30);
+        stamps.click(&s, s.cell(3, 1), ui::ProgramMs());
+        EXPECT_EQ(s.log, QStringList{"3:1"});
+    }
+    {
+        SCOPED_TRACE("a child window under another");
+        QMdiArea area;
+        auto* under = new QListWidget;
+        for (int i = 0; i < 30; ++i) under->addItem(QStringLiteral("u") + QString::number(i));
+        area.addSubWindow(under)->setGeometry(0, 0, 300, 300);
+        auto* over = new QPushButton(QStringLiteral("deasupra"));
+        QStringList log;
+        QObject::connect(over, &QPushButton::clicked, &area, [&log] { log << QStringLiteral("over"); });
+        area.addSubWindow(over)->setGeometry(0, 0, 300, 300);
+        area.resize(320, 320);
+        area.show();
+        Settled(&area);
+        const Stamps stamps(&area);
+        for (int i = 0; i < under->count(); ++i) under->item(i)->setText(QStringLiteral("v") + QString::number(i));
+        QTest::qWait(30);
+        stamps.click(&area, over->mapTo(&area, over->rect().center()), ui::ProgramMs());
+        EXPECT_EQ(log, QStringList{"over"});
+    }
+}
+
+// A minimised window's list changed all day keeps the record small, and
+// clicks elsewhere act; shown again, the window counts whole from then.
+TEST(InputRule, AMinimisedWindowsChangesKeepTheRecordSmall)
+{
+    Desk d;
+    Desk away;
+    away.move(d.frameGeometry().topRight() + QPoint(20, 0));
+    Settled(&away);
+    away.showMinimized();
+    d.activateWindow();
+    Settled(&d);
+    const Stamps stamps(&d);
+    const size_t before = ui::ScreenRecordEntries();
+    for (int n = 0; n < 10'000; ++n) {
+        away.list->item(n % away.list->count())->setText(QString::number(n));
+        if (n % 10 == 0) away.list->scrollToItem(away.list->item(n % 40));
+    }
+    EXPECT_LE(ui::ScreenRecordEntries(), before + 16);
+    QTest::qWait(30);
+    stamps.click(&d, d.row(3), ui::ProgramMs());
+    EXPECT_EQ(d.log, QStringList{"r3"});
+
+    away.showNormal();
+    away.activateWindow();
+    const qint64 seen = SeenAt(away.global(away.row(3)));
+    stamps.click(&away, away.row(3), seen + 100);
+    EXPECT_EQ(away.log, QStringList()) << "shown again, it was read afresh";
+}
+
+// Windows opened, stacked and closed all day leave nothing behind in the
+// record once its changes are old.
+TEST(InputRule, WindowsComeAndGoneLeaveTheRecordSmall)
+{
+    Desk d;
+    const size_t before = ui::ScreenRecordEntries();
+    for (int i = 0; i < 300; ++i) {
+        auto* w = new QWidget;
+        auto* a = new QPushButton(w);
+        auto* b = new QPushButton(w);
+        w->show();
+        b->raise();
+        a->raise();
+        QCoreApplication::processEvents();
+        delete w;
+    }
+    // Kept a while for input still to be judged, then forgotten.
+    QTest::qWait(6000);
+    d.panel->show();
+    SeenAt(d.global(d.panel->geometry().center()));
+    // A few left for the next sweep, not one for each window.
+    EXPECT_LE(ui::ScreenRecordEntries(), before + 64);
 }
 
 // ---- a key ----
