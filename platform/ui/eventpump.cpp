@@ -4,6 +4,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/pendingevents.h"
 #include "platform/ui/blockedkeys.h"
+#include "platform/ui/currentrecord.h"
 #include "platform/ui/heldqueue.h"
 #include "platform/ui/inputclock.h"
 #include "platform/ui/inputjudge.h"
@@ -280,6 +281,7 @@ private:
         const QString platform = QGuiApplication::platformName();
         m_stamps = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
         if (platform == QLatin1String("xcb")) new BlockedKeys([this](QWindow* w) { return isBlocked(w); }, this);
+        m_judge.AskCurrent(new CurrentRecord(*m_record, [this] { return actNow(); }, this));
         QCoreApplication::instance()->installEventFilter(this);
         SetBoxOpensHook([] {
             InputGuard* guard = Existing();
@@ -476,7 +478,10 @@ private:
     {
         if (holds(o, e)) return Fate::Held;
         const auto* k = static_cast<const QKeyEvent*>(e);
-        const InputJudge::Verdict v = m_judge.KeyPress({made, k->isAutoRepeat()}, now);
+        InputJudge::Key key{made, k->isAutoRepeat()};
+        key.key = k->key();
+        key.modifiers = k->modifiers();
+        const InputJudge::Verdict v = m_judge.KeyPress(key, now);
         told(v);
         return v == InputJudge::Verdict::Acts ? Fate::Acted : Fate::Dropped;
     }
@@ -835,6 +840,10 @@ private:
         case QEvent::ContextMenu: {
             InputJudge::Key k{h.made, e->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(e)->isAutoRepeat()};
             if (to->isWidgetType()) k.to = static_cast<QWidget*>(to);
+            if (e->type() == QEvent::KeyPress) {
+                k.key = static_cast<const QKeyEvent*>(e)->key();
+                k.modifiers = static_cast<const QKeyEvent*>(e)->modifiers();
+            }
             v = m_judge.KeyPress(k, now);
             break;
         }

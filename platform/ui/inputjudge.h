@@ -17,6 +17,7 @@ class QAbstractItemView;
 namespace kalvor::ui
 {
 
+class CurrentRecord;
 class ScreenRecord;
 
 class InputJudge
@@ -47,6 +48,9 @@ public:
         FocusMoved,
         // The list the key acts in changed its rows since.
         RowsChanged,
+        // A command made too shortly after the program changed the current
+        // record of a list in its form, or since.
+        RecordChanged,
     };
 
     struct Pointer {
@@ -71,7 +75,12 @@ public:
         // Going to this window's focus, which has not the application's yet
         // (a dialog that came over the window the key was given to).
         QWidget* in = nullptr;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers = {};
     };
+
+    // Commands are judged by the current records of their form's lists too.
+    void AskCurrent(const CurrentRecord* current) { m_current = current; }
 
     Verdict Click(const Pointer& p, qint64 now);
     // The widget a press that acted reached (the first its window gave it
@@ -105,11 +114,14 @@ private:
     bool followsADrop(qint64 made) const;
     qint64 runStart(qint64 made) const;
     bool isBox(QWidget* window);
+    bool commandsOnAChangedRecord(const Pointer& p) const;
+    bool commandsOnAChangedRecord(const Key& k, QWidget* focus) const;
     static Aim AimAt(QWidget* window, QPoint global);
     static Aim AimOf(QWidget* under, QPoint global);
     static bool SameAim(const Aim& then, const Aim& now);
 
     const ScreenRecord& m_record;
+    const CurrentRecord* m_current = nullptr;
     qint64 m_dropFrom = 0;
     qint64 m_dropUntil = -1;
     LastPress m_last;

@@ -330,6 +330,7 @@ void ScreenRecord::painted(const QWidget* window)
     Unseen u = std::move(it.value());
     m_unseen.erase(it);
     const qint64 now = ProgramMs();
+    if (m_onSeen) m_onSeen(window, now);
     if (u.wholeWindow) {
         const auto shown = m_shown.find(window);
         if (shown != m_shown.end()) shown->seen = now;
