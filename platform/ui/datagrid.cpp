@@ -582,7 +582,62 @@ void DataGrid::mousePressEvent(QMouseEvent* e)
             return;
         }
     }
+    m_pressedFrom = e->globalPosition().toPoint();
     QTableView::mousePressEvent(e);
+    // The press's own work (a panel hidden, the list grown) may have moved
+    // the rows under the pointer before the view highlighted one.
+    highlightCurrent();
+}
+
+// The pointer held where it was pressed: whatever row slid under it since,
+// the click is on the row it pressed.
+bool DataGrid::heldStill(const QMouseEvent* e) const
+{
+    return m_pressed.isValid() &&
+           (e->globalPosition().toPoint() - m_pressedFrom).manhattanLength() < QApplication::startDragDistance();
+}
+
+void DataGrid::mouseMoveEvent(QMouseEvent* e)
+{
+    if (e->buttons() != Qt::NoButton && heldStill(e)) {
+        e->accept();
+        return;
+    }
+    QTableView::mouseMoveEvent(e);
+    if (e->buttons() != Qt::NoButton) highlightCurrent();
+}
+
+void DataGrid::mouseReleaseEvent(QMouseEvent* e)
+{
+    const QModelIndex at = indexAt(e->position().toPoint());
+    if (heldStill(e) && (!at.isValid() || at.row() != m_pressed.row())) {
+        const QRect pressed = visualRect(m_pressed);
+        if (viewport()->rect().intersects(pressed)) {
+            // Let go on the row pressed, where it stands now.
+            const QPointF local(pressed.center());
+            QMouseEvent release(e->type(), local, viewport()->mapToGlobal(local), e->button(), e->buttons(),
+                                e->modifiers(), e->pointingDevice());
+            release.setTimestamp(e->timestamp());
+            QTableView::mouseReleaseEvent(&release);
+            highlightCurrent();
+            e->setAccepted(release.isAccepted());
+            return;
+        }
+    }
+    QTableView::mouseReleaseEvent(e);
+    highlightCurrent();
+}
+
+void DataGrid::highlightCurrent()
+{
+    const QModelIndex current = currentIndex();
+    QItemSelectionModel* selection = selectionModel();
+    if (!current.isValid() || !selection || selectionMode() == NoSelection) return;
+    const QModelIndexList selected = selection->selectedIndexes();
+    const bool onlyCurrent = std::all_of(selected.cbegin(), selected.cend(),
+                                         [&current](const QModelIndex& i) { return i.row() == current.row(); });
+    if (onlyCurrent && selection->isRowSelected(current.row(), current.parent())) return;
+    selection->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* e)

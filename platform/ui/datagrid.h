@@ -204,6 +204,8 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void changeEvent(QEvent* e) override;
@@ -236,6 +238,9 @@ private:
     QModelIndex cellIndex(int row, int col) const;
     int shownCol(int col) const;
     bool editorRequested(const QModelIndex& index);
+    bool heldStill(const QMouseEvent* e) const;
+    // The highlighted row is the current one.
+    void highlightCurrent();
 
     DataGridModel* m_model;
     GridDelegate* m_delegate;
@@ -243,6 +248,7 @@ private:
     // on the row its first click went to.
     QPersistentModelIndex m_pressed;
     quint64 m_pressedAt = 0;
+    QPoint m_pressedFrom; // where on the screen
     QPointer<DataControl> m_control;
     QList<QMetaObject::Connection> m_connections;
     QMetaObject::Connection m_focusConnection;

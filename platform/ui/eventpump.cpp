@@ -4,6 +4,7 @@
 #include "platform/sys/msgbox.h"
 #include "platform/sys/pendingevents.h"
 #include "platform/ui/blockedkeys.h"
+#include "platform/ui/currentrecord.h"
 #include "platform/ui/heldqueue.h"
 #include "platform/ui/inputclock.h"
 #include "platform/ui/inputjudge.h"
@@ -256,6 +257,7 @@ private:
             // The first input may be read late: the clock learns the server's time first.
             m_clock.AskTheServer();
         }
+        m_judge.AskCurrent(new CurrentRecord(*m_record, [this] { return actNow(); }, this));
         QCoreApplication::instance()->installEventFilter(this);
         SetBoxOpensHook([] {
             InputGuard* guard = Existing();
@@ -470,7 +472,10 @@ private:
     {
         if (holds(o, e)) return Fate::Held;
         const auto* k = static_cast<const QKeyEvent*>(e);
-        const InputJudge::Verdict v = m_judge.KeyPress({made, k->isAutoRepeat()}, now);
+        InputJudge::Key key{made, k->isAutoRepeat()};
+        key.key = k->key();
+        key.modifiers = k->modifiers();
+        const InputJudge::Verdict v = m_judge.KeyPress(key, now);
         told();
         return v == InputJudge::Verdict::Acts ? Fate::Acted : Fate::Dropped;
     }
@@ -831,6 +836,10 @@ private:
         case QEvent::ContextMenu: {
             InputJudge::Key k{h.made, e->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(e)->isAutoRepeat()};
             if (to->isWidgetType()) k.to = static_cast<QWidget*>(to);
+            if (e->type() == QEvent::KeyPress) {
+                k.key = static_cast<const QKeyEvent*>(e)->key();
+                k.modifiers = static_cast<const QKeyEvent*>(e)->modifiers();
+            }
             v = m_judge.KeyPress(k, now);
             break;
         }

@@ -1,6 +1,8 @@
 #include "platform/ui/inputjudge.h"
 
+#include "platform/ui/currentrecord.h"
 #include "platform/ui/eventpump.h"
+#include "platform/ui/findbox.h"
 #include "platform/ui/screenrecord.h"
 
 #include <QAbstractItemModel>
@@ -79,6 +81,7 @@ InputJudge::Verdict InputJudge::Click(const Pointer& p, qint64 now)
         if (m_drops.Takes(p.made, DropRun::Input::Other)) return Verdict::FollowsADrop;
         if (!p.window || !p.windowTakesInput) return Verdict::WindowGone;
         if (m_record.ChangedAt(p.global, p.window, p.made - kReadingMs, true, p.press)) return Verdict::Changed;
+        if (commandsOnAChangedRecord(p)) return Verdict::RecordChanged;
         return Verdict::Acts;
     }();
     if (verdict != Verdict::Acts) {
@@ -156,7 +159,46 @@ InputJudge::Verdict InputJudge::KeyPress(const Key& k, qint64 now)
     }
     if (QAbstractItemView* list = ListOf(focus); list && m_record.RowsChangedAfter(list->model(), k.made))
         return drop(Verdict::RowsChanged, k.made);
+    if (commandsOnAChangedRecord(k, focus ? focus : top)) return drop(Verdict::RecordChanged, k.made);
     return Verdict::Acts;
+}
+
+// A click anywhere but on a list commands on the current records of its
+// form's lists.
+bool InputJudge::commandsOnAChangedRecord(const Pointer& p) const
+{
+    const qint64 since = p.made - kReadingMs;
+    if (!m_current || !m_current->AnyChangedAfter(since)) return false;
+    QWidget* under = p.window->childAt(p.window->mapFromGlobal(p.global));
+    if (!under) under = p.window;
+    // On the list itself (its rows, headings, scroll bars): the user's
+    // choice of a row, not a command.
+    for (const QWidget* w = under; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(w)) return false;
+    return m_current->ChangedAfter(under, since);
+}
+
+// Return or Delete in a list or its find box, and a shortcut, command on
+// the current records of the focus's form.
+bool InputJudge::commandsOnAChangedRecord(const Key& k, QWidget* focus) const
+{
+    const qint64 since = k.made - kReadingMs;
+    if (!m_current || !focus || !m_current->AnyChangedAfter(since)) return false;
+    switch (k.key) {
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Shift:
+    case Qt::Key_Meta:
+        return false;
+    default:
+        break;
+    }
+    const bool shortcut = (k.modifiers & (Qt::ControlModifier | Qt::AltModifier)) ||
+                          (k.key >= Qt::Key_F1 && k.key <= Qt::Key_F35);
+    const bool inAList = ListOf(focus) || focus->findChild<FindBox*>(QString(), Qt::FindDirectChildrenOnly);
+    const bool listCommand = inAList && (k.key == Qt::Key_Return || k.key == Qt::Key_Enter || k.key == Qt::Key_Delete);
+    return (shortcut || listCommand) && m_current->ChangedAfter(focus, since);
 }
 
 InputJudge::Aim InputJudge::AimAt(QWidget* window, QPoint global)

@@ -18,6 +18,7 @@ class QAbstractItemView;
 namespace kalvor::ui
 {
 
+class CurrentRecord;
 class ScreenRecord;
 
 class InputJudge
@@ -47,6 +48,9 @@ public:
         FocusMoved,
         // The list the key acts in changed its rows since.
         RowsChanged,
+        // A command made too shortly after the program changed the current
+        // record of a list in its form, or since.
+        RecordChanged,
     };
 
     struct Pointer {
@@ -71,7 +75,12 @@ public:
         // Going to this window's focus, which has not the application's yet
         // (a dialog that came over the window the key was given to).
         QWidget* in = nullptr;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers = {};
     };
+
+    // Commands are judged by the current records of their form's lists too.
+    void AskCurrent(const CurrentRecord* current) { m_current = current; }
 
     Verdict Click(const Pointer& p, qint64 now);
     // The widget a press that acted reached (the first its window gave it
@@ -105,6 +114,8 @@ private:
 
     Verdict drop(Verdict why, qint64 made);
     bool isBox(QWidget* window);
+    bool commandsOnAChangedRecord(const Pointer& p) const;
+    bool commandsOnAChangedRecord(const Key& k, QWidget* focus) const;
     static Aim AimAt(QWidget* window, QPoint global);
     static Aim AimOf(QWidget* under, QPoint global);
     static bool SameAim(const Aim& then, const Aim& now);
@@ -112,6 +123,7 @@ private:
     const ScreenRecord& m_record;
     DropRun m_drops;
     TypingRuns m_typed;
+    const CurrentRecord* m_current = nullptr;
     LastPress m_last;
     QPointer<QWidget> m_boxAsked;
     bool m_box = false;

@@ -484,6 +484,7 @@ void ScreenRecord::painted(const QWidget* window, qint64 now)
     if (it == m_unseen.end()) return;
     Unseen u = std::move(it.value());
     m_unseen.erase(it);
+    if (m_onSeen) m_onSeen(window, now);
     if (u.wholeWindow) {
         const auto shown = m_shown.find(window);
         if (shown != m_shown.end()) shown->seen = now;

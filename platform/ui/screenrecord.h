@@ -95,6 +95,12 @@ public:
     // How many entries the record holds: it stays small.
     size_t Entries() const;
 
+    // Others' changes seen as the record's are: `seen` hears of each paint
+    // of a window with changes waiting, and when; Await makes the window's
+    // next paint count.
+    void OnSeen(std::function<void(const QWidget* window, qint64 at)> seen) { m_onSeen = std::move(seen); }
+    void Await(const QWidget* window) { m_unseen[window]; }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -178,6 +184,7 @@ private:
     void prune();
 
     ActNow m_actNow;
+    std::function<void(const QWidget*, qint64)> m_onSeen;
     std::deque<Change> m_seen; // in the order they were seen
     QHash<const QWidget*, Unseen> m_unseen;
     std::vector<Focus> m_focus;
