@@ -9,7 +9,8 @@
 //   time (kReadingMs) before the user made it, nor since, in a list on the
 //   same record; the second click of a double click only on the widget and
 //   the record of its first; otherwise the whole click goes, press, double
-//   click and release;
+//   click and release; what the user's own input did to the list or window
+//   it was given to, and a control that became enabled, are seen at once;
 // - a key acts only on the focus it was typed for, and in a list only while
 //   its rows stand as then; keys typed while a window the user opened comes
 //   up go to the field it gives them;

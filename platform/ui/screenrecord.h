@@ -16,7 +16,10 @@
 // A change that is undone before anyone could see it (a window disabled
 // and enabled again within one turn) is no change. What only follows the
 // pointer or passes by itself is no change either: tooltips, hover, the
-// caret, a progress bar moving, a text that changes in place.
+// caret, a progress bar moving, a text that changes in place. What the
+// user's own input did to the list or window it was given to (scrolled it,
+// closed it), and a control that became enabled, count only for input made
+// before they stood (owndoing.h).
 //
 // Changes inside a window count for input given to that window; a window
 // that came, went, moved or was raised counts for input anywhere it stood.

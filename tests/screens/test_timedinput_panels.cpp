@@ -12,6 +12,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dropdate.h"
 #include "platform/ui/monthcalendar.h"
+#include "tests/common/scrollbarpart.h"
 #include "tests/screens/timedwalk.h"
 
 #include <QAbstractItemView>
@@ -22,7 +23,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QToolButton>
 
 namespace kalvor::test {
@@ -475,17 +475,7 @@ TEST_F(TimedPanels, AScrollBarArrowStepsOnceOrRepeatsWhileHeld)
     WaitForQuiet();
     QScrollBar* bar = registry->msGrid->verticalScrollBar();
     ASSERT_TRUE(bar->isVisible());
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.orientation = bar->orientation();
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    opt.upsideDown = bar->invertedAppearance();
-    const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddLine, bar);
+    const QRect arrow = ScrollBarPart(bar, QStyle::SC_ScrollBarAddLine);
     ASSERT_FALSE(arrow.isEmpty());
     const int step = bar->singleStep();
     ASSERT_GT(step, 0);
