@@ -120,7 +120,8 @@ int main(int argc, char** argv)
             QTest::qWaitForWindowExposed(away.get());
             away->showMinimized();
             away->setUpdatesEnabled(false);
-            for (int n = 0; n < count; ++n) list->item(n % 100)->setText(QString::number(n));
+            // Rows it shows: each change would be on screen if it were up.
+            for (int n = 0; n < count; ++n) list->item(n % 10)->setText(QString::number(n));
         }
         const std::unique_ptr<QWidget> w = Window(minimised ? 160 : count);
         QTest::qWaitForWindowExposed(w.get());
