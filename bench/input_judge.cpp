@@ -117,7 +117,7 @@ int main(int argc, char** argv)
             (new QGridLayout(away.get()))->addWidget(list);
             for (int i = 0; i < 100; ++i) list->addItem(QString::number(i));
             away->show();
-            QTest::qWaitForWindowExposed(away.get());
+            if (!QTest::qWaitForWindowExposed(away.get())) return 1;
             away->showMinimized();
             away->setUpdatesEnabled(false);
             // Rows it shows: each change would be on screen if it were up.
