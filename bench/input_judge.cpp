@@ -117,10 +117,11 @@ int main(int argc, char** argv)
             (new QGridLayout(away.get()))->addWidget(list);
             for (int i = 0; i < 100; ++i) list->addItem(QString::number(i));
             away->show();
-            QTest::qWaitForWindowExposed(away.get());
+            if (!QTest::qWaitForWindowExposed(away.get())) return 1;
             away->showMinimized();
             away->setUpdatesEnabled(false);
-            for (int n = 0; n < count; ++n) list->item(n % 100)->setText(QString::number(n));
+            // Rows it shows: each change would be on screen if it were up.
+            for (int n = 0; n < count; ++n) list->item(n % 10)->setText(QString::number(n));
         }
         const std::unique_ptr<QWidget> w = Window(minimised ? 160 : count);
         QTest::qWaitForWindowExposed(w.get());

@@ -359,12 +359,11 @@ private:
             }
         return nullptr;
     }
-    // Windows whose widget is gone, now and then.
+    // Windows whose widget is gone, each time another 64 are known.
     void forgetGoneTops()
     {
-        if (m_tops.size() < 2 * m_topsLive + 16) return;
+        if (m_tops.size() % 64 != 0) return;
         for (auto it = m_tops.begin(); it != m_tops.end();) it = it.value() ? std::next(it) : m_tops.erase(it);
-        m_topsLive = m_tops.size();
     }
     static QWidget* WidgetOfWindow(QWindow* window)
     {
@@ -966,7 +965,6 @@ private:
     qint64 m_clickedMade = 0;
 
     QHash<QWindow*, QPointer<QWidget>> m_tops;
-    qsizetype m_topsLive = 0;
     std::vector<QPointer<QWindow>> m_blocked;
     qint64 m_boxOpenedAt = -1;
     int m_told = 0;

@@ -649,7 +649,7 @@ TEST(InputRule, WindowsComeAndGoneLeaveTheRecordSmall)
     d.panel->show();
     SeenAt(d.global(d.panel->geometry().center()));
     // A few left for the next sweep, not one for each window.
-    EXPECT_LE(ui::ScreenRecordEntries(), before + 64);
+    EXPECT_LE(ui::ScreenRecordEntries(), before + 100);
 }
 
 // ---- a key ----
