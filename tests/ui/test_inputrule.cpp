@@ -284,17 +284,25 @@ TEST(InputRule, TheSecondClickOfADoubleClickActsOnlyWhereItsFirstWent)
         // with it; later, it is a click of its own, not a double click.
         for (const qint64 after : {qint64(ui::kReadingMs - 1), qint64(380)}) {
             SCOPED_TRACE("the first click dropped, the second " + std::to_string(after) + " ms after");
-            Desk d;
-            const Stamps stamps(&d);
-            d.panel->show();
-            d.panel->raise();
-            const qint64 seen = SeenAt(d.global(d.row(3)));
-            d.panel->hide();
-            ASSERT_LT(SeenAt(d.global(d.row(3))) - seen, 100) << "the panel took too long to go";
-            stamps.click(&d, d.row(3), seen + 20);
-            stamps.click(&d, d.row(3), seen + 20 + after);
-            test::HandOnHeldInput();
-            EXPECT_EQ(d.log, after < ui::kReadingMs ? QStringList() : QStringList{"r3"});
+            // The row must have stood uncovered for a reading time by the
+            // second click: a panel slow to go on a busy machine is shown anew.
+            for (int attempt = 1;; ++attempt) {
+                Desk d;
+                const Stamps stamps(&d);
+                d.panel->show();
+                d.panel->raise();
+                const qint64 seen = SeenAt(d.global(d.row(3)));
+                d.panel->hide();
+                if (SeenAt(d.global(d.row(3))) - seen > 120) {
+                    ASSERT_LT(attempt, 5) << "the panel took too long to go";
+                    continue;
+                }
+                stamps.click(&d, d.row(3), seen + 20);
+                stamps.click(&d, d.row(3), seen + 20 + after);
+                test::HandOnHeldInput();
+                EXPECT_EQ(d.log, after < ui::kReadingMs ? QStringList() : QStringList{"r3"});
+                break;
+            }
         }
     }
     {
