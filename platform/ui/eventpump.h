@@ -10,6 +10,9 @@
 //   same record; the second click of a double click only on the widget and
 //   the record of its first; otherwise the whole click goes, press, double
 //   click and release;
+// - a command (a click anywhere but on a list, Return or Delete in a list, a
+//   shortcut) acts only where the current records of its form's lists stood
+//   as the program left them for a reading time before (currentrecord.h);
 // - a key acts only on the focus it was typed for, and in a list only while
 //   its rows stand as then; keys typed while a window the user opened comes
 //   up go to the field it gives them;

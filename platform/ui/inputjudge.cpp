@@ -26,17 +26,6 @@ namespace
 // Runs of typing kept to judge a box's keys by.
 constexpr size_t kTypedKept = 256;
 
-QStringList RowTexts(const QModelIndex& index)
-{
-    QStringList texts;
-    const QAbstractItemModel* model = index.model();
-    if (!model) return texts;
-    const QModelIndex parent = index.parent();
-    for (int c = 0; c < model->columnCount(parent); ++c)
-        texts << model->index(index.row(), c, parent).data(Qt::DisplayRole).toString();
-    return texts;
-}
-
 // A field the user types text into.
 bool TakesText(const QWidget* w)
 {
