@@ -42,6 +42,8 @@ const QWidget* FormOfList(const QWidget* w)
     return nullptr;
 }
 
+} // namespace
+
 QStringList RowTexts(const QModelIndex& index)
 {
     QStringList texts;
@@ -52,8 +54,6 @@ QStringList RowTexts(const QModelIndex& index)
         texts << model->index(index.row(), c, parent).data(Qt::DisplayRole).toString();
     return texts;
 }
-
-} // namespace
 
 CurrentRecord::CurrentRecord(ScreenRecord& screen, ScreenRecord::ActNow actNow, QObject* parent)
     : QObject(parent), m_screen(screen), m_actNow(std::move(actNow))

@@ -24,6 +24,9 @@ class QItemSelectionModel;
 namespace kalvor::ui
 {
 
+// What a row shows, column by column: the record as the user knows it.
+QStringList RowTexts(const QModelIndex& index);
+
 class CurrentRecord : public QObject
 {
 public:

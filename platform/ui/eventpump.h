@@ -11,6 +11,9 @@
 //   the record of its first; otherwise the whole click goes, press, double
 //   click and release; what the user's own input did to the list or window
 //   it was given to, and a control that became enabled, are seen at once;
+// - a command (a click anywhere but on a list, Return or Delete in a list, a
+//   shortcut) acts only where the current records of its form's lists stood
+//   as the program left them for a reading time before (currentrecord.h);
 // - a key acts only on the focus it was typed for, and in a list only while
 //   its rows stand as then; keys typed while a window the user opened comes
 //   up go to the field it gives them;

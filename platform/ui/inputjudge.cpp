@@ -23,17 +23,6 @@ namespace kalvor::ui
 namespace
 {
 
-QStringList RowTexts(const QModelIndex& index)
-{
-    QStringList texts;
-    const QAbstractItemModel* model = index.model();
-    if (!model) return texts;
-    const QModelIndex parent = index.parent();
-    for (int c = 0; c < model->columnCount(parent); ++c)
-        texts << model->index(index.row(), c, parent).data(Qt::DisplayRole).toString();
-    return texts;
-}
-
 // A field the user types text into.
 bool TakesText(const QWidget* w)
 {

@@ -283,6 +283,29 @@ protected:
         WaitForQuiet();
         return {f->msGrid, f->GridCH, f->DataChitanta};
     }
+
+    // A record's panel shown by a double-click on the list's second row, and
+    // the short list scrolled to its end by the wheel.
+    void PanelShownAndListAtItsEnd(const WithPanel& w)
+    {
+        ui::DataGrid* list = w.list;
+        ASSERT_GT(list->Rows(), 8);
+        XSession::doubleClick(list->viewport(), list->viewport()->mapFromGlobal(RowAt(list, list->TopRow() + 1)));
+        QTest::qWait(QApplication::doubleClickInterval());
+        WaitForQuiet();
+        ASSERT_TRUE(w.panel->isVisible());
+        QScrollBar* bar = list->verticalScrollBar();
+        Hand wheel;
+        wheel.moveTo(list->viewport(), list->viewport()->rect().center());
+        for (int turn = 0; turn < 20; ++turn)
+            wheel.click(5).sleep(20);
+        ASSERT_TRUE(wheel.run());
+        WaitUntil([bar] { return bar->value() == bar->maximum(); }, 5000);
+        WaitForQuiet();
+        ASSERT_GT(bar->maximum(), 0);
+        ASSERT_EQ(bar->value(), bar->maximum());
+        ASSERT_TRUE(w.panel->isVisible());
+    }
 };
 
 // The list scrolled to its end with a record's panel shown below it, and a
@@ -297,26 +320,7 @@ TEST_P(TimedPanelsGrowing, ADoubleClickWhoseListMovedBetweenItsClicksOpensNothin
     const WithPanel w = Open();
     ASSERT_NE(w.list, nullptr);
     ui::DataGrid* list = w.list;
-    ASSERT_GT(list->Rows(), 8);
-    const auto local = [list](QPoint global) { return list->viewport()->mapFromGlobal(global); };
-
-    XSession::doubleClick(list->viewport(), local(RowAt(list, list->TopRow() + 1)));
-    QTest::qWait(QApplication::doubleClickInterval());
-    WaitForQuiet();
-    ASSERT_TRUE(w.panel->isVisible());
-
-    // The short list scrolled to its end by the wheel.
-    QScrollBar* bar = list->verticalScrollBar();
-    Hand wheel;
-    wheel.moveTo(list->viewport(), list->viewport()->rect().center());
-    for (int turn = 0; turn < 20; ++turn)
-        wheel.click(5).sleep(20);
-    ASSERT_TRUE(wheel.run());
-    WaitUntil([bar] { return bar->value() == bar->maximum(); }, 5000);
-    WaitForQuiet();
-    ASSERT_GT(bar->maximum(), 0);
-    ASSERT_EQ(bar->value(), bar->maximum());
-    ASSERT_TRUE(w.panel->isVisible());
+    ASSERT_NO_FATAL_FAILURE(PanelShownAndListAtItsEnd(w));
 
     // The last record above the total.
     const int aimed = list->Rows() - 2;
@@ -355,6 +359,42 @@ TEST_P(TimedPanelsGrowing, ADoubleClickWhoseListMovedBetweenItsClicksOpensNothin
     WaitForQuiet();
     EXPECT_EQ(loads.rows, QList<int>{other});
     EXPECT_EQ(list->Row(), other);
+    EXPECT_TRUE(w.panel->isVisible());
+}
+
+// The same list, and a single click on that record near the bottom: the
+// click hides the panel and the rows slide under the pointer before it is
+// let go. The record pressed is the current one and the one highlighted, and
+// Return then shows the panel of that record.
+TEST_P(TimedPanelsGrowing, AClickWhoseListMovesActsOnAndHighlightsTheRowPressed)
+{
+    const WithPanel w = Open();
+    ASSERT_NE(w.list, nullptr);
+    ui::DataGrid* list = w.list;
+    ASSERT_NO_FATAL_FAILURE(PanelShownAndListAtItsEnd(w));
+    const int aimed = list->Rows() - 2;
+    ASSERT_FALSE(list->IsSubtotal(aimed));
+    const QPoint at = RowAt(list, aimed);
+
+    Hand hand;
+    hand.move(at).still(OnScreen(list), ui::kReadingMs + 50).click();
+    ASSERT_TRUE(hand.run());
+    WaitForQuiet();
+    ASSERT_TRUE(w.panel->isHidden());
+    ASSERT_NE(RowUnder(list, at), aimed) << "the rows did not slide";
+    EXPECT_EQ(list->Row(), aimed);
+    const QModelIndexList highlighted = list->selectionModel()->selectedIndexes();
+    ASSERT_FALSE(highlighted.isEmpty());
+    for (const QModelIndex& i : highlighted)
+        EXPECT_EQ(i.row() + 1, aimed);
+
+    const Loads loads(w.panelRows, list);
+    Hand next;
+    next.still(OnScreen(list), ui::kReadingMs + 100).key(QStringLiteral("Return"));
+    ASSERT_TRUE(next.run());
+    WaitUntil([&] { return !loads.rows.isEmpty(); }, 10000);
+    WaitForQuiet();
+    EXPECT_EQ(loads.rows, QList<int>{aimed});
     EXPECT_TRUE(w.panel->isVisible());
 }
 

@@ -7,6 +7,8 @@
 #include "app/frmMDI.h"
 #include "app/frmPaneInfo.h"
 #include "collections/frmMajorari.h"
+#include "disconnections/frmDateDebransari.h"
+#include "disconnections/frmDebransari.h"
 #include "documents/frmDateRegistratura.h"
 #include "documents/frmRegistratura.h"
 #include "masterdata/frmBlocuriArondate.h"
@@ -15,6 +17,8 @@
 #include "platform/db/jetdialect.h"
 #include "platform/ui/datacontrol.h" // DataGrid hands out its data control
 #include "platform/ui/datagrid.h"
+#include "technical/frmAvarii.h"
+#include "technical/frmDateAvarii.h"
 #include "tests/screens/timedwalk.h"
 
 #include <QGuiApplication>
@@ -584,6 +588,180 @@ const SearchClickCase kBesideCases[] = {{"15ms", 15}, {"25ms", 25}, {"40ms", 40}
 
 INSTANTIATE_TEST_SUITE_P(RegistraturaBesideMajorari, DeleteAfterAClickAsASearchStartsBeside,
                          ::testing::ValuesIn(kBesideCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A command made as a reload sets another record current ----
+
+// The row a list highlights; 0 for none.
+int Highlighted(ui::DataGrid* list)
+{
+    const QModelIndexList rows = list->selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? 0 : rows.first().row() + 1;
+}
+
+// A row of a list chosen by a click once it stood still.
+void Choose(ui::DataGrid* list, int row)
+{
+    Hand hand;
+    hand.still(Rows(list), QApplication::doubleClickInterval() + 100).move(CellAt(list, row, 2)).click();
+    ASSERT_TRUE(hand.run());
+    WaitForQuiet();
+    ASSERT_EQ(list->Row(), row);
+}
+
+// The refresh button clicked once the list stood still, and `command` 100 ms
+// after the click; what the hand did, for a failure's message.
+std::string RefreshThen(QWidget* refresh, ui::DataGrid* list, QWidget* command)
+{
+    Hand hand;
+    hand.moveTo(refresh, refresh->rect().center())
+        .still(Rows(list), ui::kReadingMs + 100)
+        .click()
+        .mark()
+        .at(100)
+        .click(command);
+    EXPECT_TRUE(hand.run());
+    WaitForQuiet();
+    QTest::qWait(300);
+    WaitForQuiet();
+    return Said(hand);
+}
+
+// "Registratura": a document of the search's list chosen, the refresh button
+// and "Sterge" 100 ms after it: the whole register comes with its first
+// document current, which the user has not read. No question, nothing
+// deleted, one beep. "Sterge" once the list stood still asks about the
+// document highlighted.
+TEST_F(TimedRegistry, DeleteJustAfterARefreshAsksNothingAndOnceTheListStoodAsksAboutTheRowHighlighted)
+{
+    auto* registry = OpenFromRibbon<documents::frmRegistratura>(70011);
+    ASSERT_NE(registry, nullptr);
+    ui::DataGrid* list = registry->msGrid;
+    QWidget* sterge = ToolButton(registry->ctToolBar1, documents::frmRegistratura::btnSterge);
+    ASSERT_NE(sterge, nullptr);
+    TypeInto(registry->txtCaut, kFirms);
+    Click(registry->cmdCaut);
+    WaitForQuiet();
+    ASSERT_NO_FATAL_FAILURE(Choose(list, 4));
+    const QString chosen = list->TextMatrix(4, 2);
+    const QStringList documents = StoredDocuments();
+    const int drops = ui::InputDropsTold();
+
+    const std::string said = RefreshThen(registry->cmdRefresh, list, sterge);
+    EXPECT_EQ(documentQuestions(), QStringList()) << said;
+    EXPECT_EQ(StoredDocuments(), documents);
+    EXPECT_EQ(ui::InputDropsTold(), drops + 1) << said;
+    ASSERT_NE(list->TextMatrix(list->Row(), 2), chosen) << "the refresh kept the document chosen";
+    ASSERT_EQ(Highlighted(list), list->Row());
+
+    const QString shown = list->TextMatrix(list->Row(), 2);
+    answerNextBox(QStringLiteral("Nu"));
+    Hand next;
+    next.still(Rows(list), ui::kReadingMs + 100).click(sterge);
+    ASSERT_TRUE(next.run());
+    WaitUntil([&] { return answered(); }, 15000);
+    WaitForQuiet();
+    ASSERT_EQ(documentQuestions().size(), 1) << Said(next);
+    EXPECT_TRUE(documentQuestions().first().contains(QStringLiteral("Documentul ") + shown + QStringLiteral(" din ")))
+        << documentQuestions().first().toStdString();
+    EXPECT_EQ(StoredDocuments(), documents);
+}
+
+// "Registru debransari": a request chosen, the refresh button and "Modifica"
+// 100 ms after it: no editor opens on the first request the refresh made
+// current. "Modifica" once the list stood still opens the request highlighted.
+TEST_F(TimedRegistry, ModifyJustAfterARefreshOpensNothingAndOnceTheListStoodOpensTheRowHighlighted)
+{
+    auto* requests = OpenFromRibbon<disconnections::frmDebransari>(30042);
+    ASSERT_NE(requests, nullptr);
+    WaitForQuiet();
+    ui::DataGrid* list = requests->msGrid;
+    QWidget* modifica = ToolButton(requests->ctToolBar1, 2);
+    ASSERT_NE(modifica, nullptr);
+    ASSERT_GT(list->Rows(), 6);
+    ASSERT_NO_FATAL_FAILURE(Choose(list, 4));
+    const QString chosen = list->TextMatrix(4, 2);
+    const long stored = Count(QStringLiteral("SELECT Count(*) FROM CereriDebransare"));
+    const int drops = ui::InputDropsTold();
+
+    const std::string said = RefreshThen(requests->cmdRefresh, list, modifica);
+    EXPECT_EQ(Visible<disconnections::frmDateDebransari>(), nullptr) << "an editor opened: " << said;
+    EXPECT_EQ(ui::InputDropsTold(), drops + 1) << said;
+    EXPECT_TRUE(boxes->shown().isEmpty());
+    ASSERT_NE(list->TextMatrix(list->Row(), 2), chosen) << "the refresh kept the request chosen";
+    ASSERT_EQ(Highlighted(list), list->Row());
+
+    const QString shown = list->TextMatrix(list->Row(), 2);
+    Hand next;
+    next.still(Rows(list), ui::kReadingMs + 100).click(modifica);
+    ASSERT_TRUE(next.run());
+    WaitUntil([] { return Visible<disconnections::frmDateDebransari>() != nullptr; }, 10000);
+    WaitForQuiet();
+    auto* editor = Visible<disconnections::frmDateDebransari>();
+    ASSERT_NE(editor, nullptr) << Said(next);
+    EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("txtDate_0"))->text(), shown);
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM CereriDebransare")), stored);
+}
+
+// "Avarii": a breakdown chosen, "Filtreaza", and "Sterge" or "Modifica" 35
+// to 203 ms after the list showed its first breakdown current: the command
+// goes, told with one beep; no question, no editor, nothing deleted.
+struct CommandCase {
+    const char* name;
+    int button; // on the window's tool bar
+    int afterMs;
+};
+
+class CommandAsTheBreakdownsAreFiltered : public TimedRegistry, public ::testing::WithParamInterface<CommandCase>
+{
+};
+
+TEST_P(CommandAsTheBreakdownsAreFiltered, GoesAndChangesNothing)
+{
+    const CommandCase& c = GetParam();
+    auto* breakdowns = OpenFromRibbon<technical::frmAvarii>(30014);
+    ASSERT_NE(breakdowns, nullptr);
+    ui::DataGrid* list = breakdowns->msGrid;
+    Click(breakdowns->cmdPrelucrare);
+    WaitForQuiet();
+    ASSERT_GT(list->Rows(), 5);
+    QWidget* command = ToolButton(breakdowns->ctToolBar1, c.button);
+    ASSERT_NE(command, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Choose(list, 3));
+    const long stored = Count(QStringLiteral("SELECT Count(*) FROM avarii"));
+    const int drops = ui::InputDropsTold();
+    // The first row's highlight coming shows the list changed.
+    const QPoint first = CellAt(list, 1, 2);
+
+    Hand hand;
+    hand.moveTo(breakdowns->cmdPrelucrare, breakdowns->cmdPrelucrare->rect().center())
+        .still(Rows(list), ui::kReadingMs + 100)
+        .sample(first)
+        .click()
+        .changed(first)
+        .mark()
+        .at(c.afterMs)
+        .click(command);
+    ASSERT_TRUE(hand.run());
+    WaitForQuiet();
+    QTest::qWait(300);
+    WaitForQuiet();
+
+    EXPECT_TRUE(boxes->shown().isEmpty()) << Said(hand);
+    EXPECT_EQ(Visible<technical::frmDateAvarii>(), nullptr) << "an editor opened: " << Said(hand);
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM avarii")), stored);
+    EXPECT_EQ(ui::InputDropsTold(), drops + 1) << Said(hand);
+    EXPECT_EQ(list->Row(), 1);
+}
+
+const CommandCase kCommandCases[] = {
+    {"Sterge_35ms", technical::frmAvarii::btnSterge, 35},
+    {"Sterge_203ms", technical::frmAvarii::btnSterge, 203},
+    {"Modifica_35ms", technical::frmAvarii::btnModifica, 35},
+    {"Modifica_203ms", technical::frmAvarii::btnModifica, 203},
+};
+
+INSTANTIATE_TEST_SUITE_P(Avarii, CommandAsTheBreakdownsAreFiltered, ::testing::ValuesIn(kCommandCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/findbox.h"
 #include "platform/ui/inputclock.h"
 #include "tests/common/handon.h"
+#include "tests/ui/inputstamps.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -22,66 +23,13 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
-#include <qpa/qwindowsysteminterface.h>
 
 using namespace kalvor;
 
 namespace
 {
 
-// Input to a window as the window system gives it, stamped when it was made
-// on the program's clock; the clock learns the stamps from a first key read
-// at once.
-class Stamps
-{
-public:
-    explicit Stamps(QWidget* calibrateOn)
-    {
-        ui::TakeInputStamps(true);
-        static ulong next = 90'000'000;
-        m_base = next;
-        next += 1'000'000;
-        m_zero = ui::ProgramMs();
-        key(calibrateOn, Qt::Key_Shift, m_zero);
-    }
-    ~Stamps() { ui::TakeInputStamps(false); }
-    Stamps(const Stamps&) = delete;
-    Stamps& operator=(const Stamps&) = delete;
-
-    void mouse(QWidget* top, QPoint local, qint64 made, QEvent::Type type) const
-    {
-        waitFor(made);
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
-            top->windowHandle(), stampOf(made), QPointF(local), QPointF(top->mapToGlobal(local)), held, Qt::LeftButton,
-            type);
-    }
-    void click(QWidget* top, QPoint local, qint64 made) const
-    {
-        mouse(top, local, made, QEvent::MouseButtonPress);
-        mouse(top, local, made + 40, QEvent::MouseButtonRelease);
-    }
-    void key(QWidget* top, Qt::Key k, qint64 made, const QString& text = {},
-             Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
-    {
-        for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            const qint64 at = made + (t == QEvent::KeyRelease ? 30 : 0);
-            waitFor(at);
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-                top->windowHandle(), stampOf(at), t, k, modifiers, text);
-        }
-    }
-
-private:
-    static void waitFor(qint64 made)
-    {
-        while (ui::ProgramMs() < made) QTest::qWait(1);
-    }
-    ulong stampOf(qint64 made) const { return ulong(qint64(m_base) + (made - m_zero)); }
-
-    ulong m_base = 0;
-    qint64 m_zero = 0;
-};
+using test::Stamps;
 
 // When the window next paints: the moment its change could be seen. Noted at
 // the start of a millisecond, so that the program's own note of the same
@@ -270,7 +218,7 @@ TEST(CurrentRecord, ACommandActsOnlyOnACurrentRecordTheUserCouldSee)
             stamps.key(&f, Qt::Key_Delete, made);
             break;
         case Command::Shortcut:
-            stamps.key(&f, Qt::Key_S, made, {}, Qt::ControlModifier);
+            stamps.key(&f, Qt::Key_S, made, {}, false, Qt::ControlModifier);
             break;
         }
         test::HandOnHeldInput();

@@ -8,6 +8,7 @@
 #include "platform/ui/owndoing.h"
 #include "tests/common/handon.h"
 #include "tests/common/scrollbarpart.h"
+#include "tests/ui/inputstamps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,7 +30,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
 #include <vector>
@@ -39,68 +39,7 @@ using namespace kalvor;
 namespace
 {
 
-// The window system stood in for: input to a window with the stamps a test
-// gives, on the program's clock. The first stamp is read at once, so that
-// the clock learns the offset exactly.
-class Stamps
-{
-public:
-    explicit Stamps(QWidget* calibrateOn)
-    {
-        ui::TakeInputStamps(true);
-        // Each test's stamps run on from the last one's, as the server's do.
-        static ulong next = 50'000'000;
-        m_base = next;
-        next += 1'000'000;
-        m_zero = ui::ProgramMs();
-        key(calibrateOn, Qt::Key_Shift, m_zero);
-    }
-    ~Stamps() { ui::TakeInputStamps(false); }
-    Stamps(const Stamps&) = delete;
-    Stamps& operator=(const Stamps&) = delete;
-
-    ulong stampOf(qint64 made) const { return ulong(qint64(m_base) + (made - m_zero)); }
-
-    // Waits until `made` has come: nothing is read before it is made.
-    static void waitFor(qint64 made)
-    {
-        while (ui::ProgramMs() < made) QTest::qWait(1);
-    }
-
-    void press(QWidget* top, QPoint local, qint64 made, Qt::MouseButton b = Qt::LeftButton) const
-    {
-        waitFor(made);
-        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
-            top->windowHandle(), stampOf(made), QPointF(local), QPointF(top->mapToGlobal(local)), b, b,
-            QEvent::MouseButtonPress);
-    }
-    void release(QWidget* top, QPoint local, qint64 made, Qt::MouseButton b = Qt::LeftButton) const
-    {
-        waitFor(made);
-        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
-            top->windowHandle(), stampOf(made), QPointF(local), QPointF(top->mapToGlobal(local)), Qt::NoButton, b,
-            QEvent::MouseButtonRelease);
-    }
-    // A click as a hand makes one: the release 40 ms after the press.
-    void click(QWidget* top, QPoint local, qint64 made) const
-    {
-        press(top, local, made);
-        release(top, local, made + 40);
-    }
-    void key(QWidget* top, Qt::Key k, qint64 made, const QString& text = {}, bool autoRepeat = false) const
-    {
-        for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            const qint64 at = made + (t == QEvent::KeyRelease ? 30 : 0);
-            waitFor(at);
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-                top->windowHandle(), stampOf(at), t, k, Qt::NoModifier, text, autoRepeat);
-        }
-    }
-
-private:
-    ulong m_base = 0;
-    qint64 m_zero = 0;
-};
+using test::Stamps;
 
 // When the change at a point was seen: its window painted.
 qint64 SeenAt(QPoint global)
