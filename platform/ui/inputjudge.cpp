@@ -5,13 +5,8 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include <algorithm>
 
@@ -20,9 +15,6 @@ namespace kalvor::ui
 
 namespace
 {
-
-// Runs of typing kept to judge a box's keys by.
-constexpr size_t kTypedKept = 256;
 
 QStringList RowTexts(const QModelIndex& index)
 {
@@ -33,17 +25,6 @@ QStringList RowTexts(const QModelIndex& index)
     for (int c = 0; c < model->columnCount(parent); ++c)
         texts << model->index(index.row(), c, parent).data(Qt::DisplayRole).toString();
     return texts;
-}
-
-// A field the user types text into.
-bool TakesText(const QWidget* w)
-{
-    if (const auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
-    if (const auto* e = qobject_cast<const QTextEdit*>(w)) return !e->isReadOnly();
-    if (const auto* e = qobject_cast<const QPlainTextEdit*>(w)) return !e->isReadOnly();
-    if (const auto* e = qobject_cast<const QAbstractSpinBox*>(w)) return !e->isReadOnly();
-    if (const auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable();
-    return false;
 }
 
 QWidget* ActWindow(QWidget* w)
@@ -114,52 +95,14 @@ InputJudge::Verdict InputJudge::Wheel(const Pointer& p, qint64 now)
     return Verdict::Acts;
 }
 
-void InputJudge::Typed(qint64 made)
-{
-    m_typed.push_back(made);
-    if (m_typed.size() > kTypedKept) m_typed.pop_front();
-}
-
-// When the run of typing the key made at `made` belongs to began: keys less
-// than a reading time apart are one run.
-qint64 InputJudge::runStart(qint64 made) const
-{
-    auto it = std::upper_bound(m_typed.cbegin(), m_typed.cend(), made);
-    qint64 start = made;
-    while (it != m_typed.cbegin()) {
-        --it;
-        if (*it > start) continue;
-        if (start - *it >= kReadingMs) break;
-        start = *it;
-    }
-    return start;
-}
-
-// A window that asks: modal, and nothing in it to type text into, so that
-// its keys answer it.
-bool InputJudge::isBox(QWidget* window)
-{
-    if (m_boxAsked == window) return m_box;
-    m_boxAsked = window;
-    m_box = window && window->isModal();
-    if (m_box) {
-        const QList<QWidget*> all = window->findChildren<QWidget*>();
-        m_box = std::none_of(all.cbegin(), all.cend(), [](const QWidget* w) { return w->isVisible() && TakesText(w); });
-    }
-    return m_box;
-}
-
 InputJudge::Verdict InputJudge::KeyPress(const Key& k, qint64 now)
 {
     if (followsADrop(k.made)) return drop(Verdict::FollowsADrop, k.made, now);
     QWidget* focus = k.to ? k.to : QApplication::focusWidget();
     if (k.in) focus = k.in->focusWidget() ? k.in->focusWidget() : k.in;
     QWidget* top = focus ? focus->window() : QApplication::activeWindow();
-    if (top && isBox(top)) {
-        // Read first, then answered: not by a key held down as it came, nor
-        // by typing that began before it could be read.
-        const qint64 shown = m_record.ShownAt(top);
-        if (k.autoRepeat || shown < 0 || k.made < shown + kReadingMs || runStart(k.made) < shown + kReadingMs)
+    if (top && BoxRule::IsBox(top)) {
+        if (!m_box.KeyAnswers(m_record.ShownAt(top), k.made, k.autoRepeat))
             return drop(Verdict::BoxNotRead, k.made, now);
         return Verdict::Acts;
     }

@@ -4,6 +4,8 @@
 // the last click, the runs of typing, and the input lately dropped.
 #pragma once
 
+#include "platform/ui/boxrule.h"
+
 #include <QPersistentModelIndex>
 #include <QPoint>
 #include <QPointer>
@@ -81,7 +83,13 @@ public:
     Verdict KeyPress(const Key& k, qint64 now);
     // Every key press the window system gives, acting or not, when it is
     // read: the runs of typing.
-    void Typed(qint64 made);
+    void Typed(qint64 made) { m_box.Typed(made); }
+    // A box opens through the message service while input may be held.
+    void BoxOpens(qint64 now, bool inputHeld) { m_box.Opens(now, inputHeld); }
+    // Held input made before a box the work opened: for neither the box nor
+    // the windows behind it.
+    bool HeldFromBeforeABox(qint64 made) const { return m_box.HeldFromBefore(made); }
+    void HeldHandedOn() { m_box.HeldHandedOn(); }
     // An input dropped elsewhere (a window that no longer stands): what the
     // user made after it is dropped with it.
     void Dropped(qint64 made, qint64 now);
@@ -103,8 +111,6 @@ private:
 
     Verdict drop(Verdict why, qint64 made, qint64 now);
     bool followsADrop(qint64 made) const;
-    qint64 runStart(qint64 made) const;
-    bool isBox(QWidget* window);
     static Aim AimAt(QWidget* window, QPoint global);
     static Aim AimOf(QWidget* under, QPoint global);
     static bool SameAim(const Aim& then, const Aim& now);
@@ -113,9 +119,7 @@ private:
     qint64 m_dropFrom = 0;
     qint64 m_dropUntil = -1;
     LastPress m_last;
-    std::deque<qint64> m_typed;
-    QPointer<QWidget> m_boxAsked;
-    bool m_box = false;
+    BoxRule m_box;
 };
 
 } // namespace kalvor::ui
