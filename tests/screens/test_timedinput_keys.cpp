@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 namespace kalvor::test {
 namespace {
@@ -22,7 +23,7 @@ using TimedKeys = TimedWalk;
 
 // A combo's list opened by a click, read as it stands on screen, and
 // Escape: the list closes, and the combo keeps its choice.
-void EscapeInItsList(QComboBox* combo)
+void EscapeInItsList(QPointer<QComboBox> combo)
 {
     ASSERT_TRUE(combo && combo->isVisible() && combo->isEnabled());
     const int chosen = combo->currentIndex();
@@ -37,6 +38,7 @@ void EscapeInItsList(QComboBox* combo)
     ASSERT_TRUE(hand.run());
     WaitForQuiet();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list stayed open";
+    ASSERT_TRUE(combo) << "its window closed";
     EXPECT_EQ(combo->currentIndex(), chosen);
 }
 
@@ -44,26 +46,28 @@ void EscapeInItsList(QComboBox* combo)
 // the window stays.
 TEST_F(TimedKeys, EscapeInFacturisYearListClosesTheListAlone)
 {
-    auto* invoices = OpenFromRibbon<invoicing::frmFacturi>(10023);
+    const QPointer<invoicing::frmFacturi> invoices = OpenFromRibbon<invoicing::frmFacturi>(10023);
     ASSERT_NE(invoices, nullptr);
     WaitForQuiet();
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE("run " + std::to_string(run + 1));
+        ASSERT_TRUE(invoices);
         EscapeInItsList(invoices->cmbAnul);
-        EXPECT_EQ(Visible<invoicing::frmFacturi>(), invoices) << "the window closed";
+        EXPECT_TRUE(invoices && Visible<invoicing::frmFacturi>() == invoices) << "the window closed";
     }
 }
 
 // "Gaze Ore": its month the same, twice.
 TEST_F(TimedKeys, EscapeInGazeOresMonthListClosesTheListAlone)
 {
-    auto* hours = OpenFromRibbon<production::frmOre>(10031);
+    const QPointer<production::frmOre> hours = OpenFromRibbon<production::frmOre>(10031);
     ASSERT_NE(hours, nullptr);
     WaitForQuiet();
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE("run " + std::to_string(run + 1));
+        ASSERT_TRUE(hours);
         EscapeInItsList(hours->cmbLuna);
-        EXPECT_EQ(Visible<production::frmOre>(), hours) << "the window closed";
+        EXPECT_TRUE(hours && Visible<production::frmOre>() == hours) << "the window closed";
     }
 }
 
@@ -79,7 +83,7 @@ TEST_F(TimedKeys, EscapeInAnEditorsListKeepsTheEditorAndItsText)
     const long before = Count(countSql);
     Click(ToolButton(breakdowns->ctToolBar1, technical::frmAvarii::btnAdauga));
     WaitForQuiet();
-    auto* editor = Visible<technical::frmDateAvarii>();
+    const QPointer<technical::frmDateAvarii> editor = Visible<technical::frmDateAvarii>();
     ASSERT_NE(editor, nullptr);
     Click(editor->txtObservatii);
     XSession::type(QStringLiteral("teava sparta"));
@@ -87,7 +91,7 @@ TEST_F(TimedKeys, EscapeInAnEditorsListKeepsTheEditorAndItsText)
     ASSERT_EQ(editor->txtObservatii->toPlainText(), QStringLiteral("teava sparta"));
 
     EscapeInItsList(editor->cmbAgent);
-    EXPECT_EQ(Visible<technical::frmDateAvarii>(), editor) << "the editor closed";
+    ASSERT_TRUE(editor && Visible<technical::frmDateAvarii>() == editor) << "the editor closed";
     EXPECT_EQ(editor->txtObservatii->toPlainText(), QStringLiteral("teava sparta"));
     EXPECT_EQ(boxes->shown().size(), 0) << "a box asked";
     EXPECT_EQ(Count(countSql), before);

@@ -5,13 +5,13 @@
 #include "platform/ui/eventpump.h"
 #include "platform/ui/inputclock.h"
 #include "tests/common/handon.h"
+#include "tests/ui/popupform.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -499,32 +499,14 @@ TEST(InputRule, KeysTypedWhileAWindowTheUserOpenedComesUpReachItsField)
 namespace
 {
 
-// A form that closes on Escape and moves on with Return, as the program's
-// forms do, with a combo, a button with a menu and a field; it logs every
-// key that reaches it.
-struct Form : QWidget {
+// The form shown and read; a popup opened with the user's click, and
+// waited for until it could be read.
+struct Form : test::PopupForm {
     Form()
     {
-        auto* l = new QVBoxLayout(this);
-        l->addWidget(combo);
-        l->addWidget(menuButton);
-        l->addWidget(field);
-        combo->addItems({QStringLiteral("2024"), QStringLiteral("2025"), QStringLiteral("2026")});
-        menu->addAction(QStringLiteral("Tipareste"), this, [this] { log << QStringLiteral("tipareste"); });
-        menu->addAction(QStringLiteral("Exporta"), this, [this] { log << QStringLiteral("exporta"); });
-        connect(menuButton, &QPushButton::clicked, this,
-                [this] { menu->popup(menuButton->mapToGlobal(menuButton->rect().bottomLeft())); });
-        resize(240, 160);
-        show();
         activateWindow();
         Settled(this);
     }
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        log << QKeySequence(e->key()).toString();
-        if (e->key() == Qt::Key_Escape) close();
-    }
-    // Opens the popup with the user's click, and waits until it could be read.
     QWidget* open(const Stamps& stamps, QWidget* w)
     {
         stamps.click(this, w->mapTo(this, w->rect().center()), ui::ProgramMs());
@@ -533,11 +515,6 @@ struct Form : QWidget {
         QTest::qWait(ui::kReadingMs + 20);
         return popup;
     }
-    QComboBox* combo = new QComboBox(this);
-    QPushButton* menuButton = new QPushButton(QStringLiteral("Actiuni"), this);
-    QMenu* menu = new QMenu(this);
-    QLineEdit* field = new QLineEdit(this);
-    QStringList log;
 };
 
 } // namespace
