@@ -1,8 +1,8 @@
 #include "platform/ui/blockedkeys.h"
 
-#include <QApplication>
+#include "platform/ui/keyroute.h"
+
 #include <QGuiApplication>
-#include <QWidget>
 
 #include <xcb/xcb.h>
 
@@ -58,8 +58,8 @@ bool BlockedKeys::nativeEventFilter(const QByteArray& type, void* message, qintp
     }
     QWindow* window = windowOf(key->event);
     if (!window || !m_blocked(window)) return false;
-    QWidget* dialog = QApplication::activeModalWidget();
-    QWindow* over = dialog ? dialog->windowHandle() : nullptr;
+    // Kept for where the key goes, until it has the window system's focus.
+    QWindow* over = KeyGoesTo(window, true);
     if (!over || over == window) return false;
     if (m_dialog != over) m_kept.clear();
     m_dialog = over;

@@ -5,10 +5,11 @@
 // only once the window manager gives it, some milliseconds after it is
 // shown; what the user typed meanwhile goes to the window beneath, which the
 // dialog already blocks and which takes nothing: the first letters of a name
-// typed at once into a file dialog would be lost. Those keys are kept, and
-// given again to the dialog once it has the focus, in the order they were
-// typed and before any typed after them; there they are judged as every key
-// is (a box takes none made before it could be read). Only on X.
+// typed at once into a file dialog would be lost. Those keys are kept for
+// where the key route sends them (keyroute.h), and given again to the dialog
+// once it has the focus, in the order they were typed and before any typed
+// after them; there they are judged as every key is (a box takes none made
+// before it could be read). Only on X.
 #pragma once
 
 #include <QAbstractNativeEventFilter>

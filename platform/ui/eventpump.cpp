@@ -8,6 +8,7 @@
 #include "platform/ui/heldqueue.h"
 #include "platform/ui/inputclock.h"
 #include "platform/ui/inputjudge.h"
+#include "platform/ui/keyroute.h"
 #include "platform/ui/screenrecord.h"
 
 #include <QApplication>
@@ -194,10 +195,7 @@ public:
 
     // A box opens through the message service: what the user made before it
     // was there to be read is not for it, nor for the windows behind it.
-    void BoxOpens()
-    {
-        if (!m_held->IsEmpty()) m_boxOpenedAt = ProgramMs();
-    }
+    void BoxOpens() { m_judge.BoxOpens(ProgramMs(), !m_held->IsEmpty()); }
 
     void Deliver(QEvent* e) { m_deliveries.push_back(Delivering{e, false, 0, 0, LoopLevel(), m_pumps, {}}); }
     void Delivered() { m_deliveries.pop_back(); }
@@ -297,6 +295,8 @@ private:
         int key = 0;
         quint64 stamp = 0;
         Fate fate = Fate::Unknown;
+        // Sent to this window as it was first seen, not the one it was given.
+        QPointer<QWindow> elsewhere;
     };
 
     ScreenRecord::Act actNow() const
@@ -480,13 +480,44 @@ private:
     }
 
     // The verdict given to this key when it was tried as a shortcut.
-    bool takeKeyVerdict(const QEvent* e, Fate* fate)
+    bool takeKeyVerdict(const QEvent* e, Fate* fate, QWindow** elsewhere = nullptr)
     {
         const auto* k = static_cast<const QKeyEvent*>(e);
         if (!m_keyVerdict.valid || m_keyVerdict.key != k->key() || m_keyVerdict.stamp != k->timestamp()) return false;
         m_keyVerdict.valid = false;
         *fate = m_keyVerdict.fate;
+        if (elsewhere) *elsewhere = m_keyVerdict.elsewhere.data();
         return true;
+    }
+
+    // A key press of the window system, as it is first seen: where it goes
+    // (keyroute.h), judged there; one for another window than the one it was
+    // given to is sent there now, once, or held for it.
+    Fate keyFirstSeen(QObject* o, const QKeyEvent* k, qint64 made, qint64 now, QWindow** elsewhere)
+    {
+        if (!k->isAutoRepeat()) m_judge.Typed(made);
+        QWindow* given = WindowOf(o);
+        QWindow* to = KeyGoesTo(given, isBlocked(o));
+        *elsewhere = nullptr;
+        m_keyTo.remove(k->key());
+        if (to == given) return judgedKey(o, k, made, now);
+        *elsewhere = to;
+        m_keyTo.insert(k->key(), to);
+        QKeyEvent press(QEvent::KeyPress, k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                        k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count());
+        press.setTimestamp(k->timestamp());
+        if (holds(to, &press)) {
+            hold(to, &press, made, 0, true);
+            return Fate::Held;
+        }
+        InputJudge::Key key{made, k->isAutoRepeat()};
+        key.in = widgetOf(to);
+        const InputJudge::Verdict v = m_judge.KeyPress(key, now);
+        told(v);
+        if (v != InputJudge::Verdict::Acts) return Fate::Dropped;
+        const Sending s(*this, &press, made, 0);
+        QCoreApplication::sendEvent(to, &press);
+        return Fate::Acted;
     }
 
     // The window system's input, to one of the program's windows.
@@ -550,13 +581,17 @@ private:
             return false;
         }
         case QEvent::KeyPress: {
+            const auto* k = static_cast<QKeyEvent*>(e);
             Fate fate = Fate::Unknown;
-            if (!takeKeyVerdict(e, &fate)) {
-                if (!static_cast<QKeyEvent*>(e)->isAutoRepeat()) m_judge.Typed(made);
-                fate = judgedKey(window, e, made, now);
-            } else if (fate != Fate::Dropped && holds(window, e)) {
+            QWindow* elsewhere = nullptr;
+            if (!takeKeyVerdict(e, &fate, &elsewhere)) {
+                fate = keyFirstSeen(window, k, made, now, &elsewhere);
+                if (elsewhere) m_keys.insert(k->key(), fate);
+            } else if (!elsewhere && fate != Fate::Dropped && holds(window, e)) {
                 fate = Fate::Held;
             }
+            // Gone where it was sent as it was first seen.
+            if (elsewhere) return true;
             return keyGoes(window, e, made, fate);
         }
         case QEvent::KeyRelease:
@@ -582,31 +617,25 @@ private:
         case Fate::Dropped:
             return true;
         default:
-            if (followsTheFocus(o, e, made)) return true;
             known(e, made, 0);
             return false;
         }
     }
 
-    // The window that has the focus now, where a window system's key for
-    // another acts: the one the user opened and typed on for, or given the
-    // focus before the key was made.
-    QObject* focusWindowFor(QObject* o) const
+    // Where a key of the window system held for the window `o` goes as it is
+    // handed on: a press as its route says now, its release where it went.
+    QObject* keyGoesTo(QObject* o, const QEvent* e)
     {
-        if (!o->isWindowType()) return o;
-        QWidget* focus = QApplication::focusWidget();
-        QWindow* now = focus ? focus->window()->windowHandle() : nullptr;
-        return now ? now : o;
-    }
-
-    bool followsTheFocus(QObject* o, QEvent* e, qint64 made)
-    {
-        QObject* to = focusWindowFor(o);
-        if (to == o) return false;
-        const std::unique_ptr<QEvent> copy(e->clone());
-        const Sending s(*this, copy.get(), made, 0);
-        QCoreApplication::sendEvent(to, copy.get());
-        return true;
+        if (!o->isWindowType() || !IsKey(e)) return o;
+        const int key = static_cast<const QKeyEvent*>(e)->key();
+        if (e->type() == QEvent::KeyRelease) {
+            QWindow* went = m_keyTo.take(key);
+            return went ? went : o;
+        }
+        // A press held for the window it was first sent to keeps that.
+        QWindow* to = KeyGoesTo(static_cast<QWindow*>(o), isBlocked(o));
+        if (to != o) m_keyTo.insert(key, to);
+        return to;
     }
 
     // A key's release goes where its press went; a press that acted lets go
@@ -624,37 +653,18 @@ private:
                 hold(o, e, made, 0);
                 return true;
             }
-            if (followsTheFocus(o, e, made)) return true;
+            if (QWindow* went = o->isWindowType() ? m_keyTo.take(static_cast<QKeyEvent*>(e)->key()) : nullptr;
+                went && went != o) {
+                // Where its press went, once.
+                const std::unique_ptr<QEvent> copy(e->clone());
+                const Sending s(*this, copy.get(), made, 0);
+                QCoreApplication::sendEvent(went, copy.get());
+                return true;
+            }
             // What it does (a button clicked by Space) is its press's act.
             known(e, made, 0);
             return false;
         }
-    }
-
-    // A key the window system gave a window that a dialog has come over, as
-    // the key was typed while the dialog came up: the dialog takes it (the
-    // key would otherwise be lost, a blocked window takes none), as the rule
-    // for a window that comes up has it.
-    Fate keyForTheDialogOver(QObject* o, const QKeyEvent* k, qint64 made, qint64 now)
-    {
-        QWidget* dialog = QApplication::activeModalWidget();
-        QWindow* to = dialog ? dialog->windowHandle() : nullptr;
-        if (!to || to == WindowOf(o)) return Fate::Unknown;
-        QKeyEvent press(QEvent::KeyPress, k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
-                        k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count());
-        press.setTimestamp(k->timestamp());
-        if (holds(to, &press)) {
-            hold(to, &press, made, 0);
-            return Fate::Held;
-        }
-        InputJudge::Key key{made, k->isAutoRepeat()};
-        key.in = dialog;
-        const InputJudge::Verdict v = m_judge.KeyPress(key, now);
-        told();
-        if (v != InputJudge::Verdict::Acts) return Fate::Dropped;
-        const Sending s(*this, &press, made, 0);
-        QCoreApplication::sendEvent(to, &press);
-        return Fate::Acted;
     }
 
     bool isBlocked(QObject* o) const
@@ -672,7 +682,7 @@ private:
             // A key sent straight to a widget (a test's), not the window
             // system's: held while the program works, not judged.
             if (!holds(o, e)) return false;
-            m_keyVerdict = {true, k->key(), 0, Fate::Held};
+            m_keyVerdict = {true, k->key(), 0, Fate::Held, {}};
             e->accept();
             return true;
         }
@@ -684,11 +694,9 @@ private:
         }
         const qint64 now = ProgramMs();
         const qint64 made = madeAt(e, now);
-        if (!k->isAutoRepeat()) m_judge.Typed(made);
-        Fate fate = isBlocked(o) ? keyForTheDialogOver(o, k, made, now) : Fate::Unknown;
-        const bool elsewhere = fate != Fate::Unknown;
-        if (!elsewhere) fate = judgedKey(o, e, made, now);
-        m_keyVerdict = {true, k->key(), k->timestamp(), fate};
+        QWindow* elsewhere = nullptr;
+        const Fate fate = keyFirstSeen(o, k, made, now, &elsewhere);
+        m_keyVerdict = {true, k->key(), k->timestamp(), fate, elsewhere};
         m_keys.insert(k->key(), fate);
         if (fate == Fate::Acted && !elsewhere) return false;
         // Taken by the widget: no shortcut acts now. A key held finds its
@@ -805,7 +813,7 @@ private:
             return;
         }
         m_record->KeepFrom(-1);
-        m_boxOpenedAt = -1;
+        m_judge.HeldHandedOn();
     }
 
     Fate judgeHeld(const HeldQueue::Held& h)
@@ -813,7 +821,7 @@ private:
         const qint64 now = ProgramMs();
         QObject* to = h.receiver.data();
         const QEvent* e = h.event.get();
-        if (!to || (m_boxOpenedAt >= 0 && h.made <= m_boxOpenedAt)) {
+        if (!to || m_judge.HeldFromBeforeABox(h.made)) {
             m_judge.Dropped(h.made, IsTyped(e));
             told();
             return Fate::Dropped;
@@ -919,7 +927,7 @@ private:
     {
         QObject* to = h.receiver.data();
         if (!to) return;
-        if (IsTyped(h.event.get())) to = focusWindowFor(to);
+        if (IsTyped(h.event.get())) to = keyGoesTo(to, h.event.get());
         const std::unique_ptr<QEvent> e = HeldQueue::Remake(h);
         const int press = h.event->type() == QEvent::MouseButtonPress ? h.press : 0;
         const Sending s(*this, e.get(), h.made, press);
@@ -956,6 +964,8 @@ private:
     QSet<int> m_secondClicks;
     QSet<int> m_alone;
     QHash<int, Fate> m_keys;
+    // Keys whose press went to another window than the one it was given to.
+    QHash<int, QPointer<QWindow>> m_keyTo;
     KeyVerdict m_keyVerdict;
     // The control the last press that acted reached, and the window it went to.
     QPointer<QWidget> m_pressed;
@@ -966,7 +976,6 @@ private:
 
     QHash<QWindow*, QPointer<QWidget>> m_tops;
     std::vector<QPointer<QWindow>> m_blocked;
-    qint64 m_boxOpenedAt = -1;
     int m_told = 0;
 };
 

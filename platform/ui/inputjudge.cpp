@@ -7,13 +7,8 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include <algorithm>
 
@@ -23,15 +18,6 @@ namespace kalvor::ui
 namespace
 {
 
-// A field the user types text into.
-bool TakesText(const QWidget* w)
-{
-    if (const auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
-    if (const auto* e = qobject_cast<const QTextEdit*>(w)) return !e->isReadOnly();
-    if (const auto* e = qobject_cast<const QPlainTextEdit*>(w)) return !e->isReadOnly();
-    if (const auto* e = qobject_cast<const QAbstractSpinBox*>(w)) return !e->isReadOnly();
-    if (const auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable();
-    return false;
 }
 
 QWidget* ActWindow(QWidget* w)
@@ -102,34 +88,14 @@ InputJudge::Verdict InputJudge::Wheel(const Pointer& p, qint64 now)
     return Verdict::Acts;
 }
 
-void InputJudge::Typed(qint64 made) { m_typed.Typed(made); }
-
-// A window that asks: modal, and nothing in it to type text into, so that
-// its keys answer it.
-bool InputJudge::isBox(QWidget* window)
-{
-    if (m_boxAsked == window) return m_box;
-    m_boxAsked = window;
-    m_box = window && window->isModal();
-    if (m_box) {
-        const QList<QWidget*> all = window->findChildren<QWidget*>();
-        m_box = std::none_of(all.cbegin(), all.cend(), [](const QWidget* w) { return w->isVisible() && TakesText(w); });
-    }
-    return m_box;
-}
-
 InputJudge::Verdict InputJudge::KeyPress(const Key& k, qint64 now)
 {
     if (m_drops.Takes(k.made, DropRun::Input::Key)) return Verdict::FollowsADrop;
     QWidget* focus = k.to ? k.to : QApplication::focusWidget();
     if (k.in) focus = k.in->focusWidget() ? k.in->focusWidget() : k.in;
     QWidget* top = focus ? focus->window() : QApplication::activeWindow();
-    if (top && isBox(top)) {
-        // Read first, then answered: not by a key held down as it came, nor
-        // by typing that began before it could be read.
-        const qint64 shown = m_record.ShownAt(top);
-        if (k.autoRepeat || shown < 0 || k.made < shown + kReadingMs || m_typed.RunStart(k.made) < shown + kReadingMs)
-            return drop(Verdict::BoxNotRead, k.made);
+    if (top && BoxRule::IsBox(top)) {
+        if (!m_box.KeyAnswers(m_record.ShownAt(top), k.made, k.autoRepeat)) return drop(Verdict::BoxNotRead, k.made);
         return Verdict::Acts;
     }
     // Sent straight to a widget: whatever happened to it since (its window

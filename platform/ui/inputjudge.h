@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/ui/droprun.h"
+#include "platform/ui/boxrule.h"
 
 #include <QPersistentModelIndex>
 #include <QPoint>
@@ -90,7 +91,13 @@ public:
     Verdict KeyPress(const Key& k, qint64 now);
     // Every key press the window system gives, acting or not, when it is
     // read: the runs of typing.
-    void Typed(qint64 made);
+    void Typed(qint64 made) { m_box.Typed(made); }
+    // A box opens through the message service while input may be held.
+    void BoxOpens(qint64 now, bool inputHeld) { m_box.Opens(now, inputHeld); }
+    // Held input made before a box the work opened: for neither the box nor
+    // the windows behind it.
+    bool HeldFromBeforeABox(qint64 made) const { return m_box.HeldFromBefore(made); }
+    void HeldHandedOn() { m_box.HeldHandedOn(); }
     // An input dropped elsewhere (a window that no longer stands): what the
     // user made after it is dropped with it.
     void Dropped(qint64 made, bool key);
@@ -113,7 +120,6 @@ private:
     };
 
     Verdict drop(Verdict why, qint64 made);
-    bool isBox(QWidget* window);
     bool commandsOnAChangedRecord(const Pointer& p) const;
     bool commandsOnAChangedRecord(const Key& k, QWidget* focus) const;
     static Aim AimAt(QWidget* window, QPoint global);
@@ -122,11 +128,9 @@ private:
 
     const ScreenRecord& m_record;
     DropRun m_drops;
-    TypingRuns m_typed;
     const CurrentRecord* m_current = nullptr;
     LastPress m_last;
-    QPointer<QWidget> m_boxAsked;
-    bool m_box = false;
+    BoxRule m_box;
 };
 
 } // namespace kalvor::ui

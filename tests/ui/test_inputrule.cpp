@@ -9,6 +9,7 @@
 #include "tests/common/handon.h"
 #include "tests/common/scrollbarpart.h"
 #include "tests/ui/inputstamps.h"
+#include "tests/ui/popupform.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -679,6 +680,76 @@ TEST(InputRule, KeysTypedWhileAWindowTheUserOpenedComesUpReachItsField)
     delete opened;
 }
 
+// ---- where a key goes ----
+
+namespace
+{
+
+// The form shown and read; a popup opened with the user's click, and
+// waited for until it could be read.
+struct Form : test::PopupForm {
+    Form()
+    {
+        activateWindow();
+        Settled(this);
+    }
+    QWidget* open(const Stamps& stamps, QWidget* w)
+    {
+        stamps.click(this, w->mapTo(this, w->rect().center()), ui::ProgramMs());
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup) SeenAt(popup->mapToGlobal(popup->rect().center()));
+        QTest::qWait(ui::kReadingMs + 20);
+        return popup;
+    }
+};
+
+} // namespace
+
+// A key made while a popup was open goes to the popup only, as the window
+// system gives it, also when the popup closes on it before it arrives: the
+// form beneath gets nothing, stays, and its field keeps its text.
+TEST(InputRule, AKeyMadeWhileAPopupIsOpenGoesToThePopupOnly)
+{
+    enum class Popup { ComboList, Menu };
+    const struct {
+        const char* name;
+        Popup popup;
+        std::vector<Qt::Key> keys;
+        bool popupStays;
+        int comboIndex;       // the combo's choice afterwards (from 0)
+        const char* menuLog;  // what the menu did
+    } cases[] = {
+        {"Escape in a combo's list", Popup::ComboList, {Qt::Key_Escape}, false, 0, ""},
+        {"Down and Return in a combo's list", Popup::ComboList, {Qt::Key_Down, Qt::Key_Return}, false, 1, ""},
+        {"Down in a combo's list", Popup::ComboList, {Qt::Key_Down}, true, 0, ""},
+        {"Escape in a menu", Popup::Menu, {Qt::Key_Escape}, false, 0, ""},
+        {"Down and Return in a menu", Popup::Menu, {Qt::Key_Down, Qt::Key_Return}, false, 0, "tipareste"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form f;
+        f.field->setText(QStringLiteral("scris"));
+        const Stamps stamps(&f);
+        f.log.clear(); // the stamps' first key
+        QWidget* popup = f.open(stamps, c.popup == Popup::ComboList ? static_cast<QWidget*>(f.combo) : f.menuButton);
+        ASSERT_NE(popup, nullptr);
+        for (const Qt::Key k : c.keys) {
+            if (QApplication::activePopupWidget() != popup) break;
+            stamps.key(popup, k, ui::ProgramMs() + 10);
+        }
+        QTest::qWait(20);
+        EXPECT_EQ(QApplication::activePopupWidget() == popup, c.popupStays);
+        if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+        EXPECT_TRUE(f.isVisible()) << "the form closed";
+        QStringList onTheForm = f.log;
+        onTheForm.removeAll(QStringLiteral("tipareste"));
+        EXPECT_EQ(onTheForm, QStringList()) << "keys reached the form";
+        EXPECT_EQ(f.log.contains(QStringLiteral("tipareste")), QString::fromLatin1(c.menuLog) == "tipareste");
+        EXPECT_EQ(f.combo->currentIndex(), c.comboIndex);
+        EXPECT_EQ(f.field->text(), QStringLiteral("scris"));
+    }
+}
+
 // ---- a box ----
 
 namespace
@@ -756,6 +827,48 @@ TEST(InputRule, ABoxTakesNoInputMadeBeforeItCouldBeReadNorOfARunBegunBefore)
         EXPECT_TRUE(standing) << "answered before it could be read";
         EXPECT_EQ(d.answers, QStringList{"Da"});
     }
+}
+
+// A window asked about while it had nothing to type into, that then shows a
+// field, is judged as it stands: a key held down in that field types every
+// repeat.
+TEST(InputRule, AWindowThatShowsAFieldLaterTakesItsRepeatedKeys)
+{
+    Desk d;
+    const Stamps stamps(&d);
+    QString typed;
+    QObject::connect(d.button, &QPushButton::clicked, &d, [&] {
+        QDialog dialog(&d);
+        auto* l = new QVBoxLayout(&dialog);
+        auto* next = new QPushButton(QStringLiteral("Mai departe"), &dialog);
+        auto* name = new QLineEdit(&dialog);
+        l->addWidget(next);
+        l->addWidget(name);
+        name->hide();
+        QObject::connect(next, &QPushButton::clicked, &dialog, [&] {
+            name->show();
+            name->setFocus();
+        });
+        QTimer::singleShot(0, &dialog, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            const qint64 seen = SeenAt(next->mapToGlobal(next->rect().center()));
+            // Space once the box could be read: its button shows the field.
+            stamps.key(&dialog, Qt::Key_Space, seen + ui::kReadingMs + 20, QStringLiteral(" "));
+            ASSERT_TRUE(name->isVisible());
+            const qint64 shown = SeenAt(name->mapToGlobal(name->rect().center()));
+            // x held down: its press, and twenty repeats 35 ms apart.
+            const qint64 t = std::max(shown, ui::ProgramMs()) + ui::kReadingMs + 20;
+            for (int i = 0; i < 21; ++i)
+                stamps.key(&dialog, Qt::Key_X, t + 35 * i, QStringLiteral("x"), i > 0);
+            typed = name->text();
+            dialog.accept();
+        });
+        QTimer::singleShot(8000, &dialog, &QDialog::reject); // never waits for ever
+        dialog.exec();
+    });
+    stamps.click(&d, d.button->geometry().center(), ui::ProgramMs());
+    test::HandOnHeldInput();
+    EXPECT_EQ(typed, QString(21, u'x'));
 }
 
 // ---- the hold's own promises ----
