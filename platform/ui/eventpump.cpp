@@ -507,13 +507,15 @@ private:
                         k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count());
         press.setTimestamp(k->timestamp());
         if (holds(to, &press)) {
-            hold(to, &press, made, 0, true);
+            hold(to, &press, made, 0);
             return Fate::Held;
         }
         InputJudge::Key key{made, k->isAutoRepeat()};
+        key.key = k->key();
+        key.modifiers = k->modifiers();
         key.in = widgetOf(to);
         const InputJudge::Verdict v = m_judge.KeyPress(key, now);
-        told(v);
+        told();
         if (v != InputJudge::Verdict::Acts) return Fate::Dropped;
         const Sending s(*this, &press, made, 0);
         QCoreApplication::sendEvent(to, &press);

@@ -18,8 +18,6 @@ namespace kalvor::ui
 namespace
 {
 
-}
-
 QWidget* ActWindow(QWidget* w)
 {
     for (; w; w = w->parentWidget())

@@ -5,8 +5,8 @@
 // (droprun.h).
 #pragma once
 
-#include "platform/ui/droprun.h"
 #include "platform/ui/boxrule.h"
+#include "platform/ui/droprun.h"
 
 #include <QPersistentModelIndex>
 #include <QPoint>
