@@ -8,7 +8,7 @@
 #include "platform/ui/eventpump.h"
 #include "tests/common/hand.h"
 #include "tests/common/xsession.h"
-#include "tests/ui/bellsheard.h"
+#include "tests/common/bellsheard.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
