@@ -8,10 +8,12 @@
 #include "collections/frmMajorari.h"
 #include "documents/frmRegistratura.h"
 #include "invoicing/frmFacturi.h"
+#include "platform/sys/beep.h"
 #include "platform/ui/datacontrol.h" // DataGrid hands out its data control
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dropdate.h"
 #include "platform/ui/monthcalendar.h"
+#include "tests/common/bellsheard.h"
 #include "tests/common/scrollbarpart.h"
 #include "tests/screens/timedwalk.h"
 
@@ -21,9 +23,12 @@
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace kalvor::test {
 namespace {
@@ -248,6 +253,114 @@ TEST_F(TimedPanels, AClickWhereThePaidInvoicesComeNeverFallsOnThem)
         EXPECT_EQ(paid->Row(), invoice);
         QTest::qWait(QApplication::doubleClickInterval());
         ASSERT_NO_FATAL_FAILURE(hideInvoices());
+    }
+}
+
+// ---- What the user does after a click dropped where the panel came ----
+
+// A receipt double-clicked in "Majorari" and, 80 ms after the invoices it
+// paid came, a click where they came: dropped, with one ring. The user goes
+// on at once: Down typed into the receipts 100 and 200 ms apart goes with the
+// click (the receipt double-clicked stays the current one); then, 200 ms
+// after the last, a click in the code box and 30 digits typed into it 100
+// and 240 ms apart, which all reach it. After another such drop, the first
+// period's option, which stood still all along, clicked 150 ms apart: every
+// click made a reading time after the drop acts. One ring for each drop.
+TEST_F(TimedPanels, WhatTheUserDoesAfterADroppedClickActsFromAReadingTimeAfterIt)
+{
+    BellsHeard bells;
+    ASSERT_TRUE(bells.listening());
+    // Rung as the program rings it.
+    BeepHandler previousBeep = SetBeepHandler([] { QApplication::beep(); });
+    const auto restoreBeep = qScopeGuard([&] { SetBeepHandler(std::move(previousBeep)); });
+    auto* penalties = OpenFromRibbon<collections::frmMajorari>(10021);
+    ASSERT_NE(penalties, nullptr);
+    TypeInto(penalties->txtNumar, BusiestPenaltyCustomer());
+    XSession::key(QStringLiteral("Return"));
+    WaitForQuiet();
+    ui::DataGrid* receipts = penalties->msGridChitante;
+    ui::DataGrid* paid = penalties->GridCH;
+    ASSERT_TRUE(paid->isHidden());
+    const auto local = [receipts](QPoint global) { return receipts->viewport()->mapFromGlobal(global); };
+    const int receipt = receipts->TopRow() + 1;
+    const QPoint aimed = OnScreen(paid).center();
+    ASSERT_GT(RowUnder(receipts, aimed), receipt + 1) << "no further receipt stands where the invoices come";
+    QRadioButton* option = penalties->optPerioada[0];
+    ASSERT_TRUE(option->isChecked());
+    int optionClicks = 0;
+    QObject::connect(option, &QRadioButton::clicked, option, [&optionClicks] { ++optionClicks; });
+    const Presses presses;
+    int rung = bells.count();
+
+    // The receipt double-clicked, and the drop 80 ms after its invoices came.
+    const auto drop = [&](Hand& hand) -> Hand& {
+        return hand.moveTo(receipts->viewport(), local(RowAt(receipts, receipt)))
+            .still(OnScreen(receipts), ui::kReadingMs + 50)
+            .sample(aimed)
+            .doubleClick()
+            .changed(aimed)
+            .move(aimed)
+            .at(80)
+            .click();
+    };
+    // From the drop's click (the third) to the nth click or key.
+    const auto afterTheDrop = [](const Hand& hand, const char* name, int nth) {
+        return hand.step(QString::fromLatin1(name), nth).sinceMark - hand.step(QStringLiteral("click"), 2).sinceMark;
+    };
+
+    {
+        SCOPED_TRACE("keys typed on");
+        const QString typed = QStringLiteral("123456789012345678901234567890");
+        Hand hand;
+        drop(hand);
+        int at = 80;
+        for (int k = 0; k < 4; ++k) {
+            at += k % 2 ? 200 : 100;
+            hand.at(at).key(QStringLiteral("Down"));
+        }
+        at += 200;
+        hand.moveTo(penalties->txtNumar, penalties->txtNumar->rect().center()).at(at).click();
+        for (int k = 0; k < typed.size(); ++k) {
+            at += k % 2 ? 240 : 100;
+            hand.at(at).key(typed.mid(k, 1));
+        }
+        ASSERT_TRUE(hand.run());
+        WaitUntil([&] { return penalties->txtNumar->text().contains(typed); }, 10000);
+        WaitForQuiet();
+        EXPECT_LT(afterTheDrop(hand, "key", 0), ui::kReadingMs - 20) << Steps(hand);
+        EXPECT_GE(afterTheDrop(hand, "click", 3), ui::kReadingMs + 20) << Steps(hand);
+
+        EXPECT_TRUE(paid->isVisible());
+        EXPECT_EQ(receipts->Row(), receipt) << "a Down typed on after the drop moved the receipts";
+        EXPECT_FALSE(presses.on.join(u' ').contains(QStringLiteral("GridCH"))) << presses.on.join(u' ').toStdString();
+        EXPECT_TRUE(penalties->txtNumar->text().contains(typed)) << penalties->txtNumar->text().toStdString();
+        EXPECT_EQ(bells.count() - rung, 1);
+    }
+    rung = bells.count();
+    XSession::click(receipts->viewport(), local(RowAt(receipts, receipt + 1)));
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    WaitForQuiet();
+    ASSERT_TRUE(paid->isHidden());
+    {
+        SCOPED_TRACE("a still option clicked on");
+        constexpr int kClicks = 6;
+        Hand hand;
+        drop(hand).moveTo(option, option->rect().center());
+        for (int i = 1; i <= kClicks; ++i) hand.at(80 + 150 * i).click();
+        ASSERT_TRUE(hand.run());
+        int acting = 0;
+        for (int i = 1; i <= kClicks; ++i) {
+            const double after = afterTheDrop(hand, "click", 2 + i);
+            ASSERT_GT(std::abs(after - ui::kReadingMs), 20) << Steps(hand);
+            if (after >= ui::kReadingMs) ++acting;
+        }
+        EXPECT_EQ(acting, kClicks - 1);
+        WaitUntil([&] { return optionClicks >= acting; }, 10000);
+        WaitForQuiet();
+        EXPECT_EQ(optionClicks, acting);
+        EXPECT_TRUE(paid->isVisible());
+        EXPECT_EQ(receipts->Row(), receipt);
+        EXPECT_EQ(bells.count() - rung, 1);
     }
 }
 

@@ -8,9 +8,10 @@
 #include "platform/ui/eventpump.h"
 #include "tests/common/hand.h"
 #include "tests/common/xsession.h"
-#include "tests/ui/bellsheard.h"
+#include "tests/common/bellsheard.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using kalvor::test::Hand;
 using namespace kalvor;
@@ -63,13 +66,21 @@ struct Desk {
     }
     ~Desk() { SetBeepHandler(std::move(previousBeep)); }
 
-    // The panel, shown by the program `afterMs` from now.
-    void panelComes(int afterMs)
+    // The panel, shown by the program `afterMs` after the pointer came over
+    // its place (the hand has looked at it by then); `then` runs 40 ms after.
+    void panelComes(int afterMs, std::function<void()> then = {})
     {
-        QTimer::singleShot(afterMs, panel, [this] {
-            panel->show();
-            panel->raise();
+        auto* watch = new QTimer(panel);
+        QObject::connect(watch, &QTimer::timeout, panel, [this, watch, afterMs, then] {
+            if (!QRect(spot->mapToGlobal(QPoint()), spot->size()).contains(QCursor::pos())) return;
+            watch->deleteLater();
+            QTimer::singleShot(afterMs, panel, [this, then] {
+                panel->show();
+                panel->raise();
+                if (then) QTimer::singleShot(40, panel, then);
+            });
         });
+        watch->start(10);
     }
     QPoint spotPoint() const { return spot->mapToGlobal(spot->rect().center()); }
 
@@ -97,12 +108,12 @@ protected:
     }
     int rung() { return bells.count() - rungBefore; }
 
-    // The hand over the place where the program shows its panel 600 ms from
-    // now, waiting for it to come: the mark.
-    Hand& thePanelComes(Hand& hand)
+    // The hand over the place where the program shows its panel 600 ms after
+    // the pointer came, waiting for it to come: the mark.
+    Hand& thePanelComes(Hand& hand, std::function<void()> then = {})
     {
         hand.move(d->spotPoint()).sample(d->spotPoint());
-        d->panelComes(600);
+        d->panelComes(600, std::move(then));
         return hand.changed(d->spotPoint());
     }
 
@@ -198,15 +209,14 @@ TEST_F(InputDrops, AfterAFirstInputReadLateAClickMadeBeforeThePanelCouldBeReadIs
     ASSERT_TRUE(typing.finish());
     EXPECT_TRUE(Eventually([&] { return d->other->text() == QStringLiteral("q"); }, 5000));
 
-    Hand hand;
-    thePanelComes(hand).at(80).click();
     // A short work right after the panel came: the click waits to be read.
     qint64 workFrom = 0, workTo = 0;
-    QTimer::singleShot(640, [&] {
+    Hand hand;
+    thePanelComes(hand, [&] {
         workFrom = Hand::Now();
         QThread::msleep(500);
         workTo = Hand::Now();
-    });
+    }).at(80).click();
     hand.start();
     ASSERT_TRUE(hand.finish()) << hand.errors().toStdString();
     QTest::qWait(ui::kReadingMs + 200);

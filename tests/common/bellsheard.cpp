@@ -1,4 +1,4 @@
-#include "tests/ui/bellsheard.h"
+#include "tests/common/bellsheard.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
