@@ -479,7 +479,9 @@ TEST_P(TimedPanelsGrowing, ADoubleClickWhoseListMovedBetweenItsClicksOpensNothin
 // click hides the panel and the rows slide under the pointer before it is
 // let go. The record pressed is the current one and the one highlighted, and
 // Return then shows the panel of that record.
-TEST_P(TimedPanelsGrowing, AClickWhoseListMovesActsOnAndHighlightsTheRowPressed)
+using TimedPanelsClicked = TimedPanelsGrowing;
+
+TEST_P(TimedPanelsClicked, AClickWhoseListMovesActsOnAndHighlightsTheRowPressed)
 {
     const WithPanel w = Open();
     ASSERT_NE(w.list, nullptr);
@@ -512,6 +514,9 @@ TEST_P(TimedPanelsGrowing, AClickWhoseListMovesActsOnAndHighlightsTheRowPressed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TimedPanelsGrowing, ::testing::Values("Majorari", "Facturi"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+// Return shows the receipts of the current invoice in "Facturi".
+INSTANTIATE_TEST_SUITE_P(Windows, TimedPanelsClicked, ::testing::Values("Facturi"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // ---- Everyday use ----

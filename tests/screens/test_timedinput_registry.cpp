@@ -730,8 +730,13 @@ TEST_P(CommandAsTheBreakdownsAreFiltered, GoesAndChangesNothing)
     ASSERT_NO_FATAL_FAILURE(Choose(list, 3));
     const long stored = Count(QStringLiteral("SELECT Count(*) FROM avarii"));
     const int drops = ui::InputDropsTold();
-    // The first row's highlight coming shows the list changed.
-    const QPoint first = CellAt(list, 1, 2);
+    // The first row's highlight coming shows the list changed: seen in a
+    // column shown whose cells merge with none.
+    int col = list->FixedCols();
+    while (col < list->Cols() && (list->ColHidden(col) || list->MergeCol(col))) ++col;
+    ASSERT_LT(col, list->Cols());
+    const QPoint first = CellAt(list, 1, col);
+    ASSERT_TRUE(Rows(list).contains(first));
 
     Hand hand;
     hand.moveTo(breakdowns->cmdPrelucrare, breakdowns->cmdPrelucrare->rect().center())
