@@ -1,30 +1,33 @@
 // The one place where the program lets pending events run, and where the
 // user's input is judged.
 //
-// The rule: input acts only on what was on screen when the user made it.
-// Each key, click, wheel turn and drag is judged by the time the window
-// system stamped on it, against a record of what the program changed on
-// screen, each change counted from when it could be seen (screenrecord.h):
-// - a click acts only where nothing under the pointer changed for a reading
-//   time (kReadingMs) before the user made it, nor since, in a list on the
-//   same record; the second click of a double click only on the widget and
-//   the record of its first; otherwise the whole click goes, press, double
-//   click and release; what the user's own input did to the list or window
-//   it was given to, and a control that became enabled, are seen at once;
+// The rule, stated here once: input acts only on what the user could see
+// when they made it: what stood on screen a reading time (kReadingMs) before,
+// and what their own input did since. Each key, click, wheel turn and drag is
+// put on the program's clock by the window system's stamp (inputclock.h) and
+// judged (inputjudge.h) by small policies, each in a file of its own:
+// - what the program changed on screen, counted from when its window reached
+//   the screen, where it could be seen (screenrecord.h, sight.h): a click
+//   acts only where nothing under the pointer changed for a reading time
+//   before it was made, nor since, in a list on the same record; the second
+//   click of a double click only on the widget and record of its first;
+// - what the user's own input did (their scroll, typing, choice, a window
+//   they closed) is seen at once, and so is a control that became enabled
+//   (owndoing.h);
 // - a command (a click anywhere but on a list, Return or Delete in a list, a
-//   shortcut) acts only where the current records of its form's lists stood
-//   as the program left them for a reading time before (currentrecord.h);
-// - a key acts only on the focus it was typed for, and in a list only while
-//   its rows stand as then; keys typed while a window the user opened comes
-//   up go to the field it gives them;
-// - a window that asks (a message, a question: a modal window with nothing to
-//   type into) takes no key or click made before it could be read, no key of
-//   a run of typing begun before, and no key held down as it came;
+//   shortcut) acts only on current records of its form's lists that the
+//   program left as they are for a reading time before (currentrecord.h);
+// - a key goes once, where it was typed: one made while a popup was open
+//   goes to the popup alone (keyroute.h); it acts only on the focus it was
+//   typed for, and in a list only while its rows stand as then;
+// - a window that asks takes no key or click made before it could be read,
+//   no key of a run of typing begun before, no key held down as it came
+//   (boxrule.h);
 // - what the user made less than a reading time after a dropped input goes
-//   with it, and the keys of a run of typing begun then; a dropped act is
-//   told with one beep (droprun.h).
+//   with it, and the keys of a run of typing begun then; each drop of its own
+//   is told with one beep (droprun.h).
 // This holds whether the program was busy or not when it changed the screen
-// or read the input (inputjudge.h).
+// or read the input. Nothing else is lost that plain Qt keeps.
 //
 // While the program works on the user-interface thread (a Busy scope, the
 // hourglass, LetEventsRun, a WaitLoop), the user's input is held and handed
