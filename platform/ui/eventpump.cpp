@@ -205,8 +205,6 @@ public:
         m_stamps = take;
         m_clock = InputClock();
     }
-    qint64 QuietFor(QPoint at) const { return m_record->QuietFor(at); }
-
     // A pump runs (LetEventsRun, a WaitLoop): what it reads is the user's.
     void Pump(int step) { m_pumps += step; }
 
@@ -1045,12 +1043,6 @@ int InputDropsTold()
 void TakeInputStamps(bool take)
 {
     if (InputGuard* guard = InputGuard::Get()) guard->TakeStamps(take);
-}
-
-qint64 ScreenQuietFor(QPoint global)
-{
-    InputGuard* guard = InputGuard::Existing();
-    return guard ? guard->QuietFor(global) : ProgramMs();
 }
 
 struct WaitLoop::Impl {

@@ -54,6 +54,9 @@ public:
     // The pixel's colour now, for changed() to wait on.
     Hand& sample(QPoint global);
     Hand& changed(QPoint global, int timeoutMs = 10000);
+    // A region's pixels now, for changedArea() to wait on.
+    Hand& sampleArea(QRect global);
+    Hand& changedArea(QRect global, int timeoutMs = 10000);
     Hand& mapped(const QString& title, int timeoutMs = 10000);
     Hand& mark();
     Hand& at(int ms);
