@@ -55,14 +55,15 @@ Hand& Hand::sampleArea(QRect r)
     return command(QStringLiteral("samplearea %1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
 }
 
-Hand& Hand::changedArea(QRect r, int timeoutMs)
+Hand& Hand::changedArea(QRect r, int timeoutMs, bool goOn)
 {
-    return command(QStringLiteral("changedarea %1 %2 %3 %4 %5")
+    return command(QStringLiteral("changedarea %1 %2 %3 %4 %5%6")
                    .arg(r.x())
                    .arg(r.y())
                    .arg(r.width())
                    .arg(r.height())
-                   .arg(timeoutMs));
+                   .arg(timeoutMs)
+                   .arg(goOn ? QStringLiteral(" go") : QString()));
 }
 
 Hand& Hand::mapped(const QString& title, int timeoutMs)

@@ -56,7 +56,9 @@ public:
     Hand& changed(QPoint global, int timeoutMs = 10000);
     // A region's pixels now, for changedArea() to wait on.
     Hand& sampleArea(QRect global);
-    Hand& changedArea(QRect global, int timeoutMs = 10000);
+    // goOn: a change that does not come by the timeout fails nothing; the
+    // hand goes on from there, its step marked late.
+    Hand& changedArea(QRect global, int timeoutMs = 10000, bool goOn = false);
     Hand& mapped(const QString& title, int timeoutMs = 10000);
     Hand& mark();
     Hand& at(int ms);

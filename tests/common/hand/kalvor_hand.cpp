@@ -162,7 +162,16 @@ public:
             at = now();
         } else if (n == "changedarea") {
             const std::string& base = m_areas[{c.ints.begin(), c.ints.begin() + 4}];
-            at = waitFor(c.ms[0], [&] { return area(c) != base; });
+            // "go": a change that never comes is the program's to answer for,
+            // and the walk goes on from the timeout, marked late.
+            if (c.text == "go") {
+                const double deadline = now() + c.ms[0];
+                while (area(c) == base && now() <= deadline) pause(0.5);
+                late = area(c) == base;
+                at = now();
+            } else {
+                at = waitFor(c.ms[0], [&] { return area(c) != base; });
+            }
             m_mark = at;
         } else if (n == "mapped") {
             at = waitFor(c.ms[0], [&] { return mapped(m_root, c.text); });
@@ -255,6 +264,10 @@ private:
             count(1, 1);
             c.ms.push_back(duration(args[0]));
         } else if (n == "samplearea" || n == "changedarea") {
+            if (n == "changedarea" && args.size() == 6 && args[5] == "go") {
+                c.text = "go";
+                args.pop_back();
+            }
             count(4, n == "samplearea" ? 4 : 5);
             for (int i = 0; i < 4; ++i) c.ints.push_back(integer(args[size_t(i)]));
             onScreen(c.ints[0], c.ints[1], c.ints[2], c.ints[3]);
