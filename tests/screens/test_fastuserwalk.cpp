@@ -132,7 +132,7 @@ void Walk(Hand& h, const Places& p)
     h.sleep(200);
     act(p.year.center());
     h.click().sleep(150).key(QStringLiteral("Down")).sleep(120).key(QStringLiteral("Return"));
-    h.sleep(200);
+    h.sleep(300);
     act(p.filter.center());
     h.sampleArea(p.rows).click().move(p.row(1)).changedArea(p.rows, 3000, true).at(120);
     h.sync().click();

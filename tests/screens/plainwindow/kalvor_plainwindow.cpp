@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     layout->addLayout(filter);
     layout->addWidget(list, 1);
     QObject::connect(&window, &QDialog::finished, [] {
-        std::printf("closed\n");
+        std::printf("fx %.3f window closed\nclosed\n", kalvor::test::ActsSeen::Now());
         std::fflush(stdout);
         QTimer::singleShot(100, qApp, &QCoreApplication::quit);
     });
