@@ -177,7 +177,6 @@ public:
         m_stamps = take;
         m_clock = InputClock();
     }
-    qint64 QuietFor(QPoint at) const { return m_record->QuietFor(at); }
     size_t Entries() const { return m_record->Entries() + size_t(m_tops.size()); }
 
     // A pump runs (LetEventsRun, a WaitLoop): what it reads is the user's.
@@ -1065,12 +1064,6 @@ size_t ScreenRecordEntries()
 {
     InputGuard* guard = InputGuard::Existing();
     return guard ? guard->Entries() : 0;
-}
-
-qint64 ScreenQuietFor(QPoint global)
-{
-    InputGuard* guard = InputGuard::Existing();
-    return guard ? guard->QuietFor(global) : ProgramMs();
 }
 
 struct WaitLoop::Impl {

@@ -122,9 +122,6 @@ int InputDropsTold();
 // The window system's stamps are taken on X11 and Wayland; a test that gives
 // its own stamps has them taken elsewhere too. The clock learns them anew.
 void TakeInputStamps(bool take);
-// How long nothing has changed on screen at a global point (0 while a change
-// there waits to be painted): the tests' hand reads before it acts.
-qint64 ScreenQuietFor(QPoint global);
 // How many entries the record of the screen and the hold's windows hold:
 // they stay few however long the program runs.
 size_t ScreenRecordEntries();

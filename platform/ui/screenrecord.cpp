@@ -843,27 +843,4 @@ qint64 ScreenRecord::OpenedBy(const QWidget* window) const
     return it == m_shown.cend() ? -1 : it->openedBy;
 }
 
-qint64 ScreenRecord::QuietFor(QPoint at) const
-{
-    const qint64 now = ProgramMs();
-    // Where the focus went is read before typing on.
-    qint64 focusQuiet = now;
-    for (const Focus& f : m_focus) {
-        if (f.pending) return 0;
-        focusQuiet = std::min(focusQuiet, std::max<qint64>(0, now - f.at));
-    }
-    for (auto it = m_unseen.cbegin(); it != m_unseen.cend(); ++it) {
-        for (const Change& c : it->areas)
-            if (c.area.contains(at)) return 0;
-        for (const Pending& p : it->widgets) {
-            QRect area = p.visible ? p.rect : QRect();
-            if (p.widget && p.widget->isVisible()) area |= ScreenRect(p.widget);
-            if (area.contains(at)) return 0;
-        }
-    }
-    for (auto it = m_seen.crbegin(); it != m_seen.crend(); ++it)
-        if (it->area.contains(at)) return std::min(focusQuiet, now - it->seen);
-    return focusQuiet;
-}
-
 } // namespace kalvor::ui

@@ -81,10 +81,6 @@ public:
     // When the user's act that opened the window was made; -1 when the
     // program opened it on its own.
     qint64 OpenedBy(const QWidget* window) const;
-    // How long nothing has changed at the point, nor the focus anywhere (0
-    // while a change waits to be seen); for the tests' hand, which reads
-    // before it acts.
-    qint64 QuietFor(QPoint at) const;
 
     // The user's input has begun to act: windows shown from now on without
     // an act of theirs are the program's own (before, it was starting up at

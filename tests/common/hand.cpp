@@ -50,6 +50,22 @@ Hand& Hand::changed(QPoint g, int timeoutMs)
     return command(QStringLiteral("changed %1 %2 %3").arg(g.x()).arg(g.y()).arg(timeoutMs));
 }
 
+Hand& Hand::sampleArea(QRect r)
+{
+    return command(QStringLiteral("samplearea %1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+}
+
+Hand& Hand::changedArea(QRect r, int timeoutMs, bool goOn)
+{
+    return command(QStringLiteral("changedarea %1 %2 %3 %4 %5%6")
+                   .arg(r.x())
+                   .arg(r.y())
+                   .arg(r.width())
+                   .arg(r.height())
+                   .arg(timeoutMs)
+                   .arg(goOn ? QStringLiteral(" go") : QString()));
+}
+
 Hand& Hand::mapped(const QString& title, int timeoutMs)
 {
     // The last word is the timeout, so a title may end in a number too.

@@ -54,6 +54,11 @@ public:
     // The pixel's colour now, for changed() to wait on.
     Hand& sample(QPoint global);
     Hand& changed(QPoint global, int timeoutMs = 10000);
+    // A region's pixels now, for changedArea() to wait on.
+    Hand& sampleArea(QRect global);
+    // goOn: a change that does not come by the timeout fails nothing; the
+    // hand goes on from there, its step marked late.
+    Hand& changedArea(QRect global, int timeoutMs = 10000, bool goOn = false);
     Hand& mapped(const QString& title, int timeoutMs = 10000);
     Hand& mark();
     Hand& at(int ms);

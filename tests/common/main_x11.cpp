@@ -3,6 +3,7 @@
 // Without Xvfb, openbox or xdotool installed the windows run offscreen and the
 // tests that need the session skip (KALVOR_NEED_X_SESSION); a session that
 // does not start otherwise fails the run with what Xvfb or openbox said.
+#include "platform/sys/beep.h"
 #include "platform/sys/msgbox.h"
 #include "platform/ui/guardedapplication.h"
 #include "tests/common/runtests.h"
@@ -32,6 +33,9 @@ int main(int argc, char** argv)
         // An error escaping a handler is the error report's box, as in the program.
         kalvor::ui::GuardedApplication app(argc, argv);
         kalvor::MessageRecorder quiet; // no box may wait for a user
+        // The beep rings the X server's bell, as in the program: the hand
+        // hears it there.
+        kalvor::SetBeepHandler([] { QApplication::beep(); });
         rc = kalvor::test::RunAllTests();
     }
     return rc;

@@ -1,6 +1,9 @@
 #include "tests/common/xsession.h"
 
-#include "platform/ui/eventpump.h"
+#include "tests/common/hand.h"
+#include "tests/common/screenstill.h"
+#include "tests/common/xscreen.h"
+
 
 #include <QApplication>
 #include <QCursor>
@@ -46,42 +49,32 @@ pid_t spawn(const QList<QByteArray>& argv, const QByteArray& display, int errors
     _exit(127);
 }
 
-// A hand reads before it acts, as a person does: it waits until nothing has
-// changed for a reading time where it is about to click, nor where the focus
-// is (the program takes nothing made before its window could be read).
-// When the hand last saw the program tell of a dropped input: what a user
-// makes before they could see that nothing happened goes with it, so the
-// hand waits as long.
-struct DropsSeen {
-    int told = 0;
-    QElapsedTimer since;
-};
-
-DropsSeen& LastDrop()
-{
-    static DropsSeen seen;
-    return seen;
-}
+// A hand reads before it acts, as a person does: it waits until the pixels
+// where it is about to click, and those of the field the keys go to, stood
+// still for a reading time, read from the X server through its own
+// connection. A bell tells of a dropped input: what a user makes before they
+// could see that nothing happened goes with it, so the hand waits as long
+// after it heard one.
+// The user's reading time, the hand's own: not the program's constant, so
+// that a program that asks for longer is caught dropping the hand's input.
+constexpr int kUserReadsMs = 250;
 
 void WaitUntilReadable(QPoint at)
 {
     const int margin = 40;
-    QDeadlineTimer deadline(5000);
-    const auto readable = [at] {
-        DropsSeen& drop = LastDrop();
-        if (const int told = ui::InputDropsTold(); told != drop.told) {
-            drop.told = told;
-            drop.since.start();
-        }
-        if (drop.since.isValid() && drop.since.elapsed() < ui::kReadingMs + margin) return false;
-        QList<QPoint> points{at};
-        if (QWidget* focus = QApplication::focusWidget()) points << focus->mapToGlobal(focus->rect().center());
-        for (const QPoint& p : points)
-            if (ui::ScreenQuietFor(p) < ui::kReadingMs + margin) return false;
-        return true;
-    };
     QApplication::processEvents();
-    while (!readable() && !deadline.hasExpired()) QTest::qWait(10);
+    if (XScreen* eyes = XSession::eyes()) {
+        const QDeadlineTimer deadline(5000);
+        for (qint64 bell = eyes->lastBellAt(); bell >= 0 && Hand::Now() - bell < kUserReadsMs + margin;
+             bell = eyes->lastBellAt()) {
+            if (deadline.hasExpired()) break;
+            QTest::qWait(10);
+        }
+    }
+    QList<QRect> seen{AroundPoint(at)};
+    if (QWidget* focus = QApplication::focusWidget())
+        seen << (QRect(focus->mapToGlobal(QPoint(0, 0)), focus->size()) & focus->window()->frameGeometry());
+    WaitUntilStill(seen, kUserReadsMs + margin);
 }
 
 bool alive(pid_t pid) { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
@@ -204,18 +197,46 @@ XSession::XSession()
         return;
     }
     QFile::remove(ready);
+    m_eyes = std::make_unique<XScreen>(display);
+    if (!m_eyes->open()) {
+        m_failure = g_failure = QStringLiteral("the hand could not open the display");
+        stop(pid_t(m_wm));
+        stop(pid_t(m_xvfb));
+        m_wm = m_xvfb = 0;
+        return;
+    }
+    SetScreenReader([eyes = m_eyes.get()](QRect r) { return eyes->pixels(r); });
     m_display = n;
     g_current = this;
 }
 
 XSession::~XSession()
 {
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) {
+        g_current = nullptr;
+        SetScreenReader({});
+    }
+    m_eyes.reset();
     stop(pid_t(m_wm));
     stop(pid_t(m_xvfb));
 }
 
 XSession* XSession::current() { return g_current; }
+
+XScreen* XSession::eyes() { return g_current ? g_current->m_eyes.get() : nullptr; }
+
+int XSession::bells()
+{
+    QApplication::processEvents();
+    return eyes() ? eyes()->bells() : 0;
+}
+
+bool XSession::bellRings(int before, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (bells() <= before && !deadline.hasExpired()) QTest::qWait(10);
+    return bells() > before;
+}
 
 void XSession::xdotool(const QStringList& args)
 {

@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 class QWidget;
 
 namespace kalvor::test {
+
+class XScreen;
 
 class XSession {
 public:
@@ -30,6 +34,14 @@ public:
 
     // The running session of the test program, or nullptr.
     static XSession* current();
+    // The hand's own connection to the display: the screen's pixels and
+    // the server's bell; nullptr without a session.
+    static XScreen* eyes();
+    // The bells the X server rang so far (a dropped input is told by one).
+    static int bells();
+    // Whether the count passes `before` within the time: a bell is heard
+    // once the program's request reached the server.
+    static bool bellRings(int before, int timeoutMs = 2000);
     // The first of Xvfb, openbox and xdotool that is not on PATH, or empty.
     static QString missingTool();
     // Why the test program's session did not start, empty while it runs.
@@ -55,6 +67,7 @@ private:
     long m_xvfb = 0;
     long m_wm = 0;
     QString m_failure;
+    std::unique_ptr<XScreen> m_eyes;
 };
 
 } // namespace kalvor::test

@@ -14,6 +14,7 @@
 #include "platform/ui/toolbar.h"
 #include "production/operatingdata.h"
 #include "tests/common/handon.h"
+#include "tests/common/screenstill.h"
 
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -237,12 +238,11 @@ TEST_F(OperatingData, SecondEntryClickedWhileTheFirstLoadsShowsTheSecond)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first * 10 + c.second);
         // The list as the last view left it, read by the user.
-        const QDeadlineTimer guard(5000);
-        for (const int entry : {c.first, c.second}) {
-            const QPoint at = f->lstMenu->viewport()->mapToGlobal(
-                f->lstMenu->visualItemRect(f->lstMenu->topLevelItem(entry)).center());
-            while (ui::ScreenQuietFor(at) < ui::kReadingMs + 50 && !guard.hasExpired()) QTest::qWait(10);
-        }
+        QList<QRect> entries;
+        for (const int entry : {c.first, c.second})
+            entries << test::AroundPoint(f->lstMenu->viewport()->mapToGlobal(
+                f->lstMenu->visualItemRect(f->lstMenu->topLevelItem(entry)).center()));
+        test::WaitUntilStill(entries, ui::kReadingMs + 50);
         postClick(c.first);
         postClick(c.second);
         test::HandOnHeldInput();

@@ -51,6 +51,7 @@
 #include "technical/frmLocalizare.h"
 #include "tests/common/errorreporter.h"
 #include "tests/common/handon.h"
+#include "tests/common/screenstill.h"
 #include "tests/common/userinput.h"
 #include "tests/demo/demofixture.h"
 #include "tests/screens/programwalk.h"
@@ -546,12 +547,10 @@ TEST_P(FastInput, TheListAndThePanelShowTheRowTheBurstEndedOn)
     }
     // The user reads the list before the burst: what they click was there.
     {
-        const QDeadlineTimer guard(5000);
-        QList<QPoint> points{list->viewport()->mapToGlobal(CellOf(list, 2)),
-                             list->viewport()->mapToGlobal(CellOf(list, far))};
-        if (find) points << find->mapToGlobal(find->rect().center());
-        for (const QPoint& p : points)
-            while (ui::ScreenQuietFor(p) < ui::kReadingMs + 50 && !guard.hasExpired()) QTest::qWait(10);
+        QList<QRect> seen{test::AroundPoint(list->viewport()->mapToGlobal(CellOf(list, 2))),
+                          test::AroundPoint(list->viewport()->mapToGlobal(CellOf(list, far)))};
+        if (find) seen << QRect(find->mapToGlobal(QPoint(0, 0)), find->size());
+        test::WaitUntilStill(seen, ui::kReadingMs + 50);
     }
     const bool each = w.show == Show::EnterInFind;
     const auto postClicks = [&](std::initializer_list<int> rows, bool throughTheWindow = false) {

@@ -160,7 +160,7 @@ TEST_F(TimedBoxes, TypingThatWentOnDoesNotAnswerTheBoxTheSaveOpens)
                 if (!field->text().isEmpty()) TypeInto(field, QString());
             Click(editor->txtData[0]);
             boxes->clear();
-            const int dropsBefore = ui::InputDropsTold();
+            const int dropsBefore = test::XSession::bells();
 
             Hand hand;
             ClickShown(hand, save);
@@ -183,7 +183,7 @@ TEST_F(TimedBoxes, TypingThatWentOnDoesNotAnswerTheBoxTheSaveOpens)
             // Still open when the pause after the last typed key ended.
             EXPECT_GT(double(box.closed), hand.step(QStringLiteral("sleep"), 1).at) << "answered by a key typed on";
             EXPECT_EQ(box.answer, int(vbOK));
-            EXPECT_GT(ui::InputDropsTold(), dropsBefore) << "the keys dropped were not told";
+            EXPECT_GT(test::XSession::bells(), dropsBefore) << "the keys dropped were not told";
 
             EXPECT_EQ(Count(countSql), before);
             EXPECT_EQ(Visible<disconnections::frmDateDebransari>(), editor);
@@ -215,7 +215,7 @@ TEST_F(TimedBoxes, TypingWithSpacesAcrossAQuestionDoesNotAnswerIt)
     for (int attempt = 1;; ++attempt) {
         if (!registry->txtFind->text().isEmpty()) TypeInto(registry->txtFind, QString());
         boxes->clear();
-        const int dropsBefore = ui::InputDropsTold();
+        const int dropsBefore = test::XSession::bells();
         Hand hand;
         ClickShown(hand, remove);
         hand.sleep(kFirstKeyMs)
@@ -236,7 +236,7 @@ TEST_F(TimedBoxes, TypingWithSpacesAcrossAQuestionDoesNotAnswerIt)
             << box.text.toStdString();
         EXPECT_GT(double(box.closed), hand.step(QStringLiteral("sleep"), 1).at) << "answered by a key typed on";
         EXPECT_EQ(box.answer, int(vbNo));
-        EXPECT_GT(ui::InputDropsTold(), dropsBefore) << "the keys dropped were not told";
+        EXPECT_GT(test::XSession::bells(), dropsBefore) << "the keys dropped were not told";
         EXPECT_EQ(Count(countSql), before);
         EXPECT_EQ(registry->txtFind->text(), QString());
         break;

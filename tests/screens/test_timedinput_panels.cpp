@@ -219,7 +219,7 @@ TEST_F(TimedPanels, AClickWhereThePaidInvoicesComeNeverFallsOnThem)
             loadedRow = paid->Row();
             presses = std::make_unique<Presses>();
         });
-        const int told = ui::InputDropsTold();
+        const int told = test::XSession::bells();
 
         Hand hand;
         hand.moveTo(receipts->viewport(), local(RowAt(receipts, receipt)))
@@ -232,7 +232,7 @@ TEST_F(TimedPanels, AClickWhereThePaidInvoicesComeNeverFallsOnThem)
             hand.changed(waitShows).at(c.afterWaitWindow);
         hand.move(aimed).click();
         ASSERT_TRUE(hand.run());
-        WaitUntil([&] { return presses != nullptr && ui::InputDropsTold() > told; }, 10000);
+        WaitUntil([&] { return presses != nullptr && test::XSession::bells() > told; }, 10000);
         WaitForQuiet();
 
         ASSERT_NE(presses, nullptr) << "the invoices were not loaded";
@@ -240,7 +240,7 @@ TEST_F(TimedPanels, AClickWhereThePaidInvoicesComeNeverFallsOnThem)
         EXPECT_EQ(receipts->Row(), receipt);
         EXPECT_EQ(paid->Row(), loadedRow);
         EXPECT_EQ(presses->on, QStringList()) << "the click acted; the hand: " << Steps(hand);
-        EXPECT_GT(ui::InputDropsTold(), told) << "no beep told of the dropped click";
+        EXPECT_GT(test::XSession::bells(), told) << "no beep told of the dropped click";
 
         // Another of their rows clicked once they stood still (the receipts
         // of the demo's busiest customer each paid one invoice: its TOTAL).
@@ -443,17 +443,17 @@ TEST_P(TimedPanelsGrowing, ADoubleClickWhoseListMovedBetweenItsClicksOpensNothin
     ASSERT_NE(list->Row(), aimed);
 
     const Loads loads(w.panelRows, list);
-    const int told = ui::InputDropsTold();
+    const int told = test::XSession::bells();
     Hand hand;
     hand.move(at).still(OnScreen(list), ui::kReadingMs + 50).click().mark().at(100).click();
     ASSERT_TRUE(hand.run());
-    WaitUntil([&] { return ui::InputDropsTold() > told || !loads.rows.isEmpty(); }, 10000);
+    WaitUntil([&] { return test::XSession::bells() > told || !loads.rows.isEmpty(); }, 10000);
     WaitForQuiet();
 
     EXPECT_EQ(loads.rows, QList<int>()) << "a panel was loaded";
     EXPECT_TRUE(w.panel->isHidden());
     EXPECT_EQ(list->Row(), aimed) << "the first click did not act";
-    EXPECT_GT(ui::InputDropsTold(), told) << "no beep told of the dropped click";
+    EXPECT_GT(test::XSession::bells(), told) << "no beep told of the dropped click";
     // The list did bring another record under the second click.
     const int other = RowUnder(list, at);
     ASSERT_NE(other, aimed);

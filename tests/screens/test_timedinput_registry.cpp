@@ -287,7 +287,7 @@ TEST_P(DoubleClickAsTheListReloads, OpensNothingAndTheNextDoubleClickOpensTheRow
     ASSERT_NE(list->TextMatrix(4, 2), expected[3])
         << "the same document stands fourth after the reload";
     const QStringList documents = StoredDocuments();
-    const int drops = ui::InputDropsTold();
+    const int drops = test::XSession::bells();
 
     QToolButton* reload = c.search ? registry->cmdCaut : registry->cmdRefresh;
     Hand hand;
@@ -307,7 +307,7 @@ TEST_P(DoubleClickAsTheListReloads, OpensNothingAndTheNextDoubleClickOpensTheRow
         << "an editor opened: " << Said(hand);
     EXPECT_EQ(ListNumbers(list), expected);
     EXPECT_EQ(list->Row(), 1) << "the press acted: " << Said(hand);
-    EXPECT_GT(ui::InputDropsTold(), drops) << Said(hand);
+    EXPECT_GT(test::XSession::bells(), drops) << Said(hand);
     EXPECT_EQ(StoredDocuments(), documents);
     EXPECT_TRUE(boxes->shown().isEmpty());
 
@@ -413,7 +413,7 @@ TEST_P(DoubleClickAsTheTenantsLoad, OpensNothingAndTheNextDoubleClickOpensTheTen
     }
     ASSERT_GT(shown, c.beforeShownMs) << "the tenants showed too soon to be raced";
     const long tenantsStored = Count(QStringLiteral("SELECT Count(*) FROM NomLoca"));
-    const int drops = ui::InputDropsTold();
+    const int drops = test::XSession::bells();
 
     Hand hand;
     hand.moveTo(tenants, tenants->rect().center())
@@ -431,7 +431,7 @@ TEST_P(DoubleClickAsTheTenantsLoad, OpensNothingAndTheNextDoubleClickOpensTheTen
     SCOPED_TRACE("tenants shown " + std::to_string(shown) + " ms after the click; " + Said(hand));
     EXPECT_EQ(Visible<masterdata::frmDateNomLoca>(), nullptr);
     EXPECT_EQ(Visible<masterdata::frmAsoc>(), nullptr);
-    EXPECT_GT(ui::InputDropsTold(), drops);
+    EXPECT_GT(test::XSession::bells(), drops);
     EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM NomLoca")), tenantsStored);
 
     const QString code = list->TextMatrix(aimed, 6);

@@ -123,7 +123,7 @@ TEST_F(TimedWindows, AClickMadeWhileAnAnswerIsSavedActsOnceAndLetsGo)
     QObject::connect(next, &QAbstractButton::clicked, [&] { ++nextClicks; });
     QObject::connect(first, &QAbstractButton::pressed, [&] { ++firstPresses; });
     QObject::connect(first, &QAbstractButton::released, [&] { ++firstReleases; });
-    const int dropsBefore = ui::InputDropsTold();
+    const int dropsBefore = test::XSession::bells();
     qint64 loadedAt = 0; // when the month's view was in the list
     QObject::connect(hours->grid, &ui::DataGrid::AfterDataRefresh, [&] {
         if (!loadedAt) loadedAt = Hand::Now();
@@ -194,7 +194,7 @@ TEST_F(TimedWindows, AClickMadeWhileAnAnswerIsSavedActsOnceAndLetsGo)
     EXPECT_FALSE(next->isDown());
     EXPECT_TRUE(next->isChecked());
     EXPECT_EQ(hours->indexLista(), 1);
-    EXPECT_EQ(ui::InputDropsTold(), dropsBefore);
+    EXPECT_EQ(test::XSession::bells(), dropsBefore);
 }
 
 // ---- Stacked windows closed at one point ----
@@ -218,7 +218,7 @@ TEST_F(TimedWindows, StackedWindowsClosedOneByOneAtOnePointAllClose)
     const QPoint close = TitleButton(upper, QStyle::SC_TitleBarCloseButton);
     ASSERT_EQ(TitleButton(lower, QStyle::SC_TitleBarCloseButton), close);
     const QPoint seen = WhereTheLowerShowsOtherwise(upper, lower);
-    const int dropsBefore = ui::InputDropsTold();
+    const int dropsBefore = test::XSession::bells();
 
     // The second click 400 ms after the first (a few ms past the double-click
     // time, which the server's stamps must not round into a double click),
@@ -242,7 +242,7 @@ TEST_F(TimedWindows, StackedWindowsClosedOneByOneAtOnePointAllClose)
     EXPECT_EQ(Visible<disconnections::frmDebransari>(), nullptr);
     EXPECT_EQ(Visible<technical::frmCU>(), nullptr);
     EXPECT_TRUE(main->childForms().isEmpty());
-    EXPECT_EQ(ui::InputDropsTold(), dropsBefore);
+    EXPECT_EQ(test::XSession::bells(), dropsBefore);
     EXPECT_TRUE(boxes->shown().isEmpty());
 }
 
@@ -279,7 +279,7 @@ TEST_F(TimedWindows, ANumberTypedAsARegisterOpensReachesItsFindBox)
         ASSERT_NE(place.button, nullptr);
         XSession::click(main->RibbonBar()->tabBar(), place.tab);
         Settle();
-        const int dropsBefore = ui::InputDropsTold();
+        const int dropsBefore = test::XSession::bells();
 
         Hand typing;
         typing.still(OnScreen(place.button), ui::kReadingMs + 50)
@@ -309,7 +309,7 @@ TEST_F(TimedWindows, ANumberTypedAsARegisterOpensReachesItsFindBox)
         EXPECT_EQ(box->text(), shorter);
         EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_EQ(list->TextMatrix(list->Row(), 2), c.afterBack);
-        EXPECT_EQ(ui::InputDropsTold(), dropsBefore);
+        EXPECT_EQ(test::XSession::bells(), dropsBefore);
 
         main->mdiArea()->closeAllSubWindows();
         WaitForQuiet();

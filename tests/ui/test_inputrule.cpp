@@ -28,6 +28,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QHash>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -42,19 +43,52 @@ namespace
 
 using test::Stamps;
 
-// When the change at a point was seen: its window painted.
+// When each window last painted, watched from the application's events as
+// the window system hands them on.
+class Paints : public QObject
+{
+public:
+    static Paints& Get()
+    {
+        static Paints* paints = [] {
+            auto* p = new Paints;
+            QApplication::instance()->installEventFilter(p);
+            return p;
+        }();
+        return *paints;
+    }
+    qint64 last(const QWidget* window) const { return m_last.value(window, -1); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->isWidgetType())
+            m_last[static_cast<QWidget*>(o)->window()] = ui::ProgramMs();
+        return false;
+    }
+
+private:
+    QHash<const QWidget*, qint64> m_last;
+};
+
+
+// When the change at a point was seen: the window there painted next, or,
+// painted already, when it last did.
 qint64 SeenAt(QPoint global)
 {
-    for (int i = 0; i < 200 && ui::ScreenQuietFor(global) > 100; ++i) QTest::qWait(2);
-    const auto seen = [global] { return ui::ProgramMs() - ui::ScreenQuietFor(global); };
-    for (int i = 0; i < 200 && ui::ScreenQuietFor(global) == 0; ++i) QTest::qWait(2);
-    return seen();
+    const QWidget* under = QApplication::widgetAt(global);
+    const QWidget* window = under ? under->window() : QApplication::activeWindow();
+    const qint64 before = Paints::Get().last(window);
+    for (int i = 0; i < 100 && Paints::Get().last(window) == before; ++i) QTest::qWait(2);
+    const qint64 seen = Paints::Get().last(window);
+    return seen >= 0 ? seen : ui::ProgramMs();
 }
 
 // Shown and read, with room for the input a case makes up to a reading time
 // in the past.
 void Settled(QWidget* w)
 {
+    Paints::Get();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
     QTest::qWait(2 * ui::kReadingMs + 50);
 }

@@ -95,6 +95,7 @@ public:
     {
         std::vector<Command> script;
         std::map<std::pair<long, long>, bool> sampled;
+        std::map<std::vector<long>, bool> areas;
         bool marked = false;
         std::string raw;
         for (int n = 1; std::getline(in, raw); ++n) {
@@ -107,8 +108,12 @@ public:
             if (c.name == "sample") sampled[{c.ints[0], c.ints[1]}] = true;
             if (c.name == "changed" && !sampled.count({c.ints[0], c.ints[1]}))
                 bad("changed at a point never sampled");
+            if (c.name == "samplearea") areas[c.ints] = true;
+            if (c.name == "changedarea" && !areas.count({c.ints.begin(), c.ints.begin() + 4}))
+                bad("changedarea on an area never sampled");
             if (c.name == "at" && !marked) bad("at before any mark");
-            if (c.name == "changed" || c.name == "mapped" || c.name == "mark" || c.name == "still")
+            if (c.name == "changed" || c.name == "changedarea" || c.name == "mapped" || c.name == "mark" ||
+                c.name == "still")
                 marked = true;
             script.push_back(std::move(c));
         }
@@ -151,6 +156,22 @@ public:
         } else if (n == "changed") {
             const unsigned long base = m_baseline[{c.ints[0], c.ints[1]}];
             at = waitFor(c.ms[0], [&] { return pixel(c.ints[0], c.ints[1]) != base; });
+            m_mark = at;
+        } else if (n == "samplearea") {
+            m_areas[c.ints] = area(c);
+            at = now();
+        } else if (n == "changedarea") {
+            const std::string& base = m_areas[{c.ints.begin(), c.ints.begin() + 4}];
+            // "go": a change that never comes is the program's to answer for,
+            // and the walk goes on from the timeout, marked late.
+            if (c.text == "go") {
+                const double deadline = now() + c.ms[0];
+                while (area(c) == base && now() <= deadline) pause(0.5);
+                late = area(c) == base;
+                at = now();
+            } else {
+                at = waitFor(c.ms[0], [&] { return area(c) != base; });
+            }
             m_mark = at;
         } else if (n == "mapped") {
             at = waitFor(c.ms[0], [&] { return mapped(m_root, c.text); });
@@ -242,6 +263,15 @@ private:
         } else if (n == "at" || n == "sleep") {
             count(1, 1);
             c.ms.push_back(duration(args[0]));
+        } else if (n == "samplearea" || n == "changedarea") {
+            if (n == "changedarea" && args.size() == 6 && args[5] == "go") {
+                c.text = "go";
+                args.pop_back();
+            }
+            count(4, n == "samplearea" ? 4 : 5);
+            for (int i = 0; i < 4; ++i) c.ints.push_back(integer(args[size_t(i)]));
+            onScreen(c.ints[0], c.ints[1], c.ints[2], c.ints[3]);
+            c.ms.push_back(args.size() > 4 ? duration(args[4]) : 10000);
         } else if (n == "still") {
             count(5, 6);
             for (int i = 0; i < 4; ++i) c.ints.push_back(integer(args[size_t(i)]));
@@ -508,6 +538,7 @@ private:
     Atom m_netWmName, m_utf8, m_wmState;
     KeyCode m_shift = 0;
     std::map<std::pair<long, long>, unsigned long> m_baseline;
+    std::map<std::vector<long>, std::string> m_areas;
     double m_mark = NAN;
     int m_line = 0;
 };
