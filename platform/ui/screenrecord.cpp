@@ -196,11 +196,7 @@ void ScreenRecord::widgetChanged(QWidget* w, QEvent* e)
             break;
         case QEvent::Hide:
             p.visible = true;
-            if (qobject_cast<QMdiSubWindow*>(w)) {
-                m_shown.remove(w);
-                // Closed by the user: what it covered stands as it was.
-                p.until = ownDoing(w, nullptr);
-            }
+            if (qobject_cast<QMdiSubWindow*>(w)) m_shown.remove(w);
             break;
         case QEvent::Move:
             if (w->parentWidget())
@@ -218,7 +214,15 @@ void ScreenRecord::widgetChanged(QWidget* w, QEvent* e)
     } else if (type == QEvent::Show && qobject_cast<QMdiSubWindow*>(w) && !m_shown.contains(w)) {
         m_shown.insert(w, Shown{-1, opener()});
     }
-    if (!fresh && type != QEvent::Hide) p.until = kAlways;
+    // Closed by the user, what a child window covered stands as it was; what
+    // their act enabled counts from when they made it.
+    qint64 mine = kAlways;
+    if (type == QEvent::Hide && qobject_cast<QMdiSubWindow*>(w)) mine = ownDoing(w, nullptr);
+    if (type == QEvent::EnabledChange && w->isEnabled()) {
+        const Act act = m_actNow();
+        if (act.delivering && act.direct) mine = act.made;
+    }
+    p.until = fresh ? mine : std::max(p.until, mine);
 }
 
 void ScreenRecord::windowChanged(QWidget* w, QEvent* e)
@@ -515,6 +519,7 @@ void ScreenRecord::painted(const QWidget* window, qint64 now)
     // Widgets only enabled or only disabled.
     std::vector<QRect> enabled;
     std::vector<QRect> disabled;
+    qint64 enabledFrom = -1;
     for (const Pending& p : u.widgets) {
         QWidget* w = p.widget.data();
         QRect area = p.visible ? p.rect : QRect();
@@ -523,8 +528,9 @@ void ScreenRecord::painted(const QWidget* window, qint64 now)
             const QRect rect = visible ? ScreenRect(w) : QRect();
             // Undone before anyone could see it.
             if (visible == p.visible && (!visible || rect == p.rect) && w->isEnabled() == p.enabled) continue;
-            if (visible && p.visible && rect == p.rect && p.until == kAlways) {
+            if (visible && p.visible && rect == p.rect) {
                 Merge(w->isEnabled() ? enabled : disabled, rect);
+                if (w->isEnabled()) enabledFrom = std::max(enabledFrom, std::min(p.until, now));
                 continue;
             }
             area |= rect;
@@ -545,7 +551,7 @@ void ScreenRecord::painted(const QWidget* window, qint64 now)
         }
         Merge(inside, area);
     }
-    enabledAgain(window, enabled, now);
+    enabledAgain(window, enabled, enabledFrom);
     for (Change& c : apart) {
         c.seen = now;
         noteSeen(c);
@@ -559,7 +565,7 @@ void ScreenRecord::painted(const QWidget* window, qint64 now)
             c.of = window;
             // A control that became enabled needs no reading: a click made
             // once it showed so acts, if nothing else changed there.
-            if (areas == &enabled) c.until = now;
+            if (areas == &enabled) c.until = enabledFrom;
             c.disabled = areas == &disabled;
             noteSeen(c);
         }
