@@ -1,6 +1,6 @@
 #include "platform/ui/currentrecord.h"
 
-#include "platform/ui/findbox.h"
+#include "platform/ui/owndoing.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,21 +16,6 @@ namespace kalvor::ui
 
 namespace
 {
-
-bool IsInput(const QEvent* e)
-{
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::Wheel:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The form a list stands in: its child window, or its top-level window.
 const QWidget* FormOfList(const QWidget* w)
@@ -68,8 +53,6 @@ bool CurrentRecord::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::Show) {
         // A table's headings share its current index: the table is the list.
         if (auto* view = qobject_cast<QAbstractItemView*>(o); view && !qobject_cast<QHeaderView*>(view)) watch(view);
-    } else if (IsInput(e)) {
-        m_inputTo = static_cast<QWidget*>(o);
     }
     return false;
 }
@@ -106,13 +89,9 @@ void CurrentRecord::watch(QAbstractItemView* view)
 
 bool CurrentRecord::usersOwn(const QAbstractItemView* view) const
 {
+    // Their click or keys in the list, or their typing in its find box.
     const ScreenRecord::Act act = m_actNow();
-    const QWidget* to = m_inputTo.data();
-    if (!act.delivering || !act.direct || !to) return false;
-    if (to == view || view->isAncestorOf(to)) return true;
-    // Typing in the list's find box, or its keys that move the list.
-    const auto* find = to->findChild<FindBox*>(QString(), Qt::FindDirectChildrenOnly);
-    return find && find->List() == view;
+    return act.delivering && act.direct && GivenToList(act.reached, view);
 }
 
 void CurrentRecord::moved(QAbstractItemView* view)

@@ -71,8 +71,6 @@ private:
     ScreenRecord& m_screen;
     ScreenRecord::ActNow m_actNow;
     QHash<const QObject*, List> m_lists;
-    // The widget the input being delivered reached last.
-    QPointer<QWidget> m_inputTo;
 };
 
 } // namespace kalvor::ui

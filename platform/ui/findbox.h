@@ -31,8 +31,6 @@ public:
     FindBox(QLineEdit* box, DataGrid* grid, int column = 0);
 
     int Column() const { return m_column; }
-    // The list it finds rows in.
-    const QObject* List() const { return m_grid.data(); }
     void SetColumn(int column) { m_column = column; }
 
 protected:

@@ -83,14 +83,6 @@ bool ScreenRecord::eventFilter(QObject* o, QEvent* e)
             if (!m_unseen.isEmpty() && m_unseen.contains(w->window())) paintedInto(w->window());
         }
         break;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::Wheel:
-        if (o->isWidgetType()) m_inputTo = static_cast<QWidget*>(o);
-        break;
     case QEvent::WindowStateChange:
         if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
             auto* w = static_cast<QWidget*>(o);
@@ -469,11 +461,9 @@ void ScreenRecord::slid(QObject* o, QRect area)
     noteArea(view->window(), area, nullptr, true);
 }
 
-bool ScreenRecord::byTheUser(const QWidget* view) const
+bool ScreenRecord::byTheUser(const QAbstractItemView* view) const
 {
-    const Act act = m_actNow();
-    const QWidget* to = m_inputTo.data();
-    return act.delivering && act.direct && to && (to == view || view->isAncestorOf(to));
+    return ownDoing(nullptr, view) != kAlways;
 }
 
 void ScreenRecord::noteSeen(Change c)

@@ -166,7 +166,7 @@ private:
     void flushed();
     void faceChanged(QWidget* w);
     void slid(QObject* view, QRect area);
-    bool byTheUser(const QWidget* view) const;
+    bool byTheUser(const QAbstractItemView* view) const;
     void sweep();
     void noteSeen(Change c);
     void painted(const QWidget* window, qint64 now);
@@ -214,9 +214,6 @@ private:
     qint64 m_paintedAt = 0;
     // The X server: a paint reached the screen once the server answers.
     void* m_x11 = nullptr;
-    // Where the input now delivered went: a list's own rows moved by it are
-    // the user's doing.
-    QPointer<QWidget> m_inputTo;
     qint64 m_keepFrom = -1;
     qint64 m_lastPrune = 0;
     qint64 m_lastSweep = 0;
