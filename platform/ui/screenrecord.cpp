@@ -541,7 +541,7 @@ void ScreenRecord::painted(const QWidget* window, qint64 now)
         }
         Merge(inside, area);
     }
-    enabledAgain(window, enabled, enabledFrom);
+    const std::vector<qint64> disabledFrom = enabledAgain(window, enabled, enabledFrom);
     for (Change& c : apart) {
         c.seen = now;
         noteSeen(c);
@@ -555,7 +555,10 @@ void ScreenRecord::painted(const QWidget* window, qint64 now)
             c.of = window;
             // A control that became enabled needs no reading: a click made
             // once it showed so acts, if nothing else changed there.
-            if (areas == &enabled) c.until = enabledFrom;
+            if (areas == &enabled) {
+                c.until = enabledFrom;
+                c.from = disabledFrom[size_t(&r - enabled.data())];
+            }
             c.disabled = areas == &disabled;
             noteSeen(c);
         }
@@ -567,15 +570,26 @@ void ScreenRecord::painted(const QWidget* window, qint64 now)
 }
 
 // Widgets enabled again as they were before they were disabled, nothing
-// else changed: their disabling is no change for input made from now.
-void ScreenRecord::enabledAgain(const QWidget* window, const std::vector<QRect>& areas, qint64 now)
+// else changed: their disabling is no change for input made from now, nor
+// for input made before it showed. Answers, for each area, from when its
+// enabling counts: since it showed disabled, where it undid a disabling.
+std::vector<qint64> ScreenRecord::enabledAgain(const QWidget* window, const std::vector<QRect>& areas, qint64 now)
 {
-    if (areas.empty()) return;
+    std::vector<qint64> from(areas.size(), kNever);
+    if (areas.empty()) return from;
     for (Change& c : m_seen) {
         if (!c.disabled || c.window != window || c.until != kAlways) continue;
-        if (std::any_of(areas.cbegin(), areas.cend(), [&c](const QRect& r) { return r.contains(c.area); }))
-            c.until = now;
+        bool undone = false;
+        for (size_t i = 0; i < areas.size(); ++i)
+            if (areas[i].contains(c.area)) {
+                undone = true;
+                from[i] = from[i] == kNever ? c.seen : std::min(from[i], c.seen);
+            }
+        if (!undone) continue;
+        c.until = now;
+        c.from = c.seen;
     }
+    return from;
 }
 
 void ScreenRecord::watchView(QAbstractItemView* view)
@@ -782,7 +796,8 @@ bool ScreenRecord::ChangedAt(QPoint at, const QWidget* top, qint64 since, bool r
     // The input was made a reading time after `since`.
     const qint64 made = since + kReadingMs;
     const auto counts = [&](const Change& c) {
-        if (c.until <= made) return false;
+        // Input made in the instant it was seen came before it.
+        if (c.until <= made || made <= c.from) return false;
         if (c.window && c.window != top) return false;
         if (!rows && (c.rows || c.list)) return false;
         // What a popup the user's press opened did as it came.

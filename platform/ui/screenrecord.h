@@ -105,6 +105,7 @@ protected:
 
 private:
     static constexpr qint64 kAlways = std::numeric_limits<qint64>::max();
+    static constexpr qint64 kNever = std::numeric_limits<qint64>::min();
 
     struct Change {
         QRect area;
@@ -124,6 +125,9 @@ private:
         // Widgets disabled, nothing else changed: enabled again as they
         // were, that is no change for input after.
         bool disabled = false;
+        // Disabled and enabled again: it counts only for input made after
+        // this, while it showed disabled.
+        qint64 from = kNever;
     };
     // A widget changed and not seen yet, with what it was before.
     struct Pending {
@@ -179,7 +183,7 @@ private:
     void focusChanged(QWidget* from, QWidget* to);
     qint64 opener() const;
     qint64 ownDoing(const QWidget* window, const QAbstractItemView* list) const;
-    void enabledAgain(const QWidget* window, const std::vector<QRect>& areas, qint64 now);
+    std::vector<qint64> enabledAgain(const QWidget* window, const std::vector<QRect>& areas, qint64 now);
     void prune();
 
     ActNow m_actNow;

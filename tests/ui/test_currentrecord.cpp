@@ -31,25 +31,29 @@ namespace
 
 using test::Stamps;
 
-// When the window next paints: the moment its change could be seen. Noted at
-// the start of a millisecond, so that the program's own note of the same
-// paint falls in it.
+// When the window next paints: the moment its change could be seen, once
+// its last widget painted (the paint ends with the first other event). Each
+// widget's paint is noted at the start of a millisecond, so that the
+// program's own note of the same paint falls in it however long the whole
+// paint takes.
 class NextPaint : public QObject
 {
 public:
     explicit NextPaint(const QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
     qint64 at()
     {
-        for (int i = 0; i < 2000 && m_at < 0; ++i) QTest::qWait(1);
-        EXPECT_GE(m_at, 0) << "the window did not paint";
+        for (int i = 0; i < 2000 && !m_done; ++i) QTest::qWait(1);
+        EXPECT_TRUE(m_done) << "the window did not paint";
         return m_at;
     }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (m_at < 0 && e->type() == QEvent::Paint && o->isWidgetType() &&
-            static_cast<QWidget*>(o)->window() == m_window) {
+        if (m_done) return false;
+        if (e->type() != QEvent::Paint) {
+            m_done = m_at >= 0;
+        } else if (o->isWidgetType() && static_cast<QWidget*>(o)->window() == m_window) {
             const qint64 was = ui::ProgramMs();
             while ((m_at = ui::ProgramMs()) == was) {
             }
@@ -60,6 +64,7 @@ protected:
 private:
     const QWidget* m_window;
     qint64 m_at = -1;
+    bool m_done = false;
 };
 
 void Fill(ui::DataGrid* grid, const QString& prefix)

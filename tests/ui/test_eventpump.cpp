@@ -3,6 +3,7 @@
 // run's own Stop take theirs at once.
 #include "platform/sys/msgbox.h"
 #include "platform/ui/eventpump.h"
+#include "platform/ui/inputclock.h"
 #include "tests/common/handon.h"
 #include "tests/common/testutil.h"
 
@@ -802,9 +803,25 @@ TEST(InputHold, AClickReadLateActsOnlyWhereNothingChangedUnderIt)
              wait->close();
          },
          {"r3"}},
-        // Read once it showed enabled again as it was: no change for it.
+        // Made before it showed disabled, handed on once it stood enabled
+        // again as it was: no change for it. A click made while it showed
+        // disabled goes.
         {"the window disabled and enabled again, seen disabled", [](ListDesk& d, QWidget&) {
+             ui::LetEventsRun();
              d.setEnabled(false);
+             ui::LetEventsRun();
+             d.setEnabled(true);
+         },
+         {"r3"}},
+        {"a click made while the window showed disabled", [](ListDesk& d, QWidget&) {
+             ui::LetEventsRun();
+             d.setEnabled(false);
+             ui::LetEventsRun();
+             // Made after the millisecond it was painted in.
+             const qint64 painted = ui::ProgramMs();
+             while (ui::ProgramMs() <= painted) {
+             }
+             QueueClick(&d, d.pointOfRow(5));
              ui::LetEventsRun();
              d.setEnabled(true);
          },
