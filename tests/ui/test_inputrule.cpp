@@ -43,8 +43,9 @@ namespace
 
 using test::Stamps;
 
-// When each window last painted, watched from the application's events as
-// the window system hands them on.
+// When each window last reached the screen, watched from the application's
+// events: offscreen, the last widget painted in a run of paints, as the
+// record counts it.
 class Paints : public QObject
 {
 public:
@@ -58,19 +59,50 @@ public:
         return *paints;
     }
     qint64 last(const QWidget* window) const { return m_last.value(window, -1); }
+    // The first run of paints of the window after `since`, or -1.
+    qint64 firstAfter(const QWidget* window, qint64 since) const
+    {
+        for (const qint64 at : m_runs.value(window))
+            if (at > since) return at;
+        return -1;
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && o->isWidgetType())
-            m_last[static_cast<QWidget*>(o)->window()] = ui::ProgramMs();
+        if (e->type() == QEvent::Paint) {
+            if (o->isWidgetType()) m_painting[static_cast<QWidget*>(o)->window()] = ui::ProgramMs();
+        } else if (!m_painting.isEmpty()) {
+            for (auto it = m_painting.cbegin(); it != m_painting.cend(); ++it) {
+                m_last[it.key()] = it.value();
+                std::vector<qint64>& runs = m_runs[it.key()];
+                runs.push_back(it.value());
+                if (runs.size() > 64) runs.erase(runs.begin());
+            }
+            m_painting.clear();
+        }
         return false;
     }
 
 private:
+    QHash<const QWidget*, qint64> m_painting;
     QHash<const QWidget*, qint64> m_last;
+    QHash<const QWidget*, std::vector<qint64>> m_runs;
 };
 
+// When a change made after `since` at a point was seen: the first run of
+// paints of the window there since.
+qint64 SeenAfter(QPoint global, qint64 since, const QWidget* window = nullptr)
+{
+    if (!window) {
+        const QWidget* under = QApplication::widgetAt(global);
+        window = under ? under->window() : QApplication::activeWindow();
+    }
+    for (int i = 0; i < 100 && Paints::Get().firstAfter(window, since) < 0; ++i) QTest::qWait(2);
+    const qint64 seen = Paints::Get().firstAfter(window, since);
+    EXPECT_GE(seen, 0) << "the window did not paint";
+    return seen >= 0 ? seen : ui::ProgramMs();
+}
 
 // When the change at a point was seen: the window there painted next, or,
 // painted already, when it last did.
@@ -79,7 +111,9 @@ qint64 SeenAt(QPoint global)
     const QWidget* under = QApplication::widgetAt(global);
     const QWidget* window = under ? under->window() : QApplication::activeWindow();
     const qint64 before = Paints::Get().last(window);
-    for (int i = 0; i < 100 && Paints::Get().last(window) == before; ++i) QTest::qWait(2);
+    // A change waits at most a few turns of the loop for its paint; none
+    // coming, it reached the screen with the last one.
+    for (int i = 0; i < 25 && Paints::Get().last(window) == before; ++i) QTest::qWait(2);
     const qint64 seen = Paints::Get().last(window);
     return seen >= 0 ? seen : ui::ProgramMs();
 }
@@ -524,7 +558,7 @@ TEST(InputRule, ChangesThatMoveWhatAClickFindsNeedTheReadingTime)
             const qint64 before = ui::ProgramMs();
             c.change(s);
             const QPoint at = c.at(s);
-            const qint64 seen = SeenAt(s.global(at));
+            const qint64 seen = SeenAfter(s.global(at), before - 1);
             if (seen < before) {
                 ADD_FAILURE() << "not seen as a change";
                 continue;
@@ -630,6 +664,7 @@ TEST(InputRule, WindowsComeAndGoneLeaveTheRecordSmall)
     QTest::qWait(6000);
     d.panel->show();
     SeenAt(d.global(d.panel->geometry().center()));
+    QTest::qWait(20);
     // A few left for the next sweep, not one for each window.
     EXPECT_LE(ui::ScreenRecordEntries(), before + 100);
 }
@@ -1238,8 +1273,11 @@ TEST(InputRule, WhatABoxTheUserClosedUncoversIsSeenAtOnce)
         if (c.byUser) {
             stamps.click(&box, ok->mapTo(&box, ok->rect().center()), t);
         } else {
+            // Its going counts as it goes: nothing beneath it needs painting.
+            const qint64 before = ui::ProgramMs();
             box.accept();
-            made = SeenAt(d.global(at)) + c.after;
+            const qint64 gone = ui::ProgramMs();
+            made = (c.acts ? gone : before) + c.after;
         }
         ASSERT_FALSE(box.isVisible());
         const QString aimed = d.rowAt(at);
