@@ -90,9 +90,11 @@ QPoint WhereTheLowerShowsOtherwise(QMdiSubWindow* upper, QMdiSubWindow* lower)
 // when a view is chosen. The user answers "Da" once the question could be
 // read and at once clicks "Ore necompletate" among the print options, while
 // the month is written and its view loads; then, once all stood still,
-// "Randament necompletat". The option is clicked and let go, once, and is
-// chosen; the month is written once; the next click chooses the next option.
-TEST_F(TimedWindows, AClickMadeWhileAnAnswerIsSavedActsOnceAndLetsGo)
+// "Randament necompletat". The load sets the list's current record before
+// the user could see it, so the first click commands on a record they never
+// saw: it is dropped, told with one beep, and leaves no button held down.
+// The month is written once; the next click chooses the next option.
+TEST_F(TimedWindows, AClickMadeWhileAnAnswerIsSavedIsDroppedOnceAndLetsGo)
 {
     const long units = Count(QStringLiteral("SELECT Count(*) FROM NomFacturare WHERE VALABIL=True"));
     const QString november = QStringLiteral("SELECT Count(*) FROM DateFacturare WHERE luna=11 AND an=2026");
@@ -115,11 +117,7 @@ TEST_F(TimedWindows, AClickMadeWhileAnAnswerIsSavedActsOnceAndLetsGo)
     QRadioButton* next = hours->optTip[1];
     ASSERT_FALSE(first->isChecked());
     int firstClicks = 0, nextClicks = 0, firstPresses = 0, firstReleases = 0;
-    bool clickedOnTheSavedMonth = false;
-    QObject::connect(first, &QAbstractButton::clicked, [&] {
-        ++firstClicks;
-        clickedOnTheSavedMonth = hours->indexRS() == 1 && Count(november) == units;
-    });
+    QObject::connect(first, &QAbstractButton::clicked, [&] { ++firstClicks; });
     QObject::connect(next, &QAbstractButton::clicked, [&] { ++nextClicks; });
     QObject::connect(first, &QAbstractButton::pressed, [&] { ++firstPresses; });
     QObject::connect(first, &QAbstractButton::released, [&] { ++firstReleases; });
@@ -186,15 +184,14 @@ TEST_F(TimedWindows, AClickMadeWhileAnAnswerIsSavedActsOnceAndLetsGo)
     EXPECT_EQ(hours->lblData->text(), QStringLiteral("Noiembrie 2026"));
 
     EXPECT_FALSE(first->isDown());
-    EXPECT_EQ(firstPresses, 1);
-    EXPECT_EQ(firstReleases, 1);
-    EXPECT_EQ(firstClicks, 1);
-    EXPECT_TRUE(clickedOnTheSavedMonth); // not halfway through the save
+    EXPECT_EQ(firstPresses, 0);
+    EXPECT_EQ(firstReleases, 0);
+    EXPECT_EQ(firstClicks, 0);
     EXPECT_EQ(nextClicks, 1);
     EXPECT_FALSE(next->isDown());
     EXPECT_TRUE(next->isChecked());
     EXPECT_EQ(hours->indexLista(), 1);
-    EXPECT_EQ(test::XSession::bells(), dropsBefore);
+    EXPECT_EQ(test::XSession::bells() - dropsBefore, 1);
 }
 
 // ---- Stacked windows closed at one point ----
