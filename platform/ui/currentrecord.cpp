@@ -167,4 +167,11 @@ bool CurrentRecord::ChangedAfter(const QWidget* to, qint64 since) const
     });
 }
 
+bool CurrentRecord::ListChangedAfter(const QWidget* to, qint64 since) const
+{
+    return to && std::any_of(m_lists.cbegin(), m_lists.cend(), [&](const List& l) {
+        return Recent(l, since) && GivenToList(to, l.view.data());
+    });
+}
+
 } // namespace kalvor::ui

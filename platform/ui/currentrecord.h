@@ -36,6 +36,10 @@ public:
     // a command given to `to` acts in after `since`, or did and it waits to
     // be seen.
     bool ChangedAfter(const QWidget* to, qint64 since) const;
+    // The same for the list a key given to `to` acts on alone (its rows, or
+    // the find box that steers it): Return or Delete there commands on that
+    // list's record, not on a panel's list its last command reloaded.
+    bool ListChangedAfter(const QWidget* to, qint64 since) const;
     // Whether the program changed any list's current record after `since`,
     // or did and it waits to be seen.
     bool AnyChangedAfter(qint64 since) const;

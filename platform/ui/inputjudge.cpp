@@ -151,7 +151,8 @@ bool InputJudge::commandsOnAChangedRecord(const Key& k, QWidget* focus) const
                           (k.key >= Qt::Key_F1 && k.key <= Qt::Key_F35);
     const bool inAList = ListOf(focus) || focus->findChild<FindBox*>(QString(), Qt::FindDirectChildrenOnly);
     const bool listCommand = inAList && (k.key == Qt::Key_Return || k.key == Qt::Key_Enter || k.key == Qt::Key_Delete);
-    return (shortcut || listCommand) && m_current->ChangedAfter(focus, since);
+    if (shortcut) return m_current->ChangedAfter(focus, since);
+    return listCommand && m_current->ListChangedAfter(focus, since);
 }
 
 InputJudge::Aim InputJudge::AimAt(QWidget* window, QPoint global)

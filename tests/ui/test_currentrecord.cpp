@@ -77,8 +77,8 @@ void Fill(ui::DataGrid* grid, const QString& prefix)
     }
 }
 
-// A list form: a find box over a grid, a button under it; Return in the grid
-// opens its row, Delete in it deletes, Ctrl+S saves. Each command is logged
+// A list form: a find box over a grid, a button under it, a panel's list
+// below; Return in the grid opens its row, Delete in it deletes, Ctrl+S saves. Each command is logged
 // with the row it found current.
 struct Form : QWidget {
     explicit Form(QWidget* parent = nullptr) : QWidget(parent)
@@ -87,7 +87,10 @@ struct Form : QWidget {
         l->addWidget(find);
         l->addWidget(grid);
         l->addWidget(button);
+        l->addWidget(panel);
+        panel->setFixedHeight(90);
         Fill(grid, QStringLiteral("r"));
+        Fill(panel, QStringLiteral("p"));
         new ui::FindBox(find, grid, 0);
         const auto logs = [this](const char* what) {
             return [this, what] { log << QString::fromLatin1(what) + u' ' + grid->TextMatrix(grid->Row(), 0); };
@@ -98,13 +101,14 @@ struct Form : QWidget {
         connect(del, &QShortcut::activated, this, logs("delete"));
         auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
         connect(save, &QShortcut::activated, this, logs("save"));
-        resize(300, 420);
+        resize(300, 520);
     }
     QPoint row(int r) const { return grid->viewport()->mapTo(window(), grid->visualRect(grid->model()->index(r - 1, 0)).center()); }
     QPoint at(QWidget* w) const { return w->mapTo(window(), w->rect().center()); }
     QLineEdit* find = new QLineEdit(this);
     ui::DataGrid* grid = new ui::DataGrid(this);
     QPushButton* button = new QPushButton(QStringLiteral("Sterge"), this);
+    ui::DataGrid* panel = new ui::DataGrid(this);
     QStringList log;
 };
 
@@ -128,7 +132,7 @@ void Settled(QWidget* w)
 // change for it.
 TEST(CurrentRecord, ACommandActsOnlyOnACurrentRecordTheUserCouldSee)
 {
-    enum class Change { ProgramSetsRow, ProgramReloads, ProgramSetsTheSameRecord, UsersClick, UsersArrow, UsersFindBox, OtherWindow };
+    enum class Change { ProgramSetsRow, ProgramReloads, ProgramSetsTheSameRecord, ProgramSetsPanelRow, UsersClick, UsersArrow, UsersFindBox, OtherWindow };
     enum class Command { Button, Return, Delete, Shortcut };
     const struct {
         const char* name;
@@ -148,6 +152,9 @@ TEST(CurrentRecord, ACommandActsOnlyOnACurrentRecordTheUserCouldSee)
         {"Delete in the list a reading time after", Change::ProgramSetsRow, Command::Delete, ui::kReadingMs, true},
         {"a shortcut just after the program set the row", Change::ProgramSetsRow, Command::Shortcut, 100, false},
         {"a shortcut a reading time after", Change::ProgramSetsRow, Command::Shortcut, ui::kReadingMs, true},
+        {"Return in the list just after the program set the panel's row", Change::ProgramSetsPanelRow, Command::Return, 100, true},
+        {"Delete in the list just after the program set the panel's row", Change::ProgramSetsPanelRow, Command::Delete, 100, true},
+        {"a shortcut just after the program set the panel's row", Change::ProgramSetsPanelRow, Command::Shortcut, 100, false},
         {"a button just after the program found the same record again", Change::ProgramSetsTheSameRecord, Command::Button, 60, true},
         {"a button just after the user's click on a row", Change::UsersClick, Command::Button, 80, true},
         {"Delete just after the user's arrow key", Change::UsersArrow, Command::Delete, 60, true},
@@ -176,10 +183,13 @@ TEST(CurrentRecord, ACommandActsOnlyOnACurrentRecordTheUserCouldSee)
         case Change::ProgramSetsRow:
         case Change::ProgramReloads:
         case Change::ProgramSetsTheSameRecord:
+        case Change::ProgramSetsPanelRow:
         case Change::OtherWindow: {
             Form& in = c.change == Change::OtherWindow ? other : f;
             NextPaint paint(&in);
-            if (c.change == Change::ProgramSetsRow || c.change == Change::OtherWindow) {
+            if (c.change == Change::ProgramSetsPanelRow) {
+                in.panel->SetRow(5);
+            } else if (c.change == Change::ProgramSetsRow || c.change == Change::OtherWindow) {
                 in.grid->SetRow(9);
             } else if (c.change == Change::ProgramReloads) {
                 Fill(in.grid, QStringLiteral("s"));
