@@ -6,8 +6,8 @@
 
 int main(int argc, char** argv)
 {
+    if (kalvor::test::OnlyListing(&argc, argv)) return RUN_ALL_TESTS();
     QCoreApplication app(argc, argv);
     kalvor::MessageRecorder quiet; // no box may wait for a user
-    ::testing::InitGoogleTest(&argc, argv);
     return kalvor::test::RunAllTests();
 }

@@ -12,23 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 
 int main(int argc, char** argv)
 {
-    bool listing = false;
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]).startsWith("--gtest_list_tests")) listing = true;
-    std::unique_ptr<kalvor::test::XSession> x;
-    if (!listing) {
-        x = std::make_unique<kalvor::test::XSession>();
-        if (!x->running()) {
-            std::fprintf(stderr, "No X session: %s\n", x->failure().toLocal8Bit().constData());
-            if (kalvor::test::XSession::missingTool().isEmpty()) return 1;
-        }
+    if (kalvor::test::OnlyListing(&argc, argv)) return RUN_ALL_TESTS();
+    kalvor::test::XSession x;
+    if (!x.running()) {
+        std::fprintf(stderr, "No X session: %s\n", x.failure().toLocal8Bit().constData());
+        if (kalvor::test::XSession::missingTool().isEmpty()) return 1;
     }
-    if (x && x->running()) {
-        qputenv("DISPLAY", x->display().toLocal8Bit());
+    if (x.running()) {
+        qputenv("DISPLAY", x.display().toLocal8Bit());
         qputenv("QT_QPA_PLATFORM", "xcb");
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -38,7 +32,6 @@ int main(int argc, char** argv)
         // An error escaping a handler is the error report's box, as in the program.
         kalvor::ui::GuardedApplication app(argc, argv);
         kalvor::MessageRecorder quiet; // no box may wait for a user
-        ::testing::InitGoogleTest(&argc, argv);
         rc = kalvor::test::RunAllTests();
     }
     return rc;

@@ -5,10 +5,28 @@
 
 #include <gtest/gtest.h>
 
+namespace testing::internal
+{
+// Set by GoogleTest's flag parsing for --help and for a flag it does not know;
+// its own header for it is not installed.
+GTEST_API_ extern bool g_help_flag;
+} // namespace testing::internal
+
 namespace kalvor::test
 {
 
 constexpr int kSkippedExitCode = 77;
+
+// Takes GoogleTest's flags out of argv and answers whether the run only lists
+// the cases or prints the help. The mains then answer at once, before the
+// application, the browser or a display exists: CTest lists every program's
+// cases in its own environment, leak check included, and what Qt leaves
+// behind at exit must not fail a listing.
+inline bool OnlyListing(int* argc, char** argv)
+{
+    ::testing::InitGoogleTest(argc, argv);
+    return GTEST_FLAG_GET(list_tests) || ::testing::internal::g_help_flag;
+}
 
 // RUN_ALL_TESTS, answering kSkippedExitCode for a run that failed nothing and
 // passed nothing because it skipped what it ran.

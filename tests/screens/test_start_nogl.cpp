@@ -155,12 +155,12 @@ TEST_F(WithoutOpenGL, TheMapWindowsDrawTheirPagesInTheMainWindow)
 // As the program's main: the browser's settings before the application.
 int main(int argc, char** argv)
 {
+    if (kalvor::test::OnlyListing(&argc, argv)) return RUN_ALL_TESTS();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     kalvor::web::PrepareApplication();
     kalvor::ui::GuardedApplication app(argc, argv);
     kalvor::ui::UseProgramFont();
     kalvor::MessageRecorder quiet; // no box may wait for a user
-    ::testing::InitGoogleTest(&argc, argv);
     const int failed = kalvor::test::RunAllTests();
     kalvor::CloseProgramDatabases();
     return failed;

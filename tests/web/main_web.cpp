@@ -7,10 +7,10 @@
 
 int main(int argc, char** argv)
 {
+    if (kalvor::test::OnlyListing(&argc, argv)) return RUN_ALL_TESTS();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     kalvor::web::PrepareApplication();
     QApplication app(argc, argv);
     kalvor::MessageRecorder quiet; // no box may wait for a user
-    ::testing::InitGoogleTest(&argc, argv);
     return kalvor::test::RunAllTests();
 }
