@@ -5,11 +5,18 @@
 // window's time, sorted, and the slowest ten.
 //
 //   window_open [--scale N] [--fail-over MS] [--only TEXT] [program folder]
+//   window_open [--rounds R] [--only TEXT] [--ratio-over X] folder1 folder2
 //
 // Without a folder a demo is built in a temporary one (--scale 10: about
 // 2 GB and a minute and a half). With --fail-over the program ends with 1
 // when a window takes longer than MS milliseconds; --only times just the
 // windows whose name holds TEXT (to profile one). Runs offscreen.
+//
+// Given two folders (a small demo and a large one), it runs itself on each
+// in turn, R rounds (3) with the folders interleaved so that a busy spell of
+// the machine weighs on both, and prints each window's fastest time in each
+// and their ratio, times under 20 ms counted as 20 ms (below that the ratio
+// is noise); it ends with 1 when a window's ratio is over X (2).
 #include "app/frmLogin.h"
 #include "app/frmMDI.h"
 #include "app/modMain.h"
@@ -22,7 +29,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 
 #include <algorithm>
@@ -93,24 +102,122 @@ double open(Window& w, MessageRecorder& boxes)
     return taken;
 }
 
+// One window's time in each folder, the fastest of the rounds.
+struct Pair {
+    double ms[2] = {-1, -1};
+};
+
+constexpr double kRatioFloor = 20;
+
+// Runs this program on each folder `rounds` times, interleaved, and prints
+// the windows' ratios; answers the program's exit code.
+int compareFolders(const QString& self, const QStringList& folders, int rounds, const QString& only,
+                   double ratioOver)
+{
+    QMap<QString, Pair> times;
+    QStringList order;
+    for (int round = 1; round <= rounds; ++round) {
+        for (int f = 0; f < 2; ++f) {
+            std::printf("round %d, %s ...\n", round, qPrintable(folders[f]));
+            std::fflush(stdout);
+            QStringList args{QStringLiteral("--times")};
+            if (!only.isEmpty()) args << QStringLiteral("--only") << only;
+            args << folders[f];
+            QProcess run;
+            run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            run.start(self, args);
+            if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+                std::fprintf(stderr, "the run on %s failed (exit %d)\n", qPrintable(folders[f]), run.exitCode());
+                return 2;
+            }
+            // "time<TAB>ms<TAB>window" lines; the rest is progress.
+            for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
+                const QList<QByteArray> parts = line.split('\t');
+                if (parts.size() != 3 || parts[0] != "time") continue;
+                const QString name = QString::fromUtf8(parts[2]);
+                if (!times.contains(name)) order << name;
+                double& best = times[name].ms[f];
+                const double ms = parts[1].toDouble();
+                if (best < 0 || ms < best) best = ms;
+            }
+        }
+    }
+    struct Row {
+        QString name;
+        Pair p;
+        double ratio;
+    };
+    std::vector<Row> rows;
+    for (const QString& n : order) {
+        const Pair p = times.value(n);
+        if (p.ms[0] < 0 || p.ms[1] < 0) continue;
+        rows.push_back({n, p, std::max(p.ms[1], kRatioFloor) / std::max(p.ms[0], kRatioFloor)});
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.ratio > b.ratio; });
+    std::printf("\nfastest of %d rounds; ratio with times under %.0f ms as %.0f ms, largest first:\n", rounds,
+                kRatioFloor, kRatioFloor);
+    std::printf("%10s %10s %7s  window\n", "first ms", "second ms", "ratio");
+    int over = 0;
+    for (const Row& r : rows) {
+        const bool bad = r.ratio > ratioOver;
+        if (bad) ++over;
+        std::printf("%10.1f %10.1f %6.2fx%s %s\n", r.p.ms[0], r.p.ms[1], r.ratio, bad ? "!" : " ",
+                    qPrintable(r.name));
+    }
+    if (over) {
+        std::printf("%d window(s) over %.1fx\n", over, ratioOver);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    {
+        // Two folders: the program compares them through runs of its own.
+        QStringList folders;
+        QString only;
+        int rounds = 3;
+        double ratioOver = 2;
+        bool times = false;
+        for (int i = 1; i < argc; ++i) {
+            const QByteArray a(argv[i]);
+            if ((a == "--scale" || a == "--fail-over" || a == "--only" || a == "--rounds" || a == "--ratio-over") &&
+                i + 1 < argc) {
+                if (a == "--only") only = QString::fromLocal8Bit(argv[i + 1]);
+                if (a == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
+                if (a == "--ratio-over") ratioOver = std::atof(argv[i + 1]);
+                ++i;
+            } else if (a == "--times") {
+                times = true;
+            } else if (!a.startsWith("--")) {
+                folders << QString::fromLocal8Bit(a);
+            }
+        }
+        if (folders.size() == 2 && !times) {
+            QCoreApplication app(argc, argv);
+            return compareFolders(QCoreApplication::applicationFilePath(), folders, rounds, only, ratioOver);
+        }
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     kalvor::web::PrepareApplication(); // the map window's browser
     QApplication app(argc, argv);
     int scale = 1;
     double failOver = -1;
+    bool timesOnly = false; // one "time" line a window, for a comparing run
     QString folder, only;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "--scale" && i + 1 < argc) scale = std::max(1, std::atoi(argv[++i]));
+        if (a == "--times") timesOnly = true;
+        else if (a == "--scale" && i + 1 < argc) scale = std::max(1, std::atoi(argv[++i]));
         else if (a == "--fail-over" && i + 1 < argc) failOver = std::atof(argv[++i]);
         else if (a == "--only" && i + 1 < argc) only = QString::fromLocal8Bit(argv[++i]);
         else if (!a.startsWith("--")) folder = QString::fromLocal8Bit(a);
         else {
-            std::fprintf(stderr, "usage: window_open [--scale N] [--fail-over MS] [--only TEXT] [program folder]\n");
+            std::fprintf(stderr, "usage: window_open [--scale N] [--fail-over MS] [--only TEXT] [program folder]\n"
+                                 "       window_open [--rounds R] [--only TEXT] [--ratio-over X] folder1 folder2\n");
             return 2;
         }
     }
@@ -158,6 +265,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         w.ms = open(w, boxes);
         std::printf(" %.1f ms\n", w.ms);
+        if (timesOnly) std::printf("time\t%.3f\t%s\n", w.ms, qPrintable(w.name));
         timed.push_back(w);
     }
     std::sort(timed.begin(), timed.end(), [](const Window& a, const Window& b) { return a.ms > b.ms; });

@@ -385,6 +385,13 @@ private:
                 }
             }
         }
+        // The window reads one month at a time, in block, staircase and flat
+        // order, and lists the staircases with their association's name.
+        CreateJetIndex(m_db, QStringLiteral("NomCitiri"), QStringLiteral("NomCitiri_Asoc"),
+                       {QStringLiteral("Cod_Asoc")});
+        CreateJetIndex(m_db, QStringLiteral("Citiri"), QStringLiteral("Citiri_Luna"),
+                       {QStringLiteral("an"), QStringLiteral("luna"), QStringLiteral("bloc"), QStringLiteral("sc"),
+                        QStringLiteral("ap")});
     }
 
     // Contracts, one to three a customer, with a few customers of each type

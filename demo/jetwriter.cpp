@@ -42,6 +42,15 @@ void CreateJetTable(db::Database& db, const QString& name, const JetColumns& col
     db.TableDefs().Append(td);
 }
 
+void CreateJetIndex(db::Database& db, const QString& table, const QString& name, const QStringList& fields)
+{
+    QStringList quoted;
+    for (const QString& f : fields)
+        quoted << db::QuoteName(f);
+    db.connection().exec(QStringLiteral("CREATE INDEX %1 ON %2(%3)")
+                             .arg(db::QuoteName(name), db::QuoteName(table), quoted.join(u',')));
+}
+
 JetRows::JetRows(db::Database& db, const QString& table, const JetColumns& columns) : m_db(db)
 {
     QStringList names, marks;

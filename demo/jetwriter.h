@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 #include <vector>
@@ -31,6 +32,10 @@ db::Database CreateJetFile(const QString& windowsPath, const QString& password =
 // index, when given.
 void CreateJetTable(db::Database& db, const QString& name, const JetColumns& columns,
                     const QString& primaryKey = {});
+
+// An index over fields of a table made by CreateJetTable: the windows'
+// filters and orders read through it rather than through every row.
+void CreateJetIndex(db::Database& db, const QString& table, const QString& name, const QStringList& fields);
 
 // Inserts rows into a table made by CreateJetTable: the values of every
 // column but the autonumber ones, in column order.

@@ -231,6 +231,9 @@ void WriteMeters(DemoContext& ctx)
         again.cod = extra.cod + 1;
         connection(again, 1, 0, JetDate(again.montare), false);
     }
+    // A connection's operations are read by its code, in fitting order.
+    CreateJetIndex(db, QStringLiteral("OperBRANS"), QStringLiteral("OperBRANS_Cod"),
+                   {QStringLiteral("cod"), QStringLiteral("DATA_MONTARE")});
     tx.Commit();
     db.Close();
 

@@ -341,6 +341,8 @@ void frmKet::layoutConnections()
         const QColor normal = palette().color(QPalette::WindowText);
         for (int r = 1; r < grid->Rows(); ++r) {
             const bool off = Truth(grid->ValueMatrix(r, 12));
+            // A row read as it is and still in force has nothing to undo.
+            if (!off && !grid->Cell(ui::flexcpFontStrikethru, r, 0).toBool()) continue;
             grid->SetCell(ui::flexcpForeColor, r, 0, r, 1, off ? kAbolished : normal);
             grid->SetCell(ui::flexcpFontStrikethru, r, 0, r, 1, off);
         }

@@ -728,8 +728,27 @@ std::vector<int> DataGrid::textWidths(const std::vector<int>& cols, int rows) co
 void DataGrid::AutoSize(int col1, int col2)
 {
     if (col2 < 0) col2 = col1;
+    // As wide as the heading's section and every row's text, the rows read
+    // through the model in one pass: the view would ask the delegate for
+    // each cell of each row (every row while the grid is not yet shown).
+    std::vector<int> cols;
     for (int c = std::max(col1, 0); c <= std::min(col2, Cols() - 1); ++c)
-        if (!isColumnHidden(c)) resizeColumnToContents(c);
+        if (!isColumnHidden(c)) cols.push_back(c);
+    if (cols.empty()) return;
+    const std::vector<int> widest = m_model->widestTexts(cols, -1);
+    const int line = showGrid() ? 1 : 0;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (size_t k = 0; k < cols.size(); ++k) {
+        const int c = cols[k];
+        int width = widest[k] + 2 * CellMargin + line;
+        // A Yes/No column shows marks, all of one size, not its texts.
+        const QModelIndex first = m_model->index(0, c);
+        if (first.isValid() && first.data(Qt::CheckStateRole).isValid())
+            width = itemDelegate()->sizeHint(option, first).width() + line;
+        if (!horizontalHeader()->isHidden()) width = std::max(width, horizontalHeader()->sectionSizeHint(c));
+        horizontalHeader()->resizeSection(c, width);
+    }
 }
 
 void DataGrid::SetExtendLastCol(bool on)

@@ -3,8 +3,10 @@
 // abolished rows, and deleting a connection with its operations.
 #include "tests/meterdevices/ketfixture.h"
 
+#include "platform/db/recordset.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datagridmodel.h"
+#include "platform/ui/eventpump.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/userinput.h"
 
@@ -194,6 +196,47 @@ TEST_F(KetRegister, PlantFilterAndAbolishedRows)
     choosePlant(0);
     EXPECT_EQ(r->DataControl->Recordset().RecordCount(), all);
     EXPECT_TRUE(r->txtFind->text().isEmpty());
+}
+
+// A save that abolishes a connection strikes its row through; one that
+// brings it back in force draws it as any other again.
+TEST_F(KetRegister, ASaveStrikesOrRestoresTheAbolishedRow)
+{
+    const int pt = firstPlant();
+    addConnection(QStringLiteral("~TA gone"), pt, 0, 2, true);
+    addConnection(QStringLiteral("~TB in use"), pt, 0, 2, false);
+    frmKet* r = openRegister();
+    choosePlant(pt);
+    const auto save = [r](bool abolished) {
+        db::Recordset rs = r->DataControl->Recordset();
+        rs.Edit();
+        rs(QStringLiteral("anulat")).SetValue(Variant(abolished));
+        rs.Update();
+        ui::LetEventsRun();
+    };
+    const QColor normal = r->palette().color(QPalette::WindowText);
+    const auto drawnNormal = [&](int row) {
+        const QVariant fore = r->grid->Cell(ui::flexcpForeColor, row, 0);
+        return !r->grid->Cell(ui::flexcpFontStrikethru, row, 0).toBool() &&
+               !r->grid->Cell(ui::flexcpFontStrikethru, row, 1).toBool() &&
+               (!fore.isValid() || fore.value<QColor>() == normal);
+    };
+    find(QStringLiteral("~TA"));
+    int row = r->grid->Row();
+    ASSERT_TRUE(r->grid->Cell(ui::flexcpFontStrikethru, row, 0).toBool());
+    save(false);
+    EXPECT_TRUE(drawnNormal(row));
+    save(true);
+    EXPECT_TRUE(r->grid->Cell(ui::flexcpFontStrikethru, row, 1).toBool());
+    EXPECT_EQ(r->grid->Cell(ui::flexcpForeColor, row, 0).value<QColor>(), QColor(128, 128, 128));
+
+    find(QStringLiteral("~TB"));
+    row = r->grid->Row();
+    ASSERT_TRUE(drawnNormal(row));
+    save(true);
+    EXPECT_TRUE(r->grid->Cell(ui::flexcpFontStrikethru, row, 0).toBool());
+    save(false);
+    EXPECT_TRUE(drawnNormal(row));
 }
 
 TEST_F(KetRegister, DeletingAConnectionTakesItsOperationsOrNothing)

@@ -697,6 +697,78 @@ TEST(DataGrid, AColumnWithoutAWidthHoldsItsWidestTextInAnyRow)
     }
 }
 
+// AutoSize fits a column to its heading and to every row's text, a shown
+// grid's rows far below the view and a bold cell in bold included; a Yes/No
+// column takes the room of its marks, not of "True"; a column whose heading
+// is its widest text holds the heading.
+TEST(DataGrid, AutoSizeFitsEveryRowAndTheHeading)
+{
+    const QString longName = QStringLiteral("ASOCIATIA DE PROPRIETARI BLOC M14 SCARA B STRADA VICTORIEI NR 21");
+    const struct {
+        const char* name;
+        int rows;
+        int at; // the row (from 0) holding the longest texts
+        bool shown; // AutoSize on the grid on screen, or before it shows
+    } cases[] = {
+        {"shown, the long row last of many", 3000, 2999, true},
+        {"shown, the long row first", 3000, 0, true},
+        {"not yet shown", 1500, 1400, false},
+        {"one row", 1, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridDb data;
+        data.db.connection().exec("CREATE TABLE Lista (Nume TEXT(80), Suma DOUBLE, Valabil BIT, "
+                                  "DenumireFoarteLungaAColoanei TEXT(2), Bloc TEXT(20))");
+        data.db.connection().exec(
+            QStringLiteral("INSERT INTO Lista WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s "
+                           "WHERE n < %1) SELECT CASE WHEN n = %2 THEN '%3' ELSE 'Nume ' || n END, "
+                           "CASE WHEN n = %2 THEN 98765432.5 ELSE n % 90 END, n % 2, 'x', "
+                           "'Bloc ' || (n % 7) FROM s")
+                .arg(c.rows - 1)
+                .arg(c.at)
+                .arg(longName));
+        DataControl dc;
+        dc.SetDatabaseName(data.file());
+        dc.SetRecordsetType(vbRSTypeSnapShot);
+        dc.SetRecordSource(QStringLiteral("SELECT * FROM Lista"));
+        DataGrid g;
+        g.resize(900, 300);
+        g.SetDataSource(&dc);
+        dc.Refresh();
+        ASSERT_EQ(g.Rows(), c.rows + 1);
+        if (c.shown) {
+            g.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        }
+        // Narrow first, so that AutoSize has to widen every column.
+        for (int col = 0; col < g.Cols(); ++col)
+            g.SetColWidth(col, 150);
+        g.SetCell(flexcpFontBold, c.at + 1, 4, true);
+        g.AutoSize(0, g.Cols() - 1);
+        const QFontMetrics fm(g.font());
+        const int margins = 2 * DataGrid::CellMargin + 1;
+        const int heading = g.horizontalHeader()->sectionSizeHint(3);
+        EXPECT_GE(g.columnWidth(0), fm.horizontalAdvance(longName) + margins);
+        for (const int col : {0, 1, 4}) {
+            SCOPED_TRACE(col);
+            const int needed = std::max(WidestDrawn(g, col) + margins, g.horizontalHeader()->sectionSizeHint(col));
+            EXPECT_GE(g.columnWidth(col), needed);
+            EXPECT_LE(g.columnWidth(col), needed + 1);
+        }
+        EXPECT_EQ(g.columnWidth(3), heading);
+        EXPECT_EQ(g.columnWidth(2), g.horizontalHeader()->sectionSizeHint(2));
+        // The texts drawn whole (left-aligned columns, away from the current
+        // row's frame).
+        if (c.shown && c.at > 0) {
+            for (const int col : {0, 4}) {
+                SCOPED_TRACE(col);
+                EXPECT_TRUE(ShowsWhole(g, g.model()->index(c.at, col)));
+            }
+        }
+    }
+}
+
 // A save through the bound recordset (a change, a new row) or an edit in a
 // cell puts a longer text in a column the window gave no width: once the
 // program is back to its events the column holds it, as after a load. A
