@@ -126,7 +126,12 @@ private:
 qint64 SeenAt(QPoint global)
 {
     for (int i = 0; i < 200 && ui::ScreenQuietFor(global) > 100; ++i) QTest::qWait(2);
-    const auto seen = [global] { return ui::ProgramMs() - ui::ScreenQuietFor(global); };
+    // The quiet time first: a millisecond that ticks between the two reads
+    // then makes the change look later, never earlier, than it was.
+    const auto seen = [global] {
+        const qint64 quiet = ui::ScreenQuietFor(global);
+        return ui::ProgramMs() - quiet;
+    };
     for (int i = 0; i < 200 && ui::ScreenQuietFor(global) == 0; ++i) QTest::qWait(2);
     return seen();
 }
