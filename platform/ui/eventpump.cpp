@@ -197,7 +197,18 @@ public:
     void BoxOpens() { m_judge.BoxOpens(ProgramMs(), !m_held->IsEmpty()); }
 
     void Deliver(QEvent* e) { m_deliveries.push_back(Delivering{e, false, 0, 0, LoopLevel(), m_pumps, {}}); }
-    void Delivered() { m_deliveries.pop_back(); }
+    void Delivered()
+    {
+        const Delivering& d = m_deliveries.back();
+        // A popup closes a moment after the key or click that closed it.
+        if (d.known && d.reached && d.reached->window()->windowType() == Qt::Popup) {
+            m_toPopup = d.reached->window();
+            m_toPopupMade = d.made;
+        } else if (d.known) {
+            m_toPopup = nullptr;
+        }
+        m_deliveries.pop_back();
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -303,6 +314,8 @@ private:
         ScreenRecord::Act act;
         act.clicked = m_clicked.data();
         act.clickedMade = m_clickedMade;
+        act.toPopup = m_toPopup.data();
+        act.toPopupMade = m_toPopupMade;
         for (auto it = m_deliveries.rbegin(); it != m_deliveries.rend(); ++it) {
             if (!it->known) continue;
             act.delivering = true;
@@ -974,6 +987,9 @@ private:
     int m_reached = 0;
     QPointer<QWidget> m_clicked;
     qint64 m_clickedMade = 0;
+    // The popup the user's last input went to, and when it was made.
+    QPointer<QWidget> m_toPopup;
+    qint64 m_toPopupMade = 0;
 
     QHash<QWindow*, QPointer<QWidget>> m_tops;
     std::vector<QPointer<QWindow>> m_blocked;

@@ -39,6 +39,15 @@ QRect ScreenRect(const QWidget* w)
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
 }
 
+// The window input given to `w` went to: its child window of the work area,
+// or its top-level window.
+QWidget* WindowOf(const QWidget* w)
+{
+    for (QWidget* p = const_cast<QWidget*>(w); p; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p)) return p;
+    return nullptr;
+}
+
 bool Passing(const QWidget* w)
 {
     const Qt::WindowType type = w->window()->windowType();
@@ -212,7 +221,10 @@ void ScreenRecord::widgetChanged(QWidget* w, QEvent* e)
     if (type == QEvent::Hide && qobject_cast<QMdiSubWindow*>(w)) mine = ownDoing(w, nullptr);
     if (type == QEvent::EnabledChange && w->isEnabled()) {
         const Act act = m_actNow();
-        if (act.delivering && act.direct) mine = act.made;
+        if (act.delivering && act.direct && act.reached) {
+            mine = act.made;
+            p.actedIn = WindowOf(act.reached);
+        }
     }
     p.until = fresh ? mine : std::max(p.until, mine);
 }
@@ -247,6 +259,11 @@ void ScreenRecord::windowChanged(QWidget* w, QEvent* e)
         // Closed by the user (a box answered, a list picked from): what it
         // covered stands as it was.
         c.until = ownDoing(w, nullptr);
+        // A popup closes after the key or click that closed it was handled.
+        if (c.until == kAlways && w->windowType() == Qt::Popup) {
+            const Act act = m_actNow();
+            if (act.toPopup == w) c.until = act.toPopupMade;
+        }
         noteSeen(c);
         m_letThrough.remove(w);
         forgetUnseen(w);
@@ -520,7 +537,15 @@ void ScreenRecord::painted(const QWidget* window, qint64 now)
             if (visible == p.visible && (!visible || rect == p.rect) && w->isEnabled() == p.enabled) continue;
             if (visible && p.visible && rect == p.rect) {
                 Merge(w->isEnabled() ? enabled : disabled, rect);
-                if (w->isEnabled()) enabledFrom = std::max(enabledFrom, std::min(p.until, now));
+                if (w->isEnabled()) {
+                    // The user's own only where they acted in its window, or
+                    // closed the window they acted in (a box answered): what
+                    // the program enabled beside, after a work their key
+                    // began, counts from when it showed.
+                    const bool own = p.until != kAlways &&
+                                     (!p.actedIn || !p.actedIn->isVisible() || p.actedIn == WindowOf(w));
+                    enabledFrom = std::max(enabledFrom, own ? std::min(p.until, now) : now);
+                }
                 continue;
             }
             area |= rect;

@@ -59,6 +59,9 @@ public:
         qint64 clickedMade = 0;
         // The first widget the input being delivered was given to.
         const QWidget* reached = nullptr;
+        // The popup the user's last input went to, and when it was made.
+        const QWidget* toPopup = nullptr;
+        qint64 toPopupMade = 0;
     };
     using ActNow = std::function<Act()>;
 
@@ -136,6 +139,8 @@ private:
         bool enabled = false;
         QRect rect;
         qint64 until = kAlways;
+        // Enabled by the user's act given inside this window.
+        QPointer<QWidget> actedIn;
     };
     // What waits for a window's next paint.
     struct Unseen {

@@ -100,8 +100,9 @@ void Walk(Hand& h, const Places& p)
     act(p.radio[1].center());
     h.click();
     h.sleep(150);
+    // The last year: the program's list is long in it, as the walk needs.
     act(p.year.center());
-    h.click().sleep(150).key(QStringLiteral("Down")).sleep(120).key(QStringLiteral("Return"));
+    h.click().sleep(150).key(QStringLiteral("End")).sleep(120).key(QStringLiteral("Return"));
     h.sleep(200);
     act(p.radio[2].center());
     h.click();
@@ -131,7 +132,7 @@ void Walk(Hand& h, const Places& p)
     h.click();
     h.sleep(200);
     act(p.year.center());
-    h.click().sleep(150).key(QStringLiteral("Down")).sleep(120).key(QStringLiteral("Return"));
+    h.click().sleep(150).key(QStringLiteral("Up")).sleep(120).key(QStringLiteral("Return"));
     h.sleep(300);
     act(p.filter.center());
     h.sampleArea(p.rows).click().move(p.row(1)).changedArea(p.rows, 3000, true).at(120);
