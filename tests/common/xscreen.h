@@ -16,6 +16,8 @@ public:
     XScreen& operator=(const XScreen&) = delete;
 
     bool open() const { return m_display != nullptr; }
+    // Whether the display tells of its bells.
+    bool hears() const { return m_display != nullptr && m_xkbEvent >= 0; }
 
     // The pixels of a rectangle of the screen (global coordinates, clipped to
     // the screen), as the X server holds them now.

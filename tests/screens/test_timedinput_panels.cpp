@@ -13,7 +13,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dropdate.h"
 #include "platform/ui/monthcalendar.h"
-#include "tests/common/bellsheard.h"
+#include "tests/common/xscreen.h"
 #include "tests/common/scrollbarpart.h"
 #include "tests/screens/timedwalk.h"
 
@@ -268,8 +268,8 @@ TEST_F(TimedPanels, AClickWhereThePaidInvoicesComeNeverFallsOnThem)
 // click made a reading time after the drop acts. One ring for each drop.
 TEST_F(TimedPanels, WhatTheUserDoesAfterADroppedClickActsFromAReadingTimeAfterIt)
 {
-    BellsHeard bells;
-    ASSERT_TRUE(bells.listening());
+    test::XScreen bells(qgetenv("DISPLAY"));
+    ASSERT_TRUE(bells.hears());
     // Rung as the program rings it.
     BeepHandler previousBeep = SetBeepHandler([] { QApplication::beep(); });
     const auto restoreBeep = qScopeGuard([&] { SetBeepHandler(std::move(previousBeep)); });
@@ -290,7 +290,7 @@ TEST_F(TimedPanels, WhatTheUserDoesAfterADroppedClickActsFromAReadingTimeAfterIt
     int optionClicks = 0;
     QObject::connect(option, &QRadioButton::clicked, option, [&optionClicks] { ++optionClicks; });
     const Presses presses;
-    int rung = bells.count();
+    int rung = bells.bells();
 
     // The receipt double-clicked, and the drop 80 ms after its invoices came.
     const auto drop = [&](Hand& hand) -> Hand& {
@@ -334,9 +334,9 @@ TEST_F(TimedPanels, WhatTheUserDoesAfterADroppedClickActsFromAReadingTimeAfterIt
         EXPECT_EQ(receipts->Row(), receipt) << "a Down typed on after the drop moved the receipts";
         EXPECT_FALSE(presses.on.join(u' ').contains(QStringLiteral("GridCH"))) << presses.on.join(u' ').toStdString();
         EXPECT_TRUE(penalties->txtNumar->text().contains(typed)) << penalties->txtNumar->text().toStdString();
-        EXPECT_EQ(bells.count() - rung, 1);
+        EXPECT_EQ(bells.bells() - rung, 1);
     }
-    rung = bells.count();
+    rung = bells.bells();
     XSession::click(receipts->viewport(), local(RowAt(receipts, receipt + 1)));
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     WaitForQuiet();
@@ -360,7 +360,7 @@ TEST_F(TimedPanels, WhatTheUserDoesAfterADroppedClickActsFromAReadingTimeAfterIt
         EXPECT_EQ(optionClicks, acting);
         EXPECT_TRUE(paid->isVisible());
         EXPECT_EQ(receipts->Row(), receipt);
-        EXPECT_EQ(bells.count() - rung, 1);
+        EXPECT_EQ(bells.bells() - rung, 1);
     }
 }
 

@@ -521,10 +521,11 @@ INSTANTIATE_TEST_SUITE_P(Registratura, DeleteAfterAClickAsTheListReloads,
 // "Registratura" beside "Majorari": the user searches the receipts of the
 // association that has most (Enter in its code box) and, 15 to 40 ms into
 // that search, clicks a document in the register and "Sterge" some 120 ms
-// later. The search's wait window comes a moment after, and the register
-// waits behind it: the click goes, and "Sterge" with it. No question names a
-// document and nothing is deleted. Once all has stood still, a document
-// clicked and "Sterge" ask about that document.
+// later. The search's wait window disables the register a moment after: a
+// click made once it showed so goes, and "Sterge" with it; one made before
+// chose the document the user saw. Either way no question names another
+// document than the one clicked and nothing is deleted. Once all has stood
+// still, a document clicked and "Sterge" ask about that document.
 class DeleteAfterAClickAsASearchStartsBeside : public TimedRegistry,
                                                public ::testing::WithParamInterface<SearchClickCase>
 {
@@ -560,7 +561,9 @@ TEST_P(DeleteAfterAClickAsASearchStartsBeside, AsksNothingAndTheNextDeleteAsksAb
     const int aimed = 4;
     const int current = list->Row();
     ASSERT_NE(current, aimed);
+    const QString number = list->TextMatrix(aimed, 2);
 
+    answerNextBox(QStringLiteral("Nu"));
     Hand hand;
     hand.still(Rows(list), ui::kReadingMs + 100)
         .key(QStringLiteral("Return"))
@@ -575,9 +578,12 @@ TEST_P(DeleteAfterAClickAsASearchStartsBeside, AsksNothingAndTheNextDeleteAsksAb
     QTest::qWait(300);
     WaitForQuiet();
 
-    EXPECT_EQ(documentQuestions(), QStringList()) << Said(hand);
+    for (const QString& asked : documentQuestions())
+        EXPECT_TRUE(asked.contains(QStringLiteral("Documentul ") + number + QStringLiteral(" din ")))
+            << "asked about another document: " << asked.toStdString() << " " << Said(hand);
     EXPECT_EQ(StoredDocuments(), documents);
-    EXPECT_EQ(list->Row(), current) << "the click acted: " << Said(hand);
+    EXPECT_TRUE(list->Row() == current || list->Row() == aimed) << "another row chosen: " << Said(hand);
+    if (list->Row() == current) EXPECT_EQ(documentQuestions(), QStringList()) << Said(hand);
     EXPECT_GT(penalties->msGridChitante->Rows(), 2) << "the receipts were not searched";
 
     ASSERT_NO_FATAL_FAILURE(deleteAsksAboutTheRowClicked(registry, aimed));

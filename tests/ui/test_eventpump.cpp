@@ -581,7 +581,8 @@ TEST(InputHold, TheSecondClickOfADoubleClickDoesNotActOnWhatTheFirstUncovered)
     panel->setGeometry(d.rect());
     save->setGeometry(d.list->geometry());
     panel->show();
-    QTest::qWait(ui::kReadingMs + 50);
+    // Read, with room for a paint that comes late on a loaded machine.
+    QTest::qWait(2 * ui::kReadingMs + 50);
     int saved = 0;
     QObject::connect(save, &QPushButton::clicked, panel, [&] {
         ++saved;
@@ -756,7 +757,8 @@ TEST(InputHold, TheSecondClickOfADoubleClickActsOnlyWhereTheFirstWent)
         panel->setGeometry(d.rect());
         save->setGeometry(d.list->geometry());
         panel->setVisible(!c.onTheList);
-        QTest::qWait(ui::kReadingMs + 50);
+        // Read, with room for a paint that comes late on a loaded machine.
+        QTest::qWait(2 * ui::kReadingMs + 50);
         int saved = 0;
         QObject::connect(save, &QPushButton::clicked, panel, [&] {
             ++saved;

@@ -8,7 +8,7 @@
 #include "platform/ui/eventpump.h"
 #include "tests/common/hand.h"
 #include "tests/common/xsession.h"
-#include "tests/common/bellsheard.h"
+#include "tests/common/xscreen.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -102,11 +102,11 @@ protected:
     void SetUp() override
     {
         KALVOR_NEED_X_SESSION();
-        ASSERT_TRUE(bells.listening());
+        ASSERT_TRUE(bells.hears());
         d = std::make_unique<Desk>();
-        rungBefore = bells.count();
+        rungBefore = bells.bells();
     }
-    int rung() { return bells.count() - rungBefore; }
+    int rung() { return bells.bells() - rungBefore; }
 
     // The hand over the place where the program shows its panel 600 ms after
     // the pointer came, waiting for it to come: the mark.
@@ -117,7 +117,7 @@ protected:
         return hand.changed(d->spotPoint());
     }
 
-    BellsHeard bells;
+    test::XScreen bells{qgetenv("DISPLAY")};
     std::unique_ptr<Desk> d;
     int rungBefore = 0;
 };
