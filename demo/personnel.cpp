@@ -325,6 +325,13 @@ void WritePersonnel(DemoContext& ctx)
             hours.add({id, thisYear, m, double(rng.between(150, 176)), double(rng.chance(0.2) ? rng.between(4, 24) : 0)});
     }
     writeSpecialStaff(ctx, staff, leave, addenda, count);
+    // The staff list reads its people by name; a member's leave and addenda
+    // are read by the member's id.
+    CreateJetIndex(db, QStringLiteral("Membri"), QStringLiteral("Membri_Nume"),
+                   {QStringLiteral("NUME"), QStringLiteral("PRENUME")});
+    CreateJetIndex(db, QStringLiteral("Concediu"), QStringLiteral("Concediu_Angajat"), {QStringLiteral("IDANGAJAT")});
+    CreateJetIndex(db, QStringLiteral("ACT_ADITIONAL"), QStringLiteral("ACT_ADITIONAL_Membru"),
+                   {QStringLiteral("MEMBRI_ID")});
     tx.Commit();
     db.Close();
 }

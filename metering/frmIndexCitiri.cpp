@@ -43,6 +43,9 @@ const QString kStaircases = QStringLiteral(
     "Where NomCitiri.Cod_Asoc = NomAsoc.cod "
     "ORDER BY NomAsoc.Denumire;");
 
+const QString kAnyStaircase = QStringLiteral(
+    "SELECT TOP 1 NomCitiri.Bloc From NomAsoc, NomCitiri Where NomCitiri.Cod_Asoc = NomAsoc.cod;");
+
 // The filters are bound; "*" stands for every block or circuit.
 const QString kReadings = QStringLiteral(
     "SELECT * FROM Citiri "
@@ -230,30 +233,41 @@ void frmIndexCitiri::fillCircuitList()
     }
 }
 
+// The list holds thousands of staircases in a large town: it is filled
+// when the user first wants it, and the opening only asks whether there is
+// any.
 void frmIndexCitiri::fillStaircaseList()
 {
     cmbAsoc->Clear();
-    db::Recordset rs;
+    bool any = false;
     {
         ui::WaitCursor wait;
-        DataControlDate->SetRecordset(m_db.OpenRecordset(kStaircases, db::dbOpenSnapshot));
-        rs = DataControlDate->Recordset();
+        db::Recordset probe = m_db.OpenRecordset(kAnyStaircase, db::dbOpenSnapshot);
+        any = !probe.IsEOF();
+        probe.Close();
     }
-    if (!rs || rs.RecordCount() == 0) {
+    if (!any) {
         ui::FormMsgBox(this, QStringLiteral("Nu exista scari cu citiri ale contorilor locatarilor."),
                        vbInformation);
         return;
     }
-    ui::WaitCursor wait;
-    cmbAsoc->SetItemTag(cmbAsoc->AddItem(QString()), QStringLiteral("*"));
-    db::Recordset walk = rs.Clone();
-    for (walk.MoveFirst(); !walk.IsEOF(); walk.MoveNext()) {
-        const QString bloc = CStr(Nz(walk(0).Value(), QString()));
-        const int i = cmbAsoc->AddItem(bloc + u'\n' + CStr(Nz(walk(1).Value(), QString())) + u'\n' +
-                                       CStr(Nz(walk(2).Value(), QString())) + u'\n' +
-                                       CStr(Nz(walk(3).Value(), QString())));
-        cmbAsoc->SetItemTag(i, bloc);
-    }
+    cmbAsoc->SetFill([this] {
+        if (m_db.IsNothing()) return;
+        ui::Trap(kModule, QStringLiteral("cmbAsoc_DropDown"), [this] {
+            ui::WaitCursor wait;
+            DataControlDate->SetRecordset(m_db.OpenRecordset(kStaircases, db::dbOpenSnapshot));
+            db::Recordset walk = DataControlDate->Recordset().Clone();
+            if (walk.RecordCount() == 0) return;
+            cmbAsoc->SetItemTag(cmbAsoc->AddItem(QString()), QStringLiteral("*"));
+            for (walk.MoveFirst(); !walk.IsEOF(); walk.MoveNext()) {
+                const QString bloc = CStr(Nz(walk(0).Value(), QString()));
+                const int i = cmbAsoc->AddItem(bloc + u'\n' + CStr(Nz(walk(1).Value(), QString())) + u'\n' +
+                                               CStr(Nz(walk(2).Value(), QString())) + u'\n' +
+                                               CStr(Nz(walk(3).Value(), QString())));
+                cmbAsoc->SetItemTag(i, bloc);
+            }
+        });
+    });
 }
 
 // The previous month by default (December of last year in January); the

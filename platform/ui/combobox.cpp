@@ -1,8 +1,12 @@
 #include "platform/ui/combobox.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStandardItemModel>
 #include <QTreeView>
+#include <QWheelEvent>
+
+#include <utility>
 
 namespace kalvor::ui {
 
@@ -54,8 +58,34 @@ void ComboBox::SetColumns(const QStringList& headings, const QList<int>& widths)
     tree->setMinimumWidth(total + 24);
 }
 
+void ComboBox::SetFill(std::function<void()> fill)
+{
+    m_fill = std::move(fill);
+}
+
+void ComboBox::fillNow() const
+{
+    if (!m_fill) return;
+    // Taken first: the fill's own AddItem calls ask again.
+    const std::function<void()> fill = std::exchange(const_cast<ComboBox*>(this)->m_fill, {});
+    fill();
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* e)
+{
+    fillNow();
+    QComboBox::keyPressEvent(e);
+}
+
+void ComboBox::wheelEvent(QWheelEvent* e)
+{
+    fillNow();
+    QComboBox::wheelEvent(e);
+}
+
 void ComboBox::showPopup()
 {
+    fillNow();
     auto* tree = static_cast<QTreeView*>(view());
     int total = 0;
     for (int c = 0; c < columnsOf(); ++c) {
@@ -104,6 +134,7 @@ int ComboBox::AddItem(const QString& text, const QVariant& itemData)
 
 void ComboBox::Clear()
 {
+    m_fill = {};
     auto* model = static_cast<QStandardItemModel*>(this->model());
     model->removeRows(0, model->rowCount());
     if (isEditable()) setEditText(QString());
@@ -111,6 +142,7 @@ void ComboBox::Clear()
 
 QString ComboBox::List(int index) const
 {
+    fillNow();
     QStringList parts;
     for (int c = 0; c < columnsOf(); ++c)
         parts.append(ColumnText(index, c));
@@ -121,11 +153,13 @@ QString ComboBox::List(int index) const
 
 QString ComboBox::ColumnText(int index, int column) const
 {
+    fillNow();
     return model()->index(index, column).data(Qt::DisplayRole).toString();
 }
 
 QVariant ComboBox::ItemData(int index) const
 {
+    fillNow();
     return model()->index(index, 0).data(kDataRole);
 }
 
@@ -137,6 +171,7 @@ void ComboBox::SetItemData(int index, const QVariant& value)
 
 QString ComboBox::ItemTag(int index) const
 {
+    fillNow();
     return model()->index(index, 0).data(kTagRole).toString();
 }
 
@@ -147,6 +182,7 @@ void ComboBox::SetItemTag(int index, const QString& tag)
 
 void ComboBox::SetText(const QString& text)
 {
+    fillNow();
     if (isEditable()) {
         const int i = findText(text, Qt::MatchFixedString);
         if (i >= 0) setCurrentIndex(i);

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QVariant>
 
+#include <functional>
+
 namespace kalvor::ui {
 
 class ComboBox : public QComboBox {
@@ -23,12 +25,18 @@ public:
 
     // Adds an item; answers its index.
     int AddItem(const QString& text, const QVariant& itemData = {});
+    // Empties the list (and forgets a fill still to come).
     void Clear();
-    int ListCount() const { return count(); }
+    // A long list is filled when it is first wanted rather than when its
+    // window opens: dropped down, turned by a key or the wheel, or read or
+    // chosen through the methods below. The fill adds the items with
+    // AddItem; it raises no choice.
+    void SetFill(std::function<void()> fill);
+    int ListCount() const { fillNow(); return count(); }
     // The chosen item, -1 for none. Setting it from code counts as a choice
     // (currentIndexChanged is raised).
-    int ListIndex() const { return currentIndex(); }
-    void SetListIndex(int index) { setCurrentIndex(index); }
+    int ListIndex() const { fillNow(); return currentIndex(); }
+    void SetListIndex(int index) { fillNow(); setCurrentIndex(index); }
 
     // The item's whole text, columns joined by line feeds.
     QString List(int index) const;
@@ -47,9 +55,15 @@ public:
     // Columns without a width fit their texts before the list drops down.
     void showPopup() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
 private:
     int columnsOf() const;
+    void fillNow() const;
     QList<int> m_widths;
+    std::function<void()> m_fill;
 };
 
 } // namespace kalvor::ui

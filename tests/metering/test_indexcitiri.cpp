@@ -532,6 +532,48 @@ TEST_F(IndexEntry, StaircaseListAndItsNoticeWhenEmpty)
     close(f);
 }
 
+// The staircases are read when the list is first wanted: searched by its
+// first letters, the box finds a staircase, and dropped down it offers
+// every one.
+TEST_F(IndexEntry, StaircaseListSearchedAndDroppedDown)
+{
+    const FixedClock clock(QDate(2026, 12, 10));
+    QPointer<frmIndexCitiri> f = open();
+    ASSERT_TRUE(f);
+    f->cmbAnul->SetListIndex(itemWithData(f->cmbAnul, kYear));
+    f->cmbLuna->SetListIndex(itemWithData(f->cmbLuna, kMonth));
+    ui::ComboBox* list = f->cmbAsoc;
+    list->setFocus();
+    QTest::keyClicks(list, kBlock1);
+    EXPECT_EQ(list->Text(), kBlock1);
+    int data = 0;
+    for (int r = 1; r < f->Grid->Rows(); ++r) {
+        if (f->Grid->IsSubtotal(r)) continue;
+        EXPECT_EQ(f->Grid->TextMatrix(r, 1), kBlock1) << r;
+        ++data;
+    }
+    EXPECT_EQ(data, 4);
+
+    db::Database local = db::DBEngine::OpenDatabase(folder().path() + QStringLiteral("\\BazeDate\\DB.mdb"),
+                                                    false, true, QStringLiteral(";PWD=") + kDemoPassword);
+    db::Recordset staircases = local.OpenRecordset(
+        QStringLiteral("SELECT DISTINCT NomCitiri.Bloc, NomCitiri.sc, NomCitiri.Cod_Asoc FROM NomAsoc, NomCitiri "
+                       "WHERE NomCitiri.Cod_Asoc = NomAsoc.cod"),
+        db::dbOpenSnapshot);
+    staircases.MoveLast();
+    const long expected = staircases.RecordCount();
+    staircases.Close();
+    local.Close();
+    QTest::keyClick(list, Qt::Key_F4);
+    EXPECT_TRUE(list->view()->isVisible());
+    EXPECT_EQ(list->view()->model()->rowCount(), expected + 1);
+    EXPECT_EQ(list->ItemTag(0), "*");
+    QTest::keyClick(list->view(), Qt::Key_Escape);
+    EXPECT_EQ(list->Text(), kBlock1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    close(f);
+}
+
 TEST_F(IndexEntry, ReadingsThatCannotBeReadGoToTheErrorReportAndTheWindowStays)
 {
     const ExpectErrorBoxes reported; // the unreadable readings' box

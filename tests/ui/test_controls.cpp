@@ -14,7 +14,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace kalvor::ui;
 
@@ -181,6 +184,60 @@ TEST(ComboBox, DroppedListShowsEveryColumn)
     EXPECT_GE(tree->columnWidth(0), tree->fontMetrics().horizontalAdvance("12"));
     EXPECT_GE(tree->columnWidth(1), tree->fontMetrics().horizontalAdvance("Luna lunga 12"));
     c.hidePopup();
+}
+
+// A list filled when first wanted: nothing is read before, the want that
+// fills it acts on the filled list, and the fill chooses nothing by itself.
+TEST(ComboBox, ListFilledWhenFirstWanted)
+{
+    const char* const months[] = {"Ianuarie", "Februarie", "Martie", "Aprilie"};
+    const struct {
+        const char* want;
+        std::function<void(ComboBox&)> act;
+        int chosen; // -1: none
+    } cases[] = {
+        {"drop-down", [](ComboBox& c) { c.showPopup(); c.hidePopup(); }, -1},
+        {"arrow key", [](ComboBox& c) { QTest::keyClick(&c, Qt::Key_Down); }, 0},
+        {"typed letter", [](ComboBox& c) { QTest::keyClicks(&c, "m"); }, 2},
+        {"wheel", [](ComboBox& c) {
+             QWheelEvent wheel(QPointF(5, 5), c.mapToGlobal(QPointF(5, 5)), {}, {0, -120}, Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(&c, &wheel);
+         }, 0},
+        {"count", [](ComboBox& c) { EXPECT_EQ(c.ListCount(), 4); }, -1},
+        {"choice from code", [](ComboBox& c) { c.SetListIndex(3); }, 3},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.want);
+        ComboBox c;
+        c.show();
+        c.setFocus();
+        int fills = 0;
+        c.SetFill([&] {
+            ++fills;
+            for (int m = 1; m <= 4; ++m)
+                c.AddItem(months[m - 1], m);
+        });
+        QSignalSpy chosen(&c, &QComboBox::currentIndexChanged);
+        EXPECT_EQ(fills, 0);
+        k.act(c);
+        EXPECT_EQ(fills, 1);
+        EXPECT_EQ(c.count(), 4);
+        EXPECT_EQ(c.currentIndex(), k.chosen);
+        EXPECT_EQ(chosen.count(), k.chosen < 0 ? 0 : 1);
+        // Wanted again: the list is not filled twice.
+        QTest::keyClick(&c, Qt::Key_Down);
+        EXPECT_EQ(fills, 1);
+        EXPECT_EQ(c.ListCount(), 4);
+    }
+
+    // A list emptied before it was wanted is not filled after.
+    ComboBox c;
+    bool filled = false;
+    c.SetFill([&] { filled = true; });
+    c.Clear();
+    EXPECT_EQ(c.ListCount(), 0);
+    EXPECT_FALSE(filled);
 }
 
 TEST(ComboBox, EditableBoxKeepsAnyText)
