@@ -111,9 +111,9 @@ qint64 SeenAt(QPoint global)
     const QWidget* under = QApplication::widgetAt(global);
     const QWidget* window = under ? under->window() : QApplication::activeWindow();
     const qint64 before = Paints::Get().last(window);
-    // A change waits at most a few turns of the loop for its paint; none
-    // coming, it reached the screen with the last one.
-    for (int i = 0; i < 25 && Paints::Get().last(window) == before; ++i) QTest::qWait(2);
+    // A change waits a while for its paint (a loaded machine paints late);
+    // none coming, it reached the screen with the last one.
+    for (int i = 0; i < 150 && Paints::Get().last(window) == before; ++i) QTest::qWait(2);
     const qint64 seen = Paints::Get().last(window);
     return seen >= 0 ? seen : ui::ProgramMs();
 }
