@@ -320,20 +320,28 @@ TEST(InputRule, TheSecondClickOfADoubleClickActsOnlyWhereItsFirstWent)
         // sooner, it goes.
         for (const int after : {120, 380}) {
             SCOPED_TRACE("the second click " + std::to_string(after) + " ms after a first that closed a panel");
-            Desk d;
-            d.panel->show();
-            d.panel->raise();
-            QObject::connect(d.panel, &QPushButton::clicked, d.panel, &QWidget::hide);
-            Settled(&d);
-            const Stamps stamps(&d);
-            const qint64 t = ui::ProgramMs();
-            stamps.click(&d, d.row(3), t);
-            const qint64 gone = SeenAt(d.global(d.row(3)));
-            ASSERT_LT(gone - t, after - 40) << "the panel took too long to go for this timing";
-            stamps.click(&d, d.row(3), t + after);
-            test::HandOnHeldInput();
-            const QStringList expected = after > ui::kReadingMs + 60 ? QStringList{"panel", "r3"} : QStringList{"panel"};
-            EXPECT_EQ(d.log, expected);
+            // A panel slow to go on a busy machine is shown anew.
+            for (int attempt = 1;; ++attempt) {
+                Desk d;
+                d.panel->show();
+                d.panel->raise();
+                QObject::connect(d.panel, &QPushButton::clicked, d.panel, &QWidget::hide);
+                Settled(&d);
+                const Stamps stamps(&d);
+                const qint64 t = ui::ProgramMs();
+                stamps.click(&d, d.row(3), t);
+                const qint64 gone = SeenAt(d.global(d.row(3)));
+                if (gone - t >= after - 40) {
+                    ASSERT_LT(attempt, 5) << "the panel took too long to go for this timing";
+                    continue;
+                }
+                stamps.click(&d, d.row(3), t + after);
+                test::HandOnHeldInput();
+                const QStringList expected =
+                    after > ui::kReadingMs + 60 ? QStringList{"panel", "r3"} : QStringList{"panel"};
+                EXPECT_EQ(d.log, expected);
+                break;
+            }
         }
     }
     {
