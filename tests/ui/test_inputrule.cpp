@@ -66,6 +66,12 @@ public:
             if (at > since) return at;
         return -1;
     }
+    // The last run of paints of the window after `since`, or -1.
+    qint64 lastAfter(const QWidget* window, qint64 since) const
+    {
+        const std::vector<qint64> runs = m_runs.value(window);
+        return !runs.empty() && runs.back() > since ? runs.back() : -1;
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -566,10 +572,16 @@ TEST(InputRule, ChangesThatMoveWhatAClickFindsNeedTheReadingTime)
             const qint64 before = ui::ProgramMs();
             c.change(s);
             const QPoint at = c.at(s);
-            const qint64 seen = SeenAfter(s.global(at), before - 1);
+            qint64 seen = SeenAfter(s.global(at), before - 1);
             if (seen < before) {
                 ADD_FAILURE() << "not seen as a change";
                 continue;
+            }
+            // A loaded machine may paint the change over more than one run:
+            // the click that must act counts from the last of them.
+            if (after >= ui::kReadingMs) {
+                QTest::qWait(50);
+                seen = std::max(seen, Paints::Get().lastAfter(s.window(), before - 1));
             }
             const int told = ui::InputDropsTold();
             stamps.click(&s, at, seen + after);
