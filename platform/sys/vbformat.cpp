@@ -5,6 +5,7 @@
 #include "platform/sys/vbruntime.h"
 
 #include <QList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -454,6 +455,77 @@ QString FormatText(const Variant& value, const QString& pattern, int firstDayOfW
     return v.isNull() ? QString() : v.stringValue();
 }
 
+namespace {
+// What "0.###..." with `decimals` places gives a finite number: its
+// significant digits as ToDecimal spells them, rounded half away from zero
+// the way RoundDecimal does, straight into one buffer. Grids show every
+// unformatted number so, many thousands of times per list.
+QString plainDecimals(double v, int significant, int decimals)
+{
+    const bool negative = std::signbit(v) && v != 0.0;
+    QVarLengthArray<char16_t, 64> digits;
+    int point = 1;
+    if (v == 0.0) {
+        digits.append(u'0');
+    } else {
+        const QString e = QString::number(std::fabs(v), 'e', significant - 1);
+        const qsizetype ePos = e.indexOf(u'e');
+        for (qsizetype i = 0; i < ePos; ++i)
+            if (e[i] != u'.') digits.append(e[i].unicode());
+        point = QStringView(e).mid(ePos + 1).toInt() + 1;
+    }
+    const int n = int(digits.size());
+    // The whole part's digits, then exactly `decimals` fraction digits.
+    QVarLengthArray<char16_t, 64> all;
+    int wholeCount = 0;
+    bool up = false;
+    if (point <= 0) {
+        for (int i = 0; i < -point + n && i <= decimals; ++i)
+            all.append(i < -point ? u'0' : digits[i + point]);
+    } else {
+        for (int i = 0; i < std::max(point, n) && i <= point + decimals; ++i)
+            all.append(i < n ? digits[i] : u'0');
+        wholeCount = point;
+    }
+    if (all.size() > wholeCount + decimals) {
+        up = all.back() >= u'5';
+        all.removeLast();
+    }
+    while (all.size() < wholeCount + decimals)
+        all.append(u'0');
+    if (up) {
+        qsizetype i = all.size() - 1;
+        while (i >= 0 && all[i] == u'9')
+            all[i--] = u'0';
+        if (i >= 0) {
+            ++all[i];
+        } else {
+            all.insert(all.cbegin(), u'1');
+            ++wholeCount;
+        }
+    }
+    int lead = 0;
+    while (lead < wholeCount && all[lead] == u'0')
+        ++lead;
+    int keep = decimals;
+    while (keep > 0 && all[wholeCount + keep - 1] == u'0')
+        --keep;
+    const bool zero = lead == wholeCount && keep == 0;
+    QString out;
+    out.reserve(2 + (wholeCount - lead) + 1 + keep);
+    if (negative && !zero) out += u'-';
+    if (lead == wholeCount)
+        out += u'0';
+    else
+        out.append(reinterpret_cast<const QChar*>(all.constData() + lead), wholeCount - lead);
+    if (keep > 0) {
+        out += Regional().decimalSeparator;
+        out.append(reinterpret_cast<const QChar*>(all.constData() + wholeCount), keep);
+    }
+    return out;
+}
+} // namespace
+
 QString ScreenText(const Variant& value)
 {
     if (value.type() != VarType::Double && value.type() != VarType::Single) return FormatText(value);
@@ -463,9 +535,7 @@ QString ScreenText(const Variant& value)
     // coefficient) needs more decimals for them.
     int decimals = 6;
     if (v != 0) decimals = std::clamp(5 - int(std::floor(std::log10(std::fabs(v)))), 6, 20);
-    QString text = FormatText(value, QStringLiteral("0.") + QString(decimals, u'#'));
-    if (text.endsWith(Regional().decimalSeparator)) text.chop(1);
-    return text;
+    return plainDecimals(v, value.type() == VarType::Single ? 7 : 15, decimals);
 }
 
 } // namespace kalvor

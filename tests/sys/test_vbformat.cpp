@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 using namespace kalvor;
 using kalvor::test::ScopedRegional;
 
@@ -132,6 +136,38 @@ TEST(VbFormat, ScreenTextOfUnformattedValues)
     ScopedRegional comma(u',', u'.');
     EXPECT_EQ(ScreenText(2.5e-5), "0,000025");
     EXPECT_TRUE(ScreenText(Variant::Null()).isEmpty());
+}
+
+// The grids' own spelling of a number must read as the general pattern
+// "0.######" (more places for a small value) does, whatever the number.
+TEST(VbFormat, ScreenTextAgreesWithTheGeneralPattern)
+{
+    const auto general = [](const Variant& v) {
+        const double d = v.doubleValue();
+        const int decimals = d == 0 ? 6 : std::clamp(5 - int(std::floor(std::log10(std::fabs(d)))), 6, 20);
+        QString text = FormatText(v, QStringLiteral("0.") + QString(decimals, u'#'));
+        if (text.endsWith(Regional().decimalSeparator)) text.chop(1);
+        return text;
+    };
+    std::vector<Variant> values = {0.0, -0.0, 0.5, -0.5, 0.9999995, 0.99999949, -0.0000004, 0.00000049999,
+                                   9.9999996, 999999.9999996, -999999.9999995, 1e15, 1e16 + 2, 123456789012345678.0,
+                                   1e300, -1e-300, 5e-21, 4.9e-21, 1.5e-20, 2.34299377665952E-05, 1.0000005,
+                                   (523.417 - 519.2) * 0.85, Variant(float(0.1f)), Variant(float(-123.4567f)),
+                                   Variant(float(3.4e38f)), Variant(float(1e-30f))};
+    quint64 x = 0x9E3779B97F4A7C15ULL;
+    for (int i = 0; i < 4000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        // Every magnitude, and values a few units of the last place off a
+        // rounding boundary.
+        const double mantissa = double(x % 2000000001) / 1000000.0 - 1000.0;
+        values.emplace_back(i % 2 ? mantissa * std::pow(10.0, int(x >> 40) % 40 - 25)
+                                  : std::nextafter(std::round(mantissa * 1e6) / 1e6 + 5e-7, double(int(x & 3)) - 1.5));
+    }
+    for (const char16_t separator : {u'.', u','}) {
+        ScopedRegional regional(separator, separator == u'.' ? u',' : u'.');
+        for (const Variant& v : values)
+            ASSERT_EQ(ScreenText(v), general(v)) << CStr(v).toStdString();
+    }
 }
 
 TEST(VbFormat, DatePatterns)
