@@ -371,8 +371,38 @@ int jetEof(sqlite3_vtab_cursor* cursor)
 int jetColumn(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int column)
 {
     if (sqlite3_vtab_nochange(ctx)) return SQLITE_OK;
-    auto* cur = reinterpret_cast<JetCursor*>(cursor);
-    sqlite3_result_value(ctx, sqlite3_column_value(cur->rows->get(), column + 1));
+    sqlite3_stmt* s = reinterpret_cast<JetCursor*>(cursor)->rows->get();
+    const int k = column + 1;
+    // By type rather than as a value: a text or bytes copied into the
+    // result reuses the buffer of the row before, where a value copied whole
+    // takes a new one each time.
+    switch (sqlite3_column_type(s, k)) {
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(ctx, sqlite3_column_int64(s, k));
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_result_double(ctx, sqlite3_column_double(s, k));
+        break;
+    case SQLITE_TEXT: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, k));
+        const int n = sqlite3_column_bytes(s, k);
+        // Given as ending at its nul, the copy keeps the nul, and a reader
+        // of the row need not add one (and grow the buffer for it).
+        sqlite3_result_text(ctx, text, std::memchr(text, 0, size_t(n)) ? n : -1, SQLITE_TRANSIENT);
+        break;
+    }
+    case SQLITE_BLOB: {
+        const void* bytes = sqlite3_column_blob(s, k);
+        const int n = sqlite3_column_bytes(s, k);
+        if (n == 0)
+            sqlite3_result_zeroblob(ctx, 0);
+        else
+            sqlite3_result_blob(ctx, bytes, n, SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        sqlite3_result_null(ctx);
+    }
     return SQLITE_OK;
 }
 
