@@ -347,11 +347,22 @@ void frmIndexCitiri::formatGrid()
         const int last = Grid->Rows() - 1;
         Grid->SetCell(ui::flexcpBackColor, 1, 1, last, 12, kTint);
         Grid->SetCell(ui::flexcpBackColor, 1, ColCoeficient, last, ColConsum, kTint);
+        // Every row's colour and weight set in one go each: one by one
+        // costs a lookup and a notice per cell.
+        std::vector<std::pair<int, QVariant>> fores, bolds;
+        fores.reserve(size_t(last));
+        bolds.reserve(size_t(last));
+        const QColor text = QApplication::palette().color(QPalette::WindowText);
         bool writing = true;
         for (int r = 1; r <= last; ++r) {
             if (writing) writing = computeRow(r);
-            colourRow(r);
+            if (Grid->IsSubtotal(r)) continue;
+            const auto [fore, bold] = rowColour(r, text);
+            fores.emplace_back(r, fore);
+            bolds.emplace_back(r, bold);
         }
+        Grid->SetCells(ui::flexcpForeColor, ColConsum, fores);
+        Grid->SetCells(ui::flexcpFontBold, ColConsum, bolds);
     }
     Grid->SetRedraw(redraw);
 }
@@ -383,19 +394,20 @@ bool frmIndexCitiri::computeRow(int row)
     return true;
 }
 
+// A row's consumption in red and bold below zero, in its own colour and
+// bold at zero, else in the text's colour.
+std::pair<QColor, bool> frmIndexCitiri::rowColour(int row, const QColor& text) const
+{
+    const Variant v = Grid->ValueMatrix(row, ColConsum);
+    if (v.isNumeric() && CDbl(v) < 0) return {kNegative, true};
+    if (v.isNumeric() && CDbl(v) == 0) return {kZero, true};
+    return {text, false};
+}
+
 void frmIndexCitiri::colourRow(int row)
 {
     if (Grid->IsSubtotal(row)) return;
-    const Variant v = Grid->ValueMatrix(row, ColConsum);
-    QColor fore = QApplication::palette().color(QPalette::WindowText);
-    bool bold = false;
-    if (v.isNumeric() && CDbl(v) < 0) {
-        fore = kNegative;
-        bold = true;
-    } else if (v.isNumeric() && CDbl(v) == 0) {
-        fore = kZero;
-        bold = true;
-    }
+    const auto [fore, bold] = rowColour(row, QApplication::palette().color(QPalette::WindowText));
     Grid->SetCell(ui::flexcpForeColor, row, ColConsum, fore);
     Grid->SetCell(ui::flexcpFontBold, row, ColConsum, bold);
 }

@@ -92,6 +92,7 @@ private:
     void formatGrid();
     bool computeRow(int row);
     void colourRow(int row);
+    std::pair<QColor, bool> rowColour(int row, const QColor& text) const;
     void rebuildTotals();
     bool hasDataRow() const;
 

@@ -701,6 +701,20 @@ void DataGrid::SetCell(int property, int row1, int col1, int row2, int col2, con
     if (row2 >= row1) m_model->setCellProperty(row1 - 1, col1, row2 - 1, col2, property, value);
 }
 
+void DataGrid::SetCells(int property, int col, const std::vector<std::pair<int, QVariant>>& rowValues)
+{
+    std::vector<std::pair<int, QVariant>> model;
+    model.reserve(rowValues.size());
+    for (const auto& [row, value] : rowValues) {
+        if (row == 0) {
+            SetCell(property, row, col, value);
+            continue;
+        }
+        model.emplace_back(row - 1, value);
+    }
+    m_model->setCellProperties(col, property, model);
+}
+
 // ---- columns ----
 
 void DataGrid::SetColHidden(int col, bool hidden)

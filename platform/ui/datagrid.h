@@ -136,6 +136,9 @@ public:
     {
         SetCell(property, row, col, row, col, value);
     }
+    // One cell of each of many data rows, each its own value, as SetCell of
+    // each would: a form colouring every row of a long list.
+    void SetCells(int property, int col, const std::vector<std::pair<int, QVariant>>& rowValues);
 
     // Adds subtotal rows over the runs of rows whose cells in columns
     // matchFrom..groupOn are equal (groupOn -1: one grand total over all

@@ -132,7 +132,7 @@ void DataGridModel::resetAll()
     m_map.clear();
     m_rowOfRecord.clear();
     m_texts.clear();
-    m_styles.clear();
+    clearStyles();
     m_headerStyles.clear();
     m_findCol = -1;
     m_findTexts.clear();
@@ -619,12 +619,38 @@ std::vector<int> DataGridModel::boldRows(int col, int rows) const
     if (!m_map.empty())
         for (int r = 0; r < count; ++r)
             if (m_map[size_t(r)] < 0 && bold(r)) out.push_back(r);
-    for (auto it = m_styles.cbegin(); it != m_styles.cend(); ++it) {
-        if (it.key() >= kSubRowKey) continue; // a subtotal row, counted above
-        const int r = rowOfRecord(long(it.key()));
+    // Subtotal rows were counted above.
+    for (size_t record = 0; record < m_recordStyles.size(); ++record) {
+        if (m_recordStyles[record].empty()) continue;
+        const int r = rowOfRecord(long(record));
         if (r >= 0 && r < count && bold(r)) out.push_back(r);
     }
     return out;
+}
+
+const std::vector<DataGridModel::Span>* DataGridModel::stylesOf(qint64 rowKey) const
+{
+    if (rowKey >= kSubRowKey || rowKey < 0) {
+        const auto it = m_subRowStyles.constFind(rowKey);
+        return it == m_subRowStyles.constEnd() ? nullptr : &*it;
+    }
+    if (size_t(rowKey) >= m_recordStyles.size() || m_recordStyles[size_t(rowKey)].empty()) return nullptr;
+    return &m_recordStyles[size_t(rowKey)];
+}
+
+std::vector<DataGridModel::Span>& DataGridModel::stylesRef(qint64 rowKey)
+{
+    if (rowKey >= kSubRowKey || rowKey < 0) return m_subRowStyles[rowKey];
+    if (size_t(rowKey) >= m_recordStyles.size())
+        m_recordStyles.resize(std::max(size_t(rowKey) + 1, size_t(std::max<long>(m_count, 0))));
+    return m_recordStyles[size_t(rowKey)];
+}
+
+void DataGridModel::clearStyles()
+{
+    m_recordStyles.clear();
+    m_subRowStyles.clear();
+    m_boldCols.clear();
 }
 
 Variant DataGridModel::value(int row, int col) const
@@ -737,16 +763,44 @@ void DataGridModel::setCellProperty(int row1, int col1, int row2, int col2, int 
         }
         // Forms paint the same cells again after each save: a block set
         // again replaces its earlier setting instead of piling up.
-        std::vector<Span>& spans = m_styles[rowKey(r)];
+        std::vector<Span>& spans = stylesRef(rowKey(r));
         auto same = std::find_if(spans.begin(), spans.end(), [&](const Span& s) {
             return s.col1 == col1 && s.col2 == col2 && s.property == property;
         });
         if (same != spans.end()) spans.erase(same);
+        if (spans.capacity() == 0) spans.reserve(4);
         spans.push_back({col1, col2, property, value});
     }
+    noteBold(col1, col2, property, value);
     if (property != flexcpText)
         Q_EMIT dataChanged(index(row1, std::max(col1, 0)),
                            index(row2, std::min(col2, columnCount() - 1)),
+                           {Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole, Qt::DecorationRole});
+}
+
+void DataGridModel::setCellProperties(int col, int property, const std::vector<std::pair<int, QVariant>>& rowValues)
+{
+    if (property == flexcpText) {
+        for (const auto& [row, value] : rowValues)
+            setCellProperty(row, col, row, col, property, value);
+        return;
+    }
+    int first = -1, last = -1;
+    for (const auto& [row, value] : rowValues) {
+        if (row < 0 || row >= rowCount()) continue;
+        std::vector<Span>& spans = stylesRef(rowKey(row));
+        auto same = std::find_if(spans.begin(), spans.end(), [&](const Span& s) {
+            return s.col1 == col && s.col2 == col && s.property == property;
+        });
+        if (same != spans.end()) spans.erase(same);
+        if (spans.capacity() == 0) spans.reserve(4);
+        spans.push_back({col, col, property, value});
+        noteBold(col, col, property, value);
+        first = first < 0 ? row : std::min(first, row);
+        last = std::max(last, row);
+    }
+    if (first >= 0)
+        Q_EMIT dataChanged(index(first, std::max(col, 0)), index(last, std::min(col, columnCount() - 1)),
                            {Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole, Qt::DecorationRole});
 }
 
@@ -755,19 +809,31 @@ bool DataGridModel::colHasBold(int col) const
     if (!m_subRows.empty())
         for (const Level& level : m_levels)
             if (level.bold) return true;
-    for (auto it = m_styles.cbegin(); it != m_styles.cend(); ++it)
-        for (const Span& s : *it)
-            if (s.property == flexcpFontBold && col >= s.col1 && col <= s.col2 && s.value.toBool()) return true;
-    return false;
+    if (std::none_of(m_boldCols.begin(), m_boldCols.end(),
+                     [col](const std::pair<int, int>& c) { return col >= c.first && col <= c.second; }))
+        return false;
+    const auto bold = [col](const std::vector<Span>& spans) {
+        return std::any_of(spans.begin(), spans.end(), [col](const Span& s) {
+            return s.property == flexcpFontBold && col >= s.col1 && col <= s.col2 && s.value.toBool();
+        });
+    };
+    return std::any_of(m_recordStyles.begin(), m_recordStyles.end(), bold) ||
+           std::any_of(m_subRowStyles.cbegin(), m_subRowStyles.cend(), bold);
+}
+
+void DataGridModel::noteBold(int col1, int col2, int property, const QVariant& value)
+{
+    if (property != flexcpFontBold || !value.toBool()) return;
+    const std::pair<int, int> cols(col1, col2);
+    if (std::find(m_boldCols.begin(), m_boldCols.end(), cols) == m_boldCols.end()) m_boldCols.push_back(cols);
 }
 
 QVariant DataGridModel::cellProperty(int row, int col, int property) const
 {
     if (property == flexcpText) return text(row, col);
     QVariant set;
-    const auto it = m_styles.constFind(rowKey(row));
-    if (it != m_styles.constEnd()) {
-        for (const Span& s : *it)
+    if (const std::vector<Span>* spans = stylesOf(rowKey(row))) {
+        for (const Span& s : *spans)
             if (s.property == property && col >= s.col1 && col <= s.col2) set = s.value;
     }
     // A colour set back to the default leaves a subtotal row its own.
@@ -825,8 +891,8 @@ void DataGridModel::subtotal(int function, int groupOn, int totalOn, const QStri
         m_levels.clear();
         for (auto it = m_texts.begin(); it != m_texts.end();)
             it = (it.key() >> 12) >= kSubRowKey ? m_texts.erase(it) : std::next(it);
-        for (auto it = m_styles.begin(); it != m_styles.end();)
-            it = it.key() >= kSubRowKey ? m_styles.erase(it) : std::next(it);
+        for (auto it = m_subRowStyles.begin(); it != m_subRowStyles.end();)
+            it = it.key() >= kSubRowKey ? m_subRowStyles.erase(it) : std::next(it);
         rebuildRows();
         return;
     }

@@ -136,6 +136,9 @@ public:
     // A cell property over a block of cells (rows and columns of the model).
     void setCellProperty(int row1, int col1, int row2, int col2, int property,
                          const QVariant& value);
+    // One cell of each of many rows (not the text), each its own value,
+    // told to the view once.
+    void setCellProperties(int col, int property, const std::vector<std::pair<int, QVariant>>& rowValues);
     QVariant cellProperty(int row, int col, int property) const;
     // The same for the header row's cells (colours and bold).
     void setHeaderProperty(int col1, int col2, int property, const QVariant& value);
@@ -225,6 +228,10 @@ private:
     int captionCol(const Level& level) const;
     // The rows among the first `rows` whose cell of the column is bold.
     std::vector<int> boldRows(int col, int rows) const;
+    const std::vector<Span>* stylesOf(qint64 rowKey) const;
+    std::vector<Span>& stylesRef(qint64 rowKey);
+    void clearStyles();
+    void noteBold(int col1, int col2, int property, const QVariant& value);
 
     db::Recordset m_source; // the bound cursor
     mutable db::Recordset m_reader;
@@ -253,7 +260,13 @@ private:
     QHash<qint64, QString> m_texts;            // written texts by cellKey
     mutable int m_findCol = -1;                // the column findRow keeps the texts of
     mutable std::vector<QString> m_findTexts;  // by record
-    QHash<qint64, std::vector<Span>> m_styles; // cell properties by rowKey
+    // Cell properties: a record's row by its record, a subtotal row (or a
+    // key no record has) by its key.
+    std::vector<std::vector<Span>> m_recordStyles;
+    QHash<qint64, std::vector<Span>> m_subRowStyles;
+    // The columns of every bold span set since the styles were cleared: a
+    // column none of them covers has no bold cell.
+    std::vector<std::pair<int, int>> m_boldCols;
     std::vector<Span> m_headerStyles;
 };
 
