@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
 
 #include <cmath>
 
@@ -468,11 +469,29 @@ QString plainDecimals(double v, int significant, int decimals)
     if (v == 0.0) {
         digits.append(u'0');
     } else {
-        const QString e = QString::number(std::fabs(v), 'e', significant - 1);
-        const qsizetype ePos = e.indexOf(u'e');
-        for (qsizetype i = 0; i < ePos; ++i)
-            if (e[i] != u'.') digits.append(e[i].unicode());
-        point = QStringView(e).mid(ePos + 1).toInt() + 1;
+        // The shortest digits that read back as the number, where there are
+        // at most 15 of them, are its 15 significant digits less their
+        // trailing zeros: a decimal of 15 digits survives the way to a
+        // double and back. Longer ones are rounded as ToDecimal rounds.
+        char buffer[40];
+        const auto shortest = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific);
+        const char* e = std::find(buffer, shortest.ptr, 'e');
+        int count = 0;
+        for (const char* c = buffer; c < e; ++c)
+            count += *c != '.';
+        if (significant == 15 && shortest.ec == std::errc() && e != shortest.ptr && count <= 15) {
+            for (const char* c = buffer; c < e; ++c)
+                if (*c != '.') digits.append(char16_t(*c));
+            int exponent = 0;
+            std::from_chars(e + (e[1] == '+' ? 2 : 1), shortest.ptr, exponent);
+            point = exponent + 1;
+        } else {
+            const QString text = QString::number(std::fabs(v), 'e', significant - 1);
+            const qsizetype ePos = text.indexOf(u'e');
+            for (qsizetype i = 0; i < ePos; ++i)
+                if (text[i] != u'.') digits.append(text[i].unicode());
+            point = QStringView(text).mid(ePos + 1).toInt() + 1;
+        }
     }
     const int n = int(digits.size());
     // The whole part's digits, then exactly `decimals` fraction digits.

@@ -153,6 +153,7 @@ TEST(VbFormat, ScreenTextAgreesWithTheGeneralPattern)
                                    9.9999996, 999999.9999996, -999999.9999995, 1e15, 1e16 + 2, 123456789012345678.0,
                                    1e300, -1e-300, 5e-21, 4.9e-21, 1.5e-20, 2.34299377665952E-05, 1.0000005,
                                    (523.417 - 519.2) * 0.85, Variant(float(0.1f)), Variant(float(-123.4567f)),
+                                   100000000000000.5, 0.1 + 0.2, 1e22, 123456789012345.0, 5e-324, 1.7976931348623157e308,
                                    Variant(float(3.4e38f)), Variant(float(1e-30f))};
     quint64 x = 0x9E3779B97F4A7C15ULL;
     for (int i = 0; i < 4000; ++i) {
@@ -166,7 +167,7 @@ TEST(VbFormat, ScreenTextAgreesWithTheGeneralPattern)
     for (const char16_t separator : {u'.', u','}) {
         ScopedRegional regional(separator, separator == u'.' ? u',' : u'.');
         for (const Variant& v : values)
-            ASSERT_EQ(ScreenText(v), general(v)) << CStr(v).toStdString();
+            ASSERT_EQ(ScreenText(v).toStdString(), general(v).toStdString()) << CStr(v).toStdString();
     }
 }
 
