@@ -452,6 +452,8 @@ Variant Format(const Variant& value, const QString& pattern, int firstDayOfWeek,
 QString FormatText(const Variant& value, const QString& pattern, int firstDayOfWeek,
                    int firstWeekOfYear)
 {
+    // No pattern: the value's own text, without a Variant around it.
+    if (pattern.isEmpty()) return value.isNull() ? QString() : CStr(value);
     const Variant v = Format(value, pattern, firstDayOfWeek, firstWeekOfYear);
     return v.isNull() ? QString() : v.stringValue();
 }
