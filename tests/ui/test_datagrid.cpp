@@ -517,6 +517,39 @@ TEST(DataGrid, CellColoursAndStrikeThrough)
     EXPECT_EQ(g.TextMatrix(2, 0), "*");
 }
 
+// Many rows' cells set in one call read as set one by one: each row its own
+// value, the header row's cell as the header's, rows past the end ignored,
+// and later settings of a cell replace earlier ones either way.
+TEST(DataGrid, CellsOfManyRowsInOneCall)
+{
+    Flats f;
+    DataGrid& g = f.grid;
+    ASSERT_GE(g.Rows(), 4);
+    const QColor grey(192, 192, 192);
+    g.SetCell(flexcpForeColor, 2, 2, grey);
+    g.SetCells(flexcpForeColor, 2, {{0, kRed}, {1, kPink}, {2, kDarkRed}, {g.Rows() + 5, kWhite}});
+    EXPECT_EQ(g.Cell(flexcpForeColor, 0, 2).value<QColor>(), kRed);
+    EXPECT_EQ(g.Cell(flexcpForeColor, 1, 2).value<QColor>(), kPink);
+    EXPECT_EQ(g.Cell(flexcpForeColor, 2, 2).value<QColor>(), kDarkRed);
+    EXPECT_FALSE(g.Cell(flexcpForeColor, 3, 2).isValid());
+    EXPECT_FALSE(g.Cell(flexcpForeColor, 1, 1).isValid());
+    g.SetCell(flexcpForeColor, 1, 2, 3, 2, grey);
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(g.Cell(flexcpForeColor, r, 2).value<QColor>(), grey) << r;
+    g.SetCell(flexcpForeColor, 2, 2, kPink);
+    EXPECT_EQ(g.Cell(flexcpForeColor, 2, 2).value<QColor>(), kPink);
+
+    // A bold cell set so is drawn bold and widens its column to the bold text.
+    g.SetCells(flexcpFontBold, 1, {{1, false}, {3, true}});
+    EXPECT_TRUE(g.model()->index(2, 1).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(g.model()->index(0, 1).data(Qt::FontRole).isValid());
+    EXPECT_FALSE(g.model()->index(2, 2).data(Qt::FontRole).isValid());
+    QFont bold = g.font();
+    bold.setBold(true);
+    g.AutoSize(1);
+    EXPECT_GE(g.columnWidth(1), QFontMetrics(bold).horizontalAdvance(g.TextMatrix(3, 1)) + 2 * DataGrid::CellMargin);
+}
+
 TEST(DataGrid, UnboundCells)
 {
     DataGrid g;
