@@ -563,29 +563,40 @@ TEST(InputRule, ChangesThatMoveWhatAClickFindsNeedTheReadingTime)
         {"a column moved", [](Sights& s) { s.table->horizontalHeader()->moveSection(2, 0); },
          [](Sights& s) { return s.cell(3, 1); }},
     };
+    // This watch and the program's each read the clock as the paint goes by,
+    // the program's after this one: a millisecond ticking between the two,
+    // or the machine pausing there, puts the program's time later. The case
+    // is tried up to three times; a rule off by a millisecond fails each.
     for (const auto& c : cases)
         for (const qint64 after : {qint64(ui::kReadingMs - 1), qint64(ui::kReadingMs)}) {
             SCOPED_TRACE(std::string(c.name) + ", clicked " + std::to_string(after) + " ms after it was seen");
-            Sights s;
-            c.before(s);
-            const Stamps stamps(&s);
-            const qint64 before = ui::ProgramMs();
-            c.change(s);
-            const QPoint at = c.at(s);
-            qint64 seen = SeenAfter(s.global(at), before - 1);
-            if (seen < before) {
-                ADD_FAILURE() << "not seen as a change";
-                continue;
+            const int expected = after < ui::kReadingMs ? 1 : 0;
+            int dropped = -1;
+            QString log;
+            for (int attempt = 0; attempt < 3 && dropped != expected; ++attempt) {
+                Sights s;
+                c.before(s);
+                const Stamps stamps(&s);
+                const qint64 before = ui::ProgramMs();
+                c.change(s);
+                const QPoint at = c.at(s);
+                qint64 seen = SeenAfter(s.global(at), before - 1);
+                if (seen < before) {
+                    ADD_FAILURE() << "not seen as a change";
+                    break;
+                }
+                // A loaded machine may paint the change over more than one
+                // run: the click that must act counts from the last of them.
+                if (after >= ui::kReadingMs) {
+                    QTest::qWait(50);
+                    seen = std::max(seen, Paints::Get().lastAfter(s.window(), before - 1));
+                }
+                const int told = ui::InputDropsTold();
+                stamps.click(&s, at, seen + after);
+                dropped = ui::InputDropsTold() - told;
+                log = s.log.join(u' ');
             }
-            // A loaded machine may paint the change over more than one run:
-            // the click that must act counts from the last of them.
-            if (after >= ui::kReadingMs) {
-                QTest::qWait(50);
-                seen = std::max(seen, Paints::Get().lastAfter(s.window(), before - 1));
-            }
-            const int told = ui::InputDropsTold();
-            stamps.click(&s, at, seen + after);
-            EXPECT_EQ(ui::InputDropsTold() - told, after < ui::kReadingMs ? 1 : 0) << s.log.join(u' ').toStdString();
+            if (dropped >= 0) EXPECT_EQ(dropped, expected) << log.toStdString();
         }
 }
 
