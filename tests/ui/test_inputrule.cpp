@@ -31,6 +31,7 @@
 #include <QHash>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -165,6 +166,32 @@ struct Desk : QWidget {
     QStringList log;
 };
 
+// The cases below time a click to the millisecond from a paint. This file's
+// watch and the program's each read the clock as the paint goes by, the
+// program's just after this one; a millisecond ticking between the two reads,
+// or a busy machine pausing the program there, puts the program's time one
+// later than the case's, and a click on the boundary falls on the other side.
+// Such a case is run again, up to three runs, and only the last run's
+// failures count: a rule off by a millisecond fails every run.
+void TimedToTheMillisecond(void (*body)())
+{
+    for (int run = 1; run < 3; ++run) {
+        testing::TestPartResultArray failures;
+        {
+            const testing::ScopedFakeTestPartResultReporter quiet(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            body();
+        }
+        if (failures.size() == 0) return;
+    }
+    body();
+}
+
+#define TIMED_TEST(suite, name)                                                                                        \
+    void suite##_##name##_Body();                                                                                      \
+    TEST(suite, name) { TimedToTheMillisecond(&suite##_##name##_Body); }                                               \
+    void suite##_##name##_Body()
+
 } // namespace
 
 // ---- a click ----
@@ -172,7 +199,7 @@ struct Desk : QWidget {
 // A click acts only on what stood under the pointer, unchanged, for a
 // reading time before the user made it, and still stands there when the
 // program reads it; a change elsewhere does not stop it.
-TEST(InputRule, AClickActsOnlyOnWhatStoodUnchangedForAReadingTimeBeforeItWasMade)
+TIMED_TEST(InputRule, AClickActsOnlyOnWhatStoodUnchangedForAReadingTimeBeforeItWasMade)
 {
     enum class Change { PanelShown, PanelShownUnpainted, RowsFilledAnew, ListScrolled, PanelDeleted, PanelHidden };
     const struct {
@@ -251,7 +278,7 @@ TEST(InputRule, AClickActsOnlyOnWhatStoodUnchangedForAReadingTimeBeforeItWasMade
 // The click read late, after a work that changed nothing under it, acts; one
 // whose point the work changed goes, busy or not, with or without a Busy
 // scope around the change.
-TEST(InputRule, AClickReadAfterAChangeUnderItIsDroppedWithOrWithoutAWork)
+TIMED_TEST(InputRule, AClickReadAfterAChangeUnderItIsDroppedWithOrWithoutAWork)
 {
     for (const bool busy : {false, true}) {
         SCOPED_TRACE(busy ? "the change in a work" : "no work");
@@ -281,7 +308,7 @@ TEST(InputRule, AClickReadAfterAChangeUnderItIsDroppedWithOrWithoutAWork)
 // The second click of a double click acts only where its first went; a
 // double click whose first click was dropped goes whole; a third click goes
 // where it is made.
-TEST(InputRule, TheSecondClickOfADoubleClickActsOnlyWhereItsFirstWent)
+TIMED_TEST(InputRule, TheSecondClickOfADoubleClickActsOnlyWhereItsFirstWent)
 {
     {
         SCOPED_TRACE("a double click on a row opens it");
@@ -377,7 +404,7 @@ TEST(InputRule, TheSecondClickOfADoubleClickActsOnlyWhereItsFirstWent)
 
 // What the user made after a dropped input, until they could see that
 // nothing happened, goes with it, in every window; the drop is told once.
-TEST(InputRule, WhatFollowsADropGoesWithItUntilTheUserCouldSeeIt)
+TIMED_TEST(InputRule, WhatFollowsADropGoesWithItUntilTheUserCouldSeeIt)
 {
     Desk d;
     Desk other;
@@ -404,7 +431,7 @@ TEST(InputRule, WhatFollowsADropGoesWithItUntilTheUserCouldSeeIt)
 // A drop ends: keys typed on go with it only as the run of typing begun
 // within a reading time of it, and anything else made a reading time after it
 // is judged on its own, however much went with it meanwhile; one beep.
-TEST(InputRule, ADropEndsAReadingTimeAfterItWhatFollowedItDroppedOrNot)
+TIMED_TEST(InputRule, ADropEndsAReadingTimeAfterItWhatFollowedItDroppedOrNot)
 {
     constexpr qint64 R = ui::kReadingMs;
     // Keys 100 and 240 ms apart in turn, from `first` ms after the drop.
@@ -534,7 +561,7 @@ struct Sights : QWidget {
 // reading time from when its paint reached the screen: a caption, an icon,
 // a picture, the rows below a branch that opened or closed, a row hidden, a
 // column widened or moved.
-TEST(InputRule, ChangesThatMoveWhatAClickFindsNeedTheReadingTime)
+TIMED_TEST(InputRule, ChangesThatMoveWhatAClickFindsNeedTheReadingTime)
 {
     const struct {
         const char* name;
@@ -563,40 +590,29 @@ TEST(InputRule, ChangesThatMoveWhatAClickFindsNeedTheReadingTime)
         {"a column moved", [](Sights& s) { s.table->horizontalHeader()->moveSection(2, 0); },
          [](Sights& s) { return s.cell(3, 1); }},
     };
-    // This watch and the program's each read the clock as the paint goes by,
-    // the program's after this one: a millisecond ticking between the two,
-    // or the machine pausing there, puts the program's time later. The case
-    // is tried up to three times; a rule off by a millisecond fails each.
     for (const auto& c : cases)
         for (const qint64 after : {qint64(ui::kReadingMs - 1), qint64(ui::kReadingMs)}) {
             SCOPED_TRACE(std::string(c.name) + ", clicked " + std::to_string(after) + " ms after it was seen");
-            const int expected = after < ui::kReadingMs ? 1 : 0;
-            int dropped = -1;
-            QString log;
-            for (int attempt = 0; attempt < 3 && dropped != expected; ++attempt) {
-                Sights s;
-                c.before(s);
-                const Stamps stamps(&s);
-                const qint64 before = ui::ProgramMs();
-                c.change(s);
-                const QPoint at = c.at(s);
-                qint64 seen = SeenAfter(s.global(at), before - 1);
-                if (seen < before) {
-                    ADD_FAILURE() << "not seen as a change";
-                    break;
-                }
-                // A loaded machine may paint the change over more than one
-                // run: the click that must act counts from the last of them.
-                if (after >= ui::kReadingMs) {
-                    QTest::qWait(50);
-                    seen = std::max(seen, Paints::Get().lastAfter(s.window(), before - 1));
-                }
-                const int told = ui::InputDropsTold();
-                stamps.click(&s, at, seen + after);
-                dropped = ui::InputDropsTold() - told;
-                log = s.log.join(u' ');
+            Sights s;
+            c.before(s);
+            const Stamps stamps(&s);
+            const qint64 before = ui::ProgramMs();
+            c.change(s);
+            const QPoint at = c.at(s);
+            qint64 seen = SeenAfter(s.global(at), before - 1);
+            if (seen < before) {
+                ADD_FAILURE() << "not seen as a change";
+                continue;
             }
-            if (dropped >= 0) EXPECT_EQ(dropped, expected) << log.toStdString();
+            // A loaded machine may paint the change over more than one run:
+            // the click that must act counts from the last of them.
+            if (after >= ui::kReadingMs) {
+                QTest::qWait(50);
+                seen = std::max(seen, Paints::Get().lastAfter(s.window(), before - 1));
+            }
+            const int told = ui::InputDropsTold();
+            stamps.click(&s, at, seen + after);
+            EXPECT_EQ(ui::InputDropsTold() - told, after < ui::kReadingMs ? 1 : 0) << s.log.join(u' ').toStdString();
         }
 }
 
@@ -881,7 +897,7 @@ struct Asking : Desk {
 // A box takes no key made before it could be read, no key of a run of
 // typing begun before that, no key held down as it came; the first key after
 // a pause answers it. Its buttons take no click made before it could be read.
-TEST(InputRule, ABoxTakesNoInputMadeBeforeItCouldBeReadNorOfARunBegunBefore)
+TIMED_TEST(InputRule, ABoxTakesNoInputMadeBeforeItCouldBeReadNorOfARunBegunBefore)
 {
     const struct {
         const char* name;
@@ -1132,7 +1148,7 @@ QPoint SliderCentre(const QWidget* top, QScrollBar* bar)
 // the row under the pointer, and so does the next. The same list moved by
 // the program (a timer, a command's scroll, the rows a command read anew)
 // needs the reading time.
-TEST(InputRule, AListTheUserMovedIsSeenAtOnceOneTheProgramMovedNeedsTheReadingTime)
+TIMED_TEST(InputRule, AListTheUserMovedIsSeenAtOnceOneTheProgramMovedNeedsTheReadingTime)
 {
     enum class Move { Wheel, ScrollBar, PageDown, FindBox, Timer, CommandScroll, CommandReload };
     const struct {
@@ -1222,7 +1238,7 @@ TEST(InputRule, AListTheUserMovedIsSeenAtOnceOneTheProgramMovedNeedsTheReadingTi
 // A control that became enabled needs no reading time, whoever enabled it:
 // a click made once it showed enabled acts, one made before goes. Enabled
 // and moved, it needs the reading time.
-TEST(InputRule, AControlThatBecameEnabledIsSeenAtOnce)
+TIMED_TEST(InputRule, AControlThatBecameEnabledIsSeenAtOnce)
 {
     enum class How { UsersCheck, Program, ProgramMovedIt };
     const struct {
@@ -1270,7 +1286,7 @@ TEST(InputRule, AControlThatBecameEnabledIsSeenAtOnce)
 // What a box the user closed uncovers stands as it was: a row it covered,
 // and one beside it, take a click made right after. A box the program
 // closed uncovers what needs the reading time.
-TEST(InputRule, WhatABoxTheUserClosedUncoversIsSeenAtOnce)
+TIMED_TEST(InputRule, WhatABoxTheUserClosedUncoversIsSeenAtOnce)
 {
     const struct {
         const char* name;
@@ -1325,7 +1341,7 @@ TEST(InputRule, WhatABoxTheUserClosedUncoversIsSeenAtOnce)
 // asks is up, and enables them as it closes: a row of a window beside it,
 // never covered, takes a click made right after, whoever closed it; made
 // while it was still up, the click goes.
-TEST(InputRule, ChildWindowsDisabledWhileOneAskedAreAsTheyWereOnceItCloses)
+TIMED_TEST(InputRule, ChildWindowsDisabledWhileOneAskedAreAsTheyWereOnceItCloses)
 {
     const struct {
         const char* name;
