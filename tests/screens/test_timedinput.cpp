@@ -22,11 +22,12 @@ TEST_F(TimedInput, ADoubleClickOnARowOpensThatRow)
     const QPoint row = list->visualRect(list->model()->index(3, 2)).center();
     const QString number = list->TextMatrix(4, 2);
 
-    Hand hand;
-    hand.still(QRect(Global(list->viewport(), row) - QPoint(40, 10), QSize(80, 20)), ui::kReadingMs + 50)
-        .moveTo(list->viewport(), row)
-        .doubleClick();
-    ASSERT_TRUE(hand.run());
+    std::unique_ptr<Hand> hand;
+    ASSERT_TRUE(RunToTheDoubleClick(hand, [&](Hand& h) {
+        h.still(QRect(Global(list->viewport(), row) - QPoint(40, 10), QSize(80, 20)), ui::kReadingMs + 50)
+            .moveTo(list->viewport(), row)
+            .doubleClick();
+    }));
     WaitUntil([] { return Visible<documents::frmDateRegistratura>() != nullptr; }, 10000);
     WaitForQuiet();
 

@@ -219,27 +219,41 @@ TEST_F(TimedPanels, AClickWhereThePaidInvoicesComeNeverFallsOnThem)
             loadedRow = paid->Row();
             presses = std::make_unique<Presses>();
         });
-        const int told = test::XSession::bells();
+        int told = 0;
+        int doubleClicksGiven = 0;
+        std::unique_ptr<Hand> hand;
+        // A double click that the window system lost on its way (its second
+        // click never reached the program) is the hand's to make again: the
+        // aimed click then fell on the receipt under it, as in any program.
+        for (int attempt = 1;; ++attempt) {
+            told = test::XSession::bells();
+            const FromTheWindowSystem given;
+            hand = std::make_unique<Hand>();
+            hand->moveTo(receipts->viewport(), local(RowAt(receipts, receipt)))
+                .still(OnScreen(receipts), ui::kReadingMs + 50)
+                .sample(waitShows)
+                .doubleClick();
+            if (c.afterDoubleClick >= 0)
+                hand->mark().at(c.afterDoubleClick);
+            else
+                hand->changed(waitShows).at(c.afterWaitWindow);
+            hand->move(aimed).click();
+            ASSERT_TRUE(hand->run());
+            WaitUntil([&] { return presses != nullptr && test::XSession::bells() > told; }, 10000);
+            WaitForQuiet();
+            doubleClicksGiven = given.doubleClicks;
+            if (presses != nullptr || doubleClicksGiven > 0 || attempt == 3) break;
+            QTest::qWait(QApplication::doubleClickInterval());
+            ASSERT_NO_FATAL_FAILURE(hideInvoices());
+        }
 
-        Hand hand;
-        hand.moveTo(receipts->viewport(), local(RowAt(receipts, receipt)))
-            .still(OnScreen(receipts), ui::kReadingMs + 50)
-            .sample(waitShows)
-            .doubleClick();
-        if (c.afterDoubleClick >= 0)
-            hand.mark().at(c.afterDoubleClick);
-        else
-            hand.changed(waitShows).at(c.afterWaitWindow);
-        hand.move(aimed).click();
-        ASSERT_TRUE(hand.run());
-        WaitUntil([&] { return presses != nullptr && test::XSession::bells() > told; }, 10000);
-        WaitForQuiet();
-
-        ASSERT_NE(presses, nullptr) << "the invoices were not loaded";
+        ASSERT_NE(presses, nullptr) << "the invoices were not loaded; the window system gave " << doubleClicksGiven
+                                    << " double clicks, the current receipt " << receipts->Row()
+                                    << " (double-clicked " << receipt << "); the hand: " << Steps(*hand);
         EXPECT_TRUE(paid->isVisible());
         EXPECT_EQ(receipts->Row(), receipt);
         EXPECT_EQ(paid->Row(), loadedRow);
-        EXPECT_EQ(presses->on, QStringList()) << "the click acted; the hand: " << Steps(hand);
+        EXPECT_EQ(presses->on, QStringList()) << "the click acted; the hand: " << Steps(*hand);
         EXPECT_GT(test::XSession::bells(), told) << "no beep told of the dropped click";
 
         // Another of their rows clicked once they stood still (the receipts

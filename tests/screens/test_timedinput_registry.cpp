@@ -311,15 +311,14 @@ TEST_P(DoubleClickAsTheListReloads, OpensNothingAndTheNextDoubleClickOpensTheRow
     EXPECT_EQ(StoredDocuments(), documents);
     EXPECT_TRUE(boxes->shown().isEmpty());
 
-    Hand next;
-    next.still(Rows(list), QApplication::doubleClickInterval() + 100)
-        .move(CellAt(list, 4, 2))
-        .doubleClick();
-    ASSERT_TRUE(next.run());
+    std::unique_ptr<Hand> next;
+    ASSERT_TRUE(RunToTheDoubleClick(next, [&](Hand& h) {
+        h.still(Rows(list), QApplication::doubleClickInterval() + 100).move(CellAt(list, 4, 2)).doubleClick();
+    }));
     WaitUntil([] { return Visible<documents::frmDateRegistratura>() != nullptr; }, 10000);
     WaitForQuiet();
     auto* editor = Visible<documents::frmDateRegistratura>();
-    ASSERT_NE(editor, nullptr) << Said(next);
+    ASSERT_NE(editor, nullptr) << Said(*next);
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Modifica o inregistrare"));
     EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("txtDate_0"))->text(), expected[3]);
 }
@@ -436,15 +435,14 @@ TEST_P(DoubleClickAsTheTenantsLoad, OpensNothingAndTheNextDoubleClickOpensTheTen
 
     const QString code = list->TextMatrix(aimed, 6);
     ASSERT_FALSE(code.isEmpty());
-    Hand next;
-    next.still(rows, QApplication::doubleClickInterval() + 100)
-        .move(CellAt(list, aimed, 6))
-        .doubleClick();
-    ASSERT_TRUE(next.run());
+    std::unique_ptr<Hand> next;
+    ASSERT_TRUE(RunToTheDoubleClick(next, [&](Hand& h) {
+        h.still(rows, QApplication::doubleClickInterval() + 100).move(CellAt(list, aimed, 6)).doubleClick();
+    }));
     WaitUntil([] { return Visible<masterdata::frmDateNomLoca>() != nullptr; }, 10000);
     WaitForQuiet();
     auto* editor = Visible<masterdata::frmDateNomLoca>();
-    ASSERT_NE(editor, nullptr) << Said(next);
+    ASSERT_NE(editor, nullptr) << Said(*next);
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Modifica o inregistrare"));
     EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("txtDate_8"))->text(), code);
 }

@@ -26,6 +26,7 @@
 #include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include <functional>
@@ -89,10 +90,51 @@ protected:
     }
 };
 
+// The presses the window system gave the program's windows while it lives,
+// as Qt read them, before the program judged them: whether the hand's input
+// reached the program at all (a loaded X server with its window manager may
+// lose a click of a quick double click, as it would for any program).
+class FromTheWindowSystem : public QObject
+{
+public:
+    FromTheWindowSystem() { QCoreApplication::instance()->installEventFilter(this); }
+    int presses = 0;
+    int doubleClicks = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress && o->isWindowType() && e->spontaneous()) {
+            ++presses;
+            if (static_cast<QMouseEvent*>(e)->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) ++doubleClicks;
+        }
+        return false;
+    }
+};
+
 inline void WaitUntil(const std::function<bool()>& done, int ms = 60000)
 {
     const QDeadlineTimer guard(ms);
     while (!done() && !guard.hasExpired()) QTest::qWait(10);
+}
+
+// Runs a hand whose script (made by `script`) ends in a double click the
+// program must take. Where the window system lost that double click on its
+// way (no press reached the program as one), the same hand goes again once
+// the double-click time is past: up to three runs. `hand` holds the last run.
+inline bool RunToTheDoubleClick(std::unique_ptr<Hand>& hand, const std::function<void(Hand&)>& script)
+{
+    for (int run = 1;; ++run) {
+        const FromTheWindowSystem given;
+        hand = std::make_unique<Hand>();
+        script(*hand);
+        if (!hand->run()) return false;
+        // Its two presses read from the display.
+        const QDeadlineTimer read(2000);
+        while (given.presses < 2 && !read.hasExpired()) QTest::qWait(10);
+        if (given.doubleClicks > 0 || run == 3) return true;
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+    }
 }
 
 // Lets the program's loop run until it has nothing held and no work on.
