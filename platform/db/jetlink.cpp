@@ -18,11 +18,12 @@
 // checked, and SQLite attaches at most ten files.
 //
 // Reading: the constraints of a statement go to the other file's SQL, where
-// its indexes serve them. Writing: each row of an INSERT, UPDATE or DELETE is
-// one statement on the other file; a write transaction of this database opens
-// one on the other file, committed just before this one commits (the two
-// commits are not atomic together). Without dbFailOnError, rows the other
-// file refuses are skipped, as in a local table.
+// its indexes serve them, and only the columns it reads are read there.
+// Writing: each row of an INSERT, UPDATE or DELETE is one statement on the
+// other file; a write transaction of this database opens one on the other
+// file, committed just before this one commits (the two commits are not
+// atomic together). Without dbFailOnError, rows the other file refuses are
+// skipped, as in a local table.
 #include "platform/db/impl.h"
 #include "platform/db/linkvtab.h"
 #include "platform/db/sqlvalue.h"
@@ -195,6 +196,7 @@ struct JetTable {
 struct JetCursor {
     sqlite3_vtab_cursor base;      // first: what SQLite sees
     std::optional<Statement> rows; // the other file's rows
+    std::vector<int> at;           // by declared column, its place in rows (-1: not read)
     bool eof = true;
 
     JetTable* table() const { return reinterpret_cast<JetTable*>(base.pVtab); }
@@ -237,7 +239,9 @@ int jetBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
     } catch (const VbError&) {
         // unreachable now: plan with the defaults; the scan reports the error
     }
-    QByteArray plan;
+    // The columns the statement reads, first: the other file reads only
+    // those (an index may then hold them all).
+    QByteArray plan = QByteArray::number(quint64(info->colUsed), 16) + '#';
     int args = 0;
     double cost = t->rows, rows = t->rows;
     for (int i = 0; i < info->nConstraint; ++i) {
@@ -270,10 +274,8 @@ int jetBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
                     (info->aOrderBy[i].desc ? ":d;" : ":a;");
         info->orderByConsumed = 1;
     }
-    if (!plan.isEmpty()) {
-        info->idxStr = sqlite3_mprintf("%s", plan.constData());
-        info->needToFreeIdxStr = 1;
-    }
+    info->idxStr = sqlite3_mprintf("%s", plan.constData());
+    info->needToFreeIdxStr = 1;
     info->estimatedCost = cost;
     info->estimatedRows = std::max<sqlite3_int64>(1, sqlite3_int64(rows));
     return SQLITE_OK;
@@ -310,11 +312,20 @@ int jetFilter(sqlite3_vtab_cursor* cursor, int, const char* idxStr, int argc, sq
     cur->rows.reset();
     cur->eof = true;
     return Guarded(&t->base, [&] {
+        QByteArray planned(idxStr ? idxStr : "");
+        const qsizetype hash = planned.indexOf('#');
+        // The last bit stands for every column from the 64th on.
+        const quint64 used = hash < 0 ? ~quint64(0) : planned.left(hash).toULongLong(nullptr, 16);
+        planned.remove(0, hash + 1);
         QString sql = QStringLiteral("SELECT _rowid_");
-        for (const LinkColumn& c : t->columns)
-            sql += QStringLiteral(", ") + QuoteName(c.name);
+        cur->at.assign(t->columns.size(), -1);
+        int place = 1;
+        for (size_t i = 0; i < t->columns.size(); ++i) {
+            if (!(used & (quint64(1) << std::min<size_t>(i, 63)))) continue;
+            sql += QStringLiteral(", ") + QuoteName(t->columns[i].name);
+            cur->at[i] = place++;
+        }
         sql += QStringLiteral(" FROM ") + QuoteName(t->source);
-        const QByteArray planned(idxStr ? idxStr : "");
         const qsizetype bar = planned.indexOf('|');
         QStringList where;
         int arg = 0;
@@ -371,8 +382,13 @@ int jetEof(sqlite3_vtab_cursor* cursor)
 int jetColumn(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int column)
 {
     if (sqlite3_vtab_nochange(ctx)) return SQLITE_OK;
-    sqlite3_stmt* s = reinterpret_cast<JetCursor*>(cursor)->rows->get();
-    const int k = column + 1;
+    auto* cur = reinterpret_cast<JetCursor*>(cursor);
+    const int k = column >= 0 && size_t(column) < cur->at.size() ? cur->at[size_t(column)] : -1;
+    if (k < 0) {
+        sqlite3_result_null(ctx); // a column the statement does not read
+        return SQLITE_OK;
+    }
+    sqlite3_stmt* s = cur->rows->get();
     // By type rather than as a value: a text or bytes copied into the
     // result reuses the buffer of the row before, where a value copied whole
     // takes a new one each time.

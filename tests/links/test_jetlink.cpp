@@ -138,5 +138,43 @@ TEST_F(LinkTest, JetLinkOrderComesFromTheOtherFile)
     }
 }
 
+// The other file reads only the columns a statement reads: a column that
+// cannot be read there fails only the statements that read it, and each
+// reader gets its own columns' values, writes keeping the others.
+TEST_F(LinkTest, JetLinkReadsOnlyTheColumnsUsed)
+{
+    ASSERT_EQ(link("Personal", ";DATABASE=" + kMembri, "Membri"), 0);
+    struct Case {
+        const char* sql;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"SELECT count(*) FROM Personal", {"3"}},
+        {"SELECT ID FROM Personal WHERE CodAsoc = 5000001 ORDER BY ID", {"1", "3"}},
+        {"SELECT CodAsoc, ID FROM Personal WHERE Nume = 'avram dan'", {"5000001|3"}},
+        {"SELECT p.Nume, s.Sector FROM Personal AS p, Sectoare AS s WHERE s.CodAsoc = p.CodAsoc ORDER BY p.ID",
+         {"Popescu Ion|Nord", "Ionescu Ana|Sud", "Avram Dan|Nord"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rows(c.sql), c.rows) << c.sql;
+
+    local.Execute("UPDATE Personal SET CodAsoc = 5000002 WHERE ID = 1");
+    EXPECT_EQ(membri().first(), "1|Popescu Ion|5000002");
+
+    // The source's CodAsoc becomes a column that cannot be read.
+    {
+        Database m = DBEngine::OpenDatabase(kMembri);
+        m.connection().exec("DROP INDEX ixCodAsoc");
+        m.connection().exec("ALTER TABLE Membri DROP COLUMN CodAsoc");
+        m.connection().exec("ALTER TABLE Membri ADD COLUMN CodAsoc INTEGER AS (abs(-9223372036854775807 - 1)) VIRTUAL");
+        m.Close();
+    }
+    local.Close();
+    local = DBEngine::OpenDatabase(localPath());
+    EXPECT_EQ(rows("SELECT Nume FROM Personal WHERE ID = 3"), QStringList("Avram Dan"));
+    EXPECT_EQ(rows("SELECT count(*) FROM Personal"), QStringList("3"));
+    EXPECT_NE(VbErrorOf([&] { rows("SELECT CodAsoc FROM Personal"); }), 0);
+}
+
 } // namespace
 } // namespace kalvor::test
