@@ -105,6 +105,10 @@ std::shared_ptr<SourceFile> openSource(sqlite3* host, const QString& connect)
     if (auto existing = slot.lock()) return existing;
     auto source = std::make_shared<SourceFile>();
     source->conn = Connection::open(o);
+    // The link names the source's columns in double quotes: one the source no
+    // longer has must be an error, not its name read back as a text.
+    sqlite3_db_config(source->conn->handle(), SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(source->conn->handle(), SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     slot = source;
     return source;
 }

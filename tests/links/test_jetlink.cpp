@@ -176,5 +176,22 @@ TEST_F(LinkTest, JetLinkReadsOnlyTheColumnsUsed)
     EXPECT_NE(VbErrorOf([&] { rows("SELECT CodAsoc FROM Personal"); }), 0);
 }
 
+// A column the source no longer has is an error where it is read, never its
+// name read back as text in every row.
+TEST_F(LinkTest, JetLinkColumnGoneFromTheSourceIsAnError)
+{
+    ASSERT_EQ(link("Personal", ";DATABASE=" + kMembri, "Membri"), 0);
+    {
+        Database m = DBEngine::OpenDatabase(kMembri);
+        m.connection().exec("ALTER TABLE Membri DROP COLUMN Nume");
+        m.Close();
+    }
+    local.Close();
+    local = DBEngine::OpenDatabase(localPath());
+    EXPECT_EQ(rows("SELECT ID FROM Personal ORDER BY ID"), QStringList({"1", "2", "3"}));
+    QStringList read;
+    EXPECT_NE(VbErrorOf([&] { read = rows("SELECT Nume FROM Personal"); }), 0) << read.join(u',').toStdString();
+}
+
 } // namespace
 } // namespace kalvor::test
