@@ -3,9 +3,12 @@
 #include "platform/ui/keyroute.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QSet>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kalvor::ui
@@ -23,6 +26,77 @@ BlockedKeys::BlockedKeys(std::function<bool(QWindow*)> blocked, QObject* parent)
 BlockedKeys::~BlockedKeys()
 {
     if (m_connection && QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+namespace
+{
+
+constexpr size_t kGivenWatched = 64;
+
+// Whether Qt's key event is the window system's key: the same key, press or
+// release, with the same server time.
+bool Same(const QKeyEvent* k, const QByteArray& native)
+{
+    const auto* x = reinterpret_cast<const xcb_key_press_event_t*>(native.constData());
+    const bool press = (x->response_type & 0x7f) == XCB_KEY_PRESS;
+    return k->nativeScanCode() == x->detail && k->timestamp() == x->time &&
+           press == (k->type() != QEvent::KeyRelease);
+}
+
+} // namespace
+
+void BlockedKeys::Seen(QObject* o, const QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::WindowBlocked:
+        if (o->isWindowType()) windowBlocked(static_cast<QWindow*>(o));
+        break;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // Delivered: it and any given on before it are through.
+        if (!o->isWindowType() || !e->spontaneous() || m_given.empty()) break;
+        const auto* k = static_cast<const QKeyEvent*>(e);
+        const auto it = std::find_if(m_given.begin(), m_given.end(),
+                                     [k](const Given& g) { return Same(k, g.key); });
+        if (it != m_given.end()) m_given.erase(m_given.begin(), it + 1);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Qt delivers nothing more to a blocked window: what it has of the keys given
+// on there is the dialog's, read before any it keeps from now on.
+void BlockedKeys::windowBlocked(QWindow* window)
+{
+    std::vector<QByteArray> late;
+    QSet<quint8> pressed;
+    for (auto it = m_given.begin(); it != m_given.end();) {
+        if (it->window == window) {
+            // A release whose press went before stays where its press went.
+            const auto* x = reinterpret_cast<const xcb_key_press_event_t*>(it->key.constData());
+            if ((x->response_type & 0x7f) == XCB_KEY_PRESS) pressed.insert(x->detail);
+            if (pressed.contains(x->detail)) late.push_back(std::move(it->key));
+            it = m_given.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    QWindow* over = KeyGoesTo(window, true);
+    if (!over || over == window) return;
+    for (auto key = late.rbegin(); key != late.rend(); ++key) keep(over, std::move(*key), true);
+}
+
+void BlockedKeys::keep(QWindow* over, QByteArray key, bool ahead)
+{
+    if (m_dialog != over) {
+        m_kept.clear();
+        m_onTheirWay = 0;
+    }
+    m_dialog = over;
+    m_kept.insert(ahead ? m_kept.begin() : m_kept.end(), std::move(key));
 }
 
 QWindow* BlockedKeys::windowOf(quint32 id) const
@@ -57,13 +131,17 @@ bool BlockedKeys::nativeEventFilter(const QByteArray& type, void* message, qintp
         return true;
     }
     QWindow* window = windowOf(key->event);
-    if (!window || !m_blocked(window)) return false;
+    if (!window) return false;
+    if (!m_blocked(window)) {
+        // Watched until Qt delivers it; a long run of them is long through.
+        if (m_given.size() >= kGivenWatched) m_given.pop_front();
+        m_given.push_back({copy, window});
+        return false;
+    }
     // Kept for where the key goes, until it has the window system's focus.
     QWindow* over = KeyGoesTo(window, true);
     if (!over || over == window) return false;
-    if (m_dialog != over) m_kept.clear();
-    m_dialog = over;
-    m_kept.push_back(copy);
+    keep(over, copy, false);
     return true;
 }
 

@@ -10,14 +10,20 @@
 // once it has the focus, in the order they were typed and before any typed
 // after them; there they are judged as every key is (a box takes none made
 // before it could be read). Only on X.
+//
+// A key read while its window was free, but not yet delivered when an input
+// read before it opened the dialog, would be dropped by Qt as it comes to the
+// blocked window: those are kept for the dialog too, ahead of the rest.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -35,7 +41,13 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
+    // Every event the application gets, before any filter may take it: a
+    // key's delivery, a window blocked.
+    void Seen(QObject* o, const QEvent* e);
+
 private:
+    void windowBlocked(QWindow* window);
+    void keep(QWindow* over, QByteArray key, bool ahead);
     void focusMoved(QWindow* now);
     void sendTo(QWindow* dialog, QByteArray key);
     QWindow* windowOf(quint32 id) const;
@@ -47,6 +59,12 @@ private:
     QPointer<QWindow> m_dialog;
     std::vector<QByteArray> m_kept;
     int m_onTheirWay = 0;
+    // Keys given on to a window not blocked, until Qt delivers them there.
+    struct Given {
+        QByteArray key;
+        QPointer<QWindow> window;
+    };
+    std::deque<Given> m_given;
 };
 
 } // namespace kalvor::ui

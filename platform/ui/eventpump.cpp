@@ -213,6 +213,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (m_blockedKeys) m_blockedKeys->Seen(o, e);
         switch (e->type()) {
         case QEvent::WindowBlocked:
         case QEvent::WindowUnblocked:
@@ -261,7 +262,7 @@ private:
         const QString platform = QGuiApplication::platformName();
         m_stamps = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
         if (platform == QLatin1String("xcb")) {
-            new BlockedKeys([this](QWindow* w) { return isBlocked(w); }, this);
+            m_blockedKeys = new BlockedKeys([this](QWindow* w) { return isBlocked(w); }, this);
             // The first input may be read late: the clock learns the server's time first.
             m_clock.AskTheServer();
         }
@@ -993,6 +994,7 @@ private:
 
     QHash<QWindow*, QPointer<QWidget>> m_tops;
     std::vector<QPointer<QWindow>> m_blocked;
+    BlockedKeys* m_blockedKeys = nullptr;
     int m_told = 0;
 };
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -119,4 +120,49 @@ TEST(KeysX11, KeysTypedWhileADialogComesUpReachItOnceEachInOrder)
         EXPECT_EQ(f.field->text(), QString());
         EXPECT_EQ(f.log, QStringList());
     }
+}
+
+// Space on a button that opens a dialog, and a name typed at once, while the
+// program is still busy with what came before: Space and the first digit are
+// read together, before the dialog blocks the window beneath, and the digit
+// comes to that window only once it is blocked. It reaches the dialog, first
+// and once, as plain Qt would have given it had the dialog been quicker.
+TEST(KeysX11, AKeyReadWithTheOneThatOpensADialogReachesTheDialog)
+{
+    KALVOR_NEED_X_SESSION();
+    Form f;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto* open = new QPushButton(QStringLiteral("Deschide"), &f);
+    f.layout()->addWidget(open);
+    open->show();
+    open->setFocus();
+    QString typed;
+    QObject::connect(open, &QPushButton::clicked, &f, [&] {
+        QDialog dialog(&f);
+        dialog.setWindowTitle(QStringLiteral("Nume fisier"));
+        auto* name = new QLineEdit(&dialog);
+        (new QVBoxLayout(&dialog))->addWidget(name);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+            if (name->text().size() >= 10) dialog.accept();
+        });
+        poll.start(20);
+        QTimer::singleShot(8000, &dialog, &QDialog::reject); // never waits for ever
+        dialog.exec();
+        typed = name->text();
+    });
+    XSession::settle(ui::kReadingMs + 100);
+    ASSERT_EQ(QApplication::focusWidget(), open);
+    Hand hand;
+    hand.sleep(100).key(QStringLiteral("space")).type(QStringLiteral("1"), 0)
+        .mapped(QStringLiteral("Nume fisier"))
+        .type(QStringLiteral("234567890"), 20);
+    hand.start();
+    // Busy: what the hand sends meanwhile is read in one go.
+    QThread::msleep(400);
+    ASSERT_TRUE(hand.finish());
+    ASSERT_TRUE(Eventually([&] { return !typed.isEmpty(); }, 10000));
+    EXPECT_EQ(typed.toStdString(), "1234567890");
+    EXPECT_EQ(f.field->text(), QString());
+    EXPECT_EQ(f.log, QStringList());
 }
