@@ -262,6 +262,10 @@ struct FastWindow {
     std::function<QStringList(QWidget*)> extra = {};
     // The button that prints what the panel shows, where there is one.
     std::function<QWidget*(QWidget*)> print = {};
+    // The report title is set by the window's web page once it has loaded,
+    // in its own process and time, and only for a plant with networks; the
+    // print sets its own. It is not what the row shows.
+    bool titleFromItsPage = false;
 };
 
 std::function<ui::DataGrid*(QWidget*)> Named(const char* grid)
@@ -388,7 +392,7 @@ const std::vector<FastWindow>& Windows()
                                 (points.open(QIODevice::ReadOnly) ? QString::fromLatin1(points.readAll().toHex())
                                                                   : QStringLiteral("-"))};
          },
-         Tool("ctToolBar1", technical::frmLocalizare::btnImprima)},
+         Tool("ctToolBar1", technical::frmLocalizare::btnImprima), true},
         // The breakdowns; the list has no find box.
         {"frmAvarii", [](frmMDI* main) { return OpenFromRibbon(main, 30014, "frmAvarii"); }, Named("msGrid"), {},
          [](QWidget* w) { return Child<QWidget>(w, "msGrid"); }, Show::OnMove, nullptr, {},
@@ -495,6 +499,7 @@ TEST_P(FastInput, TheListAndThePanelShowTheRowTheBurstEndedOn)
         if (!p) return {QStringLiteral("no panel")};
         QStringList s = Snapshot(p, {list, find});
         if (w.extra) s << w.extra(form);
+        if (w.titleFromItsPage) s.removeIf([](const QString& v) { return v.startsWith(u"ReportTitle="); });
         return s;
     };
     const auto closePanel = [&] {
