@@ -18,6 +18,7 @@
 #include "platform/sys/programfolder.h"
 #include "platform/ui/eventpump.h"
 #include "platform/ui/kalvorform.h"
+#include "platform/ui/objectkind.h"
 #include "platform/ui/ribbon.h"
 
 #include <QApplication>
@@ -130,8 +131,8 @@ bool frmMDI::eventFilter(QObject* watched, QEvent* e)
 {
     // The lock keys cannot be asked of every windowing system; their presses
     // inside the program toggle the indicators.
-    if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->isAutoRepeat() &&
-        watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == QApplication::activeWindow()) {
+    const QWidget* to = e->type() == QEvent::KeyPress ? ui::AsWidget(watched) : nullptr;
+    if (to && !static_cast<QKeyEvent*>(e)->isAutoRepeat() && to->window() == QApplication::activeWindow()) {
         switch (static_cast<QKeyEvent*>(e)->key()) {
         case Qt::Key_CapsLock: m_capsOn = !m_capsOn; updateIndicators(); break;
         case Qt::Key_NumLock: m_numOn = !m_numOn; updateIndicators(); break;

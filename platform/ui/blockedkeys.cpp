@@ -1,6 +1,7 @@
 #include "platform/ui/blockedkeys.h"
 
 #include "platform/ui/keyroute.h"
+#include "platform/ui/objectkind.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -49,13 +50,13 @@ void BlockedKeys::Seen(QObject* o, const QEvent* e)
 {
     switch (e->type()) {
     case QEvent::WindowBlocked:
-        if (o->isWindowType()) windowBlocked(static_cast<QWindow*>(o));
+        if (QWindow* window = AsWindow(o)) windowBlocked(window);
         break;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         // Delivered: it and any given on before it are through.
-        if (!o->isWindowType() || !e->spontaneous() || m_given.empty()) break;
+        if (!e->spontaneous() || m_given.empty() || !AsWindow(o)) break;
         const auto* k = static_cast<const QKeyEvent*>(e);
         const auto it = std::find_if(m_given.begin(), m_given.end(),
                                      [k](const Given& g) { return Same(k, g.key); });

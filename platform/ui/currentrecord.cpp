@@ -49,7 +49,8 @@ CurrentRecord::CurrentRecord(ScreenRecord& screen, ScreenRecord::ActNow actNow, 
 
 bool CurrentRecord::eventFilter(QObject* o, QEvent* e)
 {
-    if (!o->isWidgetType()) return false;
+    // Asked of the meta-object only: every object's events pass here, the
+    // browser engine's untyped ones too (see objectkind.h).
     if (e->type() == QEvent::Show) {
         // A table's headings share its current index: the table is the list.
         if (auto* view = qobject_cast<QAbstractItemView*>(o); view && !qobject_cast<QHeaderView*>(view)) watch(view);

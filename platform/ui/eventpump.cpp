@@ -9,6 +9,7 @@
 #include "platform/ui/inputclock.h"
 #include "platform/ui/inputjudge.h"
 #include "platform/ui/keyroute.h"
+#include "platform/ui/objectkind.h"
 #include "platform/ui/screenrecord.h"
 
 #include <QApplication>
@@ -99,9 +100,8 @@ QPointF GlobalOf(const QEvent* e)
 
 QWindow* WindowOf(QObject* o)
 {
-    if (!o) return nullptr;
-    if (o->isWindowType()) return static_cast<QWindow*>(o);
-    if (o->isWidgetType()) return static_cast<QWidget*>(o)->window()->windowHandle();
+    if (QWindow* window = AsWindow(o)) return window;
+    if (QWidget* widget = AsWidget(o)) return widget->window()->windowHandle();
     return nullptr;
 }
 
@@ -110,14 +110,15 @@ QWindow* WindowOf(QObject* o)
 bool Within(QObject* o, QWidget* top, QWidget* (*widgetOf)(QWindow*))
 {
     if (!o || !top) return false;
-    if (o->isWindowType()) {
-        for (QWindow* w = static_cast<QWindow*>(o); w; w = w->transientParent())
+    if (QWindow* window = AsWindow(o)) {
+        for (QWindow* w = window; w; w = w->transientParent())
             if (w == top->windowHandle()) return true;
-        o = widgetOf(static_cast<QWindow*>(o));
+        o = widgetOf(window);
         if (!o) return false;
     }
-    if (!o->isWidgetType()) return false;
-    for (QWidget* w = static_cast<QWidget*>(o); w; w = w->parentWidget())
+    QWidget* widget = AsWidget(o);
+    if (!widget) return false;
+    for (QWidget* w = widget; w; w = w->parentWidget())
         if (w == top) return true;
     return false;
 }
@@ -217,12 +218,12 @@ protected:
         switch (e->type()) {
         case QEvent::WindowBlocked:
         case QEvent::WindowUnblocked:
-            if (o->isWindowType()) windowBlocked(static_cast<QWindow*>(o), e->type() == QEvent::WindowBlocked);
+            if (QWindow* window = AsWindow(o)) windowBlocked(window, e->type() == QEvent::WindowBlocked);
             return false;
         case QEvent::Show:
-            if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
-                if (QWindow* handle = static_cast<QWidget*>(o)->windowHandle()) {
-                    m_tops.insert(handle, static_cast<QWidget*>(o));
+            if (QWidget* w = AsWidget(o); w && w->isWindow())
+                if (QWindow* handle = w->windowHandle()) {
+                    m_tops.insert(handle, w);
                     forgetGoneTops();
                 }
             return false;
@@ -231,27 +232,29 @@ protected:
         }
         const bool shortcut = e->type() == QEvent::ShortcutOverride;
         if (!shortcut && !IsUserInput(e)) return false;
-        if (!o->isWidgetType() && !o->isWindowType()) return false;
+        QWidget* widget = AsWidget(o);
+        QWindow* window = widget ? nullptr : AsWindow(o);
+        if (!widget && !window) return false;
         if (e == m_sending) {
             known(e, m_sendingMade, m_sendingPress);
-            if (o->isWidgetType()) noteReached(static_cast<QWidget*>(o));
+            if (widget) noteReached(widget);
             return false;
         }
-        if (o->isWindowType()) return fromWindowSystem(static_cast<QWindow*>(o), e);
+        if (window) return fromWindowSystem(window, e);
         // What the window sends on to its widgets acts with it; the first
         // widget its press reaches is what the press was aimed at.
         if (derived()) {
-            noteReached(static_cast<QWidget*>(o));
+            noteReached(widget);
             const Delivering& d = m_deliveries.back();
             if (e->type() == QEvent::MouseButtonPress && d.known && d.press && d.press != m_reached) {
                 m_reached = d.press;
-                if (d.press == m_pressedClick) m_pressed = static_cast<QWidget*>(o);
-                m_judge.Reached(d.press, static_cast<QWidget*>(o), GlobalOf(e).toPoint());
+                if (d.press == m_pressedClick) m_pressed = widget;
+                m_judge.Reached(d.press, widget, GlobalOf(e).toPoint());
             }
             return false;
         }
         if (shortcut) return shortcutKey(o, e);
-        return sentToWidget(static_cast<QWidget*>(o), e);
+        return sentToWidget(widget, e);
     }
 
 private:
@@ -1013,7 +1016,7 @@ void WatchInput()
 
 Delivery::Delivery(QObject* receiver, QEvent* e)
 {
-    if (!receiver->isWindowType() || !IsUserInput(e)) return;
+    if (!IsUserInput(e) || !AsWindow(receiver)) return;
     InputGuard* guard = InputGuard::Existing();
     if (!guard) return;
     guard->Deliver(e);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/eventpump.h"
 #include "platform/ui/inputclock.h"
+#include "platform/ui/objectkind.h"
 #include "platform/ui/owndoing.h"
 #include "platform/ui/sight.h"
 
@@ -86,15 +87,13 @@ bool ScreenRecord::eventFilter(QObject* o, QEvent* e)
     if (!m_painting.empty() && e->type() != QEvent::Paint) flushed();
     switch (e->type()) {
     case QEvent::Paint:
-        if (o->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(o);
+        if (QWidget* w = AsWidget(o)) {
             faceChanged(w);
             if (!m_unseen.isEmpty() && m_unseen.contains(w->window())) paintedInto(w->window());
         }
         break;
     case QEvent::WindowStateChange:
-        if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
-            auto* w = static_cast<QWidget*>(o);
+        if (QWidget* w = AsWidget(o); w && w->isWindow()) {
             const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
             // Out of sight, nothing of it waits to be seen; back in sight, it
             // counts whole.
@@ -106,8 +105,7 @@ bool ScreenRecord::eventFilter(QObject* o, QEvent* e)
         break;
     case QEvent::WindowActivate:
         // The window manager raises the window it activates.
-        if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
-            auto* w = static_cast<QWidget*>(o);
+        if (QWidget* w = AsWidget(o); w && w->isWindow()) {
             const auto at = std::find(m_topStack.begin(), m_topStack.end(), w);
             if (at != m_topStack.end()) std::rotate(at, at + 1, m_topStack.end());
         }
@@ -117,27 +115,28 @@ bool ScreenRecord::eventFilter(QObject* o, QEvent* e)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::EnabledChange:
-        if (!o->isWidgetType()) break;
-        if (auto* w = static_cast<QWidget*>(o); w->isWindow() && e->type() != QEvent::EnabledChange)
-            windowChanged(w, e);
-        else
-            widgetChanged(w, e);
+        if (QWidget* w = AsWidget(o)) {
+            if (w->isWindow() && e->type() != QEvent::EnabledChange)
+                windowChanged(w, e);
+            else
+                widgetChanged(w, e);
+        }
         break;
     case QEvent::ZOrderChange:
-        if (o->isWidgetType()) raised(static_cast<QWidget*>(o));
+        if (QWidget* w = AsWidget(o)) raised(w);
         break;
     case QEvent::WindowBlocked:
         // A box came over it: what was meant for it before is not for now.
         // (Unblocked, it looks and acts as it did.)
-        if (o->isWindowType() && static_cast<QWindow*>(o)->isVisible()) {
+        if (QWindow* window = AsWindow(o); window && window->isVisible()) {
             Change c;
-            c.area = static_cast<QWindow*>(o)->frameGeometry();
+            c.area = window->frameGeometry();
             c.seen = ProgramMs();
             noteSeen(c);
         }
         break;
     case QEvent::ChildRemoved:
-        if (o->isWidgetType()) childGone(static_cast<QWidget*>(o), static_cast<QChildEvent*>(e)->child());
+        if (QWidget* w = AsWidget(o)) childGone(w, static_cast<QChildEvent*>(e)->child());
         break;
     default:
         break;
@@ -332,9 +331,8 @@ void ScreenRecord::raised(QWidget* w)
     const bool known = size_t(mine) < before.size();
     std::vector<QPointer<QWidget>> now;
     for (QObject* o : parent->children()) {
-        if (!o->isWidgetType()) continue;
-        auto* s = static_cast<QWidget*>(o);
-        if (s->isWindow()) continue;
+        auto* s = AsWidget(o);
+        if (!s || s->isWindow()) continue;
         now.emplace_back(s);
         if (s == w || !s->isVisible()) continue;
         // Only what stood above it before shows differently now.
