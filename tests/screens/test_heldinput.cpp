@@ -31,6 +31,7 @@
 #include "platform/ui/eventpump.h"
 #include "platform/ui/mdihost.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/objectkind.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/xsession.h"
 #include "tests/demo/demofixture.h"
@@ -330,7 +331,8 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::MouseButtonPress && o->isWidgetType()) on << Describe(static_cast<QWidget*>(o));
+        if (e->type() != QEvent::MouseButtonPress) return false;
+        if (QWidget* w = ui::AsWidget(o)) on << Describe(w);
         return false;
     }
 };

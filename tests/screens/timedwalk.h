@@ -16,6 +16,7 @@
 #include "platform/ui/kalvorform.h"
 #include "platform/ui/mdihost.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/objectkind.h"
 #include "platform/ui/toolbar.h"
 #include "tests/common/hand.h"
 #include "tests/common/xsession.h"
@@ -85,7 +86,8 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::MouseButtonPress && o->isWidgetType()) on << Describe(static_cast<QWidget*>(o));
+        if (e->type() != QEvent::MouseButtonPress) return false;
+        if (QWidget* w = ui::AsWidget(o)) on << Describe(w);
         return false;
     }
 };
@@ -104,7 +106,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::MouseButtonPress && o->isWindowType() && e->spontaneous()) {
+        if (e->type() == QEvent::MouseButtonPress && e->spontaneous() && ui::AsWindow(o)) {
             ++presses;
             if (static_cast<QMouseEvent*>(e)->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) ++doubleClicks;
         }
